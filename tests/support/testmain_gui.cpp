@@ -1,0 +1,20 @@
+#include "testsupport.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QtWebEngineCore/qtwebenginecoreglobal.h>
+
+#include <gtest/gtest.h>
+
+int main(int argc, char **argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    QTemporaryDir home;
+    norvix::test::isolateUserFolders(home);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,64 @@
+#include "testsupport.h"
+
+#include "platform/textcodec.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace norvix::test {
+
+QString writeFile(const QString &dir, const QString &relative, const QByteArray &bytes)
+{
+    const QString path = QDir(dir).filePath(relative);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        qFatal("cannot write test file %s", qPrintable(path));
+    f.write(bytes);
+    return path;
+}
+
+QString writeSjis(const QString &dir, const QString &relative, const QString &text)
+{
+    return writeFile(dir, relative, platform::encodeText(text, platform::TextEncoding::ShiftJis));
+}
+
+QString writeUtf8(const QString &dir, const QString &relative, const QString &text)
+{
+    return writeFile(dir, relative, platform::encodeText(text, platform::TextEncoding::Utf8));
+}
+
+QByteArray readBytes(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}
+
+QByteArray sjisPage(const QString &title, const QString &body)
+{
+    const QString text = u"<HTML>\n<HEAD>\n<META http-equiv=\"Content-Type\" content=\"text/html; "
+                         u"charset=Shift_JIS\">\n<TITLE>"_s
+                         + title + u"</TITLE>\n</HEAD>\n<BODY>\n"_s + body + u"\n</BODY>\n</HTML>\n"_s;
+    return platform::encodeText(text, platform::TextEncoding::ShiftJis);
+}
+
+QString sourceDir()
+{
+    const QString fromEnv = qEnvironmentVariable("NORVIX_SOURCE_DIR");
+    return fromEnv.isEmpty() ? QStringLiteral(NORVIX_TEST_SOURCE_DIR) : fromEnv;
+}
+
+void isolateUserFolders(QTemporaryDir &home)
+{
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath(u"data"_s)));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(u"config"_s)));
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(home.filePath(u"cache"_s)));
+    QDir().mkpath(home.filePath(u"data"_s));
+}
+
+} // namespace norvix::test

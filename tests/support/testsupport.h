@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+
+namespace norvix::test {
+
+// Writes bytes to dir/relative, creating folders; returns the full path.
+QString writeFile(const QString &dir, const QString &relative, const QByteArray &bytes);
+// The same in Shift_JIS (CP932) or UTF-8, lone LF written as CR LF.
+QString writeSjis(const QString &dir, const QString &relative, const QString &text);
+QString writeUtf8(const QString &dir, const QString &relative, const QString &text);
+QByteArray readBytes(const QString &path);
+// A page with the given title element content and body, in Shift_JIS.
+QByteArray sjisPage(const QString &title, const QString &body = QString());
+// The folder of the source tree (for the sample textbook and resources).
+QString sourceDir();
+
+// Points XDG folders at a private temporary folder for the whole test run.
+void isolateUserFolders(QTemporaryDir &home);
+
+} // namespace norvix::test
