@@ -319,8 +319,10 @@ QWidget *TForm1::buildTagPane()
     SpeedButton1->setAutoRaise(false);
     connect(SpeedButton1, &QToolButton::pressed, this, &TForm1::SpeedButton1MouseDown);
     taghaba = new BarPanel(u"｜"_s, QString(), Panel3);
+    QPalette tp = taghaba->palette();
+    tp.setColor(QPalette::Window, QColor(0xF0, 0xF0, 0xF0));
+    taghaba->setPalette(tp);
     taghaba->setTextColor(Qt::black);
-    taghaba->setStyleSheet(QString());
     Panel3->installEventFilter(this);
     connect(taghaba, &BarPanel::MouseDown, this, [this] { taghabaClick(); });
     v->addWidget(Panel3);

@@ -177,4 +177,12 @@ TEST_F(BrowserTest, HistoryReportsFailureAndScriptAccessWorks)
     EXPECT_TRUE(m_browser->GoForward());
 }
 
+TEST_F(BrowserTest, AFailingPageProcessIsReported)
+{
+    QSignalSpy failed(m_browser.get(), &Browser::RenderProcessFailed);
+    m_browser->Navigate(u"chrome://crash"_s);
+    ASSERT_TRUE(failed.wait(20000));
+    EXPECT_TRUE(failed.first().at(0).toString().contains(u"異常終了"_s));
+}
+
 } // namespace
