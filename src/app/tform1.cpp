@@ -162,9 +162,9 @@ QWidget *TForm1::buildCoverPane()
     gakusyusyabutton->resize(185, 73);
     hTOP = learnerButton(u":/learner/home.png"_s, u"左：HOMEから読み直し/右：再表示"_s,
                          gakusyusyabutton);
-    hROKUON = learnerButton(u":/learner/record.png"_s, u"録音"_s, gakusyusyabutton);
-    hSAISEI = learnerButton(u":/learner/play.png"_s, u"再生"_s, gakusyusyabutton);
-    hMWEX = learnerButton(u":/learner/mwex.png"_s, u"MicroWorlds EX"_s, gakusyusyabutton);
+    hROKUON = learnerButton(u":/learner/record.png"_s, u"ページごとに録音"_s, gakusyusyabutton);
+    hSAISEI = learnerButton(u":/learner/play.png"_s, u"録音した音の再生"_s, gakusyusyabutton);
+    hMWEX = learnerButton(u":/learner/mwex.png"_s, u"MWEXの起動"_s, gakusyusyabutton);
     hMWEX->hide();
     gakusyusya = new BarPanel(u"Norvix"_s, u"名前の入力"_s, gakusyusyabutton);
     gakusyusya->setTextColor(kLime);
@@ -896,7 +896,9 @@ void TForm1::ScrollBox1MouseDown(Qt::MouseButton button, const QPoint &pos)
 {
     if (button != Qt::RightButton)
         return;
-    const QPoint at = kabeRight->mapToGlobal(QPoint(0, 0)) + QPoint(pos.x() - 70, pos.y() + 20);
+    const QPoint origin = mapToGlobal(QPoint(0, 0));
+    const int splitterLeft = splitter->handle(2)->mapTo(this, QPoint(0, 0)).x();
+    const QPoint at(origin.x() + splitterLeft + pos.x() - 70, origin.y() + pos.y() + 20);
     PopupMenu1->popup(at);
 }
 

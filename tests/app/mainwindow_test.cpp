@@ -127,6 +127,33 @@ TEST_F(MainWindowTest, StartShowsTheWorksFolderAsTagsAndItsFirstPage)
     EXPECT_EQ(current(), 1);
     EXPECT_EQ(tag(1)->textColor(), QColor(0, 0, 255));
     EXPECT_EQ(tag(0)->textColor(), QColor(Qt::black));
+    EXPECT_FALSE(m_form->hMWEX->isVisibleTo(m_form.get()));
+
+    // Pages were deleted behind the index: the first page is shown instead.
+    m_form->state().levels.SetCurrentIndex(5);
+    m_form->ShowCurrentPage(true);
+    EXPECT_EQ(current(), 0);
+    ASSERT_TRUE(waitShown(u"/a.htm"_s));
+    EXPECT_EQ(tag(0)->textColor(), QColor(0, 0, 255));
+}
+
+TEST_F(MainWindowTest, NoticesShowForLongTimesOnly)
+{
+    writeFile(works(), u"MWEX/mwex.exe"_s, "MZ");
+    page(u"a.htm"_s);
+    start();
+    EXPECT_TRUE(m_form->hMWEX->isVisibleTo(m_form.get()));
+    m_form->ShowNotice(u"ダウンロード中"_s, 1499);
+    EXPECT_FALSE(m_form->Pmathu->isVisible());
+    EXPECT_TRUE(m_form->Timer1.isActive());
+    m_form->ShowNotice(u"ダウンロード中"_s, 1500);
+    EXPECT_TRUE(m_form->Pmathu->isVisible());
+    EXPECT_TRUE(m_form->Pmathub->isVisible());
+    EXPECT_EQ(m_form->PmathuCaption->text(), u"ダウンロード中"_s);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_form->Pmathu->isVisible(), 5000);
+    EXPECT_FALSE(m_form->Timer1.isActive());
+    // Outside a batch start the timer does not close the window.
+    EXPECT_TRUE(m_form->isVisible());
 }
 
 TEST_F(MainWindowTest, EmptyOrMissingFolderShowsHelp)
