@@ -323,6 +323,13 @@ TEST_F(MainWindowTest, ArchiveCounterAndHistoryButtons)
     m_form->P2MouseDown();
     EXPECT_EQ(m_beeps, 2);
     EXPECT_TRUE(m_form->WebBrowser1->LocationURL().endsWith(u"/a.htm"_s));
+
+    // A page in the lower pane starts its own count of navigations.
+    m_form->state().BrowseDepth = 5;
+    QSignalSpy lower(m_form->WebBrowser2, &Browser::DocumentComplete);
+    m_form->WebBrowser2->Navigate(works() + u"/a.htm"_s);
+    ASSERT_TRUE(lower.wait(20000));
+    EXPECT_EQ(m_form->state().BrowseDepth, 0);
 }
 
 TEST_F(MainWindowTest, CoverPaneFollowsTheCoverPage)
@@ -356,6 +363,14 @@ TEST_F(MainWindowTest, CoverPaneFollowsTheCoverPage)
             EXPECT_EQ(record->y(), top->y());
             EXPECT_EQ(record->x(), top->x() + top->width() + 4);
             QTRY_VERIFY_WITH_TIMEOUT(m_form->WebBrowser4->LocationURL().endsWith(cover), 10000);
+            // The cover page has no scroll bars.
+            QString overflow;
+            QTRY_VERIFY_WITH_TIMEOUT(
+                (m_form->WebBrowser4->RunScript(
+                     u"getComputedStyle(document.body).overflow"_s, m_form.get(),
+                     [&](const QVariant &v) { overflow = v.toString(); }),
+                 overflow == u"hidden"_s),
+                10000);
         }
         m_form->setWindowTitle(u"終"_s);
         m_form.reset();
