@@ -226,8 +226,7 @@ bool CommandRunner::descend(const QString &folder, QString *error)
     navigation::LevelStack &levels = m_host.levelStack();
     m_host.setBrowseDepth(0);
     levels.SetCurrentIndex(levels.CurrentIndex() + m_host.linkPageStep());
-    const QString path =
-        ResolveCurrentFolder(folder, m_host.programFolder(), levels.topFolder());
+    const QString path = ResolveCurrentFolder(folder, m_host.programFolder(), levels.topFolder());
     if (!levels.LoadLevel(path, 0, true, error))
         return false;
     m_host.RebuildTags();
@@ -348,9 +347,8 @@ void CommandRunner::ApplyLinkPage(const QString &bodyHtml, const QString &addres
         if (IsCommandTarget(page.lastTarget)) {
             QString chain = page.lastTarget + u',';
             chain.remove(0, chain.indexOf(u'$') + 1);
-            m_host.defer([this, chain, sender = SenderOf(address)] {
-                RunLinkCommands(chain, sender);
-            });
+            m_host.defer(
+                [this, chain, sender = SenderOf(address)] { RunLinkCommands(chain, sender); });
             return;
         }
         m_forwardHops = forwarded ? m_forwardHops + 1 : 1;

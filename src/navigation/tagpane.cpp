@@ -66,6 +66,10 @@ QPixmap TagPane::checkPicture(bool doubleMark)
 void TagPane::clearTags()
 {
     for (TagButton *b : m_buttons) {
+        // Hiding the focused tag would hand the focus to a neighbour, whose TagEnter
+        // would move the current index.
+        if (b->hasFocus())
+            b->clearFocus();
         b->hide();
         b->setParent(nullptr);
         b->deleteLater();
