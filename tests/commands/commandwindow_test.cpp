@@ -16,6 +16,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QWebEngineView>
 
 #include <gtest/gtest.h>
 
@@ -128,7 +129,16 @@ TEST_F(CommandWindowTest, ALinkOrAScriptWithNextShowsTheNextPage)
 {
     start();
     ASSERT_TRUE(loaded(u"/a.htm"_s));
-    run(form->WebBrowser1, u"document.getElementById('next').click()"_s);
+    // A real click on the link.
+    const QVariantList at =
+        evaluate(form->WebBrowser1, u"(function () { var r = document.getElementById('next')"
+                                    u".getBoundingClientRect(); return [r.left + r.width / 2,"
+                                    u" r.top + r.height / 2]; })()"_s)
+            .toList();
+    ASSERT_EQ(at.size(), 2);
+    QWidget *surface = form->WebBrowser1->view()->focusProxy();
+    ASSERT_NE(surface, nullptr);
+    QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(at[0].toInt(), at[1].toInt()));
     ASSERT_TRUE(loaded(u"/b.htm"_s));
     EXPECT_EQ(form->state().levels.CurrentIndex(), 1);
     run(form->WebBrowser1, u"location.href = '$NEXT'"_s);
