@@ -53,6 +53,7 @@ int main(int argc, char *argv[])
 
     const QString problem = norvix::app::Browser::startProblem();
     if (!problem.isEmpty()) {
+        QTextStream(stderr) << u"Norvix: "_s << problem << Qt::endl;
         QMessageBox::critical(nullptr, start.applicationTitle, problem);
         return 1;
     }

@@ -90,6 +90,7 @@ TForm1::TForm1(const StartupInfo &start, QWidget *parent)
     m_desktop.runAndWait = [](const platform::Command &c, const QString &dir) {
         return platform::runAndWait(c, dir);
     };
+    m_desktop.beep = [] { QApplication::beep(); };
 
     Timer1.setSingleShot(false);
     connect(&Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
@@ -165,9 +166,9 @@ QWidget *TForm1::buildCoverPane()
     gakusyusyabutton->resize(185, 73);
     hTOP = learnerButton(u":/learner/home.png"_s, u"左：HOMEから読み直し/右：再表示"_s,
                          gakusyusyabutton);
-    hROKUON = learnerButton(u":/learner/record.png"_s, u"録音"_s, gakusyusyabutton);
-    hSAISEI = learnerButton(u":/learner/play.png"_s, u"再生"_s, gakusyusyabutton);
-    hMWEX = learnerButton(u":/learner/mwex.png"_s, u"MicroWorlds EX"_s, gakusyusyabutton);
+    hROKUON = learnerButton(u":/learner/record.png"_s, u"ページごとに録音"_s, gakusyusyabutton);
+    hSAISEI = learnerButton(u":/learner/play.png"_s, u"録音した音の再生"_s, gakusyusyabutton);
+    hMWEX = learnerButton(u":/learner/mwex.png"_s, u"MWEXの起動"_s, gakusyusyabutton);
     hMWEX->hide();
     gakusyusya = new BarPanel(u"Norvix"_s, u"名前の入力"_s, gakusyusyabutton);
     gakusyusya->setTextColor(kLime);
@@ -322,8 +323,10 @@ QWidget *TForm1::buildTagPane()
     SpeedButton1->setAutoRaise(false);
     connect(SpeedButton1, &QToolButton::pressed, this, &TForm1::SpeedButton1MouseDown);
     taghaba = new BarPanel(u"｜"_s, QString(), Panel3);
+    QPalette tp = taghaba->palette();
+    tp.setColor(QPalette::Window, QColor(0xF0, 0xF0, 0xF0));
+    taghaba->setPalette(tp);
     taghaba->setTextColor(Qt::black);
-    taghaba->setStyleSheet(QString());
     Panel3->installEventFilter(this);
     connect(taghaba, &BarPanel::MouseDown, this, [this] { taghabaClick(); });
     v->addWidget(Panel3);
@@ -392,7 +395,7 @@ void TForm1::FormShow()
         m_state.BatchMode = 1;
         // The files are made into pages here once dropped-file import exists.
         QCoreApplication::processEvents();
-        QApplication::beep();
+        m_desktop.beep();
         ShowNotice(kClosing, 1499);
         return;
     }
@@ -495,7 +498,7 @@ void TForm1::FormClose()
 {
     ScrollBox1->clearTags();
     m_state.levels.Clear();
-    QApplication::beep();
+    m_desktop.beep();
     emit closed();
 }
 
@@ -897,7 +900,9 @@ void TForm1::ScrollBox1MouseDown(Qt::MouseButton button, const QPoint &pos)
 {
     if (button != Qt::RightButton)
         return;
-    const QPoint at = kabeRight->mapToGlobal(QPoint(0, 0)) + QPoint(pos.x() - 70, pos.y() + 20);
+    const QPoint origin = mapToGlobal(QPoint(0, 0));
+    const int splitterLeft = splitter->handle(2)->mapTo(this, QPoint(0, 0)).x();
+    const QPoint at(origin.x() + splitterLeft + pos.x() - 70, origin.y() + pos.y() + 20);
     PopupMenu1->popup(at);
 }
 
@@ -963,13 +968,13 @@ void TForm1::P1MouseDown()
 {
     m_state.BrowseDepth -= 2;
     if (!WebBrowser1->GoBack())
-        QApplication::beep();
+        m_desktop.beep();
 }
 
 void TForm1::P2MouseDown()
 {
     if (!WebBrowser1->GoForward())
-        QApplication::beep();
+        m_desktop.beep();
 }
 
 void TForm1::P12MouseDown()

@@ -65,11 +65,13 @@ QPixmap TagPane::checkPicture(bool doubleMark)
 
 void TagPane::clearTags()
 {
+    // Hiding a focused tag hands the focus on to the next one, which must not move the
+    // current page.
     for (TagButton *b : m_buttons) {
-        // Hiding the focused tag would hand the focus to a neighbour, whose TagEnter
-        // would move the current index.
-        if (b->hasFocus())
-            b->clearFocus();
+        disconnect(b, nullptr, this, nullptr);
+        b->removeEventFilter(this);
+    }
+    for (TagButton *b : m_buttons) {
         b->hide();
         b->setParent(nullptr);
         b->deleteLater();

@@ -177,4 +177,24 @@ TEST_F(BrowserTest, HistoryReportsFailureAndScriptAccessWorks)
     EXPECT_TRUE(m_browser->GoForward());
 }
 
+TEST_F(BrowserTest, ScriptAnswersAfterTheBrowserWentAreDropped)
+{
+    ASSERT_TRUE(load(page(u"a.htm"_s, u"<p>a</p>"_s)));
+    QObject context;
+    int answers = 0;
+    for (int i = 0; i < 5; ++i)
+        m_browser->RunScript(u"1 + 1"_s, &context, [&](const QVariant &) { ++answers; });
+    m_browser.reset();
+    QTest::qWait(100);
+    EXPECT_EQ(answers, 0);
+}
+
+TEST_F(BrowserTest, AFailingPageProcessIsReported)
+{
+    QSignalSpy failed(m_browser.get(), &Browser::RenderProcessFailed);
+    m_browser->Navigate(u"chrome://crash"_s);
+    ASSERT_TRUE(failed.wait(20000));
+    EXPECT_TRUE(failed.first().at(0).toString().contains(u"異常終了"_s));
+}
+
 } // namespace

@@ -69,6 +69,9 @@ Browser::Browser(QWidget *parent, QWebEngineProfile *profile) : QWidget(parent)
 
 Browser::~Browser()
 {
+    // The engine answers pending scripts while the page is deleted; their callers may
+    // be going away too.
+    m_destroying = true;
     // The page goes before the view and while the profile still lives.
     delete m_page;
 }
@@ -149,8 +152,9 @@ void Browser::RunScript(const QString &script, QObject *context,
                         std::function<void(const QVariant &)> done)
 {
     QPointer<QObject> guard(context);
-    m_page->runJavaScript(script, [guard, done = std::move(done)](const QVariant &result) {
-        if (guard && done)
+    QPointer<Browser> self(this);
+    m_page->runJavaScript(script, [guard, self, done = std::move(done)](const QVariant &result) {
+        if (guard && self && !self->m_destroying && done)
             done(result);
     });
 }
