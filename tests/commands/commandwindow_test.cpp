@@ -39,7 +39,7 @@ QString quizBody(const QString &extra)
     QString body = u"<p><a id=\"right\" href=\"$+1,$_【○】\">正解</a></p>"_s;
     for (int i = 0; i < 60; ++i)
         body += u"<p>行 %1</p>"_s.arg(i);
-    return body + u"<p>【○】よくできました</p>"_s + extra;
+    return body + u"<p>【○】よくできました <a id=\"on\" href=\"$NEXT\">次へ進む</a></p>"_s + extra;
 }
 
 // The main window on a works folder "book" with the pages a.htm, b.htm and c.htm.
@@ -176,8 +176,11 @@ TEST_F(CommandWindowTest, QuizPagesGetTheirLowerCopyAndLoseTheirScrollBars)
         },
         kTimeout));
 
-    run(form->WebBrowser1, u"location.href = '$NEXT'"_s);
+    // The feedback's own link, in the lower pane, moves the page pane on.
+    lowerLoads->clear();
+    run(form->WebBrowser2, u"document.getElementById('on').click()"_s);
     ASSERT_TRUE(loaded(u"/b.htm"_s));
+    EXPECT_EQ(form->state().levels.CurrentIndex(), 1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !lowerLoads->isEmpty(); }, kTimeout));
     EXPECT_FALSE(form->state().ScrollHidden);
     EXPECT_NE(evaluate(form->WebBrowser1, u"getComputedStyle(document.body).overflow"_s),
