@@ -24,7 +24,12 @@ const QString otherFeedback = u"【その他】"_s;
 
 bool CommandRunner::WebBrowser1BeforeNavigate2(Browser browser, const QString &target)
 {
-    const SortedTarget sorted = SortNavigationTarget(target, m_host.worksFolder());
+    return handleNavigation(browser, SortNavigationTarget(target, m_host.worksFolder()), target);
+}
+
+bool CommandRunner::handleNavigation(Browser browser, const SortedTarget &sorted,
+                                     const QString &target)
+{
     const Sender sender = SenderOf(m_host.locationURL(browser));
     switch (sorted.kind) {
     case TargetKind::Sound:
@@ -61,16 +66,16 @@ bool CommandRunner::WebBrowser4BeforeNavigate2(const QString &target)
     const bool popped = levels.levelCount() > 1;
     while (levels.levelCount() > 1)
         levels.PopLevel();
-    const bool cancel = WebBrowser1BeforeNavigate2(Browser::Cover, target);
+    const SortedTarget sorted = SortNavigationTarget(target, m_host.worksFolder());
     // A chain shows the page itself; otherwise the tags would still show a level that
     // is gone.
-    if (popped && SortNavigationTarget(target, m_host.worksFolder()).kind != TargetKind::Chain) {
+    if (popped && sorted.kind != TargetKind::Chain) {
         m_host.defer([this] {
             m_host.RebuildTags();
             m_host.ShowCurrentPage(false);
         });
     }
-    return cancel;
+    return handleNavigation(Browser::Cover, sorted, target);
 }
 
 bool CommandRunner::RunLinkCommands(const QString &chain, Sender sender)
