@@ -30,7 +30,7 @@ bool CommandRunner::WebBrowser1BeforeNavigate2(Browser browser, const QString &t
 bool CommandRunner::handleNavigation(Browser browser, const SortedTarget &sorted,
                                      const QString &target)
 {
-    const Sender sender = SenderOf(m_host.locationURL(browser));
+    const Sender sender = SenderOf(m_host.locationURL(browser), target);
     switch (sorted.kind) {
     case TargetKind::Sound:
         m_host.defer([this, path = sorted.path] { m_host.PlayWaveLink(path); });

@@ -78,4 +78,10 @@ Sender SenderOf(const QString &address)
     return address.startsWith(u"file:"_s, Qt::CaseInsensitive) ? Sender::Local : Sender::Web;
 }
 
+Sender SenderOf(const QString &address, const QString &target)
+{
+    return SenderOf(address) == Sender::Local && SenderOf(target) == Sender::Local ? Sender::Local
+                                                                                   : Sender::Web;
+}
+
 } // namespace norvix::commands

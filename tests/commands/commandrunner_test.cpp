@@ -326,6 +326,15 @@ TEST_F(CommandRunnerTest, WebPagesOnlyMoveScoreAndSearch)
         EXPECT_EQ(host.score, 0) << "nothing of a refused chain runs";
         EXPECT_EQ(host.levels.levelCount(), 1);
     }
+
+    // A local page naming a web address with a command gets no more rights.
+    host.location = u"file://"_s + works + u"/a.htm"_s;
+    host.notices.clear();
+    EXPECT_TRUE(
+        runner.WebBrowser1BeforeNavigate2(Browser::Page, u"http://127.0.0.1:8080/$JS%20f%20k=1"_s));
+    host.runDeferred();
+    EXPECT_EQ(host.notices.size(), 1);
+    EXPECT_FALSE(host.log.join(u' ').contains(u"record"_s));
 }
 
 TEST_F(CommandRunnerTest, AChainArrivingWhileAnotherWaitsIsDropped)

@@ -70,13 +70,16 @@ TEST(PageDecoration, TheSingleLinkIsMadeAbsoluteAgainstThePageFolder)
     }
 }
 
-TEST(PageDecoration, WebLinkPagesPrefixRelativeTargetsOnly)
+TEST(PageDecoration, WebLinkPagesKeepOnlyWebAddresses)
 {
     const LinkPage page = ParseLinkPage(
-        u"【リンク】<a href=\"a.html\">a</a><a href=\"http://127.0.0.1:1/b.html\">b</a>"_s,
+        u"【リンク】<a href=\"a.html\">a</a><a href=\"http://127.0.0.1:1/b.html\">b</a>"
+        u"<a href=\"file:///book/$JS f k=1\">c</a>"_s,
         u"http://127.0.0.1:8080/dir/l.html"_s);
     EXPECT_EQ(page.targets,
-              (QStringList{u"http://127.0.0.1:8080/dir/a.html"_s, u"http://127.0.0.1:1/b.html"_s}));
+              (QStringList{u"http://127.0.0.1:8080/dir/a.html"_s, u"http://127.0.0.1:1/b.html"_s,
+                           u"http://127.0.0.1:8080/dir/file:///book/$JS f k=1"_s}));
+    EXPECT_EQ(page.lastTarget, page.targets.last());
 }
 
 TEST(PageDecoration, BackButtonNamesThePageThatOpenedTheLevel)
