@@ -84,9 +84,7 @@ TForm1::TForm1(const StartupInfo &start, QWidget *parent)
     m_state.HelpAddress = platform::settings::helpAddress();
 
     m_desktop.openUrl = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
-    m_desktop.startDetached = [](const platform::Command &c) {
-        return platform::startDetached(c);
-    };
+    m_desktop.startDetached = [](const platform::Command &c) { return platform::startDetached(c); };
     m_desktop.runAndWait = [](const platform::Command &c, const QString &dir) {
         return platform::runAndWait(c, dir);
     };
@@ -480,10 +478,9 @@ void TForm1::closeEvent(QCloseEvent *event)
 bool TForm1::FormCloseQuery()
 {
     if (windowTitle() != kClosing) {
-        const auto answer =
-            QMessageBox::question(this, QApplication::applicationDisplayName(),
-                                  u"Norvixを終了してもいいですか"_s,
-                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+        const auto answer = QMessageBox::question(
+            this, QApplication::applicationDisplayName(), u"Norvixを終了してもいいですか"_s,
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
         if (answer != QMessageBox::Yes)
             return false;
     }
@@ -581,8 +578,8 @@ void TForm1::LayoutCoverPane()
             b->move(left, 8);
             left += b->width() + 4;
         }
-        gakusyusya->setGeometry(0, gakusyusyabutton->height() - gakusyusya->height() - 2,
-                                width, gakusyusya->height());
+        gakusyusya->setGeometry(0, gakusyusyabutton->height() - gakusyusya->height() - 2, width,
+                                gakusyusya->height());
         WebBrowser4->show();
         if (hasHtml) {
             cover = 340;
@@ -611,8 +608,8 @@ void TForm1::LayoutCoverPane()
     }
     m_state.CoverWidth = cover;
     m_state.RestWidth = tagPaneWidth() + m_state.CentreWidth;
-    setOuterSize(m_state.CoverWidth + m_state.RestWidth, isVisible() ? frameGeometry().height()
-                                                                     : height());
+    setOuterSize(m_state.CoverWidth + m_state.RestWidth,
+                 isVisible() ? frameGeometry().height() : height());
     setPaneWidths(m_state.CoverWidth, tagPaneWidth());
 }
 
@@ -753,7 +750,8 @@ void TForm1::BuildTagMenu()
         a->setData(item.tool);
         const int action = int(item.action);
         const int tool = item.tool;
-        connect(a, &QAction::triggered, this, [this, action, tool] { runMenuAction(action, tool); });
+        connect(a, &QAction::triggered, this,
+                [this, action, tool] { runMenuAction(action, tool); });
     }
 }
 
@@ -989,8 +987,8 @@ void TForm1::hTOPMouseDown(Qt::MouseButton button)
     if (button == Qt::RightButton) {
         if (!m_state.levels.isEmpty()) {
             QString error;
-            if (!m_state.levels.LoadLevel(m_state.levels.topFolder(),
-                                          m_state.levels.CurrentIndex(), false, &error))
+            if (!m_state.levels.LoadLevel(m_state.levels.topFolder(), m_state.levels.CurrentIndex(),
+                                          false, &error))
                 QMessageBox::warning(this, QApplication::applicationDisplayName(), error);
         }
         RebuildTags();

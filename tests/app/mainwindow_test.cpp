@@ -13,8 +13,8 @@
 #include <QFile>
 #include <QMenu>
 #include <QMessageBox>
-#include <QSignalSpy>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QSplitter>
 #include <QTemporaryDir>
 #include <QTest>
@@ -81,8 +81,8 @@ protected:
     bool waitShown(const QString &ending)
     {
         for (int i = 0; i < 400; ++i) {
-            if (!m_form->WebBrowser1->isLoading()
-                && m_form->WebBrowser1->LocationURL().endsWith(ending))
+            if (!m_form->WebBrowser1->isLoading() &&
+                m_form->WebBrowser1->LocationURL().endsWith(ending))
                 return true;
             QTest::qWait(25);
         }
@@ -210,12 +210,15 @@ TEST_F(MainWindowTest, TitlesGiveCaptionsHintsAndPictures)
     EXPECT_EQ(tag(0)->text(), FitTagText(u"Leaves"_s, 20));
     EXPECT_EQ(tag(0)->toolTip(), u"Read first"_s);
     EXPECT_TRUE(tag(0)->picture().isNull());
-    EXPECT_EQ(tag(1)->text(), FitTagText(u"Leaves"_s, 20) + u"\r\n"_s + FitTagText(u"and roots"_s, 20));
+    EXPECT_EQ(tag(1)->text(),
+              FitTagText(u"Leaves"_s, 20) + u"\r\n"_s + FitTagText(u"and roots"_s, 20));
     EXPECT_EQ(tag(1)->toolTip(), u"Chapter 2 review"_s);
-    EXPECT_EQ(tag(1)->picture().toImage(), norvix::navigation::TagPane::checkPicture(false).toImage());
+    EXPECT_EQ(tag(1)->picture().toImage(),
+              norvix::navigation::TagPane::checkPicture(false).toImage());
     EXPECT_EQ(tag(2)->picture().size(), QSize(16, 12));
     EXPECT_TRUE(tag(2)->toolTip().isEmpty());
-    EXPECT_EQ(tag(3)->picture().toImage(), norvix::navigation::TagPane::checkPicture(true).toImage());
+    EXPECT_EQ(tag(3)->picture().toImage(),
+              norvix::navigation::TagPane::checkPicture(true).toImage());
     EXPECT_FALSE(norvix::navigation::TagPane::checkPicture(true).isNull());
     EXPECT_TRUE(tag(4)->text().startsWith(u"Say \"hi"_s));
 }

@@ -41,8 +41,8 @@ TEST(Screenshot, SampleTextbook)
     if (QGuiApplication::platformName() != u"xcb"_s)
         GTEST_SKIP() << "needs an X display";
     const QString sample = norvix::test::sourceDir() + u"/examples/Sample"_s;
-    const auto info = norvix::app::deriveStartup(sample + u".norvix"_s, {}, QDir::currentPath(),
-                                                 QString());
+    const auto info =
+        norvix::app::deriveStartup(sample + u".norvix"_s, {}, QDir::currentPath(), QString());
     ASSERT_EQ(info.WorksFolder, sample);
     norvix::app::TForm1 form(info);
     QSignalSpy page(form.WebBrowser1, &norvix::app::Browser::DocumentComplete);
@@ -65,8 +65,8 @@ TEST(Screenshot, SampleTextbook)
     for (int i = 0; i < 200; ++i) {
         QTest::qWait(50);
         shot = form.screen()->grabWindow(form.winId()).toImage();
-        if (inkIn(shot, pageRect.adjusted(0, 0, 0, -pageRect.height() / 2)) > 0.005
-            && inkIn(shot, coverRect.adjusted(0, 0, 0, -coverRect.height() / 2)) > 0.005)
+        if (inkIn(shot, pageRect.adjusted(0, 0, 0, -pageRect.height() / 2)) > 0.005 &&
+            inkIn(shot, coverRect.adjusted(0, 0, 0, -coverRect.height() / 2)) > 0.005)
             break;
     }
     ASSERT_FALSE(shot.isNull());

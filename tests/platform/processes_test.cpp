@@ -36,7 +36,8 @@ TEST(Processes, ProgramFilesRunDirectlyOrThroughTheWindowsRunner)
     EXPECT_EQ(run->program, u"runner"_s);
     EXPECT_EQ(run->arguments, (QStringList{u"--quiet"_s, windows, u"x"_s}));
 
-    EXPECT_FALSE(commandForProgramFile(norvix::test::writeFile(dir.path(), u"plain.exe"_s, "text"), {}));
+    EXPECT_FALSE(
+        commandForProgramFile(norvix::test::writeFile(dir.path(), u"plain.exe"_s, "text"), {}));
     EXPECT_FALSE(commandForProgramFile(dir.path() + u"/missing.exe"_s, {}));
 }
 

@@ -63,7 +63,8 @@ Browser::Browser(QWidget *parent, QWebEngineProfile *profile) : QWidget(parent)
                 if (status == QWebEnginePage::NormalTerminationStatus)
                     return;
                 emit RenderProcessFailed(
-                    u"ページを表示するブラウザーのプロセスが異常終了しました（コード %1）。"_s.arg(code));
+                    u"ページを表示するブラウザーのプロセスが異常終了しました（コード %1）。"_s.arg(
+                        code));
             });
 }
 
@@ -131,9 +132,8 @@ void Browser::Refresh()
 void Browser::SaveAs()
 {
     const QString name = url().fileName();
-    const QString path = QFileDialog::getSaveFileName(this, u"名前を付けて保存"_s,
-                                                      QDir::home().filePath(name),
-                                                      u"Web ページ (*.htm *.html)"_s);
+    const QString path = QFileDialog::getSaveFileName(
+        this, u"名前を付けて保存"_s, QDir::home().filePath(name), u"Web ページ (*.htm *.html)"_s);
     if (!path.isEmpty())
         m_page->save(path, QWebEngineDownloadRequest::CompleteHtmlSaveFormat);
 }
@@ -222,8 +222,8 @@ QString Browser::startProblem()
         return QFileInfo::exists(configured)
                    ? QString()
                    : u"ブラウザーの補助プログラム %1 が見つかりません。"_s.arg(configured);
-    const QString helper = QLibraryInfo::path(QLibraryInfo::LibraryExecutablesPath)
-                           + u"/QtWebEngineProcess"_s;
+    const QString helper =
+        QLibraryInfo::path(QLibraryInfo::LibraryExecutablesPath) + u"/QtWebEngineProcess"_s;
     if (QFileInfo::exists(helper))
         return {};
     const QString beside = QCoreApplication::applicationDirPath() + u"/QtWebEngineProcess"_s;
