@@ -2,6 +2,8 @@
 
 #include "app/barpanel.h"
 #include "app/browser/browser.h"
+#include "app/mainwindowcommands.h"
+#include "commands/commandrunner.h"
 #include "navigation/pagedisplay.h"
 #include "navigation/tagbutton.h"
 #include "navigation/tagmenu.h"
@@ -65,7 +67,9 @@ QToolButton *learnerButton(const QString &picture, const QString &hint, QWidget 
 
 } // namespace
 
-TForm1::TForm1(const StartupInfo &start, QWidget *parent) : QWidget(parent), m_start(start)
+TForm1::TForm1(const StartupInfo &start, QWidget *parent)
+    : QWidget(parent), m_start(start), m_commandHost(std::make_unique<MainWindowCommands>(*this)),
+      m_commands(std::make_unique<commands::CommandRunner>(*m_commandHost))
 {
     // FormCreate
     m_state.TagTextWidth = 20;
@@ -998,20 +1002,9 @@ void TForm1::hTOPMouseDown(Qt::MouseButton button)
 
 void TForm1::RestartFromHome()
 {
-    m_state.FullShow = true;
-    ScrollBox1->clearTags();
-    m_state.levels.Clear();
-    setOuterSize(m_state.CoverWidth + m_state.RestWidth, m_state.WindowHeight);
     QString error;
-    if (!m_state.levels.LoadLevel(m_start.programFolder + m_state.WorksName, 0, true, &error)) {
+    if (!m_commands->RestartFromHome(&error))
         QMessageBox::critical(this, QApplication::applicationDisplayName(), error);
-        return;
-    }
-    CreateTagButtons();
-    m_state.SnapshotView = false;
-    SetSnapshotView(false);
-    ShowCurrentPage(true);
-    m_state.BrowseDepth = -1;
 }
 
 // ---------------------------------------------------------------------------------
@@ -1019,25 +1012,31 @@ void TForm1::RestartFromHome()
 
 void TForm1::WebBrowser1BeforeNavigate2(NavigationRequest &request)
 {
-    // Link commands: a "$" after the first character. The engine is inside its own
-    // callback here, so the command chain runs from the event loop.
-    if (request.address.indexOf(u'$', 1) > 0) {
-        request.cancel = true;
-        // The link command runner takes over here.
-    }
+    const auto browser =
+        sender() == WebBrowser2 ? commands::Browser::Lower : commands::Browser::Page;
+    request.cancel = m_commands->WebBrowser1BeforeNavigate2(browser, request.address);
 }
 
 void TForm1::WebBrowser4BeforeNavigate2(NavigationRequest &request)
 {
-    WebBrowser1BeforeNavigate2(request);
+    request.cancel = m_commands->WebBrowser4BeforeNavigate2(request.address);
 }
 
-void TForm1::WebBrowser1DocumentComplete(const QString &)
+void TForm1::WebBrowser1DocumentComplete(const QString &address)
 {
-    // The loaded page is decorated here (caption, way back, quiz and link pages).
+    if (!m_commands->WebBrowser1DocumentComplete(address) || !WebBrowser1)
+        return;
+    WebBrowser1->BodyHtml(this, [this, address](const QString &html) {
+        // The body arrives later; by then another page may be on its way.
+        if (WebBrowser1 && WebBrowser1->LocationURL() == address)
+            m_commands->ExaminePage(address, html);
+    });
 }
 
-void TForm1::WebBrowser1DownloadComplete() {}
+void TForm1::WebBrowser1DownloadComplete()
+{
+    m_commands->WebBrowser1DownloadComplete();
+}
 
 void TForm1::WebBrowser2DocumentComplete(const QString &)
 {

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class QLabel;
 class QMenu;
@@ -20,11 +21,15 @@ struct Command;
 namespace norvix::navigation {
 class TagPane;
 }
+namespace norvix::commands {
+class CommandRunner;
+}
 
 namespace norvix::app {
 
 class BarPanel;
 class Browser;
+class MainWindowCommands;
 struct NavigationRequest;
 
 // The main window: the cover, page and tag panes, the four browsers and the program's
@@ -48,6 +53,9 @@ public:
     MainWindowState &state() { return m_state; }
     const StartupInfo &startup() const { return m_start; }
     void setDesktop(Desktop desktop) { m_desktop = std::move(desktop); }
+    // The link commands and what they see of this window.
+    commands::CommandRunner &commands() { return *m_commands; }
+    MainWindowCommands &commandHost() { return *m_commandHost; }
 
     // Start and end.
     void FormShow();
@@ -158,6 +166,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    friend class MainWindowCommands;
+
     bool FormCloseQuery();
     void FormClose();
     void destroyBrowsers();
@@ -173,6 +183,8 @@ private:
     StartupInfo m_start;
     MainWindowState m_state;
     Desktop m_desktop;
+    std::unique_ptr<MainWindowCommands> m_commandHost;
+    std::unique_ptr<commands::CommandRunner> m_commands;
     bool m_coverPresent = false;
     int m_coverWidth = 190;
     int m_tagWidth = 120;
