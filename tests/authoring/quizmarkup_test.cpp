@@ -1,5 +1,8 @@
 #include "authoring/quizmarkup.h"
 
+#include "platform/textcodec.h"
+#include "support/testsupport.h"
+
 #include <QRandomGenerator>
 #include <QStringList>
 
@@ -263,6 +266,21 @@ TEST(RepeatText, Counts)
     EXPECT_EQ(RepeatText(u"ab"_s, 1), u"ab"_s);
     EXPECT_EQ(RepeatText(u"ab"_s, 0), QString());
     EXPECT_EQ(RepeatText(u"ab"_s, -2), QString());
+}
+
+// The sample textbook's quiz page is this conversion's own output for its markup.
+TEST(SampleQuizPage, IsWrittenByAddPageScript)
+{
+    const QString path = norvix::test::sourceDir() + u"/examples/Sample/08_確認テスト.htm"_s;
+    const auto page = norvix::platform::readTextFile(path);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->encoding, norvix::platform::TextEncoding::ShiftJis);
+    EXPECT_FALSE(page->hadDecodeErrors);
+    const QString markup = RemovePageScript(page->text, QString());
+    EXPECT_TRUE(markup.contains(u"（葉脈｜気孔｜葉脈｜根毛）"_s));
+    EXPECT_TRUE(markup.contains(u"（根毛｜葉脈｜根毛｜花びら）"_s));
+    EXPECT_EQ(AddPageScript(markup), page->text);
+    EXPECT_TRUE(page->text.contains(u"var kazu=2;//問題数"_s));
 }
 
 } // namespace
