@@ -261,4 +261,17 @@ RecordOutcome HIS(const QStringList &words, const RecordContext &context, QStrin
     return outcome;
 }
 
+RecordOutcome RunRecordCommand(const QStringList &words, const RecordContext &context,
+                               QString *learnerName)
+{
+    const QString command = word(words, 0);
+    if (command == u"HISJS"_s)
+        return HISJS(words, context);
+    if (command == u"JS"_s)
+        return JS(words, context);
+    if (command == u"HIS"_s)
+        return HIS(words, context, learnerName);
+    return {};
+}
+
 } // namespace norvix::commands

@@ -65,4 +65,8 @@ RecordOutcome JS(const QStringList &words, const RecordContext &context);
 RecordOutcome HIS(const QStringList &words, const RecordContext &context,
                   QString *learnerName = nullptr);
 
+// Runs whichever of HISJS, JS and HIS word 0 names; any other word does nothing.
+RecordOutcome RunRecordCommand(const QStringList &words, const RecordContext &context,
+                               QString *learnerName = nullptr);
+
 } // namespace norvix::commands
