@@ -185,11 +185,16 @@ TEST_F(RecordCommands, HisPointsHistoryPagesAtTheLearnersRecord)
 
     // Below the works folder the source is absolute.
     ASSERT_TRUE(levels.LoadLevel(works + u"/sub"_s, 0, true));
-    EXPECT_TRUE(HIS({u"HIS"_s, u"a/b"_s}, context, &name).error.isEmpty());
-    EXPECT_EQ(name, u"a_b"_s);
+    EXPECT_TRUE(HIS({u"HIS"_s, u"A1"_s}, context, &name).error.isEmpty());
     expected = kHistoryPage;
     expected.replace(u"history\\Norvix.txt"_s,
-                     QUrl::fromLocalFile(works + u"/history/a_b.txt"_s).toString());
+                     QUrl::fromLocalFile(works + u"/history/A1.txt"_s).toString());
+    EXPECT_EQ(readBytes(works + u"/sub/02_myhistory.htm"_s), sjis(expected));
+    // Each new learner moves the pointer again; only word 1 names the learner.
+    EXPECT_TRUE(HIS({u"HIS"_s, u"a/b"_s, u"extra"_s}, context, &name).error.isEmpty());
+    EXPECT_EQ(name, u"a_b"_s);
+    EXPECT_EQ(historyFolderName, u"history/a_b"_s);
+    expected.replace(u"/history/A1.txt"_s, u"/history/a_b.txt"_s);
     EXPECT_EQ(readBytes(works + u"/sub/02_myhistory.htm"_s), sjis(expected));
 
     EXPECT_TRUE(HIS({u"HIS"_s}, context, &name).error.isEmpty());
