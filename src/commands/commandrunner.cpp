@@ -1,0 +1,390 @@
+#include "commands/commandrunner.h"
+
+#include "commands/commandsyntax.h"
+#include "commands/linktarget.h"
+#include "commands/pagedecoration.h"
+#include "navigation/levelstack.h"
+#include "platform/files.h"
+
+#include <QFileInfo>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace norvix::commands {
+
+namespace {
+
+// A page forwarding to a page that forwards again, and so on: enough for real books,
+// and an end to a page that forwards to itself.
+constexpr int maxForwards = 8;
+
+const QString otherFeedback = u"【その他】"_s;
+
+} // namespace
+
+bool CommandRunner::WebBrowser1BeforeNavigate2(Browser browser, const QString &target)
+{
+    const SortedTarget sorted = SortNavigationTarget(target, m_host.worksFolder());
+    const Sender sender = SenderOf(m_host.locationURL(browser));
+    switch (sorted.kind) {
+    case TargetKind::Sound:
+        m_host.defer([this, path = sorted.path] { m_host.PlayWaveLink(path); });
+        break;
+    case TargetKind::Video:
+        m_host.defer([this, sorted] { m_host.openPlayer(sorted.path, sorted.name); });
+        break;
+    case TargetKind::MicroWorlds:
+        m_host.defer([this, sender, path = sorted.path] {
+            if (sender == Sender::Web)
+                m_host.showNotice(u"Web のページからはプログラムを起動できません"_s);
+            else
+                m_host.openMicroWorldsProject(path);
+        });
+        break;
+    case TargetKind::Ordinary:
+        if (target != m_host.lastNavigatedURL())
+            m_host.setBrowseDepth(m_host.browseDepth() + 1);
+        m_host.setLastNavigatedURL(target);
+        m_host.setHistoryPanelsActive(m_host.browseDepth() >= 2);
+        return false;
+    case TargetKind::Chain:
+        m_host.setBrowseDepth(0);
+        m_host.defer([this, sender, chain = sorted.chain] { RunLinkCommands(chain, sender); });
+        break;
+    }
+    return true;
+}
+
+bool CommandRunner::WebBrowser4BeforeNavigate2(const QString &target)
+{
+    navigation::LevelStack &levels = m_host.levelStack();
+    const bool popped = levels.levelCount() > 1;
+    while (levels.levelCount() > 1)
+        levels.PopLevel();
+    const bool cancel = WebBrowser1BeforeNavigate2(Browser::Cover, target);
+    // A chain shows the page itself; otherwise the tags would still show a level that
+    // is gone.
+    if (popped && SortNavigationTarget(target, m_host.worksFolder()).kind != TargetKind::Chain) {
+        m_host.defer([this] {
+            m_host.RebuildTags();
+            m_host.ShowCurrentPage(false);
+        });
+    }
+    return cancel;
+}
+
+bool CommandRunner::RunLinkCommands(const QString &chain, Sender sender)
+{
+    if (m_running) {
+        m_host.showNotice(u"前のコマンドを実行中です"_s);
+        return false;
+    }
+    const QStringList commands = SplitChain(chain);
+    if (sender == Sender::Web) {
+        const QString desktop = m_host.desktopPath();
+        for (const QString &command : commands) {
+            if (!AllowedFromWeb(command, desktop)) {
+                m_host.showNotice(u"Web のページからは「%1」を実行できません"_s.arg(command));
+                return false;
+            }
+        }
+    }
+    m_running = true;
+    QString failed;
+    QString error;
+    const bool ok = runCommands(commands, &failed, &error);
+    if (!ok)
+        m_host.showError(u"コマンド「%1」を実行できませんでした。\n%2"_s.arg(failed, error));
+    m_running = false;
+    return ok;
+}
+
+bool CommandRunner::runCommands(const QStringList &commands, QString *failed, QString *error)
+{
+    for (QString command : commands) {
+        if (command.isEmpty()) {
+            FindInPane(QString(), false);
+            m_host.RebuildTags();
+            m_host.ShowCurrentPage(false);
+            return true;
+        }
+        if (command.startsWith(u'<') || command.startsWith(u'>')) {
+            command = ChooseBranch(command, m_host.pageScore());
+            if (command.isEmpty())
+                continue;
+        }
+        bool ok = true;
+        if (command.startsWith(u'=') || command.startsWith(u'+') || command.startsWith(u'-')) {
+            const std::optional<int> score = ChangeScore(command, m_host.pageScore(), error);
+            if (score)
+                m_host.setPageScore(*score);
+            ok = score.has_value();
+        } else {
+            ok = RunCommand(command, error);
+        }
+        if (!ok) {
+            *failed = command;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CommandRunner::RunCommand(const QString &command, QString *error)
+{
+    const QStringList words = SplitCommandWords(command, m_host.desktopPath());
+    navigation::LevelStack &levels = m_host.levelStack();
+    const CommandWord word = RecogniseCommand(words.value(0));
+    switch (word) {
+    case CommandWord::Next:
+        if (levels.CurrentIndex() < levels.PageCount() - 1) {
+            levels.SetCurrentIndex(levels.CurrentIndex() + 1);
+            m_host.ShowCurrentPage(true);
+        } else {
+            LeaveLevel();
+        }
+        return true;
+    case CommandWord::Back:
+        if (levels.CurrentIndex() >= 1) {
+            levels.SetCurrentIndex(levels.CurrentIndex() - 1);
+            m_host.ShowCurrentPage(true);
+        } else {
+            LeaveLevel();
+        }
+        return true;
+    case CommandWord::Top:
+        LeaveLevel();
+        return true;
+    case CommandWord::Home:
+        return RestartFromHome(error);
+    case CommandWord::Go:
+    case CommandWord::Gosub:
+        return goTo(words, word == CommandWord::Gosub, error);
+    case CommandWord::Return:
+        levels.PopLevel();
+        m_host.RebuildTags();
+        m_host.ShowCurrentPage(true);
+        return true;
+    case CommandWord::Look:
+        lookUp(words.value(1));
+        return true;
+    case CommandWord::Dir:
+        return descend(words.value(1), error);
+    case CommandWord::Save:
+    case CommandWord::Copy:
+    case CommandWord::Js:
+        if (words.size() < 3)
+            return reloadLevel(error);
+        if (word == CommandWord::Js)
+            return m_host.runRecordCommand(words, error);
+        return m_host.runFileCommand(words, error);
+    case CommandWord::Wav:
+    case CommandWord::Paint:
+    case CommandWord::OpenFolder:
+    case CommandWord::Program:
+        return m_host.runFileCommand(words, error);
+    case CommandWord::HisJs:
+    case CommandWord::His:
+        return m_host.runRecordCommand(words, error);
+    case CommandWord::Search:
+        FindInPane(SearchText(command), true);
+        return true;
+    }
+    return true;
+}
+
+bool CommandRunner::goTo(const QStringList &words, bool sub, QString *error)
+{
+    navigation::LevelStack &levels = m_host.levelStack();
+    if (levels.PageCount() > 0) {
+        if (words.size() < 2) {
+            if (error)
+                *error = u"%1 にページ名がありません"_s.arg(words.value(0));
+            return false;
+        }
+        const QStringList pages = levels.top().pages;
+        for (int i = 0; i < pages.size(); ++i) {
+            if (!GoMatches(pages.at(i), words.at(1)))
+                continue;
+            if (sub) {
+                navigation::Level copy = levels.top();
+                copy.index = i;
+                levels.PushLevel(std::move(copy));
+                m_host.RebuildTags();
+            } else {
+                levels.SetCurrentIndex(i);
+            }
+            break;
+        }
+    }
+    m_host.ShowCurrentPage(true);
+    return true;
+}
+
+bool CommandRunner::descend(const QString &folder, QString *error)
+{
+    navigation::LevelStack &levels = m_host.levelStack();
+    m_host.setBrowseDepth(0);
+    levels.SetCurrentIndex(levels.CurrentIndex() + m_host.linkPageStep());
+    const QString path =
+        ResolveCurrentFolder(folder, m_host.programFolder(), levels.topFolder());
+    if (!levels.LoadLevel(path, 0, true, error))
+        return false;
+    m_host.RebuildTags();
+    m_host.ShowCurrentPage(true);
+    return true;
+}
+
+bool CommandRunner::reloadLevel(QString *error)
+{
+    navigation::LevelStack &levels = m_host.levelStack();
+    if (!levels.LoadLevel(levels.topFolder(), levels.CurrentIndex(), false, error))
+        return false;
+    m_host.RebuildTags();
+    m_host.ShowCurrentPage(true);
+    return true;
+}
+
+void CommandRunner::lookUp(const QString &word)
+{
+    const std::optional<SearchResult> result = m_host.runTitleSearch(word);
+    if (!result)
+        return;
+    navigation::Level level;
+    level.pages = result->paths;
+    level.titles = result->titles;
+    level.folder = m_host.worksFolder() + u'/';
+    m_host.levelStack().PushLevel(std::move(level));
+    m_host.RebuildTags();
+    m_host.ShowCurrentPage(true);
+}
+
+void CommandRunner::FindInPane(const QString &text, bool find)
+{
+    QString t = text;
+    Pane pane = Pane::Page;
+    if (t.startsWith(u'_')) {
+        t.remove(0, 1);
+        int tenths = 3;
+        if (!t.isEmpty() && t.front() >= u'1' && t.front() <= u'9') {
+            tenths = t.front().unicode() - u'0';
+            t.remove(0, 1);
+        }
+        m_host.setLowerPaneHeight(tenths * m_host.centrePaneHeight() / 10);
+        pane = Pane::Lower;
+    }
+    if (find)
+        m_host.findInPane(pane, t, otherFeedback);
+    else
+        m_host.scrollPaneToTop(pane);
+}
+
+void CommandRunner::LeaveLevel()
+{
+    m_host.setFullShow(true);
+    m_host.levelStack().PopLevel();
+    m_host.RebuildTags();
+    m_host.ShowCurrentPage(true);
+}
+
+bool CommandRunner::RestartFromHome(QString *error)
+{
+    navigation::LevelStack &levels = m_host.levelStack();
+    m_host.setFullShow(true);
+    // Without the works folder the old levels stay: a stack without any level would
+    // leave nothing to show.
+    const navigation::LevelStack kept = levels;
+    levels.Clear();
+    m_host.restoreHomeLayout();
+    if (!levels.LoadLevel(m_host.worksFolder(), 0, true, error)) {
+        levels = kept;
+        return false;
+    }
+    m_host.RebuildTags();
+    m_host.ShowCurrentPage(true);
+    m_host.setBrowseDepth(-1);
+    return true;
+}
+
+bool CommandRunner::WebBrowser1DocumentComplete(const QString &address)
+{
+    m_host.setCaption(address);
+    UpdatePlaybackButton();
+    m_host.setBackButton(BackButtonLabel(m_host.levelStack()));
+    if (!m_host.fullShow()) {
+        m_host.setFullShow(true);
+        return false;
+    }
+    return !address.contains(u'$');
+}
+
+void CommandRunner::ExaminePage(const QString &address, const QString &bodyHtml)
+{
+    m_host.setScrollHidden(false);
+    if (IsQuizPage(bodyHtml)) {
+        m_host.setBrowseDepth(0);
+        if (!KeepsScrollBars(bodyHtml)) {
+            m_host.setScrollHidden(true);
+            m_host.hidePageScrollBars();
+        }
+        m_host.loadLowerPane(m_host.currentPageURL());
+        // The lower pane's own navigation is counted again as it passes BeforeNavigate2.
+        m_host.setBrowseDepth(m_host.browseDepth() - 1);
+    }
+    const QString html = ReplaceFirstAmp(bodyHtml);
+    m_host.setCaption(address);
+    ApplyLinkPage(html, address);
+}
+
+void CommandRunner::ApplyLinkPage(const QString &bodyHtml, const QString &address)
+{
+    const LinkPage page = ParseLinkPage(bodyHtml, address);
+    if (!page.isLinkPage)
+        return;
+    m_host.setBrowseDepth(0);
+    if (page.count == 1) {
+        const bool forwarded = m_host.linkPageStep() == 1;
+        m_host.setLinkPageStep(1);
+        if (IsCommandTarget(page.lastTarget)) {
+            QString chain = page.lastTarget + u',';
+            chain.remove(0, chain.indexOf(u'$') + 1);
+            m_host.defer([this, chain, sender = SenderOf(address)] {
+                RunLinkCommands(chain, sender);
+            });
+            return;
+        }
+        m_forwardHops = forwarded ? m_forwardHops + 1 : 1;
+        if (m_forwardHops > maxForwards)
+            return;
+        m_host.forwardToLink(page.lastTarget, page.lastText);
+        return;
+    }
+    if (page.count < 2 || page.targets.isEmpty())
+        return;
+    navigation::LevelStack &levels = m_host.levelStack();
+    navigation::Level level;
+    level.pages = page.targets;
+    level.titles = page.texts;
+    level.folder = levels.topFolder();
+    // Still the level below: coming back from the new level resumes after this page.
+    levels.SetCurrentIndex(levels.CurrentIndex() + 1);
+    levels.PushLevel(std::move(level));
+    m_host.RebuildTags();
+    m_host.ShowCurrentPage(true);
+}
+
+void CommandRunner::WebBrowser1DownloadComplete()
+{
+    m_host.setLookPanelActive(m_host.caption().contains(u"file://"_s));
+    m_host.focusCurrentTag();
+}
+
+void CommandRunner::UpdatePlaybackButton()
+{
+    const QString path = platform::resolveIgnoringCase(
+        RecordingPath(m_host.caption(), m_host.levelStack().topFolder()));
+    const bool exists = QFileInfo(path).isFile();
+    m_host.setPlaybackButton(exists, exists ? u"左：再生／右：消去"_s : u"録音した音の再生"_s);
+}
+
+} // namespace norvix::commands

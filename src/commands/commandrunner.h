@@ -1,0 +1,65 @@
+#pragma once
+
+#include "commands/commandhost.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace norvix::commands {
+
+// Runs link commands and reacts to the navigations and loaded documents of the main
+// window's browsers, through the host.
+//
+// One chain at a time: commands may wait in a modal window (LOOK, error boxes, started
+// programs), and a chain that arrives meanwhile (page script, a forwarding link page)
+// is dropped rather than run inside the first one, so the level stack only ever
+// changes under one chain.
+class CommandRunner final
+{
+public:
+    explicit CommandRunner(CommandHost &host) : m_host(host) {}
+
+    // BeforeNavigate2 of WebBrowser1 and WebBrowser2 (and, after returning to the works
+    // folder level, WebBrowser4). Returns the cancel flag. Only counters change here;
+    // everything else runs deferred through the host.
+    bool WebBrowser1BeforeNavigate2(Browser browser, const QString &target);
+    bool WebBrowser4BeforeNavigate2(const QString &target);
+
+    // Runs a chain (the commands after the first "$", ending with ","). A page from the
+    // web may only use the words AllowedFromWeb accepts; a chain holding any other runs
+    // nothing. Returns false when the chain was refused, dropped or failed.
+    bool RunLinkCommands(const QString &chain, Sender sender);
+    bool isRunning() const { return m_running; }
+
+    // One command of a chain that is neither a conditional nor a score command.
+    bool RunCommand(const QString &command, QString *error);
+    // Scrolls WebBrowser1, or with a leading "_" the lower pane, to text or to the top.
+    void FindInPane(const QString &text, bool find);
+    void LeaveLevel();
+    // Only the works folder's level, at its first page. When the works folder cannot be
+    // read the levels stay as they were and error says why.
+    bool RestartFromHome(QString *error = nullptr);
+
+    // Document complete of WebBrowser1, first the part that needs no page text: caption,
+    // playback button, "はじめ" button. True when the body is to be examined next
+    // (ExaminePage with its HTML).
+    bool WebBrowser1DocumentComplete(const QString &address);
+    void ExaminePage(const QString &address, const QString &bodyHtml);
+    void ApplyLinkPage(const QString &bodyHtml, const QString &address);
+    void WebBrowser1DownloadComplete();
+    // The playback button for the page whose address the caption holds.
+    void UpdatePlaybackButton();
+
+private:
+    bool runCommands(const QStringList &commands, QString *failed, QString *error);
+    bool goTo(const QStringList &words, bool sub, QString *error);
+    bool descend(const QString &folder, QString *error);
+    bool reloadLevel(QString *error);
+    void lookUp(const QString &word);
+
+    CommandHost &m_host;
+    bool m_running = false;
+    int m_forwardHops = 0;
+};
+
+} // namespace norvix::commands

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "commands/commandhost.h"
+
+#include <QString>
+
+namespace norvix::commands {
+
+// The five kinds of navigation target, in the order they are tested.
+enum class TargetKind { Sound, Video, MicroWorlds, Ordinary, Chain };
+
+struct SortedTarget
+{
+    TargetKind kind = TargetKind::Ordinary;
+    QString path;  // Sound, Video, MicroWorlds: the local file the target names
+    QString name;  // Video: the file-name part, the player's caption
+    QString chain; // Chain: the commands after the first "$", spaces decoded, "," ended
+    bool cancel() const { return kind != TargetKind::Ordinary; }
+};
+
+// Sorts a navigation target as the handlers read it (non-ASCII decoded, "%20" kept).
+// A MicroWorlds project counts only when worksFolder/MWEX/mwex.exe and the project
+// file exist.
+SortedTarget SortNavigationTarget(const QString &target, const QString &worksFolder);
+
+// Who a page at address is: only file: pages are local.
+Sender SenderOf(const QString &address);
+
+} // namespace norvix::commands

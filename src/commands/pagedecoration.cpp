@@ -1,0 +1,169 @@
+#include "commands/pagedecoration.h"
+
+#include "navigation/levelstack.h"
+#include "navigation/textconversions.h"
+#include "platform/files.h"
+
+#include <QRegularExpression>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace norvix::commands {
+
+namespace {
+
+// The text before the first ch; empty when there is none.
+QString upTo(const QString &s, QChar ch)
+{
+    const qsizetype at = s.indexOf(ch);
+    return at < 0 ? QString() : s.left(at);
+}
+
+// Removes the text through the first needle; nothing when there is none.
+void dropThrough(QString &s, QStringView needle)
+{
+    const qsizetype at = s.indexOf(needle);
+    if (at >= 0)
+        s.remove(0, at + needle.size());
+}
+
+QString folderOf(const QString &address)
+{
+    return address.left(address.lastIndexOf(u'/') + 1);
+}
+
+bool hasScheme(const QString &target)
+{
+    static const QRegularExpression scheme(u"^[A-Za-z][A-Za-z0-9+.-]+:"_s);
+    return scheme.match(target).hasMatch();
+}
+
+struct Link
+{
+    QString target;
+    QString text;
+};
+
+// Reads the next link of s (which holds "href="), consuming it.
+Link takeLink(QString &s)
+{
+    Link link;
+    dropThrough(s, u"href=");
+    dropThrough(s, u"\"");
+    link.target = upTo(s, u'"');
+    dropThrough(s, u">");
+    link.text = upTo(s, u'<');
+    return link;
+}
+
+} // namespace
+
+bool IsQuizPage(const QString &bodyHtml)
+{
+    static constexpr QStringView attribute = u"href=\"";
+    qsizetype at = bodyHtml.indexOf(attribute);
+    while (at >= 0) {
+        const qsizetype start = at + attribute.size();
+        const qsizetype end = bodyHtml.indexOf(u'"', start);
+        if (end < 0)
+            return false;
+        const QStringView value = QStringView(bodyHtml).mid(start, end - start);
+        if (value.contains(u'$') && value.contains(u'【'))
+            return true;
+        at = bodyHtml.indexOf(attribute, end + 1);
+    }
+    return false;
+}
+
+bool KeepsScrollBars(const QString &bodyHtml)
+{
+    return bodyHtml.contains(u"SCROLL"_s);
+}
+
+QString ReplaceFirstAmp(const QString &bodyHtml)
+{
+    QString r = bodyHtml;
+    const qsizetype at = r.indexOf(u"&amp;"_s);
+    if (at >= 0)
+        r.replace(at, 5, u"&"_s);
+    return r;
+}
+
+LinkPage ParseLinkPage(const QString &bodyHtml, const QString &address)
+{
+    LinkPage page;
+    if (!bodyHtml.contains(u"【リンク】"_s) || bodyHtml.contains(u"NOTLINK"_s))
+        return page;
+    page.isLinkPage = true;
+    const QString folder = folderOf(address);
+
+    QString s = bodyHtml;
+    s.replace(u"HREF="_s, u"href="_s);
+    while (s.contains(u"href="_s)) {
+        Link link = takeLink(s);
+        // A full address of another scheme would not work with the folder in front.
+        if (!link.target.contains(u"http:"_s) && !hasScheme(link.target))
+            link.target.prepend(folder);
+        page.lastTarget = link.target;
+        page.lastText = link.text;
+        ++page.count;
+    }
+
+    const bool web = address.contains(u"http://"_s) || address.contains(u"https://"_s);
+    s = bodyHtml;
+    while (s.contains(u"href="_s)) {
+        Link link = takeLink(s);
+        if (web && !hasScheme(link.target))
+            link.target.prepend(folder);
+        page.targets.append(link.target);
+        page.texts.append(link.text);
+    }
+    return page;
+}
+
+bool IsCommandTarget(const QString &target)
+{
+    return target.indexOf(u"/$"_s, 1) > 0 || target.indexOf(u"\\$"_s, 1) > 0;
+}
+
+BackButton BackButtonLabel(const navigation::LevelStack &levels)
+{
+    BackButton button;
+    const int count = levels.levelCount();
+    if (count < 2) {
+        button.glyph = BackButton::Glyph::UpArrow;
+        button.caption = u"一番上のタグへ"_s;
+        button.hint = u"一番上のタグに戻る"_s;
+        return button;
+    }
+    const navigation::Level &below = levels.levels().at(count - 2);
+    QString text;
+    if (!below.titles.isEmpty()) {
+        const int i = below.index >= 0 && below.index < below.titles.size() ? below.index : 0;
+        text = navigation::UnescapeTitle(below.titles.at(i));
+        text = upTo(text + u'#', u'#');
+        text = upTo(text + u'?', u'?');
+        while (text.contains(u'"'))
+            dropThrough(text, u"\"");
+    }
+    button.glyph = BackButton::Glyph::ReturnArrow;
+    button.caption = text.isEmpty() ? u"戻る"_s : text;
+    button.hint = u"[階層%1] に戻る"_s.arg(count - 1);
+    return button;
+}
+
+QString RecordingPath(const QString &caption, const QString &levelFolder)
+{
+    QString name = navigation::UrlLastSegment(caption);
+    if (name.isEmpty())
+        name = u"index.html"_s;
+    name.remove(0, std::max(name.lastIndexOf(u'\\'), name.lastIndexOf(u':')) + 1);
+    const qsizetype dot = name.lastIndexOf(u'.');
+    if (dot >= 0)
+        name.truncate(dot);
+    name += u".wav"_s;
+    dropThrough(name, u"_");
+    return platform::withTrailingSeparator(levelFolder) + name;
+}
+
+} // namespace norvix::commands
