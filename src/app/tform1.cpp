@@ -90,6 +90,7 @@ TForm1::TForm1(const StartupInfo &start, QWidget *parent)
     m_desktop.runAndWait = [](const platform::Command &c, const QString &dir) {
         return platform::runAndWait(c, dir);
     };
+    m_desktop.beep = [] { QApplication::beep(); };
 
     Timer1.setSingleShot(false);
     connect(&Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
@@ -392,7 +393,7 @@ void TForm1::FormShow()
         m_state.BatchMode = 1;
         // The files are made into pages here once dropped-file import exists.
         QCoreApplication::processEvents();
-        QApplication::beep();
+        m_desktop.beep();
         ShowNotice(kClosing, 1499);
         return;
     }
@@ -495,7 +496,7 @@ void TForm1::FormClose()
 {
     ScrollBox1->clearTags();
     m_state.levels.Clear();
-    QApplication::beep();
+    m_desktop.beep();
     emit closed();
 }
 
@@ -963,13 +964,13 @@ void TForm1::P1MouseDown()
 {
     m_state.BrowseDepth -= 2;
     if (!WebBrowser1->GoBack())
-        QApplication::beep();
+        m_desktop.beep();
 }
 
 void TForm1::P2MouseDown()
 {
     if (!WebBrowser1->GoForward())
-        QApplication::beep();
+        m_desktop.beep();
 }
 
 void TForm1::P12MouseDown()

@@ -44,6 +44,7 @@ public:
         std::function<bool(const QUrl &)> openUrl;
         std::function<bool(const platform::Command &)> startDetached;
         std::function<bool(const platform::Command &, const QString &)> runAndWait;
+        std::function<void()> beep;
     };
 
     explicit TForm1(const StartupInfo &start, QWidget *parent = nullptr);

@@ -65,6 +65,12 @@ QPixmap TagPane::checkPicture(bool doubleMark)
 
 void TagPane::clearTags()
 {
+    // Hiding a focused tag hands the focus on to the next one, which must not move the
+    // current page.
+    for (TagButton *b : m_buttons) {
+        disconnect(b, nullptr, this, nullptr);
+        b->removeEventFilter(this);
+    }
     for (TagButton *b : m_buttons) {
         b->hide();
         b->setParent(nullptr);
