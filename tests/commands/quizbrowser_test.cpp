@@ -5,10 +5,10 @@
 #include "commands/learnerrecord.h"
 
 #include "navigation/levelstack.h"
+#include "eventwait.h"
 #include "support/testsupport.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -23,20 +23,10 @@
 #include <memory>
 
 using namespace Qt::Literals::StringLiterals;
+using norvix::test::waitFor;
 using namespace norvix::commands;
 
 namespace {
-
-bool waitFor(const std::function<bool()> &condition, int ms = 20000)
-{
-    QDeadlineTimer deadline(ms);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
 
 // Cancels command targets and keeps them, the way the program's page does.
 class QuizPage final : public QWebEnginePage

@@ -8,9 +8,9 @@
 #include "app/startup.h"
 #include "app/tform1.h"
 #include "commands/form7.h"
+#include "eventwait.h"
 #include "support/testsupport.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -24,22 +24,12 @@
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
+using norvix::test::waitFor;
 using norvix::app::Browser;
 using norvix::app::TForm1;
 using norvix::test::readBytes;
 
 namespace {
-
-bool waitFor(const std::function<bool()> &condition, int ms = 20000)
-{
-    QDeadlineTimer deadline(ms);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QTest::qWait(20);
-    }
-    return true;
-}
 
 void copyFolder(const QString &from, const QString &to)
 {
