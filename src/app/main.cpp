@@ -32,9 +32,10 @@ bool displayMissing()
 int main(int argc, char *argv[])
 {
     if (displayMissing()) {
-        QTextStream(stderr) << u"Norvix: 画面（ディスプレイ）に接続できません。"
-                               "デスクトップの中で起動してください（DISPLAY が設定されていません）。"_s
-                            << Qt::endl;
+        QTextStream(stderr)
+            << u"Norvix: 画面（ディスプレイ）に接続できません。"
+               "デスクトップの中で起動してください（DISPLAY が設定されていません）。"_s
+            << Qt::endl;
         return 1;
     }
     // The engine's sandbox cannot run as root.
@@ -47,12 +48,13 @@ int main(int argc, char *argv[])
 
     QStringList args = QApplication::arguments();
     const QString argv0 = args.isEmpty() ? QString::fromLocal8Bit(argv[0]) : args.takeFirst();
-    const auto start = norvix::app::deriveStartup(argv0, args, QDir::currentPath(),
-                                                  qEnvironmentVariable("PATH"));
+    const auto start =
+        norvix::app::deriveStartup(argv0, args, QDir::currentPath(), qEnvironmentVariable("PATH"));
     QApplication::setApplicationDisplayName(start.applicationTitle);
 
     const QString problem = norvix::app::Browser::startProblem();
     if (!problem.isEmpty()) {
+        QTextStream(stderr) << u"Norvix: "_s << problem << Qt::endl;
         QMessageBox::critical(nullptr, start.applicationTitle, problem);
         return 1;
     }

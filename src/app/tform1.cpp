@@ -85,9 +85,7 @@ TForm1::TForm1(const StartupInfo &start, QWidget *parent)
     m_state.HelpAddress = platform::settings::helpAddress();
 
     m_desktop.openUrl = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
-    m_desktop.startDetached = [](const platform::Command &c) {
-        return platform::startDetached(c);
-    };
+    m_desktop.startDetached = [](const platform::Command &c) { return platform::startDetached(c); };
     m_desktop.runAndWait = [](const platform::Command &c, const QString &dir) {
         return platform::runAndWait(c, dir);
     };
@@ -168,9 +166,9 @@ QWidget *TForm1::buildCoverPane()
     gakusyusyabutton->resize(185, 73);
     hTOP = learnerButton(u":/learner/home.png"_s, u"左：HOMEから読み直し/右：再表示"_s,
                          gakusyusyabutton);
-    hROKUON = learnerButton(u":/learner/record.png"_s, u"録音"_s, gakusyusyabutton);
-    hSAISEI = learnerButton(u":/learner/play.png"_s, u"再生"_s, gakusyusyabutton);
-    hMWEX = learnerButton(u":/learner/mwex.png"_s, u"MicroWorlds EX"_s, gakusyusyabutton);
+    hROKUON = learnerButton(u":/learner/record.png"_s, u"ページごとに録音"_s, gakusyusyabutton);
+    hSAISEI = learnerButton(u":/learner/play.png"_s, u"録音した音の再生"_s, gakusyusyabutton);
+    hMWEX = learnerButton(u":/learner/mwex.png"_s, u"MWEXの起動"_s, gakusyusyabutton);
     hMWEX->hide();
     gakusyusya = new BarPanel(u"Norvix"_s, u"名前の入力"_s, gakusyusyabutton);
     gakusyusya->setTextColor(kLime);
@@ -325,8 +323,10 @@ QWidget *TForm1::buildTagPane()
     SpeedButton1->setAutoRaise(false);
     connect(SpeedButton1, &QToolButton::pressed, this, &TForm1::SpeedButton1MouseDown);
     taghaba = new BarPanel(u"｜"_s, QString(), Panel3);
+    QPalette tp = taghaba->palette();
+    tp.setColor(QPalette::Window, QColor(0xF0, 0xF0, 0xF0));
+    taghaba->setPalette(tp);
     taghaba->setTextColor(Qt::black);
-    taghaba->setStyleSheet(QString());
     Panel3->installEventFilter(this);
     connect(taghaba, &BarPanel::MouseDown, this, [this] { taghabaClick(); });
     v->addWidget(Panel3);
@@ -480,10 +480,9 @@ void TForm1::closeEvent(QCloseEvent *event)
 bool TForm1::FormCloseQuery()
 {
     if (windowTitle() != kClosing) {
-        const auto answer =
-            QMessageBox::question(this, QApplication::applicationDisplayName(),
-                                  u"Norvixを終了してもいいですか"_s,
-                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+        const auto answer = QMessageBox::question(
+            this, QApplication::applicationDisplayName(), u"Norvixを終了してもいいですか"_s,
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
         if (answer != QMessageBox::Yes)
             return false;
     }
@@ -581,8 +580,8 @@ void TForm1::LayoutCoverPane()
             b->move(left, 8);
             left += b->width() + 4;
         }
-        gakusyusya->setGeometry(0, gakusyusyabutton->height() - gakusyusya->height() - 2,
-                                width, gakusyusya->height());
+        gakusyusya->setGeometry(0, gakusyusyabutton->height() - gakusyusya->height() - 2, width,
+                                gakusyusya->height());
         WebBrowser4->show();
         if (hasHtml) {
             cover = 340;
@@ -611,8 +610,8 @@ void TForm1::LayoutCoverPane()
     }
     m_state.CoverWidth = cover;
     m_state.RestWidth = tagPaneWidth() + m_state.CentreWidth;
-    setOuterSize(m_state.CoverWidth + m_state.RestWidth, isVisible() ? frameGeometry().height()
-                                                                     : height());
+    setOuterSize(m_state.CoverWidth + m_state.RestWidth,
+                 isVisible() ? frameGeometry().height() : height());
     setPaneWidths(m_state.CoverWidth, tagPaneWidth());
 }
 
@@ -753,7 +752,8 @@ void TForm1::BuildTagMenu()
         a->setData(item.tool);
         const int action = int(item.action);
         const int tool = item.tool;
-        connect(a, &QAction::triggered, this, [this, action, tool] { runMenuAction(action, tool); });
+        connect(a, &QAction::triggered, this,
+                [this, action, tool] { runMenuAction(action, tool); });
     }
 }
 
@@ -900,7 +900,9 @@ void TForm1::ScrollBox1MouseDown(Qt::MouseButton button, const QPoint &pos)
 {
     if (button != Qt::RightButton)
         return;
-    const QPoint at = kabeRight->mapToGlobal(QPoint(0, 0)) + QPoint(pos.x() - 70, pos.y() + 20);
+    const QPoint origin = mapToGlobal(QPoint(0, 0));
+    const int splitterLeft = splitter->handle(2)->mapTo(this, QPoint(0, 0)).x();
+    const QPoint at(origin.x() + splitterLeft + pos.x() - 70, origin.y() + pos.y() + 20);
     PopupMenu1->popup(at);
 }
 
@@ -987,8 +989,8 @@ void TForm1::hTOPMouseDown(Qt::MouseButton button)
     if (button == Qt::RightButton) {
         if (!m_state.levels.isEmpty()) {
             QString error;
-            if (!m_state.levels.LoadLevel(m_state.levels.topFolder(),
-                                          m_state.levels.CurrentIndex(), false, &error))
+            if (!m_state.levels.LoadLevel(m_state.levels.topFolder(), m_state.levels.CurrentIndex(),
+                                          false, &error))
                 QMessageBox::warning(this, QApplication::applicationDisplayName(), error);
         }
         RebuildTags();

@@ -150,9 +150,9 @@ public:
     QTimer Timer1;
 
     BarPanel *P1 = nullptr, *P12 = nullptr, *P2 = nullptr, *P0 = nullptr, *PG = nullptr;
-    BarPanel *Panel4 = nullptr, *Panel1 = nullptr, *UNLINK = nullptr, *P5 = nullptr,
-             *P6 = nullptr, *Panel6 = nullptr, *P3 = nullptr, *pack = nullptr,
-             *kensaku2 = nullptr, *PLOOK = nullptr, *PHELP = nullptr;
+    BarPanel *Panel4 = nullptr, *Panel1 = nullptr, *UNLINK = nullptr, *P5 = nullptr, *P6 = nullptr,
+             *Panel6 = nullptr, *P3 = nullptr, *pack = nullptr, *kensaku2 = nullptr,
+             *PLOOK = nullptr, *PHELP = nullptr;
 
 signals:
     // The first page of the works folder was handed to the browser (tests wait on it).

@@ -99,7 +99,7 @@ public:
     virtual void focusCurrentTag() = 0;
 
     // The user.
-    virtual void showError(const QString &message) = 0; // a message box
+    virtual void showError(const QString &message) = 0;  // a message box
     virtual void showNotice(const QString &message) = 0; // a short notice
 
     // Runs work from the event loop, after the engine callback that asked for it.

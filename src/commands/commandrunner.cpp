@@ -24,8 +24,13 @@ const QString otherFeedback = u"【その他】"_s;
 
 bool CommandRunner::WebBrowser1BeforeNavigate2(Browser browser, const QString &target)
 {
-    const SortedTarget sorted = SortNavigationTarget(target, m_host.worksFolder());
-    const Sender sender = SenderOf(m_host.locationURL(browser));
+    return handleNavigation(browser, SortNavigationTarget(target, m_host.worksFolder()), target);
+}
+
+bool CommandRunner::handleNavigation(Browser browser, const SortedTarget &sorted,
+                                     const QString &target)
+{
+    const Sender sender = SenderOf(m_host.locationURL(browser), target);
     switch (sorted.kind) {
     case TargetKind::Sound:
         m_host.defer([this, path = sorted.path] { m_host.PlayWaveLink(path); });
@@ -61,16 +66,16 @@ bool CommandRunner::WebBrowser4BeforeNavigate2(const QString &target)
     const bool popped = levels.levelCount() > 1;
     while (levels.levelCount() > 1)
         levels.PopLevel();
-    const bool cancel = WebBrowser1BeforeNavigate2(Browser::Cover, target);
+    const SortedTarget sorted = SortNavigationTarget(target, m_host.worksFolder());
     // A chain shows the page itself; otherwise the tags would still show a level that
     // is gone.
-    if (popped && SortNavigationTarget(target, m_host.worksFolder()).kind != TargetKind::Chain) {
+    if (popped && sorted.kind != TargetKind::Chain) {
         m_host.defer([this] {
             m_host.RebuildTags();
             m_host.ShowCurrentPage(false);
         });
     }
-    return cancel;
+    return handleNavigation(Browser::Cover, sorted, target);
 }
 
 bool CommandRunner::RunLinkCommands(const QString &chain, Sender sender)
@@ -226,8 +231,7 @@ bool CommandRunner::descend(const QString &folder, QString *error)
     navigation::LevelStack &levels = m_host.levelStack();
     m_host.setBrowseDepth(0);
     levels.SetCurrentIndex(levels.CurrentIndex() + m_host.linkPageStep());
-    const QString path =
-        ResolveCurrentFolder(folder, m_host.programFolder(), levels.topFolder());
+    const QString path = ResolveCurrentFolder(folder, m_host.programFolder(), levels.topFolder());
     if (!levels.LoadLevel(path, 0, true, error))
         return false;
     m_host.RebuildTags();
@@ -348,9 +352,8 @@ void CommandRunner::ApplyLinkPage(const QString &bodyHtml, const QString &addres
         if (IsCommandTarget(page.lastTarget)) {
             QString chain = page.lastTarget + u',';
             chain.remove(0, chain.indexOf(u'$') + 1);
-            m_host.defer([this, chain, sender = SenderOf(address)] {
-                RunLinkCommands(chain, sender);
-            });
+            m_host.defer(
+                [this, chain, sender = SenderOf(address)] { RunLinkCommands(chain, sender); });
             return;
         }
         m_forwardHops = forwarded ? m_forwardHops + 1 : 1;

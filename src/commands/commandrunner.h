@@ -1,6 +1,7 @@
 #pragma once
 
 #include "commands/commandhost.h"
+#include "commands/linktarget.h"
 
 #include <QString>
 #include <QStringList>
@@ -51,6 +52,7 @@ public:
     void UpdatePlaybackButton();
 
 private:
+    bool handleNavigation(Browser browser, const SortedTarget &sorted, const QString &target);
     bool runCommands(const QStringList &commands, QString *failed, QString *error);
     bool goTo(const QStringList &words, bool sub, QString *error);
     bool descend(const QString &folder, QString *error);

@@ -179,7 +179,8 @@ QString ResolveAbsoluteOrCurrent(const QString &word, const QString &programFold
 bool GoMatches(const QString &entry, const QString &name)
 {
     QString b = entry;
-    const qsizetype cut = std::max({b.lastIndexOf(u'/'), b.lastIndexOf(u'\\'), b.lastIndexOf(u':')});
+    const qsizetype cut =
+        std::max({b.lastIndexOf(u'/'), b.lastIndexOf(u'\\'), b.lastIndexOf(u':')});
     b.remove(0, cut + 1);
     const qsizetype dot = b.lastIndexOf(u'.');
     if (dot >= 0)
@@ -190,14 +191,14 @@ bool GoMatches(const QString &entry, const QString &name)
 CommandWord RecogniseCommand(const QString &word)
 {
     static const std::pair<QString, CommandWord> words[] = {
-        {u"NEXT"_s, CommandWord::Next},   {u"BACK"_s, CommandWord::Back},
-        {u"TOP"_s, CommandWord::Top},     {u"HOME"_s, CommandWord::Home},
-        {u"GO"_s, CommandWord::Go},       {u"GOSUB"_s, CommandWord::Gosub},
+        {u"NEXT"_s, CommandWord::Next},     {u"BACK"_s, CommandWord::Back},
+        {u"TOP"_s, CommandWord::Top},       {u"HOME"_s, CommandWord::Home},
+        {u"GO"_s, CommandWord::Go},         {u"GOSUB"_s, CommandWord::Gosub},
         {u"RETURN"_s, CommandWord::Return}, {u"LOOK"_s, CommandWord::Look},
-        {u"DIR"_s, CommandWord::Dir},     {u"WAV"_s, CommandWord::Wav},
-        {u"PAINT"_s, CommandWord::Paint}, {u"dir"_s, CommandWord::OpenFolder},
-        {u"SAVE"_s, CommandWord::Save},   {u"COPY"_s, CommandWord::Copy},
-        {u"JS"_s, CommandWord::Js},       {u"HISJS"_s, CommandWord::HisJs},
+        {u"DIR"_s, CommandWord::Dir},       {u"WAV"_s, CommandWord::Wav},
+        {u"PAINT"_s, CommandWord::Paint},   {u"dir"_s, CommandWord::OpenFolder},
+        {u"SAVE"_s, CommandWord::Save},     {u"COPY"_s, CommandWord::Copy},
+        {u"JS"_s, CommandWord::Js},         {u"HISJS"_s, CommandWord::HisJs},
         {u"HIS"_s, CommandWord::His},
     };
     for (const auto &[text, kind] : words) {

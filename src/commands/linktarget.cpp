@@ -30,8 +30,8 @@ QString localPath(const QString &target)
 
 QString fileNamePart(const QString &target)
 {
-    const qsizetype cut = std::max(
-        {target.lastIndexOf(u'/'), target.lastIndexOf(u'\\'), target.lastIndexOf(u':')});
+    const qsizetype cut =
+        std::max({target.lastIndexOf(u'/'), target.lastIndexOf(u'\\'), target.lastIndexOf(u':')});
     return target.mid(cut + 1);
 }
 
@@ -55,8 +55,7 @@ SortedTarget SortNavigationTarget(const QString &target, const QString &worksFol
         return sorted;
     }
     if (holdsAfterFirst(upper, u".MWX"_s) || holdsAfterFirst(upper, u".MWA"_s)) {
-        const QString program =
-            platform::resolveIgnoringCase(worksFolder + u"/MWEX/mwex.exe"_s);
+        const QString program = platform::resolveIgnoringCase(worksFolder + u"/MWEX/mwex.exe"_s);
         const QString project = localPath(target);
         if (QFileInfo(program).isFile() && !project.isEmpty() && QFileInfo(project).isFile()) {
             sorted.kind = TargetKind::MicroWorlds;
@@ -77,6 +76,12 @@ SortedTarget SortNavigationTarget(const QString &target, const QString &worksFol
 Sender SenderOf(const QString &address)
 {
     return address.startsWith(u"file:"_s, Qt::CaseInsensitive) ? Sender::Local : Sender::Web;
+}
+
+Sender SenderOf(const QString &address, const QString &target)
+{
+    return SenderOf(address) == Sender::Local && SenderOf(target) == Sender::Local ? Sender::Local
+                                                                                   : Sender::Web;
 }
 
 } // namespace norvix::commands

@@ -23,7 +23,9 @@ struct SortedTarget
 // file exist.
 SortedTarget SortNavigationTarget(const QString &target, const QString &worksFolder);
 
-// Who a page at address is: only file: pages are local.
+// Who sends a command: only a file: page with a file: target is local, so neither a web
+// page nor a web address listed by a link page passes as the book's own.
 Sender SenderOf(const QString &address);
+Sender SenderOf(const QString &address, const QString &target);
 
 } // namespace norvix::commands

@@ -32,10 +32,19 @@ QString folderOf(const QString &address)
     return address.left(address.lastIndexOf(u'/') + 1);
 }
 
-bool hasScheme(const QString &target)
+bool isWebAddress(const QString &address)
+{
+    return address.startsWith(u"http://"_s, Qt::CaseInsensitive) ||
+           address.startsWith(u"https://"_s, Qt::CaseInsensitive);
+}
+
+// Whether a link target stays as written instead of getting the page's folder in
+// front: a full address. A page from the web keeps only web addresses, so it cannot
+// list a local file (or a command addressed to one) as if the book held it.
+bool keepsAddress(const QString &target, bool webPage)
 {
     static const QRegularExpression scheme(u"^[A-Za-z][A-Za-z0-9+.-]+:"_s);
-    return scheme.match(target).hasMatch();
+    return webPage ? isWebAddress(target) : scheme.match(target).hasMatch();
 }
 
 struct Link
@@ -96,24 +105,23 @@ LinkPage ParseLinkPage(const QString &bodyHtml, const QString &address)
         return page;
     page.isLinkPage = true;
     const QString folder = folderOf(address);
+    const bool web = address.contains(u"http://"_s) || address.contains(u"https://"_s);
 
     QString s = bodyHtml;
     s.replace(u"HREF="_s, u"href="_s);
     while (s.contains(u"href="_s)) {
         Link link = takeLink(s);
-        // A full address of another scheme would not work with the folder in front.
-        if (!link.target.contains(u"http:"_s) && !hasScheme(link.target))
+        if (!link.target.contains(u"http:"_s) && !keepsAddress(link.target, web))
             link.target.prepend(folder);
         page.lastTarget = link.target;
         page.lastText = link.text;
         ++page.count;
     }
 
-    const bool web = address.contains(u"http://"_s) || address.contains(u"https://"_s);
     s = bodyHtml;
     while (s.contains(u"href="_s)) {
         Link link = takeLink(s);
-        if (web && !hasScheme(link.target))
+        if (web && !keepsAddress(link.target, web))
             link.target.prepend(folder);
         page.targets.append(link.target);
         page.texts.append(link.text);

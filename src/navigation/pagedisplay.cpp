@@ -39,8 +39,8 @@ int archiveCount(const QString &worksFolder)
     if (!pack.exists())
         return 0;
     int count = 0;
-    const QStringList names = pack.entryList(QDir::AllEntries | QDir::Hidden | QDir::System
-                                             | QDir::NoDotAndDotDot);
+    const QStringList names =
+        pack.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QString &name : names)
         if (platform::asciiLower(platform::fileExtension(name)).startsWith(u".htm"_s))
             ++count;

@@ -8,10 +8,10 @@ namespace norvix::navigation {
 // Where a page entry of the top level is found.
 struct PageAddress
 {
-    bool web = false;     // an "http://" entry, navigated as written
-    QString path;         // the local file (empty for a web entry)
-    QString url;          // CurrentPageURL: the entry as written, or "file://" + path
-    QUrl navigation;      // what the browser is pointed at
+    bool web = false; // an "http://" entry, navigated as written
+    QString path;     // the local file (empty for a web entry)
+    QString url;      // CurrentPageURL: the entry as written, or "file://" + path
+    QUrl navigation;  // what the browser is pointed at
 };
 
 // A bare name resolves in the level folder; an entry holding ":" is a "file:" address

@@ -79,7 +79,8 @@ void TagButton::paintEvent(QPaintEvent *)
 
 void TagButton::mousePressEvent(QMouseEvent *event)
 {
-    setDown(true);
+    // A right press opens the tag menu, which takes the release.
+    setDown(event->button() == Qt::LeftButton);
     emit TagMouseDown(m_index, event->button(), event->globalPosition().toPoint());
 }
 

@@ -12,15 +12,14 @@ namespace norvix::navigation {
 
 bool isPageItem(const QString &entry)
 {
-    return !platform::asciiLower(entry).contains(u"http:"_s)
-           && !UrlLastSegment(entry).startsWith(u'_');
+    return !platform::asciiLower(entry).contains(u"http:"_s) &&
+           !UrlLastSegment(entry).startsWith(u'_');
 }
 
 QStringList toolsOfFolder(const QString &folder)
 {
-    const QStringList files = platform::listFiles(folder, [](const QString &name) {
-        return platform::asciiLower(name).endsWith(u".exe"_s);
-    });
+    const QStringList files = platform::listFiles(
+        folder, [](const QString &name) { return platform::asciiLower(name).endsWith(u".exe"_s); });
     QStringList tools;
     for (const QString &name : files) {
         if (name.startsWith(u'_') || platform::fileExtension(name).contains(u'$'))
@@ -40,7 +39,8 @@ std::vector<TagMenuItem> tagMenuItems(const QString &entry, const QStringList &t
     if (isPageItem(entry)) {
         add(A::ToggleTagCheck, u"！  タグチェックのオン，オフ"_s);
         add(A::Separator);
-        const QString base = platform::asciiLower(QFileInfo(UrlLastSegment(entry)).completeBaseName());
+        const QString base =
+            platform::asciiLower(QFileInfo(UrlLastSegment(entry)).completeBaseName());
         if (!base.contains(u"index"_s)) {
             add(A::TagOrder, u"⊿　タグの表示順を変える"_s);
             add(A::FileNameOrder, u"abc タグをファイル名順に表示"_s);

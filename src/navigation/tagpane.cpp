@@ -79,8 +79,8 @@ void TagPane::clearTags()
     m_buttons.clear();
 }
 
-void TagPane::CreateTagButtons(const QStringList &titles, const QString &folder,
-                               int tagTextWidth, int tagMargin)
+void TagPane::CreateTagButtons(const QStringList &titles, const QString &folder, int tagTextWidth,
+                               int tagMargin)
 {
     clearTags();
     const int n = int(titles.size());
@@ -163,8 +163,8 @@ void TagPane::focusNeighbour(int step)
 
 bool TagPane::eventFilter(QObject *watched, QEvent *event)
 {
-    if ((watched == m_content || watched == viewport())
-        && event->type() == QEvent::MouseButtonPress) {
+    if ((watched == m_content || watched == viewport()) &&
+        event->type() == QEvent::MouseButtonPress) {
         auto *me = static_cast<QMouseEvent *>(event);
         auto *w = static_cast<QWidget *>(watched);
         emit ScrollBox1MouseDown(me->button(), w->mapTo(this, me->position().toPoint()));

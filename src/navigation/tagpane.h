@@ -22,8 +22,7 @@ public:
     void CreateTagButtons(const QStringList &titles, const QString &folder, int tagTextWidth,
                           int tagMargin);
     // Applies a title to the tag at index (caption, hint, picture).
-    void RefreshTagButton(int index, const QString &title, const QString &folder,
-                          int tagTextWidth);
+    void RefreshTagButton(int index, const QString &title, const QString &folder, int tagTextWidth);
     // Removes every tag (they are deleted from the event loop: one of them may be the
     // sender of the event being handled).
     void clearTags();

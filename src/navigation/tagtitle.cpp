@@ -48,8 +48,8 @@ TagFace tagFaceFromTitle(const QString &title, int tagTextWidth)
     }
     const qsizetype hash = text.indexOf(u'#');
     if (hash >= 0)
-        face.caption = FitTagText(text.left(hash), tagTextWidth) + u"\r\n"_s
-                       + FitTagText(text.mid(hash + 1), tagTextWidth);
+        face.caption = FitTagText(text.left(hash), tagTextWidth) + u"\r\n"_s +
+                       FitTagText(text.mid(hash + 1), tagTextWidth);
     else
         face.caption = FitTagText(text, tagTextWidth);
     return face;

@@ -41,8 +41,8 @@ std::optional<Command> commandForProgramFile(const QString &path, const QStringL
     if (!info.isFile())
         return std::nullopt;
     if (isWindowsProgram(path)) {
-        if (auto runner = commandFromSetting(settings::windowsRunnerCommand(),
-                                             QStringList{path} + arguments))
+        if (auto runner =
+                commandFromSetting(settings::windowsRunnerCommand(), QStringList{path} + arguments))
             return runner;
         const QString wine = findProgram(u"wine"_s);
         if (wine.isEmpty())
@@ -58,9 +58,9 @@ std::optional<Command> textEditorCommand(const QString &file)
 {
     if (auto set = commandFromSetting(settings::editorCommand(), {file}))
         return set;
-    for (const QString &name : {u"gnome-text-editor"_s, u"gedit"_s, u"kate"_s, u"kwrite"_s,
-                                u"mousepad"_s, u"pluma"_s, u"xed"_s, u"featherpad"_s,
-                                u"leafpad"_s}) {
+    for (const QString &name :
+         {u"gnome-text-editor"_s, u"gedit"_s, u"kate"_s, u"kwrite"_s, u"mousepad"_s, u"pluma"_s,
+          u"xed"_s, u"featherpad"_s, u"leafpad"_s}) {
         const QString path = findProgram(name);
         if (!path.isEmpty())
             return Command{path, {file}};

@@ -71,8 +71,8 @@ protected:
     QString page(const QString &name, const QString &body)
     {
         return writeUtf8(m_dir.path(), name,
-                         u"<html><head><meta charset=\"utf-8\"><title>t</title></head><body>"_s
-                             + body + u"</body></html>"_s);
+                         u"<html><head><meta charset=\"utf-8\"><title>t</title></head><body>"_s +
+                             body + u"</body></html>"_s);
     }
     bool load(const QString &path)
     {
@@ -80,10 +80,7 @@ protected:
         m_browser->Navigate(path);
         return done.wait(20000);
     }
-    void run(const QString &script)
-    {
-        m_browser->RunScript(script, m_browser.get());
-    }
+    void run(const QString &script) { m_browser->RunScript(script, m_browser.get()); }
     // Waits until the handler has seen a navigation whose address contains part.
     bool waitSeen(const QString &part)
     {
@@ -103,9 +100,9 @@ protected:
 
 TEST_F(BrowserTest, EveryKindOfNavigationIsOfferedAndCancelStopsIt)
 {
-    const QString start = page(u"start.htm"_s,
-                               u"<a id=l href=\"$NEXT\">n</a>"
-                               "<form id=f action=\"$FORM\"><input name=q value=1></form>"_s);
+    const QString start =
+        page(u"start.htm"_s, u"<a id=l href=\"$NEXT\">n</a>"
+                             "<form id=f action=\"$FORM\"><input name=q value=1></form>"_s);
     page(u"観察 a.htm"_s, u"<p>x</p>"_s);
     ASSERT_TRUE(load(start));
     ASSERT_FALSE(m_seen.empty());
@@ -133,9 +130,8 @@ TEST_F(BrowserTest, EveryKindOfNavigationIsOfferedAndCancelStopsIt)
 
 TEST_F(BrowserTest, LinksAskingForANewWindowAreSortedTheSameWay)
 {
-    const QString start = page(u"start.htm"_s,
-                               u"<a id=c target=_blank href=\"$VIDEO\">v</a>"
-                               "<a id=o target=_blank href=\"next.htm\">n</a>"_s);
+    const QString start = page(u"start.htm"_s, u"<a id=c target=_blank href=\"$VIDEO\">v</a>"
+                                               "<a id=o target=_blank href=\"next.htm\">n</a>"_s);
     page(u"next.htm"_s, u"<p id=n>next</p>"_s);
     ASSERT_TRUE(load(start));
     QSignalSpy complete(m_browser.get(), &Browser::DocumentComplete);
@@ -158,7 +154,7 @@ TEST_F(BrowserTest, HistoryReportsFailureAndScriptAccessWorks)
 
     ASSERT_TRUE(load(page(u"a.htm"_s, u"<p>one <b>【○】</b> two</p>"_s)));
     ASSERT_TRUE(load(page(u"b.htm"_s, u"<p>B</p><div style='height:3000px'></div>"
-                                       "<p id=end>【×】次へ進む</p>"_s)));
+                                      "<p id=end>【×】次へ進む</p>"_s)));
     QString html;
     m_browser->BodyHtml(m_browser.get(), [&](const QString &h) { html = h; });
     QTRY_VERIFY_WITH_TIMEOUT(!html.isEmpty(), 10000);
@@ -179,6 +175,26 @@ TEST_F(BrowserTest, HistoryReportsFailureAndScriptAccessWorks)
     ASSERT_TRUE(complete.wait(20000));
     EXPECT_TRUE(m_browser->LocationURL().endsWith(u"/a.htm"_s));
     EXPECT_TRUE(m_browser->GoForward());
+}
+
+TEST_F(BrowserTest, ScriptAnswersAfterTheBrowserWentAreDropped)
+{
+    ASSERT_TRUE(load(page(u"a.htm"_s, u"<p>a</p>"_s)));
+    QObject context;
+    int answers = 0;
+    for (int i = 0; i < 5; ++i)
+        m_browser->RunScript(u"1 + 1"_s, &context, [&](const QVariant &) { ++answers; });
+    m_browser.reset();
+    QTest::qWait(100);
+    EXPECT_EQ(answers, 0);
+}
+
+TEST_F(BrowserTest, AFailingPageProcessIsReported)
+{
+    QSignalSpy failed(m_browser.get(), &Browser::RenderProcessFailed);
+    m_browser->Navigate(u"chrome://crash"_s);
+    ASSERT_TRUE(failed.wait(20000));
+    EXPECT_TRUE(failed.first().at(0).toString().contains(u"異常終了"_s));
 }
 
 } // namespace

@@ -13,8 +13,8 @@
 #include <QFile>
 #include <QMenu>
 #include <QMessageBox>
-#include <QSignalSpy>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QSplitter>
 #include <QTemporaryDir>
 #include <QTest>
@@ -81,8 +81,8 @@ protected:
     bool waitShown(const QString &ending)
     {
         for (int i = 0; i < 400; ++i) {
-            if (!m_form->WebBrowser1->isLoading()
-                && m_form->WebBrowser1->LocationURL().endsWith(ending))
+            if (!m_form->WebBrowser1->isLoading() &&
+                m_form->WebBrowser1->LocationURL().endsWith(ending))
                 return true;
             QTest::qWait(25);
         }
@@ -127,6 +127,33 @@ TEST_F(MainWindowTest, StartShowsTheWorksFolderAsTagsAndItsFirstPage)
     EXPECT_EQ(current(), 1);
     EXPECT_EQ(tag(1)->textColor(), QColor(0, 0, 255));
     EXPECT_EQ(tag(0)->textColor(), QColor(Qt::black));
+    EXPECT_FALSE(m_form->hMWEX->isVisibleTo(m_form.get()));
+
+    // Pages were deleted behind the index: the first page is shown instead.
+    m_form->state().levels.SetCurrentIndex(5);
+    m_form->ShowCurrentPage(true);
+    EXPECT_EQ(current(), 0);
+    ASSERT_TRUE(waitShown(u"/a.htm"_s));
+    EXPECT_EQ(tag(0)->textColor(), QColor(0, 0, 255));
+}
+
+TEST_F(MainWindowTest, NoticesShowForLongTimesOnly)
+{
+    writeFile(works(), u"MWEX/mwex.exe"_s, "MZ");
+    page(u"a.htm"_s);
+    start();
+    EXPECT_TRUE(m_form->hMWEX->isVisibleTo(m_form.get()));
+    m_form->ShowNotice(u"ダウンロード中"_s, 1499);
+    EXPECT_FALSE(m_form->Pmathu->isVisible());
+    EXPECT_TRUE(m_form->Timer1.isActive());
+    m_form->ShowNotice(u"ダウンロード中"_s, 1500);
+    EXPECT_TRUE(m_form->Pmathu->isVisible());
+    EXPECT_TRUE(m_form->Pmathub->isVisible());
+    EXPECT_EQ(m_form->PmathuCaption->text(), u"ダウンロード中"_s);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_form->Pmathu->isVisible(), 5000);
+    EXPECT_FALSE(m_form->Timer1.isActive());
+    // Outside a batch start the timer does not close the window.
+    EXPECT_TRUE(m_form->isVisible());
 }
 
 TEST_F(MainWindowTest, EmptyOrMissingFolderShowsHelp)
@@ -183,12 +210,15 @@ TEST_F(MainWindowTest, TitlesGiveCaptionsHintsAndPictures)
     EXPECT_EQ(tag(0)->text(), FitTagText(u"Leaves"_s, 20));
     EXPECT_EQ(tag(0)->toolTip(), u"Read first"_s);
     EXPECT_TRUE(tag(0)->picture().isNull());
-    EXPECT_EQ(tag(1)->text(), FitTagText(u"Leaves"_s, 20) + u"\r\n"_s + FitTagText(u"and roots"_s, 20));
+    EXPECT_EQ(tag(1)->text(),
+              FitTagText(u"Leaves"_s, 20) + u"\r\n"_s + FitTagText(u"and roots"_s, 20));
     EXPECT_EQ(tag(1)->toolTip(), u"Chapter 2 review"_s);
-    EXPECT_EQ(tag(1)->picture().toImage(), norvix::navigation::TagPane::checkPicture(false).toImage());
+    EXPECT_EQ(tag(1)->picture().toImage(),
+              norvix::navigation::TagPane::checkPicture(false).toImage());
     EXPECT_EQ(tag(2)->picture().size(), QSize(16, 12));
     EXPECT_TRUE(tag(2)->toolTip().isEmpty());
-    EXPECT_EQ(tag(3)->picture().toImage(), norvix::navigation::TagPane::checkPicture(true).toImage());
+    EXPECT_EQ(tag(3)->picture().toImage(),
+              norvix::navigation::TagPane::checkPicture(true).toImage());
     EXPECT_FALSE(norvix::navigation::TagPane::checkPicture(true).isNull());
     EXPECT_TRUE(tag(4)->text().startsWith(u"Say \"hi"_s));
 }
@@ -296,6 +326,13 @@ TEST_F(MainWindowTest, ArchiveCounterAndHistoryButtons)
     m_form->P2MouseDown();
     EXPECT_EQ(m_beeps, 2);
     EXPECT_TRUE(m_form->WebBrowser1->LocationURL().endsWith(u"/a.htm"_s));
+
+    // A page in the lower pane starts its own count of navigations.
+    m_form->state().BrowseDepth = 5;
+    QSignalSpy lower(m_form->WebBrowser2, &Browser::DocumentComplete);
+    m_form->WebBrowser2->Navigate(works() + u"/a.htm"_s);
+    ASSERT_TRUE(lower.wait(20000));
+    EXPECT_EQ(m_form->state().BrowseDepth, 0);
 }
 
 TEST_F(MainWindowTest, CoverPaneFollowsTheCoverPage)
@@ -329,6 +366,14 @@ TEST_F(MainWindowTest, CoverPaneFollowsTheCoverPage)
             EXPECT_EQ(record->y(), top->y());
             EXPECT_EQ(record->x(), top->x() + top->width() + 4);
             QTRY_VERIFY_WITH_TIMEOUT(m_form->WebBrowser4->LocationURL().endsWith(cover), 10000);
+            // The cover page has no scroll bars.
+            QString overflow;
+            QTRY_VERIFY_WITH_TIMEOUT(
+                (m_form->WebBrowser4->RunScript(
+                     u"getComputedStyle(document.body).overflow"_s, m_form.get(),
+                     [&](const QVariant &v) { overflow = v.toString(); }),
+                 overflow == u"hidden"_s),
+                10000);
         }
         m_form->setWindowTitle(u"終"_s);
         m_form.reset();

@@ -22,7 +22,8 @@ protected:
     void SetUp() override
     {
         works = dir.path() + u"/book"_s;
-        for (const QString &page : {u"a.htm"_s, u"b.htm"_s, u"c.htm"_s, u"sub/x.htm"_s, u"sub/y.htm"_s})
+        for (const QString &page :
+             {u"a.htm"_s, u"b.htm"_s, u"c.htm"_s, u"sub/x.htm"_s, u"sub/y.htm"_s})
             norvix::test::writeSjis(works, page, u"<html><body>p</body></html>"_s);
         host.works = works;
         host.program = dir.path() + u'/';
@@ -170,7 +171,10 @@ TEST_F(CommandRunnerTest, GoAndGosubMatchNamesCaseSensitively)
         QString target;
         int index;
     } cases[] = {
-        {u"$GO%20intro"_s, 0}, {u"$GO%20Intro"_s, 2}, {u"$GO%20tro"_s, 2}, {u"$GO%20z"_s, 2},
+        {u"$GO%20intro"_s, 0},
+        {u"$GO%20Intro"_s, 2},
+        {u"$GO%20tro"_s, 2},
+        {u"$GO%20z"_s, 2},
     };
     for (const auto &c : cases) {
         at(2);
@@ -221,9 +225,7 @@ TEST_F(CommandRunnerTest, HomeDropsEveryLevel)
     at(2);
     click(u"$DIR%20sub"_s);
     click(u"$GOSUB%20y"_s);
-    host.search = [](const QString &) {
-        return SearchResult{{u"sub/x.htm"_s}, {u"X"_s}};
-    };
+    host.search = [](const QString &) { return SearchResult{{u"sub/x.htm"_s}, {u"X"_s}}; };
     click(u"$LOOK%20x"_s);
     ASSERT_EQ(host.levels.levelCount(), 4);
     host.full = false;
@@ -324,6 +326,15 @@ TEST_F(CommandRunnerTest, WebPagesOnlyMoveScoreAndSearch)
         EXPECT_EQ(host.score, 0) << "nothing of a refused chain runs";
         EXPECT_EQ(host.levels.levelCount(), 1);
     }
+
+    // A local page naming a web address with a command gets no more rights.
+    host.location = u"file://"_s + works + u"/a.htm"_s;
+    host.notices.clear();
+    EXPECT_TRUE(
+        runner.WebBrowser1BeforeNavigate2(Browser::Page, u"http://127.0.0.1:8080/$JS%20f%20k=1"_s));
+    host.runDeferred();
+    EXPECT_EQ(host.notices.size(), 1);
+    EXPECT_FALSE(host.log.join(u' ').contains(u"record"_s));
 }
 
 TEST_F(CommandRunnerTest, AChainArrivingWhileAnotherWaitsIsDropped)
@@ -458,14 +469,14 @@ TEST_F(CommandRunnerTest, QuizPagesLoadTheirLowerCopy)
 TEST_F(CommandRunnerTest, LinkPagesWithSeveralLinksBecomeALevel)
 {
     at(1);
-    const QString html = u"<p>【リンク】</p><a href=\"a.htm\">Alpha</a>"
-                         u"<a href=\"sub/x.htm\">Ex &amp; why &amp; not</a><a href=\"c.htm\">C</a>"_s;
+    const QString html =
+        u"<p>【リンク】</p><a href=\"a.htm\">Alpha</a>"
+        u"<a href=\"sub/x.htm\">Ex &amp; why &amp; not</a><a href=\"c.htm\">C</a>"_s;
     runner.ExaminePage(u"file://"_s + works + u"/b.htm"_s, html);
     ASSERT_EQ(host.levels.levelCount(), 2);
     EXPECT_EQ(host.levels.levels().front().index, 2);
     EXPECT_EQ(host.levels.top().pages, (QStringList{u"a.htm"_s, u"sub/x.htm"_s, u"c.htm"_s}));
-    EXPECT_EQ(host.levels.top().titles,
-              (QStringList{u"Alpha"_s, u"Ex & why &amp; not"_s, u"C"_s}));
+    EXPECT_EQ(host.levels.top().titles, (QStringList{u"Alpha"_s, u"Ex & why &amp; not"_s, u"C"_s}));
     EXPECT_EQ(host.levels.topFolder(), works + u'/');
     EXPECT_EQ(host.shown, QStringList{u"book/a.htm"_s});
     click(u"$RETURN"_s);

@@ -43,9 +43,9 @@ TEST(CommandSyntax, BranchesChooseByScoreAndTolerateBrokenBrackets)
         {u">0[_【○】]"_s, 1, u"_【○】"_s},
         {u"<-2[_【×】]"_s, -3, u"_【×】"_s},
         {u"<x[A][B]"_s, -1, u"A"_s}, // a limit that is no number compares with 0
-        {u"<5"_s, 0, QString()},       // no brackets: an empty then-part
-        {u"<5[X"_s, 0, u"X["_s},       // the then-part takes the appended "["
-        {u"<5[A]B"_s, 9, QString()},   // text outside brackets is no else-part
+        {u"<5"_s, 0, QString()},     // no brackets: an empty then-part
+        {u"<5[X"_s, 0, u"X["_s},     // the then-part takes the appended "["
+        {u"<5[A]B"_s, 9, QString()}, // text outside brackets is no else-part
         {u">5[A]][B]"_s, 0, u"B"_s},
     };
     for (const auto &c : cases)
@@ -128,14 +128,10 @@ TEST(CommandSyntax, GoMatchesTheNameOrTheNameAfterAnOrderPrefix)
         QString name;
         bool matches;
     } cases[] = {
-        {u"intro.html"_s, u"intro"_s, true},
-        {u"03_intro.html"_s, u"intro"_s, true},
-        {u"a_b_intro.htm"_s, u"intro"_s, true},
-        {u"intro.html"_s, u"Intro"_s, false},
-        {u"intro.html"_s, u"tro"_s, false},
-        {u"introduction.html"_s, u"intro"_s, false},
-        {u"sub/03_intro.html"_s, u"intro"_s, true},
-        {u"file:///C:\\x\\quiz.htm"_s, u"quiz"_s, true},
+        {u"intro.html"_s, u"intro"_s, true},        {u"03_intro.html"_s, u"intro"_s, true},
+        {u"a_b_intro.htm"_s, u"intro"_s, true},     {u"intro.html"_s, u"Intro"_s, false},
+        {u"intro.html"_s, u"tro"_s, false},         {u"introduction.html"_s, u"intro"_s, false},
+        {u"sub/03_intro.html"_s, u"intro"_s, true}, {u"file:///C:\\x\\quiz.htm"_s, u"quiz"_s, true},
         {u"03_intro.html"_s, u"03_intro"_s, true},
     };
     for (const auto &c : cases)
@@ -157,13 +153,13 @@ TEST(CommandSyntax, WebPagesMayOnlyMoveScoreAndSearch)
 {
     const QString desktop = u"/home/u/Desktop"_s;
     for (const QString &allowed :
-         {u"NEXT"_s, u"BACK"_s, u"TOP"_s, u"HOME"_s, u"GO x"_s, u"GOSUB x"_s, u"RETURN"_s,
-          u"+1"_s, u"==3"_s, u"-2"_s, u"_【○】"_s, u"【まとめ】"_s, u"<1[NEXT][_【×】]"_s,
-          u">1[+1]"_s, QString()})
+         {u"NEXT"_s, u"BACK"_s, u"TOP"_s, u"HOME"_s, u"GO x"_s, u"GOSUB x"_s, u"RETURN"_s, u"+1"_s,
+          u"==3"_s, u"-2"_s, u"_【○】"_s, u"【まとめ】"_s, u"<1[NEXT][_【×】]"_s, u">1[+1]"_s,
+          QString()})
         EXPECT_TRUE(AllowedFromWeb(allowed, desktop)) << allowed.toStdString();
     for (const QString &refused :
-         {u"JS a b"_s, u"HISJS x=1"_s, u"HIS me"_s, u"DIR sub"_s, u"dir"_s, u"LOOK x"_s,
-          u"WAV v"_s, u"PAINT p"_s, u"SAVE a b"_s, u"COPY a b"_s, u"tool.exe"_s,
-          u"<1[NEXT][JS a b]"_s, u">1[tool.exe]"_s, u"DESKTOP/run.sh"_s})
+         {u"JS a b"_s, u"HISJS x=1"_s, u"HIS me"_s, u"DIR sub"_s, u"dir"_s, u"LOOK x"_s, u"WAV v"_s,
+          u"PAINT p"_s, u"SAVE a b"_s, u"COPY a b"_s, u"tool.exe"_s, u"<1[NEXT][JS a b]"_s,
+          u">1[tool.exe]"_s, u"DESKTOP/run.sh"_s})
         EXPECT_FALSE(AllowedFromWeb(refused, desktop)) << refused.toStdString();
 }

@@ -70,4 +70,8 @@ TEST(LinkTarget, OnlyFilePagesAreLocalSenders)
     EXPECT_EQ(SenderOf(u"https://example.org/a.html"_s), Sender::Web);
     EXPECT_EQ(SenderOf(u"about:blank"_s), Sender::Web);
     EXPECT_EQ(SenderOf(QString()), Sender::Web);
+    // A web address named by a local page is no more local than a web page.
+    EXPECT_EQ(SenderOf(u"file:///book/a.html"_s, u"file:///book/$JS%20a%20b"_s), Sender::Local);
+    EXPECT_EQ(SenderOf(u"file:///book/a.html"_s, u"http://127.0.0.1/$JS%20a%20b"_s), Sender::Web);
+    EXPECT_EQ(SenderOf(u"http://127.0.0.1/a.html"_s, u"file:///book/$JS%20a%20b"_s), Sender::Web);
 }

@@ -39,8 +39,8 @@ void LoopbackServer::answer()
                 reply = "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
             } else {
                 reply = "HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\n"
-                        "Content-Length: " + QByteArray::number(page->size()) +
-                        "\r\nConnection: close\r\n\r\n" + *page;
+                        "Content-Length: " +
+                        QByteArray::number(page->size()) + "\r\nConnection: close\r\n\r\n" + *page;
             }
             socket->write(reply);
             socket->disconnectFromHost();

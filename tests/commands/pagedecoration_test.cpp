@@ -39,7 +39,8 @@ TEST(PageDecoration, LinkPagesListTheirLinks)
     EXPECT_EQ(page.texts, (QStringList{u"Alpha"_s, u"Beta"_s, QString()}));
     EXPECT_EQ(page.lastTarget, u"file:///book/$NEXT"_s);
 
-    EXPECT_FALSE(ParseLinkPage(u"【リンク】 NOTLINK <a href=\"a.html\">a</a>"_s, address).isLinkPage);
+    EXPECT_FALSE(
+        ParseLinkPage(u"【リンク】 NOTLINK <a href=\"a.html\">a</a>"_s, address).isLinkPage);
     EXPECT_FALSE(ParseLinkPage(u"<a href=\"a.html\">a</a>"_s, address).isLinkPage);
 }
 
@@ -69,22 +70,25 @@ TEST(PageDecoration, TheSingleLinkIsMadeAbsoluteAgainstThePageFolder)
     }
 }
 
-TEST(PageDecoration, WebLinkPagesPrefixRelativeTargetsOnly)
+TEST(PageDecoration, WebLinkPagesKeepOnlyWebAddresses)
 {
     const LinkPage page = ParseLinkPage(
-        u"【リンク】<a href=\"a.html\">a</a><a href=\"http://127.0.0.1:1/b.html\">b</a>"_s,
+        u"【リンク】<a href=\"a.html\">a</a><a href=\"http://127.0.0.1:1/b.html\">b</a>"
+        u"<a href=\"file:///book/$JS f k=1\">c</a>"_s,
         u"http://127.0.0.1:8080/dir/l.html"_s);
-    EXPECT_EQ(page.targets, (QStringList{u"http://127.0.0.1:8080/dir/a.html"_s,
-                                         u"http://127.0.0.1:1/b.html"_s}));
+    EXPECT_EQ(page.targets,
+              (QStringList{u"http://127.0.0.1:8080/dir/a.html"_s, u"http://127.0.0.1:1/b.html"_s,
+                           u"http://127.0.0.1:8080/dir/file:///book/$JS f k=1"_s}));
+    EXPECT_EQ(page.lastTarget, page.targets.last());
 }
 
 TEST(PageDecoration, BackButtonNamesThePageThatOpenedTheLevel)
 {
     LevelStack levels;
-    levels.PushLevel(Level{{u"a.htm"_s, u"b.htm"_s}, {u"Alpha"_s, u"\"pic.png\"Leaf#two?hint"_s}, 1,
-                           u"/book/"_s});
-    EXPECT_EQ(BackButtonLabel(levels),
-              (BackButton{BackButton::Glyph::UpArrow, u"一番上のタグへ"_s, u"一番上のタグに戻る"_s}));
+    levels.PushLevel(Level{
+        {u"a.htm"_s, u"b.htm"_s}, {u"Alpha"_s, u"\"pic.png\"Leaf#two?hint"_s}, 1, u"/book/"_s});
+    EXPECT_EQ(BackButtonLabel(levels), (BackButton{BackButton::Glyph::UpArrow, u"一番上のタグへ"_s,
+                                                   u"一番上のタグに戻る"_s}));
 
     levels.PushLevel(Level{{u"x.htm"_s}, {u"X"_s}, 0, u"/book/sub/"_s});
     EXPECT_EQ(BackButtonLabel(levels),

@@ -20,9 +20,16 @@ QStringList captions(const std::vector<TagMenuItem> &items)
 
 TEST(TagMenu, ItemsDependOnTheEntry)
 {
-    const QStringList page{u"！  タグチェックのオン，オフ"_s, u"-"_s, u"⊿　タグの表示順を変える"_s,
-                           u"abc タグをファイル名順に表示"_s, u"-"_s, u"[ ]  ページの修正"_s,
-                           u"■  ページのソース"_s, u"/~　削除/名前変換"_s, u"-"_s, u"-"_s,
+    const QStringList page{u"！  タグチェックのオン，オフ"_s,
+                           u"-"_s,
+                           u"⊿　タグの表示順を変える"_s,
+                           u"abc タグをファイル名順に表示"_s,
+                           u"-"_s,
+                           u"[ ]  ページの修正"_s,
+                           u"■  ページのソース"_s,
+                           u"/~　削除/名前変換"_s,
+                           u"-"_s,
+                           u"-"_s,
                            u"×　終了"_s};
     EXPECT_EQ(captions(tagMenuItems(u"01_葉.htm"_s, {})), page);
 
@@ -34,7 +41,8 @@ TEST(TagMenu, ItemsDependOnTheEntry)
     const QStringList toolsOnly{u"-"_s, u"calc"_s, u"draw"_s, u"-"_s, u"×　終了"_s};
     EXPECT_EQ(captions(tagMenuItems(u"http://127.0.0.1/a.htm"_s, {u"calc"_s, u"draw"_s})),
               toolsOnly);
-    EXPECT_EQ(captions(tagMenuItems(u"C:/x/_hidden.htm"_s, {})), (QStringList{u"-"_s, u"×　終了"_s}));
+    EXPECT_EQ(captions(tagMenuItems(u"C:/x/_hidden.htm"_s, {})),
+              (QStringList{u"-"_s, u"×　終了"_s}));
 
     const auto items = tagMenuItems(u"a.htm"_s, {u"calc"_s, u"draw"_s});
     EXPECT_EQ(items[items.size() - 3].action, TagMenuAction::Tool);

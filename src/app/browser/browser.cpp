@@ -63,12 +63,16 @@ Browser::Browser(QWidget *parent, QWebEngineProfile *profile) : QWidget(parent)
                 if (status == QWebEnginePage::NormalTerminationStatus)
                     return;
                 emit RenderProcessFailed(
-                    u"ページを表示するブラウザーのプロセスが異常終了しました（コード %1）。"_s.arg(code));
+                    u"ページを表示するブラウザーのプロセスが異常終了しました（コード %1）。"_s.arg(
+                        code));
             });
 }
 
 Browser::~Browser()
 {
+    // The engine answers pending scripts while the page is deleted; their callers may
+    // be going away too.
+    m_destroying = true;
     // The page goes before the view and while the profile still lives.
     delete m_page;
 }
@@ -128,9 +132,8 @@ void Browser::Refresh()
 void Browser::SaveAs()
 {
     const QString name = url().fileName();
-    const QString path = QFileDialog::getSaveFileName(this, u"名前を付けて保存"_s,
-                                                      QDir::home().filePath(name),
-                                                      u"Web ページ (*.htm *.html)"_s);
+    const QString path = QFileDialog::getSaveFileName(
+        this, u"名前を付けて保存"_s, QDir::home().filePath(name), u"Web ページ (*.htm *.html)"_s);
     if (!path.isEmpty())
         m_page->save(path, QWebEngineDownloadRequest::CompleteHtmlSaveFormat);
 }
@@ -149,8 +152,9 @@ void Browser::RunScript(const QString &script, QObject *context,
                         std::function<void(const QVariant &)> done)
 {
     QPointer<QObject> guard(context);
-    m_page->runJavaScript(script, [guard, done = std::move(done)](const QVariant &result) {
-        if (guard && done)
+    QPointer<Browser> self(this);
+    m_page->runJavaScript(script, [guard, self, done = std::move(done)](const QVariant &result) {
+        if (guard && self && !self->m_destroying && done)
             done(result);
     });
 }
@@ -218,8 +222,8 @@ QString Browser::startProblem()
         return QFileInfo::exists(configured)
                    ? QString()
                    : u"ブラウザーの補助プログラム %1 が見つかりません。"_s.arg(configured);
-    const QString helper = QLibraryInfo::path(QLibraryInfo::LibraryExecutablesPath)
-                           + u"/QtWebEngineProcess"_s;
+    const QString helper =
+        QLibraryInfo::path(QLibraryInfo::LibraryExecutablesPath) + u"/QtWebEngineProcess"_s;
     if (QFileInfo::exists(helper))
         return {};
     const QString beside = QCoreApplication::applicationDirPath() + u"/QtWebEngineProcess"_s;

@@ -53,8 +53,8 @@ public:
     QUrl url() const;
     bool isLoading() const { return m_loading; }
 
-    // Script access to the shown document. Callbacks run later on the event loop and
-    // are dropped if context is gone; the result is empty while the page goes away.
+    // Script access to the shown document. Callbacks run later on the event loop; they
+    // are dropped when context is gone or the browser is being destroyed.
     void RunScript(const QString &script, QObject *context,
                    std::function<void(const QVariant &)> done = {});
     // The HTML of the document's body, as the engine serialises it.
@@ -89,6 +89,7 @@ private:
     QWebEngineView *m_view = nullptr;
     QPointer<BrowserPage> m_page;
     bool m_loading = false;
+    bool m_destroying = false;
 };
 
 } // namespace norvix::app

@@ -1,5 +1,6 @@
 #include "app/browser/browseraddress.h"
 
+#include <QRegularExpression>
 #include <QStringDecoder>
 
 using namespace Qt::Literals::StringLiterals;
@@ -147,10 +148,10 @@ QUrl navigationUrl(const QString &address)
         QUrl url = QUrl::fromLocalFile(QUrl::fromPercentEncoding(path.toUtf8()));
         return url;
     }
-    if (lower.startsWith(u"http:"_s) || lower.startsWith(u"https:"_s)
-        || lower.startsWith(u"about:"_s) || lower.startsWith(u"data:"_s)) {
+    // Any other scheme of two letters or more ("C:" is a drive).
+    static const QRegularExpression scheme(u"^[A-Za-z][A-Za-z0-9+.-]+:"_s);
+    if (scheme.match(a).hasMatch())
         return QUrl(a, QUrl::TolerantMode);
-    }
     QString path = a;
     path.replace(u'\\', u'/');
     return QUrl::fromLocalFile(path);

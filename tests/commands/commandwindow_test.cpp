@@ -1,0 +1,314 @@
+#include "app/browser/browser.h"
+#include "app/mainwindowcommands.h"
+#include "app/startup.h"
+#include "app/tform1.h"
+#include "commands/commandrunner.h"
+#include "loopbackserver.h"
+#include "navigation/tagpane.h"
+#include "support/testsupport.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QWebEngineView>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+using norvix::app::Browser;
+using norvix::app::TForm1;
+
+namespace {
+
+constexpr int kTimeout = 20000;
+
+QString page(const QString &title, const QString &body)
+{
+    return u"<html><head><title>%1</title></head><body>%2</body></html>"_s.arg(title, body);
+}
+
+// Enough text that a page scrolls, with a feedback paragraph at its end.
+QString quizBody(const QString &extra)
+{
+    QString body = u"<p><a id=\"right\" href=\"$+1,$_【○】\">正解</a></p>"_s;
+    for (int i = 0; i < 60; ++i)
+        body += u"<p>行 %1</p>"_s.arg(i);
+    return body + u"<p>【○】よくできました <a id=\"on\" href=\"$NEXT\">次へ進む</a></p>"_s + extra;
+}
+
+// The main window on a works folder "book" with the pages a.htm, b.htm and c.htm.
+class CommandWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        works = dir.path() + u"/book"_s;
+        write(u"a.htm"_s, page(u"A"_s, u"<a id=\"next\" href=\"$NEXT\">次へ</a>"_s));
+        write(u"b.htm"_s, page(u"B"_s, u"<p>b</p>"_s));
+        write(u"c.htm"_s, page(u"C"_s, u"<p>c</p>"_s));
+    }
+
+    void TearDown() override
+    {
+        // The browsers go while the event loop still runs.
+        form.reset();
+        QCoreApplication::processEvents();
+    }
+
+    void write(const QString &name, const QString &html)
+    {
+        norvix::test::writeSjis(works, name, html);
+    }
+
+    void start()
+    {
+        const auto info =
+            norvix::app::deriveStartup(dir.path() + u"/book.norvix"_s, {}, dir.path(), QString());
+        form = std::make_unique<TForm1>(info);
+        pageLoads = std::make_unique<QSignalSpy>(form->WebBrowser1, &Browser::DocumentComplete);
+        lowerLoads = std::make_unique<QSignalSpy>(form->WebBrowser2, &Browser::DocumentComplete);
+        form->FormShow();
+    }
+
+    // Waits until the page pane has finished loading a document whose address ends so.
+    bool loaded(const QString &end)
+    {
+        const bool ok = QTest::qWaitFor(
+            [&] {
+                for (const QList<QVariant> &args : std::as_const(*pageLoads)) {
+                    if (args.at(0).toString().endsWith(end))
+                        return true;
+                }
+                return false;
+            },
+            kTimeout);
+        if (!ok)
+            for (const QList<QVariant> &args : std::as_const(*pageLoads))
+                ADD_FAILURE() << "loaded " << args.at(0).toString().toStdString();
+        pageLoads->clear();
+        return ok;
+    }
+
+    void run(Browser *browser, const QString &script) { browser->RunScript(script, form.get()); }
+
+    QVariant evaluate(Browser *browser, const QString &script)
+    {
+        QVariant result;
+        bool done = false;
+        browser->RunScript(script, form.get(), [&](const QVariant &v) {
+            result = v;
+            done = true;
+        });
+        if (!QTest::qWaitFor([&] { return done; }, kTimeout))
+            ADD_FAILURE() << "no script result";
+        return result;
+    }
+
+    bool noticeShown(const QString &part)
+    {
+        return QTest::qWaitFor([&] { return form->PmathuCaption->text().contains(part); },
+                               kTimeout);
+    }
+
+    QTemporaryDir dir;
+    QString works;
+    std::unique_ptr<TForm1> form;
+    std::unique_ptr<QSignalSpy> pageLoads;
+    std::unique_ptr<QSignalSpy> lowerLoads;
+};
+
+} // namespace
+
+TEST_F(CommandWindowTest, ALinkOrAScriptWithNextShowsTheNextPage)
+{
+    start();
+    ASSERT_TRUE(loaded(u"/a.htm"_s));
+    // A real click on the link.
+    const QVariantList at =
+        evaluate(form->WebBrowser1, u"(function () { var r = document.getElementById('next')"
+                                    u".getBoundingClientRect(); return [r.left + r.width / 2,"
+                                    u" r.top + r.height / 2]; })()"_s)
+            .toList();
+    ASSERT_EQ(at.size(), 2);
+    QWidget *surface = form->WebBrowser1->view()->focusProxy();
+    ASSERT_NE(surface, nullptr);
+    QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(at[0].toInt(), at[1].toInt()));
+    ASSERT_TRUE(loaded(u"/b.htm"_s));
+    EXPECT_EQ(form->state().levels.CurrentIndex(), 1);
+    run(form->WebBrowser1, u"location.href = '$NEXT'"_s);
+    ASSERT_TRUE(loaded(u"/c.htm"_s));
+    EXPECT_EQ(form->state().levels.CurrentIndex(), 2);
+    EXPECT_FALSE(form->WebBrowser1->LocationURL().contains(u'$'));
+    EXPECT_EQ(form->SpeedButton1->text(), u"一番上のタグへ"_s);
+}
+
+TEST_F(CommandWindowTest, QuizPagesGetTheirLowerCopyAndLoseTheirScrollBars)
+{
+    write(u"a.htm"_s, page(u"Quiz"_s, quizBody(QString())));
+    write(u"b.htm"_s, page(u"Quiz"_s, quizBody(u"<p>SCROLL</p>"_s)));
+    start();
+    ASSERT_TRUE(loaded(u"/a.htm"_s));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !lowerLoads->isEmpty(); }, kTimeout));
+    EXPECT_TRUE(lowerLoads->takeFirst().at(0).toString().endsWith(u"/a.htm"_s));
+    EXPECT_TRUE(form->state().ScrollHidden);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return evaluate(form->WebBrowser1, u"getComputedStyle(document.body).overflow"_s)
+                       .toString() == u"hidden"_s;
+        },
+        kTimeout));
+
+    // The right answer: the score rises and the lower pane opens on the feedback.
+    run(form->WebBrowser1, u"document.getElementById('right').click()"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->WebBrowser2->height() > 0; }, kTimeout));
+    EXPECT_EQ(form->state().PageScore, 1);
+    EXPECT_EQ(form->state().LowerPaneHeight, 3 * form->kabe->height() / 10);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return evaluate(form->WebBrowser2, u"String(window.getSelection())"_s).toString() ==
+                   u"【○】"_s;
+        },
+        kTimeout));
+
+    // The feedback's own link, in the lower pane, moves the page pane on.
+    lowerLoads->clear();
+    run(form->WebBrowser2, u"document.getElementById('on').click()"_s);
+    ASSERT_TRUE(loaded(u"/b.htm"_s));
+    EXPECT_EQ(form->state().levels.CurrentIndex(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !lowerLoads->isEmpty(); }, kTimeout));
+    EXPECT_FALSE(form->state().ScrollHidden);
+    EXPECT_NE(evaluate(form->WebBrowser1, u"getComputedStyle(document.body).overflow"_s),
+              u"hidden"_s);
+}
+
+TEST_F(CommandWindowTest, ALinkPageWithThreeLinksBecomesALevel)
+{
+    write(u"c.htm"_s, page(u"C#two?hint"_s, u"<p>c</p>"_s));
+    write(u"b.htm"_s,
+          page(u"Links"_s,
+               u"<p>【リンク】</p><a href=\"linked/x.htm\">エックス</a>"
+               u"<a href=\"linked/y.htm\">ワイ</a><a href=\"linked/z.htm\">ゼット</a>"_s));
+    for (const QString &name : {u"x"_s, u"y"_s, u"z"_s})
+        write(u"linked/"_s + name + u".htm"_s, page(name, u"<p>linked</p>"_s));
+    start();
+    ASSERT_TRUE(loaded(u"/a.htm"_s));
+    run(form->WebBrowser1, u"location.href = '$NEXT'"_s);
+    ASSERT_TRUE(loaded(u"/linked/x.htm"_s));
+    ASSERT_EQ(form->state().levels.levelCount(), 2);
+    EXPECT_EQ(form->ScrollBox1->count(), 3);
+    EXPECT_EQ(form->state().levels.top().titles,
+              (QStringList{u"エックス"_s, u"ワイ"_s, u"ゼット"_s}));
+    // The way back leads to the page after the link page.
+    EXPECT_EQ(form->SpeedButton1->text(), u"C"_s);
+    EXPECT_EQ(form->SpeedButton1->toolTip(), u"[階層1] に戻る"_s);
+
+    run(form->WebBrowser1, u"location.href = '$RETURN'"_s);
+    ASSERT_TRUE(loaded(u"/c.htm"_s)) << "the level above resumes after the link page";
+    EXPECT_EQ(form->state().levels.levelCount(), 1);
+}
+
+TEST_F(CommandWindowTest, ALinkPageWithOneDirLinkEntersTheFolder)
+{
+    write(u"b.htm"_s, page(u"Go"_s, u"<p>【リンク】</p><a href=\"$DIR sub\">sub</a>"_s));
+    write(u"sub/s1.htm"_s, page(u"S1"_s, u"<p>s1</p>"_s));
+    write(u"sub/s2.htm"_s, page(u"S2"_s, u"<p>s2</p>"_s));
+    start();
+    ASSERT_TRUE(loaded(u"/a.htm"_s));
+    run(form->WebBrowser1, u"location.href = '$NEXT'"_s);
+    ASSERT_TRUE(loaded(u"/sub/s1.htm"_s));
+    EXPECT_EQ(form->state().levels.levelCount(), 2);
+    run(form->WebBrowser1, u"location.href = '$TOP'"_s);
+    ASSERT_TRUE(loaded(u"/c.htm"_s)) << "leaving returns past the link page";
+}
+
+TEST_F(CommandWindowTest, AWebPageMayMoveButNotRunProgramsOrRecords)
+{
+    norvix::test::LoopbackServer server;
+    ASSERT_TRUE(server.start());
+    server.addPage(u"/p.html"_s, page(u"web"_s, u"<p>web</p>"_s).toUtf8());
+    start();
+    ASSERT_TRUE(loaded(u"/a.htm"_s));
+    QStringList records;
+    QStringList programs;
+    form->commandHost().recordCommands = [&](const QStringList &words, QString *) {
+        records << words.join(u' ');
+        return true;
+    };
+    form->commandHost().fileCommands = [&](const QStringList &words, QString *) {
+        programs << words.join(u' ');
+        return true;
+    };
+
+    // A local page may.
+    run(form->WebBrowser1, u"location.href = '$JS f.txt k=1'"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !records.isEmpty(); }, kTimeout));
+
+    form->WebBrowser1->Navigate(server.address(u"/p.html"_s));
+    ASSERT_TRUE(loaded(u"/p.html"_s));
+    run(form->WebBrowser1, u"location.href = '$JS f.txt k=2'"_s);
+    EXPECT_TRUE(noticeShown(u"JS f.txt k=2"_s));
+    run(form->WebBrowser1, u"location.href = '$tool.exe'"_s);
+    EXPECT_TRUE(noticeShown(u"tool.exe"_s));
+    run(form->WebBrowser1, u"location.href = '$NEXT'"_s);
+    ASSERT_TRUE(loaded(u"/b.htm"_s));
+    EXPECT_EQ(records, QStringList{u"JS f.txt k=1"_s});
+    EXPECT_TRUE(programs.isEmpty());
+}
+
+TEST_F(CommandWindowTest, FailingAndNestedChainsLeaveTheLevelsIntact)
+{
+    start();
+    ASSERT_TRUE(loaded(u"/a.htm"_s));
+
+    // While the error box of the failing chain is open, the page navigates again.
+    int step = 0;
+    QTimer driver;
+    QObject::connect(&driver, &QTimer::timeout, form.get(), [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        if (step == 0) {
+            run(form->WebBrowser1, u"location.href = '$NEXT'"_s);
+            step = 1;
+        } else if (form->PmathuCaption->text().contains(u"実行中"_s)) {
+            box->accept();
+            step = 2;
+        }
+    });
+    driver.start(20);
+    run(form->WebBrowser1, u"location.href = '$+1,$=7,$NEXT'"_s);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return step == 2 && !form->commands().isRunning(); }, kTimeout));
+    driver.stop();
+    EXPECT_EQ(form->state().PageScore, 1);
+    EXPECT_EQ(form->state().levels.levelCount(), 1);
+    EXPECT_EQ(form->state().levels.CurrentIndex(), 0);
+    EXPECT_TRUE(form->WebBrowser1->LocationURL().endsWith(u"/a.htm"_s));
+    EXPECT_TRUE(pageLoads->isEmpty());
+
+    // A modal window of a chain (the search window of LOOK) with a navigation meanwhile.
+    form->commandHost().titleSearch = [&](const QString &) {
+        QDialog window(form.get());
+        QTimer::singleShot(0, &window,
+                           [&] { run(form->WebBrowser1, u"location.href = '$DIR sub'"_s); });
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &window, [&] {
+            if (form->PmathuCaption->text().contains(u"実行中"_s))
+                window.accept();
+        });
+        poll.start(20);
+        window.exec();
+        return norvix::commands::SearchResult{{u"c.htm"_s}, {u"C"_s}};
+    };
+    run(form->WebBrowser1, u"location.href = '$LOOK word'"_s);
+    ASSERT_TRUE(loaded(u"/c.htm"_s));
+    EXPECT_EQ(form->state().levels.levelCount(), 2);
+    EXPECT_EQ(form->state().levels.topFolder(), works + u'/');
+    EXPECT_FALSE(QFileInfo::exists(works + u"/sub"_s)) << "the nested DIR never ran";
+}
