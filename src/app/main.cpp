@@ -11,6 +11,8 @@
 
 using namespace Qt::Literals::StringLiterals;
 
+#include "app/browser/sanitizeroptions.h"
+
 namespace {
 
 // Without a display the window system cannot start at all: say so instead of failing

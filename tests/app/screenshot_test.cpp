@@ -59,22 +59,34 @@ TEST(Screenshot, SampleTextbook)
     EXPECT_FALSE(tags->button(2)->picture().isNull());
 
     // The engine paints some time after the load: wait for ink in page and cover.
+    const auto grabPainted = [&form] {
+        const QRect page(form.WebBrowser1->mapTo(&form, QPoint(0, 0)), form.WebBrowser1->size());
+        const QRect cover(form.WebBrowser4->mapTo(&form, QPoint(0, 0)), form.WebBrowser4->size());
+        QImage image;
+        for (int i = 0; i < 200; ++i) {
+            QTest::qWait(50);
+            image = form.screen()->grabWindow(form.winId()).toImage();
+            if (inkIn(image, page.adjusted(0, 0, 0, -page.height() / 2)) > 0.005 &&
+                inkIn(image, cover.adjusted(0, 0, 0, -cover.height() / 2)) > 0.005)
+                break;
+        }
+        return image;
+    };
     const QRect pageRect(form.WebBrowser1->mapTo(&form, QPoint(0, 0)), form.WebBrowser1->size());
     const QRect coverRect(form.WebBrowser4->mapTo(&form, QPoint(0, 0)), form.WebBrowser4->size());
-    QImage shot;
-    for (int i = 0; i < 200; ++i) {
-        QTest::qWait(50);
-        shot = form.screen()->grabWindow(form.winId()).toImage();
-        if (inkIn(shot, pageRect.adjusted(0, 0, 0, -pageRect.height() / 2)) > 0.005 &&
-            inkIn(shot, coverRect.adjusted(0, 0, 0, -coverRect.height() / 2)) > 0.005)
-            break;
-    }
+    const QImage shot = grabPainted();
     ASSERT_FALSE(shot.isNull());
     const QString folder = QStringLiteral(NORVIX_BUILD_DIR) + u"/screenshots"_s;
     QDir().mkpath(folder);
     ASSERT_TRUE(shot.save(folder + u"/sample.png"_s));
     EXPECT_GT(inkIn(shot, pageRect), 0.005);
     EXPECT_GT(inkIn(shot, coverRect), 0.005);
+
+    // The narrow tag pane with its one-character captions.
+    form.taghabaClick();
+    QSignalSpy again(form.WebBrowser1, &norvix::app::Browser::DocumentComplete);
+    ASSERT_TRUE(again.wait(20000));
+    ASSERT_TRUE(grabPainted().save(folder + u"/sample-narrow.png"_s));
 
     form.setWindowTitle(u"終"_s);
     form.close();

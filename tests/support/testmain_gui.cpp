@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/browser/sanitizeroptions.h"
+
 int main(int argc, char **argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
