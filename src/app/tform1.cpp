@@ -2,6 +2,7 @@
 
 #include "app/barpanel.h"
 #include "app/browser/browser.h"
+#include "app/learnerrecords.h"
 #include "app/mainwindowcommands.h"
 #include "commands/commandrunner.h"
 #include "navigation/pagedisplay.h"
@@ -93,6 +94,7 @@ TForm1::TForm1(const StartupInfo &start, QWidget *parent)
     Timer1.setSingleShot(false);
     connect(&Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
     buildWindow();
+    connectLearnerRecords(*this);
 }
 
 TForm1::~TForm1()

@@ -29,6 +29,10 @@ TEST(BrowserAddress, HandlersSeeDecodedTextWithEscapedSpaces)
         // A Shift_JIS page sends its query in Shift_JIS.
         {"http://127.0.0.1/q?w=%93%FA%96%7B", u"http://127.0.0.1/q?w=日本"_s},
         {"http://127.0.0.1/a%2Cb?x=%FF", u"http://127.0.0.1/a%2Cb?x=%FF"_s},
+        // The engine escapes these although the page wrote them plainly.
+        {"file:///tmp/$-1,$_%E3%80%90%E2%96%B3%E3%80%91,$%3C-2[_%E3%80%90%C3%97%E3%80%91]",
+         u"file:///tmp/$-1,$_【△】,$<-2[_【×】]"_s},
+        {"file:///tmp/$a%3Eb%22c%60d%7Be%7Df%7Cg%5Eh%20i", u"file:///tmp/$a>b\"c`d{e}f|g^h%20i"_s},
     };
     for (const Case &c : cases)
         EXPECT_EQ(norvix::app::handlerAddress(QUrl::fromEncoded(c.encoded)), c.expected)

@@ -54,7 +54,7 @@ TEST(Screenshot, SampleTextbook)
 
     // Tags with check marks and two-line captions.
     const auto *tags = form.ScrollBox1;
-    ASSERT_EQ(tags->count(), 7);
+    ASSERT_EQ(tags->count(), 9);
     EXPECT_TRUE(tags->button(0)->text().contains(u"\r\n"_s));
     EXPECT_FALSE(tags->button(2)->picture().isNull());
 

@@ -20,8 +20,18 @@ int hexValue(char c)
     return -1;
 }
 
+// ASCII characters the engine escapes in a path although pages write them plainly, as in
+// the quiz script's "$<-2[_【×】]": the handlers read them as written.
+bool engineEscaped(unsigned char b)
+{
+    return b == '<' || b == '>' || b == '"' || b == '`' || b == '{' || b == '}' || b == '|'
+           || b == '^';
+}
+
 QString escapeByte(unsigned char b)
 {
+    if (engineEscaped(b))
+        return QString(QLatin1Char(char(b)));
     return u"%%1"_s.arg(uint(b), 2, 16, QLatin1Char('0')).toUpper();
 }
 
@@ -108,7 +118,8 @@ QString handlerAddress(const QUrl &url)
             run.append(char(hi * 16 + lo));
             j += 3;
         }
-        if (run.size() == 1 && static_cast<unsigned char>(run[0]) < 0x80)
+        if (run.size() == 1 && static_cast<unsigned char>(run[0]) < 0x80
+            && !engineEscaped(static_cast<unsigned char>(run[0])))
             run.clear(); // a lone ASCII escape stays as it is
         if (!run.isEmpty()) {
             out += decodeRun(run, encoded.mid(i, j - i));

@@ -8,7 +8,8 @@ namespace norvix::app {
 
 // The text of an address the way the program's handlers read it: percent escapes of
 // non-ASCII bytes decoded (UTF-8, else Shift_JIS as a page in that encoding sends its
-// query), ASCII escapes such as "%20" kept as they are.
+// query), ASCII escapes such as "%20" kept as they are, except those of the characters
+// the engine escapes on its own (< > " ` { } | ^).
 QString handlerAddress(const QUrl &url);
 
 // The URL for an address the program hands to Navigate: "http://", "https://", "file:"

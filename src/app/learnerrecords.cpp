@@ -1,0 +1,75 @@
+#include "app/learnerrecords.h"
+
+#include "app/barpanel.h"
+#include "app/mainwindowcommands.h"
+#include "app/tform1.h"
+#include "commands/commandrunner.h"
+#include "commands/form7.h"
+#include "commands/learnerpanel.h"
+#include "commands/learnerrecord.h"
+
+#include <QMouseEvent>
+
+namespace norvix::app {
+
+namespace {
+
+// gakusyusyabutton is a plain panel: its presses outside the buttons come through here.
+class LearnerButtonsFilter final : public QObject
+{
+public:
+    LearnerButtonsFilter(TForm1 &form) : QObject(&form), m_form(form) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_form.gakusyusyabutton && event->type() == QEvent::MouseButtonPress) {
+            const auto *mouse = static_cast<QMouseEvent *>(event);
+            commands::gakusyusyabuttonMouseDown(mouse->button(), mouse->globalPosition().toPoint(),
+                                                m_form.PopupMenu1);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    TForm1 &m_form;
+};
+
+} // namespace
+
+void connectLearnerRecords(TForm1 &form)
+{
+    form.commandHost().recordCommands = [&form](const QStringList &words, QString *error) {
+        MainWindowState &state = form.state();
+        const commands::RecordContext context{state.WorksFolder, &state.levels,
+                                              &state.HistoryFolderName, &state.RecordLines};
+        QString learner;
+        const commands::RecordOutcome outcome =
+            commands::RunRecordCommand(words, context, &learner);
+        if (!learner.isEmpty())
+            form.gakusyusya->setText(learner);
+        if (outcome.showPageAgain)
+            form.ShowCurrentPage(true);
+        if (!outcome.error.isEmpty()) {
+            if (error)
+                *error = outcome.error;
+            return false;
+        }
+        return true;
+    };
+
+    auto *dialog = new commands::TForm7(&form);
+    QObject::connect(form.gakusyusya, &BarPanel::MouseDown, &form,
+                     [&form, dialog](Qt::MouseButton, const QPoint &) {
+                         commands::gakusyusyaMouseDown(*dialog, [&form](const QString &command) {
+                             QString error;
+                             if (!form.commands().RunCommand(command, &error) && !error.isEmpty())
+                                 form.commandHost().showError(error);
+                         });
+                     });
+
+    if (form.gakusyusyabutton)
+        form.gakusyusyabutton->installEventFilter(new LearnerButtonsFilter(form));
+}
+
+} // namespace norvix::app

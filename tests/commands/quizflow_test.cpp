@@ -1,0 +1,182 @@
+// The whole road of a quiz answer in the program: the sample's quiz page in the main
+// window, answers given by script, the command chain run by the program, the page score,
+// the feedback in the lower pane and the learner's record; then a learner's name typed
+// into Form7 and the history page showing that learner's record.
+
+#include "app/barpanel.h"
+#include "app/browser/browser.h"
+#include "app/startup.h"
+#include "app/tform1.h"
+#include "commands/form7.h"
+#include "eventwait.h"
+#include "support/testsupport.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+using norvix::test::waitFor;
+using norvix::app::Browser;
+using norvix::app::TForm1;
+using norvix::test::readBytes;
+
+namespace {
+
+void copyFolder(const QString &from, const QString &to)
+{
+    QDirIterator it(from, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        const QString target = to + file.mid(from.size());
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        QFile::copy(file, target);
+    }
+}
+
+class QuizFlow : public ::testing::Test
+{
+protected:
+    QTemporaryDir dir;
+    QString works;
+    std::unique_ptr<TForm1> form;
+
+    void SetUp() override
+    {
+        works = dir.path() + u"/Sample"_s;
+        copyFolder(norvix::test::sourceDir() + u"/examples/Sample"_s, works);
+        const auto info =
+            norvix::app::deriveStartup(dir.path() + u"/Sample.norvix"_s, {}, dir.path(), QString());
+        form = std::make_unique<TForm1>(info);
+        QSignalSpy loaded(form->WebBrowser1, &Browser::DocumentComplete);
+        form->FormShow();
+        ASSERT_TRUE(loaded.wait(20000));
+    }
+
+    void TearDown() override
+    {
+        form->setWindowTitle(u"終"_s);
+        form->close();
+        form.reset();
+    }
+
+    QVariant script(Browser *browser, const QString &code)
+    {
+        QVariant result;
+        bool done = false;
+        browser->RunScript(code, form.get(), [&](const QVariant &v) {
+            result = v;
+            done = true;
+        });
+        waitFor([&] { return done; });
+        return result;
+    }
+
+    // Shows page index of the works folder and waits for it (and, for the quiz page, for
+    // the copy the lower pane gets).
+    bool show(int index, bool quiz)
+    {
+        QSignalSpy lower(form->WebBrowser2, &Browser::DocumentComplete);
+        QSignalSpy page(form->WebBrowser1, &Browser::DocumentComplete);
+        form->state().levels.SetCurrentIndex(index);
+        form->ShowCurrentPage(true);
+        if (!page.wait(20000))
+            return false;
+        return !quiz || lower.count() > 0 || lower.wait(20000);
+    }
+
+    QString record(const QString &learner = u"Norvix"_s)
+    {
+        return QString::fromLatin1(readBytes(works + u"/history/"_s + learner + u".txt"_s));
+    }
+
+    // Clicks "決定" and waits until the chain has written the record.
+    bool decide(const QString &learner = u"Norvix"_s)
+    {
+        const QString before = record(learner);
+        script(form->WebBrowser1, u"document.getElementsByName('決定')[0].click();"_s);
+        return waitFor([&] { return record(learner) != before; });
+    }
+
+    // The text selected in the lower pane (Selection.toString() is empty while the
+    // engine's view has no focus; the range holds the text all the same).
+    QString lowerPaneSelection()
+    {
+        return script(form->WebBrowser2, u"var s = window.getSelection();"
+                                         u"s.rangeCount ? s.getRangeAt(0).toString() : ''"_s)
+            .toString();
+    }
+};
+
+TEST_F(QuizFlow, AnswersMoveTheScoreShowFeedbackAndKeepTheRecord)
+{
+    ASSERT_TRUE(show(7, true));
+    ASSERT_TRUE(form->WebBrowser1->LocationURL().endsWith(u"/08_確認テスト.htm"_s));
+
+    // Right: "解答" selects the answers, "決定" checks them.
+    script(form->WebBrowser1, u"document.getElementsByName('解答')[0].click();"_s);
+    ASSERT_TRUE(decide());
+    EXPECT_EQ(record(), u"sDAT[1]=+1\r\n"_s); // a new entry is stored as the page sent it
+    EXPECT_EQ(form->state().PageScore, 1);
+    EXPECT_GT(form->WebBrowser2->height(), 0);
+    EXPECT_TRUE(waitFor([&] { return lowerPaneSelection() == u"【○】"_s; }));
+
+    // Three wrong answers on a fresh page: 【△】, 【△】, then 【×】 once the score is below -2.
+    ASSERT_TRUE(show(7, true));
+    EXPECT_EQ(form->state().PageScore, 0);
+    ASSERT_TRUE(decide());
+    EXPECT_EQ(record(), u"sDAT[1]=0\r\n"_s);
+    EXPECT_TRUE(waitFor([&] { return lowerPaneSelection() == u"【△】"_s; }));
+    ASSERT_TRUE(decide());
+    ASSERT_TRUE(decide());
+    EXPECT_EQ(form->state().PageScore, -3);
+    EXPECT_TRUE(waitFor([&] { return lowerPaneSelection() == u"【×】"_s; }));
+    EXPECT_EQ(record(), u"sDAT[1]=-2\r\n"_s);
+
+    // The history page shows the balance.
+    ASSERT_TRUE(show(8, false));
+    EXPECT_EQ(script(form->WebBrowser1, u"document.getElementById('score').innerText"_s), u"-2"_s);
+}
+
+TEST_F(QuizFlow, ANameTypedIntoForm7GetsItsOwnRecord)
+{
+    auto *dialog = form->findChild<norvix::commands::TForm7 *>();
+    ASSERT_TRUE(dialog);
+    QTimer::singleShot(0, dialog, [dialog] {
+        dialog->Edit1()->setText(u"花子"_s);
+        dialog->findChild<QPushButton *>(u"BitBtn1"_s)->click();
+    });
+    QTest::mouseClick(form->gakusyusya, Qt::LeftButton);
+    EXPECT_EQ(form->gakusyusya->text(), u"花子"_s);
+    EXPECT_EQ(form->state().HistoryFolderName, u"history/花子"_s);
+
+    ASSERT_TRUE(show(7, true));
+    script(form->WebBrowser1, u"document.getElementsByName('解答')[0].click();"_s);
+    const QString path = works + u"/history/花子.txt"_s;
+    script(form->WebBrowser1, u"document.getElementsByName('決定')[0].click();"_s);
+    ASSERT_TRUE(waitFor([&] { return QFile::exists(path); }));
+    EXPECT_EQ(readBytes(path), "sDAT[1]=+1\r\n");
+    EXPECT_FALSE(QFile::exists(works + u"/history/Norvix.txt"_s));
+
+    ASSERT_TRUE(show(8, false));
+    EXPECT_EQ(script(form->WebBrowser1, u"document.getElementById('score').innerText"_s), u"1"_s);
+
+    // Cancelling the dialog changes nothing.
+    QTimer::singleShot(0, dialog, [dialog] {
+        dialog->Edit1()->setText(u"太郎"_s);
+        dialog->reject();
+    });
+    QTest::mouseClick(form->gakusyusya, Qt::LeftButton);
+    EXPECT_EQ(form->state().HistoryFolderName, u"history/花子"_s);
+    EXPECT_EQ(form->gakusyusya->text(), u"花子"_s);
+}
+
+} // namespace
