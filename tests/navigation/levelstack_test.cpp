@@ -174,7 +174,8 @@ TEST(SampleTextbook, LoadsWithTitlesAndRoundTrips)
     ASSERT_TRUE(stack.LoadLevel(folder, 0, true));
     EXPECT_EQ(stack.top().pages,
               QStringList({u"01_はじめに.htm"_s, u"02_葉.htm"_s, u"03_花.htm"_s, u"04_根.htm"_s,
-                           u"05_Intro.html"_s, u"06_種子.htm"_s, u"07_まとめ.htm"_s}));
+                           u"05_Intro.html"_s, u"06_種子.htm"_s, u"07_まとめ.htm"_s,
+                           u"08_確認テスト.htm"_s, u"09_history.html"_s}));
     EXPECT_EQ(stack.top().titles.at(1), u"\"leaf.png\"葉のつくり#葉脈と気孔?葉を光にすかして見よう"_s);
     EXPECT_EQ(stack.top().titles.at(4), u"Intro"_s);
     EXPECT_EQ(stack.top().titles.at(6), u"\"x\"まとめ<復習>"_s);

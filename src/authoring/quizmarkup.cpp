@@ -1,0 +1,303 @@
+#include "authoring/quizmarkup.h"
+
+#include "platform/sjistext.h"
+
+#include <QStringList>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace norvix::authoring {
+
+namespace {
+
+constexpr QChar kOpen = u'（';
+constexpr QChar kBar = u'｜';
+constexpr QChar kClose = u'）';
+constexpr QStringView kBeginMarker = u"<!--beginNorvix";
+constexpr QStringView kEndMarker = u"<!--endNorvix";
+
+// The first line follows the text before the block directly and the last line is followed
+// directly by the text after it, so the lines are joined without a final line end.
+QString block(const QStringList &lines)
+{
+    return lines.join(u"\r\n"_s);
+}
+
+QString questionHead(int count)
+{
+    return block({
+        u"<!--beginNorvix//-->"_s,
+        u"<FORM name=\"myForm\">"_s,
+        u"<SCRIPT language=\"JavaScript\">"_s,
+        u"<!--"_s,
+        u"var kazu="_s + QString::number(count) + u";//問題数"_s,
+        u"function Kselect(){"_s,
+        u"var x=0;//誤答数 "_s,
+        u"  for( i=0;i<kazu;i++)"_s,
+        u"  { "_s,
+        u"    if (myForm.elements[i].name != "
+        u"myForm.elements[i].options[myForm.elements[i].selectedIndex].value) "_s,
+        u"    { "_s,
+        u"     //alert(myForm.elements[i].name);"_s,
+        u"     x++;"_s,
+        u"    }"_s,
+        u"  }"_s,
+        u"  if (x>0)"_s,
+        u"  { "_s,
+        u"  location.href=\"$-1,$_【△】,$<-2[_【×】],$HISJS sDAT[1]=-1\";"_s,
+        u"  }"_s,
+        u"  else{"_s,
+        u"  location.href=\"$+1,$_【○】,$HISJS sDAT[1]=+1\";"_s,
+        u"  }"_s,
+        u"} "_s,
+        u"function Kkotae(){"_s,
+        u"  for( i=0;i<kazu;i++)"_s,
+        u"  { "_s,
+        u"  myForm.elements[i].value=myForm.elements[i].name;"_s,
+        u"  } "_s,
+        u"}"_s,
+        u"//--> "_s,
+        u"</SCRIPT>"_s,
+        QString(),
+        u"<!--endNorvix//-->"_s,
+    });
+}
+
+QString questionTail()
+{
+    const QString br = u"<BR>"_s;
+    return block({
+        u"<!--beginNorvix//-->"_s,
+        u"<BR>"_s,
+        u"<CENTER>"_s,
+        u"<INPUT type=\"reset\" value=\"リセット\">"_s,
+        u"<INPUT type=\"button\" onclick=Kselect() name=\"決定\""_s,
+        u"value=\"決定\">"_s,
+        u"<INPUT type=\"button\" onclick=Kkotae() name=\"解答\""_s,
+        u"value=\"解答\"> "_s,
+        u"</CENTER>"_s,
+        QString(),
+        br.repeated(30) + u"<P>【○】</P>"_s,
+        u"<P>　　　正解です。</P>"_s,
+        u"<CENTER><INPUT type=\"button\" onclick=location.href=\"$NEXT\" name=\"KR次\" "
+        u"value=\"次へ進む\"></CENTER> "_s,
+        br.repeated(10) + u"<P>【△】</P>"_s,
+        u"<P>　　違います。もう一度考えましょう。</P>"_s,
+        u"<CENTER><INPUT type=\"button\" onclick=location.href=\"$\" name=\"KR再度\" "
+        u"value=\"もう一度\"></CENTER>"_s,
+        br.repeated(10) + u"<P>【×】</P>"_s,
+        u"<P>　　違います。前に戻って，やりなおしましょう。</P>"_s,
+        u"<CENTER><INPUT type=\"button\" onclick=location.href=\"$BACK\" name=\"KR前\" "
+        u"value=\"前に戻る\"></CENTER>"_s,
+        br.repeated(10),
+        u"</FORM>"_s,
+        u"<!--endNorvix//-->"_s,
+    });
+}
+
+QString plainHead()
+{
+    return block({
+        u"<!--beginNorvix//-->"_s,
+        u"<FORM name=\"myForm\">"_s,
+        u"<SCRIPT language=\"JavaScript\"> "_s,
+        u"<!-- "_s,
+        u"function JumpURL(url)"_s,
+        u"{"_s,
+        u"  if (url != '')"_s,
+        u"  {"_s,
+        u"   location.href = url;"_s,
+        u"  }"_s,
+        u"}"_s,
+        u"//-->"_s,
+        u"</SCRIPT>"_s,
+        QString(),
+        u"<!--endNorvix//-->"_s,
+    });
+}
+
+QString plainTail()
+{
+    return block({
+        u"<!--beginNorvix//-->"_s,
+        u"<BR>"_s,
+        u"<FORM>"_s,
+        u"<CENTER><INPUT type=\"button\" onclick=\"JumpURL('$NEXT');\" name=\"Button次\" "
+        u"value=\"ここをクリックして次に進む\"></CENTER> "_s,
+        u"</FORM>"_s,
+        QString(),
+        u"</FORM>"_s,
+        u"<!--endNorvix//-->"_s,
+    });
+}
+
+// Nothing is escaped: the answer and the choices are written into the attributes as they
+// stand, which the reverse conversion relies on.
+QString selectElement(const QString &answer, const QStringList &choices)
+{
+    QString out = u"<SELECT name=\""_s + answer + u"\"><OPTION value=\"?\">?</OPTION>"_s;
+    for (const QString &c : choices)
+        out += u"<OPTION value=\""_s + c + u"\">"_s + c + u"</OPTION>"_s;
+    return out + u"</SELECT>"_s;
+}
+
+// Cuts every generated block out of text. A begin marker without an end marker (and its
+// closing ">") after it ends the cutting: from that marker on the text stays as it is and
+// is returned in untouched.
+QString withoutBlocks(QString text, QString *untouched)
+{
+    untouched->clear();
+    qsizetype begin;
+    while ((begin = text.indexOf(kBeginMarker)) >= 0) {
+        const qsizetype end = text.indexOf(kEndMarker, begin);
+        const qsizetype gt = end < 0 ? -1 : text.indexOf(u'>', end);
+        if (gt < 0) {
+            *untouched = text.mid(begin);
+            text.truncate(begin);
+            break;
+        }
+        text.remove(begin, gt + 1 - begin);
+    }
+    return text;
+}
+
+// SELECT elements back to markup, or to blanks of fill.
+QString selectsToMarkup(QStringView text, const QString &fill)
+{
+    QString out;
+    qsizetype pos = 0;
+    qsizetype select;
+    while ((select = text.indexOf(u"<SELECT", pos)) >= 0) {
+        const qsizetype q1 = text.indexOf(u'"', select);
+        const qsizetype q2 = q1 < 0 ? -1 : text.indexOf(u'"', q1 + 1);
+        const qsizetype firstOption = q2 < 0 ? -1 : text.indexOf(u"</OPTION>", q2 + 1);
+        const qsizetype selectEnd = firstOption < 0 ? -1 : text.indexOf(u"</SELECT>", firstOption);
+        if (selectEnd < 0)
+            break; // not an element this conversion can read: keep it as it stands
+        out += text.sliced(pos, select - pos);
+        out += kOpen;
+        const QString answer = text.sliced(q1 + 1, q2 - q1 - 1).toString();
+        const qsizetype optionsStart = firstOption + 9;
+        const QStringView options = text.sliced(optionsStart, selectEnd - optionsStart);
+        if (fill.isEmpty()) {
+            out += answer;
+            qsizetype o = 0;
+            while ((o = options.indexOf(u"<OPTION", o)) >= 0) {
+                // A generated option carries its choice in a quoted value, which may hold
+                // a ">" (an inequality question): its tag ends after that value.
+                qsizetype tagEnd = o;
+                if (options.sliced(o).startsWith(u"<OPTION value=\"")) {
+                    const qsizetype q = options.indexOf(u'"', o + 15);
+                    if (q >= 0)
+                        tagEnd = q;
+                }
+                const qsizetype gt = options.indexOf(u'>', tagEnd);
+                if (gt < 0)
+                    break;
+                qsizetype close = options.indexOf(u"</OPTION>", gt + 1);
+                if (close < 0)
+                    close = options.size();
+                out += kBar;
+                out += options.sliced(gt + 1, close - gt - 1);
+                o = close;
+            }
+        } else {
+            out += RepeatText(fill, platform::sjisWidth(answer));
+        }
+        out += kClose;
+        pos = selectEnd + 9;
+    }
+    out += text.sliced(pos);
+    return out;
+}
+
+// Blanks for markup that was never converted: （answer｜…） becomes （fill…）.
+QString markupToBlanks(QStringView text, const QString &fill)
+{
+    QString out;
+    qsizetype pos = 0;
+    qsizetype open;
+    while ((open = text.indexOf(kOpen, pos)) >= 0) {
+        out += text.sliced(pos, open + 1 - pos);
+        pos = open + 1;
+        const qsizetype close = text.indexOf(kClose, pos);
+        const qsizetype bar = text.indexOf(kBar, pos);
+        if (bar >= 0 && close >= 0 && bar < close) {
+            out += RepeatText(fill, platform::sjisWidth(text.sliced(pos, bar - pos)));
+            out += kClose;
+            pos = close + 1;
+        }
+    }
+    out += text.sliced(pos);
+    return out;
+}
+
+} // namespace
+
+QString RepeatText(const QString &text, int count)
+{
+    return count <= 0 ? QString() : text.repeated(count);
+}
+
+QString AddPageScript(const QString &page)
+{
+    const qsizetype bodyStart = page.indexOf(u"<BODY");
+    const qsizetype bodyTagEnd = bodyStart < 0 ? -1 : page.indexOf(u'>', bodyStart);
+    // Without a body tag there is no place for the blocks; the page must not be emptied.
+    if (bodyTagEnd < 0)
+        return page;
+
+    const QStringView body = QStringView(page).sliced(bodyTagEnd + 1);
+    QString converted;
+    int questions = 0;
+    qsizetype pos = 0;
+    qsizetype open;
+    while ((open = body.indexOf(kOpen, pos)) >= 0) {
+        converted += body.sliced(pos, open - pos);
+        const qsizetype close = body.indexOf(kClose, open + 1);
+        if (close < 0) {
+            converted += kOpen;
+            pos = open + 1;
+            break;
+        }
+        const QStringView content = body.sliced(open + 1, close - open - 1);
+        pos = close + 1;
+        if (!content.contains(kBar)) {
+            converted += kOpen;
+            converted += content;
+            converted += kClose;
+            continue;
+        }
+        ++questions;
+        QStringList choices = content.toString().split(kBar);
+        const QString answer = choices.takeFirst();
+        converted += selectElement(answer, choices);
+    }
+
+    const QStringView rest = body.sliced(pos);
+    const qsizetype closing = rest.indexOf(u"</BODY>");
+    const QStringView endText = closing < 0 ? QStringView() : rest.first(closing);
+    const QStringView closingText = closing < 0 ? rest : rest.sliced(closing);
+
+    QString out = page.first(bodyTagEnd + 1);
+    out += questions > 0 ? questionHead(questions) : plainHead();
+    out += converted;
+    out += endText;
+    out += questions > 0 ? questionTail() : plainTail();
+    out += closingText;
+    return out;
+}
+
+QString RemovePageScript(const QString &page, const QString &fill)
+{
+    if (page.contains(kBeginMarker)) {
+        QString untouched;
+        const QString text = withoutBlocks(page, &untouched);
+        return selectsToMarkup(text, fill) + untouched;
+    }
+    if (!fill.isEmpty())
+        return markupToBlanks(page, fill);
+    return page;
+}
+
+} // namespace norvix::authoring

@@ -1,0 +1,277 @@
+#include "commands/learnerrecord.h"
+
+#include "navigation/levelstack.h"
+#include "platform/sjistext.h"
+#include "platform/textcodec.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QUrl>
+
+#include <cmath>
+#include <optional>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace norvix::commands {
+
+namespace pf = norvix::platform;
+
+namespace {
+
+std::optional<double> decimalNumber(const QString &text)
+{
+    bool ok = false;
+    const double value = QLocale::c().toDouble(text, &ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+// A signed value adds to a stored number; a quoted one (a JavaScript string) never does.
+QString mergedValue(const QString &stored, const QString &value)
+{
+    if ((value.contains(u'+') || value.contains(u'-')) && !value.contains(u'"')) {
+        const auto a = decimalNumber(stored);
+        const auto b = decimalNumber(value);
+        if (a && b) {
+            double sum = *a + *b;
+            if (sum == 0)
+                sum = 0; // no "-0"
+            return QString::number(sum, 'g', 15);
+        }
+    }
+    return value;
+}
+
+bool isInside(const QString &path, const QString &folder)
+{
+    const QString f = QDir::cleanPath(folder) + u'/';
+    return QDir::cleanPath(path).startsWith(f);
+}
+
+QString withSlashes(QString path)
+{
+    path.replace(u'\\', u'/');
+    return path;
+}
+
+QString historyFolderOf(const QString &worksFolder)
+{
+    return worksFolder + u"/history"_s;
+}
+
+QString word(const QStringList &words, int i)
+{
+    return i < words.size() ? words.at(i) : QString();
+}
+
+// Characters a relative script source would read as something other than the file name.
+QString relativeSource(const QString &path)
+{
+    QString out;
+    for (const QChar c : path) {
+        if (c == u'%' || c == u'#' || c == u'?')
+            out += u'%' + QString::number(c.unicode(), 16).toUpper();
+        else
+            out += c;
+    }
+    return out;
+}
+
+} // namespace
+
+RecordOutcome UpdateRecordFile(const QString &path, const QString &entry,
+                               const QString &historyFolder, RecordLines *working)
+{
+    RecordOutcome outcome;
+    QDir().mkpath(historyFolder);
+
+    // Page links cannot hold double quotes, so pages write 'text' for a string value.
+    QString e = entry;
+    e.replace(u'\'', u'"');
+    const qsizetype eq = e.indexOf(u'=');
+    const QString key = eq < 0 ? e : e.left(eq);
+    const QString value = eq < 0 ? e : e.mid(eq + 1);
+
+    if (value == u"DEL"_s) {
+        if (QFile::exists(path) && !QFile::remove(path))
+            outcome.error = u"学習記録を削除できません: %1"_s.arg(path);
+        outcome.showPageAgain = true;
+        return outcome;
+    }
+
+    RecordLines lines;
+    QFile file(path);
+    if (file.exists()) {
+        // An existing record that cannot be read is left alone: writing only the new entry
+        // over it would lose the learner's results.
+        if (!file.open(QIODevice::ReadOnly)) {
+            outcome.error = u"学習記録を読み込めません: %1\n%2"_s.arg(path, file.errorString());
+            return outcome;
+        }
+        const QByteArray bytes = file.readAll();
+        if (file.error() != QFileDevice::NoError) {
+            outcome.error = u"学習記録を読み込めません: %1\n%2"_s.arg(path, file.errorString());
+            return outcome;
+        }
+        QString text = pf::decodeText(bytes, pf::TextEncoding::ShiftJis);
+        text.replace(u"\r\n"_s, u"\n"_s);
+        text.replace(u'\r', u'\n');
+        for (const QString &line : text.split(u'\n')) {
+            const qsizetype at = line.indexOf(u'=');
+            if (at >= 1)
+                lines.emplace_back(line.left(at), line.mid(at + 1));
+        }
+    }
+
+    bool found = false;
+    for (auto &[k, v] : lines) {
+        if (k == key) {
+            v = mergedValue(v, value);
+            found = true;
+        }
+    }
+    if (!found)
+        lines.emplace_back(key, value);
+
+    QString out;
+    for (const auto &[k, v] : lines)
+        out += (k == v ? v : k + u'=' + v) + u"\r\n"_s;
+    if (working)
+        *working = lines;
+
+    QString writeError;
+    if (!pf::writeTextFile(path, out, pf::TextEncoding::ShiftJis, &writeError))
+        outcome.error = u"学習記録を保存できませんでした。\n"_s + writeError;
+    return outcome;
+}
+
+QString SafeName(const QString &name)
+{
+    QString out = name;
+    for (QChar &c : out) {
+        switch (c.unicode()) {
+        case u'\'':
+        case u'*':
+        case u'?':
+        case u'"':
+        case u'|':
+        case u'/':
+        case u'\\': // a folder separator in record paths here, like "/"
+        case u'<':
+        case u'>':
+            c = u'_';
+            break;
+        default:
+            break;
+        }
+    }
+    return out;
+}
+
+QString learnerNameFor(const QString &typed)
+{
+    const QString name = SafeName(typed);
+    return name.isEmpty() ? u"Norvix"_s : name;
+}
+
+QString learnerRecordPath(const QString &worksFolder, const QString &historyFolderName)
+{
+    if (historyFolderName.isEmpty())
+        return historyFolderOf(worksFolder) + u"/history.txt"_s;
+    return worksFolder + u'/' + withSlashes(historyFolderName) + u".txt"_s;
+}
+
+RecordOutcome HISJS(const QStringList &words, const RecordContext &context)
+{
+    const QString history = historyFolderOf(context.worksFolder);
+    const QString path = learnerRecordPath(
+        context.worksFolder, context.historyFolderName ? *context.historyFolderName : QString());
+    if (!isInside(path, history)) {
+        RecordOutcome outcome;
+        outcome.error = u"学習記録の場所が history フォルダの外です: %1"_s.arg(path);
+        return outcome;
+    }
+    return UpdateRecordFile(path, word(words, 1), history, context.recordLines);
+}
+
+RecordOutcome JS(const QStringList &words, const RecordContext &context)
+{
+    const QString folder = context.levels ? context.levels->topFolder() : QString();
+    const QString path = folder + withSlashes(word(words, 1));
+    // A page names the file; it may write beside itself or anywhere in the textbook, not
+    // elsewhere on the computer.
+    if (folder.isEmpty() || (!isInside(path, folder) && !isInside(path, context.worksFolder))) {
+        RecordOutcome outcome;
+        outcome.error = u"記録ファイルの場所が教材フォルダの外です: %1"_s.arg(path);
+        return outcome;
+    }
+    return UpdateRecordFile(QDir::cleanPath(path), word(words, 2),
+                            historyFolderOf(context.worksFolder), context.recordLines);
+}
+
+RecordOutcome HIS(const QStringList &words, const RecordContext &context, QString *learnerName)
+{
+    RecordOutcome outcome;
+    const QString name = learnerNameFor(word(words, 1));
+    const QString historyFolderName = u"history/"_s + name;
+    if (context.historyFolderName)
+        *context.historyFolderName = historyFolderName;
+    if (learnerName)
+        *learnerName = name;
+    QDir().mkpath(historyFolderOf(context.worksFolder));
+
+    if (!context.levels || context.levels->isEmpty())
+        return outcome;
+    const QString folder = context.levels->topFolder();
+    const bool atWorksLevel = QDir::cleanPath(folder) == QDir::cleanPath(context.worksFolder);
+    const QString source = atWorksLevel ? relativeSource(historyFolderName + u".txt"_s)
+                                        : QUrl::fromLocalFile(QDir::cleanPath(context.worksFolder) +
+                                                              u'/' + historyFolderName + u".txt"_s)
+                                              .toString();
+
+    for (const QString &entry : context.levels->top().pages) {
+        const QString path = context.levels->entryPath(entry);
+        if (path.isEmpty() || !pf::asciiUpper(QFileInfo(path).fileName()).contains(u"HISTORY"))
+            continue;
+        QString error;
+        const auto page = pf::readTextFile(path, &error);
+        if (!page) {
+            outcome.error = error;
+            return outcome;
+        }
+        const qsizetype p = pf::asciiUpper(page->text).indexOf(u"SCRIPT SRC=\"");
+        if (p < 0)
+            continue; // nothing to point at the learner's record
+        const qsizetype open = p + 11;
+        const qsizetype close = page->text.indexOf(u'"', open + 1);
+        if (close < 0)
+            continue;
+        const QString text = page->text.left(open + 1) + source + page->text.mid(close);
+        if (text == page->text)
+            continue;
+        if (!pf::writeTextFile(path, text, page->encoding, &error)) {
+            outcome.error = error;
+            return outcome;
+        }
+    }
+    return outcome;
+}
+
+RecordOutcome RunRecordCommand(const QStringList &words, const RecordContext &context,
+                               QString *learnerName)
+{
+    const QString command = word(words, 0);
+    if (command == u"HISJS"_s)
+        return HISJS(words, context);
+    if (command == u"JS"_s)
+        return JS(words, context);
+    if (command == u"HIS"_s)
+        return HIS(words, context, learnerName);
+    return {};
+}
+
+} // namespace norvix::commands

@@ -1,0 +1,240 @@
+#include "commands/learnerrecord.h"
+
+#include "navigation/levelstack.h"
+#include "platform/textcodec.h"
+#include "support/testsupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace norvix::commands;
+using norvix::navigation::LevelStack;
+using norvix::test::readBytes;
+using norvix::test::writeFile;
+using norvix::test::writeSjis;
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString &s, std::ostream *os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+QT_END_NAMESPACE
+
+namespace {
+
+QByteArray sjis(const QString &text)
+{
+    return norvix::platform::encodeText(text, norvix::platform::TextEncoding::ShiftJis);
+}
+
+class RecordFile : public ::testing::Test
+{
+protected:
+    QTemporaryDir dir;
+    QString works() const { return dir.path() + u"/Book"_s; }
+    QString history() const { return works() + u"/history"_s; }
+    QString record() const { return history() + u"/Norvix.txt"_s; }
+    RecordOutcome merge(const QString &entry)
+    {
+        return UpdateRecordFile(record(), entry, history());
+    }
+};
+
+TEST_F(RecordFile, MergesEntriesInTurn)
+{
+    struct Step
+    {
+        QString entry;
+        QString file; // the record afterwards, "\n" for CR LF
+    };
+    const std::vector<std::vector<Step>> runs = {
+        // a missing record is created; signed values add up
+        {{u"sDAT[1]=-1"_s, u"sDAT[1]=-1\n"_s},
+         {u"sDAT[1]=+1"_s, u"sDAT[1]=0\n"_s},
+         {u"sDAT[1]=+1"_s, u"sDAT[1]=1\n"_s}},
+        // quoted values replace; a new key is appended
+        {{u"sNAME='ok'"_s, u"sNAME=\"ok\"\n"_s},
+         {u"sDAT[2]=3"_s, u"sNAME=\"ok\"\nsDAT[2]=3\n"_s},
+         {u"sNAME='no-1'"_s, u"sNAME=\"no-1\"\nsDAT[2]=3\n"_s},
+         {u"sDAT[2]=5"_s, u"sNAME=\"no-1\"\nsDAT[2]=5\n"_s}},
+        // shortest general decimal form; a value that is no number is replaced
+        {{u"a=0.5"_s, u"a=0.5\n"_s},
+         {u"a=+1"_s, u"a=1.5\n"_s},
+         {u"a=-1.5"_s, u"a=0\n"_s},
+         {u"a=+0.1"_s, u"a=0.1\n"_s},
+         {u"a=+0.2"_s, u"a=0.3\n"_s},
+         {u"b=x"_s, u"a=0.3\nb=x\n"_s},
+         {u"b=+1"_s, u"a=0.3\nb=+1\n"_s},
+         {u"b=1e3"_s, u"a=0.3\nb=1e3\n"_s},
+         {u"b=-1"_s, u"a=0.3\nb=999\n"_s}},
+        // a lone entry is written alone and dropped by the next merge
+        {{u"hello"_s, u"hello\n"_s}, {u"x=1"_s, u"x=1\n"_s}},
+        // keys compare exactly; the value is split at the first "="
+        {{u"k=a=b"_s, u"k=a=b\n"_s}, {u"K=+2"_s, u"k=a=b\nK=+2\n"_s}},
+    };
+    for (const auto &run : runs) {
+        QFile::remove(record());
+        for (const Step &step : run) {
+            const RecordOutcome outcome = merge(step.entry);
+            EXPECT_TRUE(outcome.error.isEmpty()) << outcome.error.toStdString();
+            EXPECT_FALSE(outcome.showPageAgain);
+            QString expected = step.file;
+            expected.replace(u"\n"_s, u"\r\n"_s);
+            EXPECT_EQ(readBytes(record()), sjis(expected)) << step.entry.toStdString();
+        }
+    }
+}
+
+TEST_F(RecordFile, UpdatesEveryLineWithTheKeyAndDropsLinesWithoutOne)
+{
+    writeFile(history(), u"Norvix.txt"_s,
+              sjis(u"s=1\r\n=7\r\nno key\r\n\r\ns=10\nt=\"名前\"\rs=x\r\n"_s));
+    RecordLines lines;
+    EXPECT_TRUE(UpdateRecordFile(record(), u"s=+2"_s, history(), &lines).error.isEmpty());
+    EXPECT_EQ(readBytes(record()), sjis(u"s=3\r\ns=12\r\nt=\"名前\"\r\ns=+2\r\n"_s));
+    EXPECT_EQ(lines.size(), 4u);
+}
+
+TEST_F(RecordFile, DelDeletesTheRecord)
+{
+    merge(u"a=1"_s);
+    const RecordOutcome model = merge(u"x=MODEL"_s);
+    EXPECT_FALSE(model.showPageAgain);
+    EXPECT_EQ(readBytes(record()), "a=1\r\nx=MODEL\r\n");
+
+    const RecordOutcome del = merge(u"x=DEL"_s);
+    EXPECT_TRUE(del.showPageAgain);
+    EXPECT_TRUE(del.error.isEmpty());
+    EXPECT_FALSE(QFile::exists(record()));
+    EXPECT_TRUE(merge(u"x=DEL"_s).showPageAgain); // no record: nothing to delete
+}
+
+TEST_F(RecordFile, FailuresAreReportedAndLeaveTheFilesAlone)
+{
+    // A record that exists but cannot be read is not overwritten with the new entry.
+    QDir().mkpath(record());
+    RecordOutcome outcome = merge(u"a=1"_s);
+    EXPECT_FALSE(outcome.error.isEmpty());
+    EXPECT_TRUE(QFileInfo(record()).isDir());
+
+    // A record whose folder does not exist cannot be written: the entry is not lost silently.
+    outcome = UpdateRecordFile(history() + u"/none/x.txt"_s, u"a=1"_s, history());
+    EXPECT_FALSE(outcome.error.isEmpty());
+}
+
+TEST(SafeName, ReplacesPathAndScriptCharacters)
+{
+    const std::pair<QString, QString> cases[] = {
+        {u"a/b"_s, u"a_b"_s},
+        {u"'*?\"|/\\<>"_s, u"_________"_s},
+        {u"田中:花子"_s, u"田中:花子"_s},
+        // a double-byte character whose second Shift_JIS byte is "\" (0x5C) or "|" (0x7C)
+        {u"表ソ十ポ"_s, u"表ソ十ポ"_s},
+        {u".."_s, u".."_s},
+    };
+    for (const auto &[in, out] : cases)
+        EXPECT_EQ(SafeName(in), out) << in.toStdString();
+    EXPECT_EQ(learnerNameFor(QString()), u"Norvix"_s);
+    EXPECT_EQ(learnerNameFor(u"A1"_s), u"A1"_s);
+}
+
+const QString kHistoryPage =
+    u"<HTML><HEAD><TITLE>記録</TITLE>\r\n<script SRC=\"history\\Norvix.txt\" "
+    u"charset=\"Shift_JIS\"></script>\r\n</HEAD><BODY>結果</BODY></HTML>\r\n"_s;
+
+class RecordCommands : public ::testing::Test
+{
+protected:
+    QTemporaryDir dir;
+    QString works;
+    LevelStack levels;
+    QString historyFolderName = u"history/Norvix"_s;
+    RecordContext context;
+
+    void SetUp() override
+    {
+        works = dir.path() + u"/Book"_s;
+        writeSjis(works, u"01_a.htm"_s, u"<HTML><BODY>a</BODY></HTML>"_s);
+        writeSjis(works, u"09_history.html"_s, kHistoryPage);
+        writeSjis(works, u"10_History2.htm"_s, u"<HTML><BODY>no script here</BODY></HTML>"_s);
+        writeSjis(works, u"sub/02_myhistory.htm"_s, kHistoryPage);
+        context.worksFolder = works;
+        context.levels = &levels;
+        context.historyFolderName = &historyFolderName;
+    }
+};
+
+TEST_F(RecordCommands, HisPointsHistoryPagesAtTheLearnersRecord)
+{
+    ASSERT_TRUE(levels.LoadLevel(works, 0, true));
+    const QByteArray plain = readBytes(works + u"/10_History2.htm"_s);
+    QString name;
+    EXPECT_TRUE(HIS({u"HIS"_s, u"A1"_s}, context, &name).error.isEmpty());
+    EXPECT_EQ(name, u"A1"_s);
+    EXPECT_EQ(historyFolderName, u"history/A1"_s);
+    EXPECT_TRUE(QFileInfo(works + u"/history"_s).isDir());
+    QString expected = kHistoryPage;
+    expected.replace(u"history\\Norvix.txt"_s, u"history/A1.txt"_s);
+    EXPECT_EQ(readBytes(works + u"/09_history.html"_s), sjis(expected));
+    EXPECT_EQ(readBytes(works + u"/10_History2.htm"_s), plain);
+
+    // Below the works folder the source is absolute.
+    ASSERT_TRUE(levels.LoadLevel(works + u"/sub"_s, 0, true));
+    EXPECT_TRUE(HIS({u"HIS"_s, u"A1"_s}, context, &name).error.isEmpty());
+    expected = kHistoryPage;
+    expected.replace(u"history\\Norvix.txt"_s,
+                     QUrl::fromLocalFile(works + u"/history/A1.txt"_s).toString());
+    EXPECT_EQ(readBytes(works + u"/sub/02_myhistory.htm"_s), sjis(expected));
+    // Each new learner moves the pointer again; only word 1 names the learner.
+    EXPECT_TRUE(HIS({u"HIS"_s, u"a/b"_s, u"extra"_s}, context, &name).error.isEmpty());
+    EXPECT_EQ(name, u"a_b"_s);
+    EXPECT_EQ(historyFolderName, u"history/a_b"_s);
+    expected.replace(u"/history/A1.txt"_s, u"/history/a_b.txt"_s);
+    EXPECT_EQ(readBytes(works + u"/sub/02_myhistory.htm"_s), sjis(expected));
+
+    EXPECT_TRUE(HIS({u"HIS"_s}, context, &name).error.isEmpty());
+    EXPECT_EQ(name, u"Norvix"_s);
+    EXPECT_EQ(historyFolderName, u"history/Norvix"_s);
+}
+
+TEST_F(RecordCommands, HisjsWritesTheCurrentLearnersRecordOnly)
+{
+    ASSERT_TRUE(levels.LoadLevel(works, 0, true));
+    EXPECT_TRUE(HISJS({u"HISJS"_s, u"sDAT[1]=+1"_s}, context).error.isEmpty());
+    EXPECT_EQ(readBytes(works + u"/history/Norvix.txt"_s), "sDAT[1]=+1\r\n");
+
+    // No learner name can lead the record out of the history folder.
+    for (const QString &typed : {u"../../escape"_s, u"..\\..\\escape"_s, u".."_s}) {
+        HIS({u"HIS"_s, typed}, context);
+        EXPECT_TRUE(HISJS({u"HISJS"_s, u"a=1"_s}, context).error.isEmpty());
+        EXPECT_TRUE(QFile::exists(works + u"/history/"_s + SafeName(typed) + u".txt"_s))
+            << typed.toStdString();
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList());
+
+    historyFolderName = u"history/../../escape"_s;
+    EXPECT_FALSE(HISJS({u"HISJS"_s, u"a=1"_s}, context).error.isEmpty());
+    EXPECT_FALSE(QFile::exists(dir.path() + u"/escape.txt"_s));
+
+    historyFolderName.clear();
+    EXPECT_TRUE(HISJS({u"HISJS"_s, u"a=1"_s}, context).error.isEmpty());
+    EXPECT_EQ(readBytes(works + u"/history/history.txt"_s), "a=1\r\n");
+}
+
+TEST_F(RecordCommands, JsWritesInsideTheTextbookOnly)
+{
+    ASSERT_TRUE(levels.LoadLevel(works + u"/sub"_s, 0, true));
+    EXPECT_TRUE(JS({u"JS"_s, u"score.txt"_s, u"n='x'"_s}, context).error.isEmpty());
+    EXPECT_EQ(readBytes(works + u"/sub/score.txt"_s), "n=\"x\"\r\n");
+    EXPECT_TRUE(JS({u"JS"_s, u"..\\top.txt"_s, u"n=1"_s}, context).error.isEmpty());
+    EXPECT_EQ(readBytes(works + u"/top.txt"_s), "n=1\r\n");
+    EXPECT_FALSE(JS({u"JS"_s, u"../../out.txt"_s, u"n=1"_s}, context).error.isEmpty());
+    EXPECT_FALSE(QFile::exists(dir.path() + u"/out.txt"_s));
+}
+
+} // namespace
