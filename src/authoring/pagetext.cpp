@@ -73,20 +73,27 @@ QString firstQuotedValue(QStringView text)
     return text.sliced(open + 1, close - open - 1).toString();
 }
 
+namespace {
+bool nameTaken(const QString &folder, const QString &name)
+{
+    return !platform::findEntryIgnoringCase(folder, name).isEmpty();
+}
+} // namespace
+
+int freeNumber(const QString &folder, const QString &base, const QString &extension)
+{
+    int n = 1;
+    while (nameTaken(folder, base + QString::number(n) + extension))
+        ++n;
+    return n;
+}
+
 QString freeNumberedPath(const QString &folder, const QString &base, const QString &extension,
                          bool unnumberedFirst)
 {
-    const auto taken = [&](const QString &name) {
-        return !platform::findEntryIgnoringCase(folder, name).isEmpty();
-    };
     QString name = base + extension;
-    if (!unnumberedFirst || taken(name)) {
-        for (int n = 1;; ++n) {
-            name = base + QString::number(n) + extension;
-            if (!taken(name))
-                break;
-        }
-    }
+    if (!unnumberedFirst || nameTaken(folder, name))
+        name = base + QString::number(freeNumber(folder, base, extension)) + extension;
     return QDir(folder).filePath(name);
 }
 

@@ -25,6 +25,10 @@ QString trimTrailingLineEnds(QStringView text);
 // The first value between double quotes in text; empty when there is none.
 QString firstQuotedValue(QStringView text);
 
+// The smallest n from 1 up for which folder holds no base + n + extension (letter case
+// ignored).
+int freeNumber(const QString &folder, const QString &base, const QString &extension);
+
 // A free file name in folder: base + extension when unnumberedFirst and that is free,
 // else base + n + extension for the smallest n from 1 up. Names differing only in letter
 // case count as taken. Returns the full path.
