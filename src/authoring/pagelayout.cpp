@@ -80,6 +80,22 @@ qsizetype skipBlanks(const QString &text, qsizetype from)
     return from;
 }
 
+// The next element named name that has content. An empty one is no field of the layout and
+// stays in the kept text: writing would drop it, and the elements after it would move up
+// into its place when the page is read again.
+qsizetype findFilledElement(const QString &text, QStringView name, QStringView closing,
+                            qsizetype from, bool paragraph, Element &element)
+{
+    for (;;) {
+        const qsizetype open = findTag(text, name, from);
+        if (open < 0 || !readElement(text, open, closing, element))
+            return -1;
+        if (!(paragraph ? contentToField(element.content) : element.content).isEmpty())
+            return open;
+        from = element.end;
+    }
+}
+
 bool isPictureContent(const QString &content)
 {
     return asciiIndexOf(content, u"src=") >= 0;
@@ -208,11 +224,12 @@ PageLayout readPageLayout(const QString &text, const QString &folder)
         layout.bodyStart = r.left(pos);
     }
 
-    // The editor's comment is "<!--" comment "--><P></P>", blanks allowed between the parts.
+    // The editor's comment is "<!--" comment "--><P></P>", blanks allowed between the parts;
+    // an empty one is kept as it stands, like every empty element.
     // A comment followed by a paragraph with text is not it: that text would be lost.
     const qsizetype comment = r.indexOf(u"<!--"_s, pos);
     const qsizetype commentEnd = comment >= 0 ? r.indexOf(u"-->"_s, comment + 4) : -1;
-    if (commentEnd >= 0) {
+    if (commentEnd > comment + 4) {
         qsizetype at = skipBlanks(r, commentEnd + 3);
         if (r.sliced(at).startsWith(u"<P>"_s, Qt::CaseInsensitive)) {
             at = skipBlanks(r, at + 3);
@@ -227,9 +244,9 @@ PageLayout readPageLayout(const QString &text, const QString &folder)
     const auto heading = [&](QStringView name, QStringView closing, QString &before,
                              QString &tag, QString &content) {
         tag = u'<' + name.toString() + u'>';
-        const qsizetype open = findTag(r, name, pos);
         Element element;
-        if (open < 0 || !readElement(r, open, closing, element))
+        const qsizetype open = findFilledElement(r, name, closing, pos, false, element);
+        if (open < 0)
             return;
         before = r.sliced(pos, open - pos);
         tag = element.openingTag;
@@ -245,10 +262,10 @@ PageLayout readPageLayout(const QString &text, const QString &folder)
     std::array<QString, 4> contents;
     int k = 0;
     while (k < 4) {
-        const qsizetype para = findTag(r, u"P", pos);
-        const qsizetype div = findTag(r, u"DIV", pos);
         Element element;
-        if (para < 0 || (div >= 0 && div < para) || !readElement(r, para, u"/P", element))
+        const qsizetype para = findFilledElement(r, u"P", u"/P", pos, true, element);
+        const qsizetype div = findTag(r, u"DIV", pos);
+        if (para < 0 || (div >= 0 && div < para))
             break;
         const QString before = r.sliced(pos, para - pos);
         const bool picture = isPictureContent(element.content);

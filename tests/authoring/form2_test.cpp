@@ -1,5 +1,8 @@
 #include "authoring/form2.h"
 #include "authoring/editortags.h"
+#include "authoring/pagetext.h"
+#include "pagecorpus.h"
+#include "platform/textcodec.h"
 #include "support/testsupport.h"
 
 #include <QDir>
@@ -122,6 +125,21 @@ TEST_F(Form2Test, FieldsComeBackAsTheyWereGiven)
     f.Label2 = u"p.mwx"_s;
     form.setFields(f);
     EXPECT_EQ(form.fields(), f);
+}
+
+TEST_F(Form2Test, CorpusFieldsSurviveTheWindow)
+{
+    QTemporaryDir corpus;
+    for (const QString &name : norvix::test::writePageCorpus(corpus.path())) {
+        const auto page = norvix::platform::readTextFile(corpus.filePath(name));
+        ASSERT_TRUE(page);
+        EditorFields fields =
+            readPageLayout(normalizeLineEnds(page->text), corpus.path() + u'/').fields;
+        fields.preview1.clear(); // the pictures these pages name do not exist
+        fields.preview2.clear();
+        form.setFields(fields);
+        EXPECT_EQ(form.fields(), fields) << qPrintable(name);
+    }
 }
 
 TEST_F(Form2Test, FormShowRaisesTheAlignmentOfEachGroup)

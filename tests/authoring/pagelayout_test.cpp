@@ -139,6 +139,22 @@ TEST(PageLayout, ParagraphSlots)
     }
 }
 
+TEST(PageLayout, EmptyElementsAreNoFields)
+{
+    // Taking them would drop them on saving, and the next save would read the elements
+    // behind them into their slots.
+    const QString page = u"<HTML><TITLE>t</TITLE><BODY><!----><P></P><H1></H1><H1>見出し</H1>"
+                         u"<P></P><P>\n</P><P>本文</P><P>次</P><p>三つ目\n<p>四つ目</p></BODY>"_s;
+    const PageLayout layout = readPageLayout(crlf(page));
+    EXPECT_TRUE(layout.fields.Edit4.isEmpty());
+    EXPECT_EQ(layout.fields.Memo4, u"見出し"_s);
+    EXPECT_EQ(layout.fields.Memo1, u"本文"_s);
+    EXPECT_EQ(layout.fields.Memo2, u"次"_s);
+    const QString saved = writePageLayout(layout);
+    EXPECT_EQ(saved, crlf(page));
+    EXPECT_EQ(resave(saved), saved);
+}
+
 TEST(PageLayout, EmptyFieldsDropTheirElementsAndNewTextGoesToItsPlace)
 {
     const QString page = kHead + u"<TITLE>t</TITLE>\n</HEAD>\n<BODY>\n<P>text</P>\n</BODY>\n"_s;
