@@ -368,9 +368,9 @@ bool TForm2::eventFilter(QObject *watched, QEvent *event)
     for (int n = 1; n <= 3; ++n) {
         if (watched != speedButton(n))
             continue;
-        auto *mouse = static_cast<QMouseEvent *>(event);
         if (event->type() == QEvent::MouseButtonPress) {
-            RightButtonPressed = mouse->buttons().testFlag(Qt::RightButton);
+            RightButtonPressed =
+                static_cast<QMouseEvent *>(event)->buttons().testFlag(Qt::RightButton);
         } else if (event->type() == QEvent::MouseButtonRelease) {
             // The release of a right press never reaches a clicked() handler.
             if (n == 3)
