@@ -29,7 +29,8 @@ qsizetype nextLayoutElement(const QString &text, qsizetype from)
 }
 
 // An element from its opening tag at `open`: the opening tag, its content, and the position
-// after its closing tag. False when the opening tag has no ">" (then it is not taken).
+// after its closing tag. An element without its closing tag ends where the next element of
+// the layout begins. False when the opening tag has no ">" (then it is not taken).
 struct Element
 {
     QString openingTag;
@@ -44,14 +45,14 @@ bool readElement(const QString &text, qsizetype open, QStringView closingName, E
     element.openingTag = text.sliced(open, gt + 1 - open);
     const qsizetype contentStart = gt + 1;
     const qsizetype close = findTag(text, closingName, contentStart);
-    if (close >= 0) {
+    const qsizetype next = nextLayoutElement(text, contentStart);
+    if (close >= 0 && close <= next) {
         element.content = text.sliced(contentStart, close - contentStart);
         const qsizetype closeGt = text.indexOf(u'>', close);
         element.end = closeGt >= 0 ? closeGt + 1 : close + 1 + closingName.size();
     } else {
-        const qsizetype end = nextLayoutElement(text, contentStart);
-        element.content = text.sliced(contentStart, end - contentStart);
-        element.end = end;
+        element.content = text.sliced(contentStart, next - contentStart);
+        element.end = next;
     }
     return true;
 }

@@ -99,6 +99,7 @@ struct SlotCase
     // Which paragraph (by its text) each slot takes; empty for an empty slot.
     QStringList expected;
     QString restContains;
+    bool writtenAsItStands = true;
 };
 
 TEST(PageLayout, ParagraphSlots)
@@ -119,6 +120,10 @@ TEST(PageLayout, ParagraphSlots)
          {imgOf("a"), u"b"_s, imgOf("c"), {}}, pic("d")},
         {"text first", txt("a") + txt("b"), {{}, u"a"_s, {}, u"b"_s}, {}},
         {"five paragraphs", txt("a") + txt("b") + txt("c"), {{}, u"a"_s, {}, u"b"_s}, txt("c")},
+        {"paragraphs closed only at the end", u"<P>a\n<P>b</P>\n"_s, {{}, u"a"_s, {}, u"b"_s}, {},
+         false},
+        {"an unclosed picture paragraph", u"<P><IMG src=\"a.jpg\">\n<P>b</P>\n"_s,
+         {imgOf("a"), u"b"_s, {}, {}}, {}, false},
         {"a DIV ends the paragraphs", txt("a") + u"<DIV>x</DIV>\n"_s + txt("b"),
          {{}, u"a"_s, {}, {}}, u"<DIV>x</DIV>\n"_s + txt("b")},
     };
@@ -135,7 +140,11 @@ TEST(PageLayout, ParagraphSlots)
         if (!c.restContains.isEmpty()) {
             EXPECT_TRUE(layout.rest.contains(crlf(c.restContains))) << qPrintable(layout.rest);
         }
-        EXPECT_EQ(writePageLayout(layout), crlf(page));
+        const QString written = writePageLayout(layout);
+        if (c.writtenAsItStands) {
+            EXPECT_EQ(written, crlf(page));
+        }
+        EXPECT_EQ(resave(written), written);
     }
 }
 
