@@ -82,7 +82,7 @@ ProjectFields projectFields(const QString &fileName, const ProjectSize &size,
     f.Edit2 = u"<PARAM name=\"URL\" value=\"%1\">"_s.arg(fileName);
     f.Edit3 = u"<EMBED src=\"%1\" type=\"application/x-mw2-plugin\" pluginspage=\"%2\" "
               u"width=\"%3\" height=\"%4\"></EMBED></OBJECT>"_s.arg(fileName, pluginAddress,
-                                                                  size.width, size.height);
+                                                                    size.width, size.height);
     f.Label2 = fileName;
     return f;
 }

@@ -74,9 +74,12 @@ TForm2::TForm2(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TForm
         }
         connect(button, &QToolButton::clicked, this, [this, n] { alignClicked(n); });
     }
+    // Like speed buttons, they never take the focus from the field being edited.
+    for (int n = 1; n <= 18; ++n)
+        speedButton(n)->setFocusPolicy(Qt::NoFocus);
     for (int n = 1; n <= 3; ++n) {
-        const QIcon icon = QIcon::fromTheme(n == 3 ? u"application-x-executable"_s
-                                                   : u"insert-image"_s);
+        const QIcon icon =
+            QIcon::fromTheme(n == 3 ? u"application-x-executable"_s : u"insert-image"_s);
         if (!icon.isNull()) {
             speedButton(n)->setIcon(icon);
             speedButton(n)->setToolButtonStyle(Qt::ToolButtonIconOnly);
@@ -103,9 +106,7 @@ TForm2::TForm2(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TForm
             u"マイクロワールドPro (*.mw2)"_s);
     };
     m_opener = [](const QString &path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
-    m_message = [this](const QString &text) {
-        QMessageBox::warning(this, windowTitle(), text);
-    };
+    m_message = [this](const QString &text) { QMessageBox::warning(this, windowTitle(), text); };
 }
 
 TForm2::~TForm2() = default;
@@ -219,9 +220,8 @@ void TForm2::FormShow()
         const QLineEdit *sides;
         const QLineEdit *centre;
     } groups[] = {
-        {4, ui->ETAGH1, ui->ETAGH1},   {7, ui->ETAGH2, ui->ETAGH2},
-        {10, ui->Edit7, ui->ETAGSRC1}, {13, ui->Edit8, ui->ETAGSRC2},
-        {16, ui->Edit9, ui->ETAGSRC3},
+        {4, ui->ETAGH1, ui->ETAGH1},   {7, ui->ETAGH2, ui->ETAGH2},   {10, ui->Edit7, ui->ETAGSRC1},
+        {13, ui->Edit8, ui->ETAGSRC2}, {16, ui->Edit9, ui->ETAGSRC3},
     };
     for (const auto &g : groups) {
         const QString sides = g.sides->text().toLower();
@@ -296,8 +296,7 @@ void TForm2::SpeedButton1MouseUp(int tag)
             m_message(u"画像を読み込めません: %1"_s.arg(source));
         } else {
             const QString target = freeNumberedPath(m_folder, info.completeBaseName(),
-                                                    platform::fileExtension(info.fileName()),
-                                                    true);
+                                                    platform::fileExtension(info.fileName()), true);
             if (!QFile::copy(source, target)) {
                 m_message(u"画像をコピーできません: %1"_s.arg(target));
             } else {

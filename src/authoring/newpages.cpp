@@ -82,8 +82,8 @@ QString blankPageText()
                   u"<HEAD>",
                   u"<META http-equiv=\"Content-Type\" content=\"text/html; charset=Shift_JIS\">",
                   u"<META http-equiv=\"Content-Style-Type\" content=\"text/css\">",
-                  u"<TITLE></TITLE>"})
-           + StyleBlock() + lines({u"</HEAD>", u"<BODY>", u"</BODY>", u"</HTML>"});
+                  u"<TITLE></TITLE>"}) +
+           StyleBlock() + lines({u"</HEAD>", u"<BODY>", u"</BODY>", u"</HTML>"});
 }
 
 void NewBlankPage(navigation::LevelStack &levels, AuthoringHost &host)
@@ -150,7 +150,8 @@ void MergeCheckedPages(navigation::LevelStack &levels, AuthoringHost &host)
         return;
     }
     if (!unreadable.isEmpty())
-        host.showError(u"読み込めないページは合体しませんでした: %1"_s.arg(unreadable.join(u", "_s)));
+        host.showError(
+            u"読み込めないページは合体しませんでした: %1"_s.arg(unreadable.join(u", "_s)));
     if (last) {
         const int n = freeNumber(folder, u"まとめ"_s, u".html"_s);
         const QString name = u"まとめ%1"_s.arg(n);

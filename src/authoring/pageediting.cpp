@@ -55,7 +55,8 @@ void writePage(const CurrentPage &page, const QString &text, AuthoringHost &host
 {
     QString error;
     if (!platform::writeTextFile(page.path, normalizeLineEnds(text), page.file.encoding, &error))
-        host.showError(u"ページを保存できませんでした。元のファイルはそのままです。\n%1"_s.arg(error));
+        host.showError(
+            u"ページを保存できませんでした。元のファイルはそのままです。\n%1"_s.arg(error));
 }
 
 void finish(navigation::LevelStack &levels, AuthoringHost &host, int index)
@@ -91,8 +92,7 @@ void ToggleTagCheck(navigation::LevelStack &levels, AuthoringHost &host)
     if (!page)
         return;
     const PageStart start = cutHeadAndTitle(page->file.text);
-    const QString title =
-        toggledCheckTitle(start.title, levels.top().titles.value(page->index));
+    const QString title = toggledCheckTitle(start.title, levels.top().titles.value(page->index));
     writePage(*page, joinHeadAndTitle(start.head, title, start.remaining), host);
     finish(levels, host, page->index);
 }

@@ -242,8 +242,8 @@ PageLayout readPageLayout(const QString &text, const QString &folder)
         }
     }
 
-    const auto heading = [&](QStringView name, QStringView closing, QString &before,
-                             QString &tag, QString &content) {
+    const auto heading = [&](QStringView name, QStringView closing, QString &before, QString &tag,
+                             QString &content) {
         tag = u'<' + name.toString() + u'>';
         Element element;
         const qsizetype open = findFilledElement(r, name, closing, pos, false, element);
@@ -334,8 +334,8 @@ QString writePageLayout(const PageLayout &layout)
 {
     const EditorFields &f = layout.fields;
     QString page = layout.head;
-    page += u"<TITLE>"_s + buildTitle(layout.titlePrefix, f.Edit1, f.Edit5, f.Edit6)
-            + u"</TITLE>"_s;
+    page +=
+        u"<TITLE>"_s + buildTitle(layout.titlePrefix, f.Edit1, f.Edit5, f.Edit6) + u"</TITLE>"_s;
     page += layout.bodyStart;
     page += layout.beforeComment;
     if (!f.Edit4.isEmpty())
@@ -359,8 +359,8 @@ QString writePageLayout(const PageLayout &layout)
     }
     page += layout.beforeObject;
     if (!f.Memo3.isEmpty() || !f.Edit9.isEmpty())
-        page += f.ETAGSRC3 + f.Edit9 + u"\r\n"_s + f.Edit2 + u"\r\n"_s + f.Edit3 + u"\r\n"_s
-                + fieldToContent(f.Memo3) + u"</DIV>"_s;
+        page += f.ETAGSRC3 + f.Edit9 + u"\r\n"_s + f.Edit2 + u"\r\n"_s + f.Edit3 + u"\r\n"_s +
+                fieldToContent(f.Memo3) + u"</DIV>"_s;
     page += layout.rest;
     return normalizeLineEnds(page);
 }

@@ -1,5 +1,5 @@
-#include "authoring/form2.h"
 #include "authoring/editortags.h"
+#include "authoring/form2.h"
 #include "authoring/pagetext.h"
 #include "pagecorpus.h"
 #include "platform/textcodec.h"
@@ -45,10 +45,7 @@ protected:
         return widget;
     }
     QLineEdit *edit(const char *name) { return control<QLineEdit>(name); }
-    QToolButton *button(int n)
-    {
-        return form.findChild<QToolButton *>(u"SpeedButton%1"_s.arg(n));
-    }
+    QToolButton *button(int n) { return form.findChild<QToolButton *>(u"SpeedButton%1"_s.arg(n)); }
     QString raisedOf(int first)
     {
         QString raised;
@@ -166,7 +163,8 @@ TEST_F(Form2Test, AlignmentButtons)
 {
     EditorFields f;
     f.ETAGSRC1 = u"<P>"_s;
-    f.Edit7 = u"<IMG src=\"a.jpg\" width=\"1\" height=\"1\" vspace=\"4\" hspace=\"4\" align=\"right\">"_s;
+    f.Edit7 =
+        u"<IMG src=\"a.jpg\" width=\"1\" height=\"1\" vspace=\"4\" hspace=\"4\" align=\"right\">"_s;
     f.ETAGSRC2 = u"<P>"_s;
     f.Edit8 = u"<IMG src=\"b.jpg\" align=\"left\" border=\"0\">"_s;
     f.ETAGSRC3 = u"<DIV align=\"center\">"_s;
@@ -296,8 +294,8 @@ TEST_F(Form2Test, ProjectInsertionRemovalAndStart)
     EXPECT_EQ(edit("Edit2")->text(), u"<PARAM name=\"URL\" value=\"%1\">"_s.arg(name));
     EXPECT_TRUE(edit("Edit3")->text().startsWith(
         u"<EMBED src=\"%1\" type=\"application/x-mw2-plugin\" pluginspage=\""_s.arg(name)));
-    EXPECT_TRUE(edit("Edit3")->text().endsWith(
-        u"\" width=\"640\" height=\"480\"></EMBED></OBJECT>"_s));
+    EXPECT_TRUE(
+        edit("Edit3")->text().endsWith(u"\" width=\"640\" height=\"480\"></EMBED></OBJECT>"_s));
     EXPECT_EQ(control<QLabel>("Label2")->text(), name);
 
     QStringList opened;

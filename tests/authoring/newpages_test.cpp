@@ -47,15 +47,15 @@ TEST_F(NewPagesTest, BlankPageProposesTheFirstFreeNumber)
     NewBlankPage(levels, host);
     EXPECT_EQ(host.proposed, folder() + u"TXT2.html"_s);
     EXPECT_EQ(host.calls.join(u'|'), u"askSaveFileName|ListedFolder|RebuildTags|ShowCurrentPage"_s);
-    EXPECT_EQ(levels.top().pages,
-              QStringList({u"TXT1.html"_s, u"TXT2.html"_s, u"TXT3.html"_s}));
+    EXPECT_EQ(levels.top().pages, QStringList({u"TXT1.html"_s, u"TXT2.html"_s, u"TXT3.html"_s}));
     EXPECT_EQ(levels.CurrentIndex(), 1);
 
     const QByteArray bytes = norvix::test::readBytes(folder() + u"TXT2.html"_s);
     EXPECT_TRUE(bytes.startsWith("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">"
                                  "\r\n<HTML>\r\n<HEAD>\r\n"));
-    EXPECT_TRUE(bytes.contains("content=\"text/css\">\r\n<TITLE></TITLE>\r\n<STYLE type=\"text/css\">"
-                               "\r\n<!--\r\nH1{\r\n"));
+    EXPECT_TRUE(
+        bytes.contains("content=\"text/css\">\r\n<TITLE></TITLE>\r\n<STYLE type=\"text/css\">"
+                       "\r\n<!--\r\nH1{\r\n"));
     EXPECT_TRUE(bytes.endsWith("</STYLE>\r\n</HEAD>\r\n<BODY>\r\n</BODY>\r\n</HTML>\r\n"));
     EXPECT_EQ(bytes.count("\r\n"), 29);
 

@@ -51,51 +51,76 @@ QString element(QRandomGenerator &random, int n)
     const QString w = u"語%1"_s.arg(n);
     const QString nl = random.bounded(2) ? u"\n"_s : QString();
     switch (random.bounded(21)) {
-    case 0: return u"<!--メモ"_s + w + u"--><P></P>"_s + nl;
-    case 1: return u"<!-- other "_s + w + u" -->"_s + nl;
-    case 2: return u"<H1>"_s + w + u"</H1>"_s + nl;
-    case 3: return u"<h1 align=\"center\">"_s + w + u"\n続き</h1>"_s + nl;
-    case 4: return u"<H2>"_s + w + u"</H2>"_s + nl;
-    case 5: return u"<P>"_s + w + u"</P>"_s + nl;
-    case 6: return u"<p class=\"c\">"_s + w + u"\n二行目<BR>\n三行目</p>"_s + nl;
-    case 7: return u"<P>"_s + w + u" 閉じない\n"_s;
-    case 8: return u"<P align=\"center\"><IMG src=\""_s + w + u".jpg\" width=\"4\"></P>"_s + nl;
-    case 9: return u"<p><img SRC=\""_s + w + u".bmp\"><BR>説明</p>"_s + nl;
+    case 0:
+        return u"<!--メモ"_s + w + u"--><P></P>"_s + nl;
+    case 1:
+        return u"<!-- other "_s + w + u" -->"_s + nl;
+    case 2:
+        return u"<H1>"_s + w + u"</H1>"_s + nl;
+    case 3:
+        return u"<h1 align=\"center\">"_s + w + u"\n続き</h1>"_s + nl;
+    case 4:
+        return u"<H2>"_s + w + u"</H2>"_s + nl;
+    case 5:
+        return u"<P>"_s + w + u"</P>"_s + nl;
+    case 6:
+        return u"<p class=\"c\">"_s + w + u"\n二行目<BR>\n三行目</p>"_s + nl;
+    case 7:
+        return u"<P>"_s + w + u" 閉じない\n"_s;
+    case 8:
+        return u"<P align=\"center\"><IMG src=\""_s + w + u".jpg\" width=\"4\"></P>"_s + nl;
+    case 9:
+        return u"<p><img SRC=\""_s + w + u".bmp\"><BR>説明</p>"_s + nl;
     case 10:
         return u"<BR clear=\"all\"><DIV><OBJECT classid=\"CLSID:D467AA06-E4F1-454C-B08C-"
                u"916996C09579\" width=\"1\"height=\"2\">\n<PARAM name=\"URL\" value=\"p.mwx\">\n"
-               u"<EMBED src=\"p.mwx\"></EMBED></OBJECT>\n"_s
-               + w + u"</DIV>"_s + nl;
-    case 11: return u"<DIV>"_s + w + u"</DIV>"_s + nl;
-    case 12: return u"<PRE>"_s + w + u"\n  整形</PRE>"_s + nl;
-    case 13: return w + u" ただの文 & 記号 ＆ 全角　空白"_s + nl;
-    case 14: return u"<TABLE><TR><TD>"_s + w + u"</TD></TR></TABLE>"_s + nl;
-    case 15: return u"<P>"_s + w + u"<BR></P>"_s + nl;
-    case 16: return u"<P></P>"_s + nl;
-    case 17: return u"<H1></H1><h2>\n</h2>"_s + nl;
-    case 18: return u"<!----><P></P>"_s + nl;
-    case 19: return u"<P>\n</P><P>"_s + w + u"<PRE>x</PRE></P>"_s + nl;
-    default: return u"<H2 class=\"c\">"_s + w + u"</H2 >"_s + nl;
+               u"<EMBED src=\"p.mwx\"></EMBED></OBJECT>\n"_s +
+               w + u"</DIV>"_s + nl;
+    case 11:
+        return u"<DIV>"_s + w + u"</DIV>"_s + nl;
+    case 12:
+        return u"<PRE>"_s + w + u"\n  整形</PRE>"_s + nl;
+    case 13:
+        return w + u" ただの文 & 記号 ＆ 全角　空白"_s + nl;
+    case 14:
+        return u"<TABLE><TR><TD>"_s + w + u"</TD></TR></TABLE>"_s + nl;
+    case 15:
+        return u"<P>"_s + w + u"<BR></P>"_s + nl;
+    case 16:
+        return u"<P></P>"_s + nl;
+    case 17:
+        return u"<H1></H1><h2>\n</h2>"_s + nl;
+    case 18:
+        return u"<!----><P></P>"_s + nl;
+    case 19:
+        return u"<P>\n</P><P>"_s + w + u"<PRE>x</PRE></P>"_s + nl;
+    default:
+        return u"<H2 class=\"c\">"_s + w + u"</H2 >"_s + nl;
     }
 }
 
 QString generatedPage(QRandomGenerator &random)
 {
-    static const QStringList titles = {u"題名"_s, u"\"!\"題#二行目?ヒント"_s, u"\"leaf.png\"葉"_s,
-                                       u"a&lt;b"_s, QString(), u"末尾の空白   "_s};
+    static const QStringList titles = {u"題名"_s,           u"\"!\"題#二行目?ヒント"_s,
+                                       u"\"leaf.png\"葉"_s, u"a&lt;b"_s,
+                                       QString(),           u"末尾の空白   "_s};
     QString page;
     switch (random.bounded(4)) {
     case 0:
         page = u"<HTML>\n<HEAD>\n<META http-equiv=\"Content-Type\" content=\"text/html; "
-               u"charset=Shift_JIS\">\n<TITLE>"_s
-               + titles.at(random.bounded(int(titles.size()))) + u"</TITLE>\n</HEAD>\n"_s;
+               u"charset=Shift_JIS\">\n<TITLE>"_s +
+               titles.at(random.bounded(int(titles.size()))) + u"</TITLE>\n</HEAD>\n"_s;
         break;
     case 1:
-        page = u"<html><head><title>"_s + titles.at(random.bounded(int(titles.size())))
-               + u"</title></head>"_s;
+        page = u"<html><head><title>"_s + titles.at(random.bounded(int(titles.size()))) +
+               u"</title></head>"_s;
         break;
-    case 2: page = u"<HTML><HEAD><META name=\"x\"></HEAD>"_s; break;
-    default: page = u"<HTML>"_s; break;
+    case 2:
+        page = u"<HTML><HEAD><META name=\"x\"></HEAD>"_s;
+        break;
+    default:
+        page = u"<HTML>"_s;
+        break;
     }
     if (random.bounded(5) != 0)
         page += random.bounded(2) ? u"<BODY>\n"_s : u"<body bgcolor=\"white\">"_s;

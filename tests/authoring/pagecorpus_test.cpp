@@ -93,8 +93,8 @@ TEST_F(PageCorpus, SavedPageKeepsEveryTextOutsideTheFields)
         const auto original = norvix::platform::readTextFile(pathOf(i));
         ASSERT_TRUE(original);
         // Generated quiz blocks are the one thing the editor drops on purpose.
-        const QString before = normalizeLineEnds(
-            RemovePageScript(normalizeLineEnds(original->text), QString()));
+        const QString before =
+            normalizeLineEnds(RemovePageScript(normalizeLineEnds(original->text), QString()));
         levels.SetCurrentIndex(i);
         EditPage(levels, host);
         const auto saved = norvix::platform::readTextFile(pathOf(i));

@@ -46,8 +46,8 @@ TEST_F(PageEditingTest, SaveWritesTheEditedFieldsAndEndsWithTheTag)
     EXPECT_EQ(host.shown.Edit1, u"題"_s);
     EXPECT_EQ(host.shown.Memo1, u"本文"_s);
     EXPECT_EQ(calls(), u"ListedFolder|showEditor|"_s + kEnd);
-    const QString text = norvix::platform::decodeText(readBytes(path),
-                                                      norvix::platform::TextEncoding::ShiftJis);
+    const QString text =
+        norvix::platform::decodeText(readBytes(path), norvix::platform::TextEncoding::ShiftJis);
     EXPECT_TRUE(text.contains(u"<TITLE>\"!\"新題#下?ヘルプ</TITLE>"_s));
     EXPECT_TRUE(text.contains(u"<P>新しい<BR>本文</P>"_s));
     EXPECT_EQ(levels.top().titles.at(0), u"\"!\"新題#下?ヘルプ"_s);
@@ -98,8 +98,8 @@ TEST_F(PageEditingTest, PageKeepsItsEncoding)
 {
     const QString text = u"<HTML><HEAD><META charset=\"utf-8\"><TITLE>Ω</TITLE></HEAD>\r\n"
                          u"<BODY>\r\n<P>😀 と Ω</P>\r\n</BODY></HTML>\r\n"_s;
-    const QString path = norvix::test::writeFile(dir.path(), u"u.htm"_s,
-                                                 QByteArray("\xEF\xBB\xBF") + text.toUtf8());
+    const QString path =
+        norvix::test::writeFile(dir.path(), u"u.htm"_s, QByteArray("\xEF\xBB\xBF") + text.toUtf8());
     load();
     EditPage(levels, host);
     EXPECT_EQ(readBytes(path), QByteArray("\xEF\xBB\xBF") + text.toUtf8());
@@ -170,9 +170,8 @@ TEST_F(PageEditingTest, ToggleTagCheck)
         ToggleTagCheck(levels, host);
         EXPECT_EQ(calls(), kEnd);
         const QByteArray written = readBytes(path);
-        EXPECT_TRUE(written.contains(
-            norvix::platform::encodeText(u"<TITLE>"_s + c.title + u"</TITLE>"_s,
-                                         norvix::platform::TextEncoding::ShiftJis)))
+        EXPECT_TRUE(written.contains(norvix::platform::encodeText(
+            u"<TITLE>"_s + c.title + u"</TITLE>"_s, norvix::platform::TextEncoding::ShiftJis)))
             << written.constData();
         EXPECT_FALSE(QByteArray(written).replace("\r\n", "").contains('\n')) << "CR LF line ends";
         EXPECT_EQ(levels.top().titles.at(0), c.title);

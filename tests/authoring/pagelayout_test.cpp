@@ -27,19 +27,19 @@ const QString kHead = u"<HTML>\n<HEAD>\n<META http-equiv=\"Content-Type\" conten
 // A page as the editor writes it, with every field in use.
 QString editorPage()
 {
-    return kHead
-           + u"<TITLE>\"!\"葉のつくり#葉脈?光にすかして</TITLE>\n<STYLE>\n<!--\nH1{}\n-->\n"
-             u"</STYLE>\n</HEAD>\n<BODY><!--検索用--><P></P>\n"
-             u"<H1 align=\"center\">葉</H1>\n<H2>葉脈</H2>\n"
-             u"<P align=\"center\"><IMG src=\"leaf.jpg\" width=\"400\" height=\"300\" vspace=\"4\" "
-             u"hspace=\"4\">図<BR>説明</P>\n"
-             u"<P>一行目<BR>二行目</P>\n"
-             u"<P><IMG src=\"b.bmp\" width=\"10\" height=\"10\" vspace=\"4\" hspace=\"4\" "
-             u"align=\"right\"></P>\n<P>あと</P>\n"
-             u"<BR clear=\"all\"><DIV><OBJECT classid=\"CLSID:D467AA06-E4F1-454C-B08C-916996C09579\""
-             u" width=\"640\"height=\"480\">\n<PARAM name=\"URL\" value=\"p.mwx\">\n<EMBED "
-             u"src=\"p.mwx\" type=\"application/x-mw2-plugin\" pluginspage=\"x\" width=\"640\" "
-             u"height=\"480\"></EMBED></OBJECT>\n作品<BR>です</DIV>\n</BODY>\n</HTML>\n"_s;
+    return kHead +
+           u"<TITLE>\"!\"葉のつくり#葉脈?光にすかして</TITLE>\n<STYLE>\n<!--\nH1{}\n-->\n"
+           u"</STYLE>\n</HEAD>\n<BODY><!--検索用--><P></P>\n"
+           u"<H1 align=\"center\">葉</H1>\n<H2>葉脈</H2>\n"
+           u"<P align=\"center\"><IMG src=\"leaf.jpg\" width=\"400\" height=\"300\" vspace=\"4\" "
+           u"hspace=\"4\">図<BR>説明</P>\n"
+           u"<P>一行目<BR>二行目</P>\n"
+           u"<P><IMG src=\"b.bmp\" width=\"10\" height=\"10\" vspace=\"4\" hspace=\"4\" "
+           u"align=\"right\"></P>\n<P>あと</P>\n"
+           u"<BR clear=\"all\"><DIV><OBJECT classid=\"CLSID:D467AA06-E4F1-454C-B08C-916996C09579\""
+           u" width=\"640\"height=\"480\">\n<PARAM name=\"URL\" value=\"p.mwx\">\n<EMBED "
+           u"src=\"p.mwx\" type=\"application/x-mw2-plugin\" pluginspage=\"x\" width=\"640\" "
+           u"height=\"480\"></EMBED></OBJECT>\n作品<BR>です</DIV>\n</BODY>\n</HTML>\n"_s;
 }
 
 TEST(PageLayout, EditorPageReadsIntoFieldsAndSavesUnchanged)
@@ -112,25 +112,39 @@ TEST(PageLayout, ParagraphSlots)
         return u"<IMG src=\""_s + QString::fromLatin1(n) + u".jpg\">"_s;
     };
     const std::vector<SlotCase> cases = {
-        {"picture text picture text", pic("a") + txt("b") + pic("c") + txt("d"),
-         {imgOf("a"), u"b"_s, imgOf("c"), u"d"_s}, {}},
-        {"picture picture text", pic("a") + pic("b") + txt("c"),
-         {imgOf("a"), {}, imgOf("b"), u"c"_s}, {}},
-        {"picture text picture picture", pic("a") + txt("b") + pic("c") + pic("d"),
-         {imgOf("a"), u"b"_s, imgOf("c"), {}}, pic("d")},
+        {"picture text picture text",
+         pic("a") + txt("b") + pic("c") + txt("d"),
+         {imgOf("a"), u"b"_s, imgOf("c"), u"d"_s},
+         {}},
+        {"picture picture text",
+         pic("a") + pic("b") + txt("c"),
+         {imgOf("a"), {}, imgOf("b"), u"c"_s},
+         {}},
+        {"picture text picture picture",
+         pic("a") + txt("b") + pic("c") + pic("d"),
+         {imgOf("a"), u"b"_s, imgOf("c"), {}},
+         pic("d")},
         {"text first", txt("a") + txt("b"), {{}, u"a"_s, {}, u"b"_s}, {}},
         {"five paragraphs", txt("a") + txt("b") + txt("c"), {{}, u"a"_s, {}, u"b"_s}, txt("c")},
-        {"paragraphs closed only at the end", u"<P>a\n<P>b</P>\n"_s, {{}, u"a"_s, {}, u"b"_s}, {},
+        {"paragraphs closed only at the end",
+         u"<P>a\n<P>b</P>\n"_s,
+         {{}, u"a"_s, {}, u"b"_s},
+         {},
          false},
-        {"an unclosed picture paragraph", u"<P><IMG src=\"a.jpg\">\n<P>b</P>\n"_s,
-         {imgOf("a"), u"b"_s, {}, {}}, {}, false},
-        {"a DIV ends the paragraphs", txt("a") + u"<DIV>x</DIV>\n"_s + txt("b"),
-         {{}, u"a"_s, {}, {}}, u"<DIV>x</DIV>\n"_s + txt("b")},
+        {"an unclosed picture paragraph",
+         u"<P><IMG src=\"a.jpg\">\n<P>b</P>\n"_s,
+         {imgOf("a"), u"b"_s, {}, {}},
+         {},
+         false},
+        {"a DIV ends the paragraphs",
+         txt("a") + u"<DIV>x</DIV>\n"_s + txt("b"),
+         {{}, u"a"_s, {}, {}},
+         u"<DIV>x</DIV>\n"_s + txt("b")},
     };
     for (const SlotCase &c : cases) {
         SCOPED_TRACE(c.name);
-        const QString page = kHead + u"<TITLE>t</TITLE>\n</HEAD>\n<BODY>\n"_s + c.body
-                             + u"</BODY>\n</HTML>\n"_s;
+        const QString page =
+            kHead + u"<TITLE>t</TITLE>\n</HEAD>\n<BODY>\n"_s + c.body + u"</BODY>\n</HTML>\n"_s;
         const PageLayout layout = readPageLayout(crlf(page));
         const EditorFields &f = layout.fields;
         EXPECT_EQ(f.Edit7, c.expected[0]);
@@ -175,8 +189,7 @@ TEST(PageLayout, EmptyFieldsDropTheirElementsAndNewTextGoesToItsPlace)
     layout.fields.Memo4 = u"見出し"_s;
     EXPECT_TRUE(writePageLayout(layout).contains(u"<BODY><H1>見出し</H1>\r\n<P>text</P>"_s));
     layout.fields.Edit4 = u"メモ"_s;
-    EXPECT_TRUE(
-        writePageLayout(layout).contains(u"<BODY><!--メモ--><P></P><H1>見出し</H1>\r\n"_s));
+    EXPECT_TRUE(writePageLayout(layout).contains(u"<BODY><!--メモ--><P></P><H1>見出し</H1>\r\n"_s));
     layout.fields.Memo1.clear();
     EXPECT_FALSE(writePageLayout(layout).contains(u"<P>text"_s));
 }
@@ -190,11 +203,15 @@ TEST(PageLayout, Titles)
         QString written;
     };
     const std::vector<Case> cases = {
-        {u"\"!\"Lesson#Part 2?Click here"_s, u"\"!\""_s, u"Lesson"_s, u"Part 2"_s,
-         u"Click here"_s, u"\"!\"Lesson#Part 2?Click here"_s},
+        {u"\"!\"Lesson#Part 2?Click here"_s, u"\"!\""_s, u"Lesson"_s, u"Part 2"_s, u"Click here"_s,
+         u"\"!\"Lesson#Part 2?Click here"_s},
         {{}, {}, {}, {}, {}, {}},
         {u"a&lt;b"_s, {}, u"a<b"_s, {}, {}, u"a&lt;b"_s},
-        {u"main  \t#second \t? help "_s, {}, u"main  \t"_s, u"second \t"_s, u" help "_s,
+        {u"main  \t#second \t? help "_s,
+         {},
+         u"main  \t"_s,
+         u"second \t"_s,
+         u" help "_s,
          u"main#second? help "_s},
         {u"全角　"_s, {}, u"全角　"_s, {}, {}, u"全角　"_s},
         {u"\"leaf.png\"葉"_s, u"\"leaf.png\""_s, u"葉"_s, {}, {}, u"\"leaf.png\"葉"_s},
@@ -252,9 +269,11 @@ TEST(PageLayout, OnlyTheEditorsCommentFormIsTaken)
     EXPECT_EQ(layout.fields.Memo1, u"a"_s);
     EXPECT_EQ(writePageLayout(layout), crlf(other));
 
-    const QString editors = u"<HTML><TITLE>t</TITLE><BODY><!--メモ-->\n<p>\n</p>\n<P>a</P></BODY>"_s;
+    const QString editors =
+        u"<HTML><TITLE>t</TITLE><BODY><!--メモ-->\n<p>\n</p>\n<P>a</P></BODY>"_s;
     EXPECT_EQ(readPageLayout(crlf(editors)).fields.Edit4, u"メモ"_s);
-    EXPECT_EQ(resave(editors), crlf(u"<HTML><TITLE>t</TITLE><BODY><!--メモ--><P></P>\n<P>a</P></BODY>"_s));
+    EXPECT_EQ(resave(editors),
+              crlf(u"<HTML><TITLE>t</TITLE><BODY><!--メモ--><P></P>\n<P>a</P></BODY>"_s));
 }
 
 TEST(PageLayout, ObjectBlock)
@@ -271,7 +290,8 @@ TEST(PageLayout, ObjectBlock)
     EXPECT_EQ(layout.fields.Memo3, u"前後"_s);
     EXPECT_EQ(layout.fields.Label2, u"a.mwx"_s);
     const QString saved = writePageLayout(layout);
-    EXPECT_TRUE(saved.contains(u"height=\"2\">\r\n<PARAM name=\"URL\" value=\"a.mwx\">\r\n<EMBED"_s))
+    EXPECT_TRUE(
+        saved.contains(u"height=\"2\">\r\n<PARAM name=\"URL\" value=\"a.mwx\">\r\n<EMBED"_s))
         << qPrintable(saved);
     EXPECT_TRUE(saved.contains(u"</OBJECT>\r\n前後</DIV>"_s));
     EXPECT_EQ(resave(saved), saved);
@@ -289,12 +309,9 @@ TEST(PageLayout, ToggledCheckTitle)
         QString title, entry, expected;
     };
     const std::vector<Case> cases = {
-        {u"\"!\"Lesson"_s, {}, u"Lesson"_s},
-        {u"Lesson"_s, {}, u"\"!\"Lesson"_s},
-        {{}, u"Intro"_s, u"\"!\"Intro"_s},
-        {u"\"pic.BMP\"Lesson"_s, {}, u"\"pic.BMP\"Lesson"_s},
-        {u"\"leaf.png\"葉"_s, {}, u"葉"_s},
-        {u"a&lt;b"_s, {}, u"\"!\"a&lt;b"_s},
+        {u"\"!\"Lesson"_s, {}, u"Lesson"_s}, {u"Lesson"_s, {}, u"\"!\"Lesson"_s},
+        {{}, u"Intro"_s, u"\"!\"Intro"_s},   {u"\"pic.BMP\"Lesson"_s, {}, u"\"pic.BMP\"Lesson"_s},
+        {u"\"leaf.png\"葉"_s, {}, u"葉"_s},  {u"a&lt;b"_s, {}, u"\"!\"a&lt;b"_s},
         {{}, u"a<b"_s, u"\"!\"a&lt;b"_s},
     };
     for (const Case &c : cases)
