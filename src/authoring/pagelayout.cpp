@@ -225,9 +225,9 @@ PageLayout readPageLayout(const QString &text, const QString &folder)
         layout.bodyStart = r.left(pos);
     }
 
-    // The editor's comment is "<!--" comment "--><P></P>", blanks allowed between the parts;
-    // an empty one is kept as it stands, like every empty element.
-    // A comment followed by a paragraph with text is not it: that text would be lost.
+    // The editor's comment is "<!--" comment "--><P></P>", blanks allowed between the parts.
+    // A comment followed by a paragraph with text is not it (that text would be lost), and an
+    // empty one stays as it stands, like every empty element.
     const qsizetype comment = r.indexOf(u"<!--"_s, pos);
     const qsizetype commentEnd = comment >= 0 ? r.indexOf(u"-->"_s, comment + 4) : -1;
     if (commentEnd > comment + 4) {
