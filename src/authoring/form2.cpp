@@ -1,0 +1,410 @@
+#include "authoring/form2.h"
+
+#include "authoring/editortags.h"
+#include "authoring/pagetext.h"
+#include "platform/files.h"
+#include "platform/settings.h"
+#include "ui_form2.h"
+
+#include <QDesktopServices>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QTextDocument>
+#include <QUrl>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace norvix::authoring {
+
+namespace {
+
+// Memo texts come and go with CR LF line ends; the text widgets use paragraphs.
+QString memoText(const QPlainTextEdit *memo)
+{
+    QString text = memo->document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, u"\r\n"_s);
+    return text;
+}
+
+void setMemoText(QPlainTextEdit *memo, const QString &text)
+{
+    QString plain = text;
+    plain.replace(u"\r\n"_s, u"\n"_s);
+    memo->setPlainText(plain);
+}
+
+void setMemoAlignment(QPlainTextEdit *memo, Qt::Alignment alignment)
+{
+    QTextOption option = memo->document()->defaultTextOption();
+    option.setAlignment(alignment);
+    memo->document()->setDefaultTextOption(option);
+}
+
+} // namespace
+
+TForm2::TForm2(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TForm2>())
+{
+    ui->setupUi(this);
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    setFixedSize(size());
+
+    QFont font(u"Noto Sans CJK JP"_s);
+    font.setPixelSize(12);
+    setFont(font);
+    QFont large = font;
+    large.setPixelSize(16);
+    ui->Memo4->setFont(large);
+    ui->Memo5->setFont(large);
+    ui->Memo4->setStyleSheet(u"QPlainTextEdit { color: white; background-color: teal; }"_s);
+
+    static const char *const kAlignIcons[] = {"format-justify-left", "format-justify-center",
+                                              "format-justify-right"};
+    for (int n = 4; n <= 18; ++n) {
+        QToolButton *button = speedButton(n);
+        const QIcon icon = QIcon::fromTheme(QString::fromLatin1(kAlignIcons[(n - 4) % 3]));
+        if (!icon.isNull()) {
+            button->setIcon(icon);
+            button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        }
+        connect(button, &QToolButton::clicked, this, [this, n] { alignClicked(n); });
+    }
+    // Like speed buttons, they never take the focus from the field being edited.
+    for (int n = 1; n <= 18; ++n)
+        speedButton(n)->setFocusPolicy(Qt::NoFocus);
+    for (int n = 1; n <= 3; ++n) {
+        const QIcon icon =
+            QIcon::fromTheme(n == 3 ? u"application-x-executable"_s : u"insert-image"_s);
+        if (!icon.isNull()) {
+            speedButton(n)->setIcon(icon);
+            speedButton(n)->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        }
+        speedButton(n)->installEventFilter(this);
+    }
+    ui->Label2->installEventFilter(this);
+    ui->Memo4->installEventFilter(this);
+    ui->Memo5->installEventFilter(this);
+
+    connect(ui->BitBtn1, &QPushButton::clicked, this, &TForm2::BitBtn1Click);
+    connect(ui->BitBtn2, &QPushButton::clicked, this, &TForm2::BitBtn2Click);
+    connect(ui->BitBtn3, &QPushButton::clicked, this, &TForm2::BitBtn3Click);
+
+    m_chooser = [this](FileDialog dialog, const QString &folder) {
+        if (dialog == FileDialog::OpenPictureDialog1)
+            return QFileDialog::getOpenFileName(
+                this, u"画像の読み込み"_s, folder,
+                u"画像ファイル (*.jpg *.jpeg *.bmp);;JPEG画像ファイル (*.jpg *.jpeg);;"
+                u"BMP画像ファイル (*.bmp)"_s);
+        return QFileDialog::getOpenFileName(
+            this, u"MW作品の読み込み"_s, folder,
+            u"マイクロワールド作品 (*.mwx *.mw2);;マイクロワールドEX (*.mwx);;"
+            u"マイクロワールドPro (*.mw2)"_s);
+    };
+    m_opener = [](const QString &path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
+    m_message = [this](const QString &text) { QMessageBox::warning(this, windowTitle(), text); };
+}
+
+TForm2::~TForm2() = default;
+
+void TForm2::setCurrentFolder(const QString &folder)
+{
+    m_folder = folder;
+    if (!m_folder.isEmpty() && !m_folder.endsWith(u'/'))
+        m_folder += u'/';
+}
+
+QToolButton *TForm2::speedButton(int n) const
+{
+    return findChild<QToolButton *>(u"SpeedButton%1"_s.arg(n));
+}
+
+void TForm2::setFields(const EditorFields &f)
+{
+    ui->Edit1->setText(f.Edit1);
+    ui->Edit5->setText(f.Edit5);
+    ui->Edit6->setText(f.Edit6);
+    ui->Edit4->setText(f.Edit4);
+    ui->ETAGH1->setText(f.ETAGH1);
+    setMemoText(ui->Memo4, f.Memo4);
+    ui->ETAGH2->setText(f.ETAGH2);
+    setMemoText(ui->Memo5, f.Memo5);
+    ui->ETAGSRC1->setText(f.ETAGSRC1);
+    ui->Edit7->setText(f.Edit7);
+    setMemoText(ui->Memo1, f.Memo1);
+    ui->ETAGSRC2->setText(f.ETAGSRC2);
+    ui->Edit8->setText(f.Edit8);
+    setMemoText(ui->Memo2, f.Memo2);
+    ui->ETAGSRC3->setText(f.ETAGSRC3);
+    ui->Edit9->setText(f.Edit9);
+    ui->Edit2->setText(f.Edit2);
+    ui->Edit3->setText(f.Edit3);
+    setMemoText(ui->Memo3, f.Memo3);
+    setPreview(ui->Image1, f.preview1);
+    setPreview(ui->Image2, f.preview2);
+    ui->Label2->setText(f.Label2);
+}
+
+EditorFields TForm2::fields() const
+{
+    EditorFields f;
+    f.Edit1 = ui->Edit1->text();
+    f.Edit5 = ui->Edit5->text();
+    f.Edit6 = ui->Edit6->text();
+    f.Edit4 = ui->Edit4->text();
+    f.ETAGH1 = ui->ETAGH1->text();
+    f.Memo4 = memoText(ui->Memo4);
+    f.ETAGH2 = ui->ETAGH2->text();
+    f.Memo5 = memoText(ui->Memo5);
+    f.ETAGSRC1 = ui->ETAGSRC1->text();
+    f.Edit7 = ui->Edit7->text();
+    f.Memo1 = memoText(ui->Memo1);
+    f.ETAGSRC2 = ui->ETAGSRC2->text();
+    f.Edit8 = ui->Edit8->text();
+    f.Memo2 = memoText(ui->Memo2);
+    f.ETAGSRC3 = ui->ETAGSRC3->text();
+    f.Edit9 = ui->Edit9->text();
+    f.Edit2 = ui->Edit2->text();
+    f.Edit3 = ui->Edit3->text();
+    f.Memo3 = memoText(ui->Memo3);
+    f.preview1 = ui->Image1->property("previewPath").toString();
+    f.preview2 = ui->Image2->property("previewPath").toString();
+    f.Label2 = ui->Label2->text();
+    return f;
+}
+
+int TForm2::edit(EditorFields &f, const QString &folder)
+{
+    setCurrentFolder(folder);
+    setFields(f);
+    m_saveMode = 0;
+    exec();
+    if (m_saveMode != 0)
+        f = fields();
+    return m_saveMode;
+}
+
+QString TForm2::SetAlignAttribute(const QString &tag, const QString &align)
+{
+    return authoring::SetAlignAttribute(tag, align);
+}
+
+void TForm2::setPreview(QLabel *image, const QString &path)
+{
+    // A file that is missing or no picture leaves the preview empty.
+    QPixmap picture;
+    if (!path.isEmpty())
+        picture.load(platform::resolveIgnoringCase(path));
+    image->setPixmap(picture);
+    image->setProperty("previewPath", picture.isNull() ? QString() : path);
+}
+
+void TForm2::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    FormShow();
+}
+
+void TForm2::FormShow()
+{
+    for (int n = 4; n <= 18; ++n)
+        speedButton(n)->setChecked(false);
+    ui->Edit1->setFocus();
+    const struct
+    {
+        int first;
+        const QLineEdit *sides;
+        const QLineEdit *centre;
+    } groups[] = {
+        {4, ui->ETAGH1, ui->ETAGH1},   {7, ui->ETAGH2, ui->ETAGH2},   {10, ui->Edit7, ui->ETAGSRC1},
+        {13, ui->Edit8, ui->ETAGSRC2}, {16, ui->Edit9, ui->ETAGSRC3},
+    };
+    for (const auto &g : groups) {
+        const QString sides = g.sides->text().toLower();
+        if (sides.contains(u"left"_s))
+            speedButton(g.first)->setChecked(true);
+        if (g.centre->text().toLower().contains(u"center"_s))
+            speedButton(g.first + 1)->setChecked(true);
+        if (sides.contains(u"right"_s))
+            speedButton(g.first + 2)->setChecked(true);
+    }
+}
+
+void TForm2::raiseOne(int first, int raised)
+{
+    for (int n = first; n < first + 3; ++n)
+        speedButton(n)->setChecked(n == raised);
+}
+
+void TForm2::alignClicked(int button)
+{
+    const int first = 4 + (button - 4) / 3 * 3;
+    const int side = button - first; // 0 left, 1 centre, 2 right
+    raiseOne(first, button);
+    static const QString words[] = {u"left"_s, u"center"_s, u"right"_s};
+    static const Qt::Alignment alignments[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
+    const QString attribute = u"align=\"%1\""_s.arg(words[side]);
+    if (first == 4 || first == 7) {
+        setMemoAlignment(first == 4 ? ui->Memo4 : ui->Memo5, alignments[side]);
+        (first == 4 ? ui->ETAGH1 : ui->ETAGH2)
+            ->setText(u"<%1 %2>"_s.arg(first == 4 ? u"H1"_s : u"H2"_s, attribute));
+        return;
+    }
+    // Left and right float the picture or project beside the text (the attribute is on its
+    // own tags); the centre centres its paragraph or DIV.
+    QLineEdit *opening = first == 10 ? ui->ETAGSRC1 : first == 13 ? ui->ETAGSRC2 : ui->ETAGSRC3;
+    QList<QLineEdit *> tags;
+    if (first == 10)
+        tags = {ui->Edit7};
+    else if (first == 13)
+        tags = {ui->Edit8};
+    else
+        tags = {ui->Edit9, ui->Edit3};
+    const bool centre = side == 1;
+    opening->setText(SetAlignAttribute(opening->text(), centre ? attribute : QString()));
+    for (QLineEdit *tag : tags)
+        tag->setText(SetAlignAttribute(tag->text(), centre ? QString() : attribute));
+}
+
+void TForm2::SpeedButton1MouseUp(int tag)
+{
+    QLineEdit *opening = tag == 1 ? ui->ETAGSRC1 : ui->ETAGSRC2;
+    QLineEdit *img = tag == 1 ? ui->Edit7 : ui->Edit8;
+    QLabel *preview = tag == 1 ? ui->Image1 : ui->Image2;
+    if (RightButtonPressed) {
+        opening->clear();
+        img->clear();
+        setPreview(preview, QString());
+        FormShow();
+        return;
+    }
+    const QString source = m_chooser(FileDialog::OpenPictureDialog1, m_folder);
+    if (!source.isEmpty()) {
+        QImageReader reader(source);
+        QSize size;
+        if (reader.canRead()) {
+            size = reader.size();
+            if (size.isEmpty())
+                size = reader.read().size();
+        }
+        const QFileInfo info(source);
+        if (size.isEmpty()) {
+            m_message(u"画像を読み込めません: %1"_s.arg(source));
+        } else {
+            const QString target = freeNumberedPath(m_folder, info.completeBaseName(),
+                                                    platform::fileExtension(info.fileName()), true);
+            if (!QFile::copy(source, target)) {
+                m_message(u"画像をコピーできません: %1"_s.arg(target));
+            } else {
+                img->setText(pictureTag(QFileInfo(target).fileName(), editorPictureSize(size)));
+                // After a removal the slot has no opening tag; the paragraph needs one.
+                if (opening->text().isEmpty())
+                    opening->setText(u"<P>"_s);
+                setPreview(preview, target);
+            }
+        }
+    }
+    FormShow();
+}
+
+void TForm2::SpeedButton3MouseUp()
+{
+    if (RightButtonPressed) {
+        ui->ETAGSRC3->setText(u"<DIV>"_s);
+        ui->Edit9->clear();
+        ui->Edit2->clear();
+        ui->Edit3->clear();
+        ui->Label2->clear();
+        FormShow();
+        return;
+    }
+    const QString source = m_chooser(FileDialog::OpenDialog1, m_folder);
+    if (!source.isEmpty()) {
+        QString error;
+        const auto project =
+            insertProject(source, m_folder, platform::settings::pluginAddress(), &error);
+        if (!project) {
+            m_message(error);
+        } else {
+            ui->ETAGSRC3->setText(project->ETAGSRC3);
+            ui->Edit9->setText(project->Edit9);
+            ui->Edit2->setText(project->Edit2);
+            ui->Edit3->setText(project->Edit3);
+            ui->Label2->setText(project->Label2);
+        }
+    }
+    FormShow();
+}
+
+void TForm2::Label2DblClick()
+{
+    if (!ui->Label2->text().isEmpty())
+        m_opener(m_folder + ui->Label2->text());
+}
+
+bool TForm2::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ui->Memo4 || watched == ui->Memo5) {
+        // The heading fields take no line breaks.
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter)
+                return true;
+        }
+        return false;
+    }
+    if (watched == ui->Label2) {
+        if (event->type() == QEvent::MouseButtonDblClick) {
+            Label2DblClick();
+            return true;
+        }
+        return false;
+    }
+    for (int n = 1; n <= 3; ++n) {
+        if (watched != speedButton(n))
+            continue;
+        if (event->type() == QEvent::MouseButtonPress) {
+            RightButtonPressed =
+                static_cast<QMouseEvent *>(event)->buttons().testFlag(Qt::RightButton);
+        } else if (event->type() == QEvent::MouseButtonRelease) {
+            // The release of a right press never reaches a clicked() handler.
+            if (n == 3)
+                SpeedButton3MouseUp();
+            else
+                SpeedButton1MouseUp(n);
+            speedButton(n)->setDown(false);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TForm2::BitBtn1Click()
+{
+    m_saveMode = 1;
+    accept();
+}
+
+void TForm2::BitBtn3Click()
+{
+    m_saveMode = 2;
+    accept();
+}
+
+void TForm2::BitBtn2Click()
+{
+    reject();
+}
+
+void TForm2::reject()
+{
+    // Esc, the close box and "閉じる" all leave without saving.
+    m_saveMode = 0;
+    QDialog::reject();
+}
+
+} // namespace norvix::authoring

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace norvix::authoring {
+
+// The save dialog of "白紙作成": starts in folder with the proposed file, adds ".html" to a
+// name typed without extension and asks before replacing a file. Empty when cancelled.
+QString askNewPageFileName(QWidget *parent, const QString &folder, const QString &proposedPath);
+
+} // namespace norvix::authoring

@@ -1,0 +1,100 @@
+#include "authoring/pageediting.h"
+
+#include "authoring/pagelayout.h"
+#include "authoring/pagetext.h"
+#include "authoring/quizmarkup.h"
+#include "platform/textcodec.h"
+
+#include <optional>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace norvix::authoring {
+
+namespace {
+
+struct CurrentPage
+{
+    int index = 0;
+    QString path;
+    platform::TextFile file;
+};
+
+// The current page's file read whole, its line ends as CR LF. Nothing for a web page in the
+// list, and nothing (after a message) when the file cannot be read or would not survive
+// being written back.
+std::optional<CurrentPage> readCurrentPage(const navigation::LevelStack &levels,
+                                           AuthoringHost &host)
+{
+    if (levels.isEmpty())
+        return std::nullopt;
+    const int index = levels.CurrentIndex();
+    const QStringList &pages = levels.top().pages;
+    if (index < 0 || index >= pages.size() || pages.at(index).contains(u"http:"_s))
+        return std::nullopt;
+    CurrentPage page;
+    page.index = index;
+    page.path = levels.entryPath(pages.at(index));
+    QString error;
+    std::optional<platform::TextFile> file = platform::readTextFile(page.path, &error);
+    if (!file) {
+        host.showError(error);
+        return std::nullopt;
+    }
+    if (file->hadDecodeErrors) {
+        host.showError(u"このページには文字コードを読み取れない部分があります。書き直すとその部分が"
+                       u"失われるため、変更しません: %1"_s.arg(page.path));
+        return std::nullopt;
+    }
+    file->text = normalizeLineEnds(file->text);
+    page.file = std::move(*file);
+    return page;
+}
+
+void writePage(const CurrentPage &page, const QString &text, AuthoringHost &host)
+{
+    QString error;
+    if (!platform::writeTextFile(page.path, normalizeLineEnds(text), page.file.encoding, &error))
+        host.showError(
+            u"ページを保存できませんでした。元のファイルはそのままです。\n%1"_s.arg(error));
+}
+
+void finish(navigation::LevelStack &levels, AuthoringHost &host, int index)
+{
+    levels.TiteleLoad(index);
+    host.RefreshTagButton(index);
+    host.ShowCurrentPage();
+}
+
+} // namespace
+
+void EditPage(navigation::LevelStack &levels, AuthoringHost &host)
+{
+    std::optional<CurrentPage> page = readCurrentPage(levels, host);
+    if (!page)
+        return;
+    host.invalidateSearchListing();
+    const QString text = normalizeLineEnds(RemovePageScript(page->file.text, QString()));
+    PageLayout layout = readPageLayout(text, levels.topFolder());
+    const int saveMode = host.showEditor(layout.fields, levels.topFolder());
+    if (saveMode == 1 || saveMode == 2) {
+        QString written = writePageLayout(layout);
+        if (saveMode == 2)
+            written = AddPageScript(written);
+        writePage(*page, written, host);
+    }
+    finish(levels, host, page->index);
+}
+
+void ToggleTagCheck(navigation::LevelStack &levels, AuthoringHost &host)
+{
+    std::optional<CurrentPage> page = readCurrentPage(levels, host);
+    if (!page)
+        return;
+    const PageStart start = cutHeadAndTitle(page->file.text);
+    const QString title = toggledCheckTitle(start.title, levels.top().titles.value(page->index));
+    writePage(*page, joinHeadAndTitle(start.head, title, start.remaining), host);
+    finish(levels, host, page->index);
+}
+
+} // namespace norvix::authoring

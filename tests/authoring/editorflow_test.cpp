@@ -1,0 +1,120 @@
+#include "authoring/form2.h"
+#include "authoring/newpagedialog.h"
+#include "authoring/newpages.h"
+#include "authoring/pageediting.h"
+#include "navigation/levelstack.h"
+#include "platform/textcodec.h"
+#include "support/testsupport.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace norvix::authoring;
+
+namespace {
+
+// The main window's side of the page commands, with the real editor and save dialog.
+class WindowHost final : public AuthoringHost
+{
+public:
+    TForm2 form;
+    QStringList calls;
+
+    int showEditor(EditorFields &fields, const QString &folder) override
+    {
+        return form.edit(fields, folder);
+    }
+    QString askSaveFileName(const QString &folder, const QString &proposed) override
+    {
+        return askNewPageFileName(nullptr, folder, proposed);
+    }
+    void showInformation(const QString &text) override { calls.append(text); }
+    void showError(const QString &text) override { calls.append(text); }
+    void RefreshTagButton(int) override { calls.append(u"RefreshTagButton"_s); }
+    void RebuildTags() override { calls.append(u"RebuildTags"_s); }
+    void ShowCurrentPage() override { calls.append(u"ShowCurrentPage"_s); }
+    void invalidateSearchListing() override {}
+};
+
+// Runs the user's steps once the modal window of type T is up.
+template <typename T> void whenShown(std::function<void(T *)> steps)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, steps] {
+        if (auto *window = qobject_cast<T *>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            steps(window);
+        }
+    });
+    timer->start();
+}
+
+class EditorFlowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const QString sample = norvix::test::sourceDir() + u"/examples/Sample/02_葉.htm"_s;
+        QFile::copy(sample, dir.filePath(u"02_葉.htm"_s));
+        ASSERT_TRUE(levels.LoadLevel(dir.path(), 0, true));
+    }
+    QString page() const
+    {
+        return norvix::platform::readTextFile(dir.filePath(u"02_葉.htm"_s))->text;
+    }
+
+    QTemporaryDir dir;
+    norvix::navigation::LevelStack levels;
+    WindowHost host;
+};
+
+TEST_F(EditorFlowTest, EditAndSaveInTheWindow)
+{
+    whenShown<TForm2>([](TForm2 *form) {
+        EXPECT_EQ(form->findChild<QLineEdit *>(u"Edit1"_s)->text(), u"葉のつくり"_s);
+        form->findChild<QPlainTextEdit *>(u"Memo2"_s)->setPlainText(u"書き足した\n二行"_s);
+        form->findChild<QToolButton *>(u"SpeedButton5"_s)->click();
+        form->findChild<QPushButton *>(u"BitBtn1"_s)->click();
+    });
+    EditPage(levels, host);
+    const QString text = page();
+    EXPECT_TRUE(text.contains(u"<H1 align=\"center\">葉のつくり</H1>"_s)) << qPrintable(text);
+    EXPECT_TRUE(text.contains(u"<P>書き足した<BR>二行</P>"_s));
+    EXPECT_TRUE(text.contains(u"<TITLE>\"leaf.png\"葉のつくり#葉脈と気孔?葉を光にすかして見よう"
+                              u"</TITLE>"_s));
+    EXPECT_EQ(host.calls, QStringList({u"RefreshTagButton"_s, u"ShowCurrentPage"_s}));
+}
+
+TEST_F(EditorFlowTest, EscWritesNothing)
+{
+    const QByteArray before = norvix::test::readBytes(dir.filePath(u"02_葉.htm"_s));
+    whenShown<TForm2>([](TForm2 *form) {
+        form->findChild<QLineEdit *>(u"Edit1"_s)->setText(u"変更"_s);
+        QTest::keyClick(form, Qt::Key_Escape);
+    });
+    EditPage(levels, host);
+    EXPECT_EQ(norvix::test::readBytes(dir.filePath(u"02_葉.htm"_s)), before);
+    EXPECT_EQ(host.calls, QStringList({u"RefreshTagButton"_s, u"ShowCurrentPage"_s}));
+}
+
+TEST_F(EditorFlowTest, BlankPageThroughTheSaveDialog)
+{
+    whenShown<QFileDialog>([](QFileDialog *dialog) { QTest::keyClick(dialog, Qt::Key_Return); });
+    NewBlankPage(levels, host);
+    EXPECT_TRUE(QFile::exists(dir.filePath(u"TXT1.html"_s)));
+    EXPECT_EQ(levels.top().pages, QStringList({u"02_葉.htm"_s, u"TXT1.html"_s}));
+}
+
+} // namespace

@@ -1,0 +1,377 @@
+#include "authoring/editortags.h"
+#include "authoring/form2.h"
+#include "authoring/pagetext.h"
+#include "pagecorpus.h"
+#include "platform/textcodec.h"
+#include "support/testsupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace norvix::authoring;
+
+namespace {
+
+class Form2Test : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        folder = book.path() + u'/';
+        form.setCurrentFolder(folder);
+        form.setMessageSink([this](const QString &text) { messages.append(text); });
+        form.setFileChooser([this](TForm2::FileDialog dialog, const QString &) {
+            dialogs.append(dialog);
+            return chosen;
+        });
+    }
+
+    template <typename T> T *control(const char *name)
+    {
+        T *widget = form.findChild<T *>(QString::fromLatin1(name));
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+    QLineEdit *edit(const char *name) { return control<QLineEdit>(name); }
+    QToolButton *button(int n) { return form.findChild<QToolButton *>(u"SpeedButton%1"_s.arg(n)); }
+    QString raisedOf(int first)
+    {
+        QString raised;
+        for (int i = 0; i < 3; ++i)
+            raised += button(first + i)->isChecked() ? u'1' : u'0';
+        return raised;
+    }
+    // A mouse press and release on a picture or project button.
+    void pressRelease(int n, Qt::MouseButton mouse)
+    {
+        QTest::mousePress(button(n), mouse);
+        QTest::mouseRelease(button(n), mouse);
+    }
+    QString picture(const QString &name, int w, int h)
+    {
+        const QString path = pictures.filePath(name);
+        QImage image(w, h, QImage::Format_RGB32);
+        image.fill(Qt::green);
+        EXPECT_TRUE(image.save(path));
+        return path;
+    }
+
+    QTemporaryDir book;
+    QTemporaryDir pictures;
+    QString folder;
+    TForm2 form;
+    QString chosen;
+    QStringList messages;
+    QList<TForm2::FileDialog> dialogs;
+};
+
+TEST_F(Form2Test, WindowAndControls)
+{
+    EXPECT_EQ(form.windowTitle(), u"Norvixエディター"_s);
+    EXPECT_EQ(form.size(), QSize(850, 697));
+    EXPECT_EQ(control<QPushButton>("BitBtn1")->text(), u"保存"_s);
+    EXPECT_EQ(control<QPushButton>("BitBtn3")->text(), u"ボタン保存"_s);
+    EXPECT_EQ(control<QPushButton>("BitBtn2")->text(), u"閉じる"_s);
+    EXPECT_EQ(control<QLabel>("Label1")->text(), u"タイトル上"_s);
+    EXPECT_EQ(control<QLabel>("Label11")->text(), u"タイトル下"_s);
+    EXPECT_EQ(control<QLabel>("Label7")->text(), u"タイトルのヘルプ"_s);
+    EXPECT_EQ(control<QLabel>("Label12")->text(), u"(LOOKでチェック)"_s);
+    EXPECT_EQ(control<QLabel>("Label2")->toolTip(), u"DblClickで起動"_s);
+    EXPECT_EQ(edit("Edit5")->toolTip(), u"#2行目（LOOKで検索されない）"_s);
+    for (const char *hidden : {"ETAGH1", "ETAGH2", "ETAGSRC1", "ETAGSRC2", "ETAGSRC3", "Edit7",
+                               "Edit8", "Edit9", "Edit2", "Edit3"})
+        EXPECT_TRUE(edit(hidden)->isHidden()) << hidden;
+    for (int n = 1; n <= 18; ++n)
+        EXPECT_NE(button(n), nullptr) << n;
+}
+
+TEST_F(Form2Test, FieldsComeBackAsTheyWereGiven)
+{
+    EditorFields f;
+    f.Edit1 = u"題名"_s;
+    f.Edit5 = u"二行目"_s;
+    f.Edit6 = u"ヒント "_s;
+    f.Edit4 = u"コメント"_s;
+    f.ETAGH1 = u"<H1\r\nalign=\"left\">"_s;
+    f.Memo4 = u"見出し\r\n続き"_s;
+    f.ETAGH2 = u"<H2>"_s;
+    f.Memo5 = u"小見出し"_s;
+    f.ETAGSRC1 = u"<P>"_s;
+    f.Edit7 = u"<IMG src=\"a.jpg\">説明\r\n二行"_s;
+    f.Memo1 = u"一行目\r\n\r\n三行目\r\n"_s;
+    f.ETAGSRC2 = u"<P align=\"center\">"_s;
+    f.Edit8 = u"<IMG src=\"b.jpg\">"_s;
+    f.Memo2 = u"\u00a0空白\t"_s;
+    f.ETAGSRC3 = u"<DIV>"_s;
+    f.Edit9 = u"<OBJECT>"_s;
+    f.Edit2 = u"<PARAM>"_s;
+    f.Edit3 = u"<EMBED src=\"p.mwx\"></EMBED></OBJECT>"_s;
+    f.Memo3 = u"作品"_s;
+    f.Label2 = u"p.mwx"_s;
+    form.setFields(f);
+    EXPECT_EQ(form.fields(), f);
+}
+
+TEST_F(Form2Test, CorpusFieldsSurviveTheWindow)
+{
+    QTemporaryDir corpus;
+    for (const QString &name : norvix::test::writePageCorpus(corpus.path())) {
+        const auto page = norvix::platform::readTextFile(corpus.filePath(name));
+        ASSERT_TRUE(page);
+        EditorFields fields =
+            readPageLayout(normalizeLineEnds(page->text), corpus.path() + u'/').fields;
+        fields.preview1.clear(); // the pictures these pages name do not exist
+        fields.preview2.clear();
+        form.setFields(fields);
+        EXPECT_EQ(form.fields(), fields) << qPrintable(name);
+    }
+}
+
+TEST_F(Form2Test, FormShowRaisesTheAlignmentOfEachGroup)
+{
+    EditorFields f;
+    f.ETAGH1 = u"<H1 align=\"center\">"_s;
+    f.ETAGH2 = u"<H2 ALIGN=\"RIGHT\">"_s;
+    f.ETAGSRC1 = u"<P>"_s;
+    f.Edit7 = u"<IMG src=\"left.jpg\" align=\"right\">"_s; // the name counts too
+    f.ETAGSRC2 = u"<P align=\"center\">"_s;
+    f.Edit8 = u"<IMG src=\"b.jpg\">"_s;
+    f.ETAGSRC3 = u"<DIV>"_s;
+    f.Edit9 = u"<OBJECT align=\"left\">"_s;
+    form.setFields(f);
+    form.FormShow();
+    EXPECT_EQ(raisedOf(4), u"010"_s);
+    EXPECT_EQ(raisedOf(7), u"001"_s);
+    EXPECT_EQ(raisedOf(10), u"101"_s);
+    EXPECT_EQ(raisedOf(13), u"010"_s);
+    EXPECT_EQ(raisedOf(16), u"100"_s);
+}
+
+TEST_F(Form2Test, AlignmentButtons)
+{
+    EditorFields f;
+    f.ETAGSRC1 = u"<P>"_s;
+    f.Edit7 =
+        u"<IMG src=\"a.jpg\" width=\"1\" height=\"1\" vspace=\"4\" hspace=\"4\" align=\"right\">"_s;
+    f.ETAGSRC2 = u"<P>"_s;
+    f.Edit8 = u"<IMG src=\"b.jpg\" align=\"left\" border=\"0\">"_s;
+    f.ETAGSRC3 = u"<DIV align=\"center\">"_s;
+    f.Edit9 = u"<OBJECT classid=\"x\">"_s;
+    f.Edit3 = u"<EMBED src=\"p.mwx\"></EMBED></OBJECT>"_s;
+    form.setFields(f);
+
+    button(11)->click();
+    EXPECT_EQ(edit("ETAGSRC1")->text(), u"<P align=\"center\">"_s);
+    EXPECT_EQ(edit("Edit7")->text(),
+              u"<IMG src=\"a.jpg\" width=\"1\" height=\"1\" vspace=\"4\" hspace=\"4\">"_s);
+    EXPECT_EQ(raisedOf(10), u"010"_s);
+    button(12)->click();
+    EXPECT_EQ(edit("ETAGSRC1")->text(), u"<P>"_s);
+    EXPECT_EQ(edit("Edit7")->text(), f.Edit7);
+    EXPECT_EQ(raisedOf(10), u"001"_s);
+
+    // Attributes after the align attribute go with it.
+    button(15)->click();
+    EXPECT_EQ(edit("Edit8")->text(), u"<IMG src=\"b.jpg\" align=\"right\">"_s);
+
+    button(16)->click();
+    EXPECT_EQ(edit("ETAGSRC3")->text(), u"<DIV>"_s);
+    EXPECT_EQ(edit("Edit9")->text(), u"<OBJECT classid=\"x\" align=\"left\">"_s);
+    EXPECT_EQ(edit("Edit3")->text(), u"<EMBED src=\"p.mwx\" align=\"left\"></EMBED></OBJECT>"_s);
+    button(17)->click();
+    EXPECT_EQ(edit("ETAGSRC3")->text(), u"<DIV align=\"center\">"_s);
+    EXPECT_EQ(edit("Edit9")->text(), u"<OBJECT classid=\"x\">"_s);
+
+    button(6)->click();
+    EXPECT_EQ(edit("ETAGH1")->text(), u"<H1 align=\"right\">"_s);
+    EXPECT_EQ(control<QPlainTextEdit>("Memo4")->document()->defaultTextOption().alignment(),
+              Qt::AlignRight);
+    button(8)->click();
+    EXPECT_EQ(edit("ETAGH2")->text(), u"<H2 align=\"center\">"_s);
+    EXPECT_EQ(raisedOf(7), u"010"_s);
+
+    // Empty fields stay empty; a field without ">" becomes empty.
+    EXPECT_EQ(TForm2::SetAlignAttribute(QString(), u"align=\"left\""_s), QString());
+    EXPECT_EQ(TForm2::SetAlignAttribute(u"<P"_s, u"align=\"left\""_s), QString());
+}
+
+TEST_F(Form2Test, PictureInsertionSizesAndFreeNames)
+{
+    struct Case
+    {
+        int w, h;
+        QString width, height;
+    };
+    const Case cases[] = {{800, 600, u"400"_s, u"300"_s},
+                          {300, 200, u"300"_s, u"200"_s},
+                          {1000, 333, u"400"_s, u"133"_s}};
+    norvix::test::writeFile(book.path(), u"photo.jpg"_s, "taken");
+    for (int i = 0; i < 3; ++i) {
+        const Case &c = cases[i];
+        chosen = picture(u"photo.jpg"_s, c.w, c.h);
+        form.setFields({});
+        pressRelease(1, Qt::LeftButton);
+        const QString name = u"photo%1.jpg"_s.arg(i + 1);
+        EXPECT_EQ(edit("Edit7")->text(),
+                  u"<IMG src=\"%1\" width=\"%2\" height=\"%3\" vspace=\"4\" hspace=\"4\" "
+                  u"align=\"right\">"_s.arg(name, c.width, c.height));
+        EXPECT_TRUE(QFile::exists(folder + name));
+        EXPECT_FALSE(control<QLabel>("Image1")->pixmap().isNull());
+        EXPECT_EQ(raisedOf(10), u"001"_s);
+    }
+    EXPECT_EQ(norvix::test::readBytes(folder + u"photo.jpg"_s), QByteArray("taken"));
+    EXPECT_EQ(dialogs.first(), TForm2::FileDialog::OpenPictureDialog1);
+
+    // Slot 3 uses its own fields; halves round to even.
+    chosen = picture(u"half.bmp"_s, 800, 601);
+    pressRelease(2, Qt::LeftButton);
+    EXPECT_EQ(edit("Edit8")->text(),
+              u"<IMG src=\"half.bmp\" width=\"400\" height=\"300\" vspace=\"4\" hspace=\"4\" "
+              u"align=\"right\">"_s);
+    EXPECT_EQ(editorPictureSize(QSize(800, 603)), QSize(400, 302));
+}
+
+TEST_F(Form2Test, PictureRemovalAndFailures)
+{
+    chosen = picture(u"a.jpg"_s, 10, 10);
+    pressRelease(1, Qt::LeftButton);
+    ASSERT_FALSE(edit("Edit7")->text().isEmpty());
+
+    pressRelease(1, Qt::RightButton);
+    EXPECT_TRUE(edit("ETAGSRC1")->text().isEmpty());
+    EXPECT_TRUE(edit("Edit7")->text().isEmpty());
+    EXPECT_TRUE(control<QLabel>("Image1")->pixmap().isNull());
+    EXPECT_EQ(dialogs.size(), 1);
+
+    // A picture inserted after a removal gets a paragraph tag again.
+    pressRelease(1, Qt::LeftButton);
+    EXPECT_EQ(edit("ETAGSRC1")->text(), u"<P>"_s);
+
+    // Cancelled dialog and unreadable picture change nothing.
+    const QString before = edit("Edit8")->text();
+    chosen.clear();
+    pressRelease(2, Qt::LeftButton);
+    chosen = norvix::test::writeFile(pictures.path(), u"broken.jpg"_s, "not a picture");
+    pressRelease(2, Qt::LeftButton);
+    EXPECT_EQ(edit("Edit8")->text(), before);
+    EXPECT_FALSE(QFile::exists(folder + u"broken.jpg"_s));
+    EXPECT_EQ(messages.size(), 1);
+}
+
+TEST_F(Form2Test, ProjectInsertionRemovalAndStart)
+{
+    QByteArray header(35, 'x');
+    header += "[640 480]  extra";
+    chosen = norvix::test::writeFile(pictures.path(), u"game.mwx"_s, header);
+    QFile file(chosen);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    const QDateTime stamp(QDate(2017, 1, 12), QTime(15, 34, 34));
+    ASSERT_TRUE(file.setFileTime(stamp, QFileDevice::FileModificationTime));
+    file.close();
+    norvix::test::writeFile(book.path(), u"2017-01-12-15343401.mwx"_s, "taken");
+
+    control<QPlainTextEdit>("Memo3")->setPlainText(u"説明"_s);
+    pressRelease(3, Qt::LeftButton);
+    EXPECT_EQ(dialogs.value(0), TForm2::FileDialog::OpenDialog1);
+    const QString name = u"2017-01-12-153434011.mwx"_s;
+    EXPECT_TRUE(QFile::exists(folder + name));
+    EXPECT_EQ(edit("ETAGSRC3")->text(), u"<BR clear=\"all\"><DIV>"_s);
+    EXPECT_EQ(edit("Edit9")->text(),
+              u"<OBJECT classid=\"CLSID:D467AA06-E4F1-454C-B08C-916996C09579\" width=\"640\""
+              u"height=\"480\">"_s);
+    EXPECT_EQ(edit("Edit2")->text(), u"<PARAM name=\"URL\" value=\"%1\">"_s.arg(name));
+    EXPECT_TRUE(edit("Edit3")->text().startsWith(
+        u"<EMBED src=\"%1\" type=\"application/x-mw2-plugin\" pluginspage=\""_s.arg(name)));
+    EXPECT_TRUE(
+        edit("Edit3")->text().endsWith(u"\" width=\"640\" height=\"480\"></EMBED></OBJECT>"_s));
+    EXPECT_EQ(control<QLabel>("Label2")->text(), name);
+
+    QStringList opened;
+    form.setFileOpener([&](const QString &path) { opened.append(path); });
+    QTest::mouseDClick(control<QLabel>("Label2"), Qt::LeftButton);
+    EXPECT_EQ(opened, QStringList{folder + name});
+
+    pressRelease(3, Qt::RightButton);
+    EXPECT_EQ(edit("ETAGSRC3")->text(), u"<DIV>"_s);
+    EXPECT_TRUE(edit("Edit9")->text().isEmpty());
+    EXPECT_TRUE(edit("Edit3")->text().isEmpty());
+    EXPECT_TRUE(control<QLabel>("Label2")->text().isEmpty());
+    EXPECT_EQ(control<QPlainTextEdit>("Memo3")->toPlainText(), u"説明"_s);
+    QTest::mouseDClick(control<QLabel>("Label2"), Qt::LeftButton);
+    EXPECT_EQ(opened.size(), 1);
+
+    // A file too short for a project header is refused, nothing copied.
+    const int files = QDir(book.path()).count();
+    chosen = norvix::test::writeFile(pictures.path(), u"short.mwx"_s, "[1 2]");
+    pressRelease(3, Qt::LeftButton);
+    EXPECT_EQ(QDir(book.path()).count(), files);
+    EXPECT_EQ(messages.size(), 1);
+}
+
+TEST(ProjectHeader, SizeFromHeader)
+{
+    const auto size = [](const QByteArray &tail) {
+        return projectSizeFromHeader(QByteArray(35, ' ') + tail);
+    };
+    EXPECT_FALSE(size("[1 2]").has_value());
+    EXPECT_EQ(size("[640 480]ab")->width, u"640"_s);
+    EXPECT_EQ(size("[640 480]ab")->height, u"480"_s);
+    // The height is read by its own digits, not by the width's length.
+    EXPECT_EQ(size("[1000 80] x")->height, u"80"_s);
+    EXPECT_EQ(size("[80 1000] x")->height, u"1000"_s);
+    EXPECT_TRUE(size("no size here")->width.isEmpty());
+    EXPECT_EQ(projectStamp(QDateTime(QDate(2017, 1, 12), QTime(15, 34, 34))),
+              u"2017-01-12-15343401"_s);
+}
+
+TEST_F(Form2Test, ClosingButtonsAndEsc)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void()> close;
+        int saveMode;
+    };
+    const std::vector<Case> cases = {
+        {"保存", [&] { control<QPushButton>("BitBtn1")->click(); }, 1},
+        {"ボタン保存", [&] { control<QPushButton>("BitBtn3")->click(); }, 2},
+        {"閉じる", [&] { control<QPushButton>("BitBtn2")->click(); }, 0},
+        {"Esc",
+         [&] {
+             QWidget *focus = QApplication::focusWidget();
+             QTest::keyClick(focus ? focus : &form, Qt::Key_Escape);
+         },
+         0},
+        {"close box", [&] { form.close(); }, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EditorFields fields;
+        fields.Edit1 = u"前"_s;
+        bool closed = false;
+        QTimer::singleShot(0, &form, [&] {
+            edit("Edit1")->setText(u"後"_s);
+            c.close();
+            closed = true;
+        });
+        // A save before leaves SaveMode 1 behind; each showing starts afresh.
+        EXPECT_EQ(form.edit(fields, folder), c.saveMode);
+        EXPECT_TRUE(closed);
+        EXPECT_EQ(fields.Edit1, c.saveMode ? u"後"_s : u"前"_s);
+        EXPECT_TRUE(form.isHidden());
+    }
+}
+
+} // namespace

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace norvix::test {
+
+// Pages to run the editor's reader and writer over: the sample textbook's pages, pages
+// written by hand the way teachers write them, and generated pages mixing the layout's
+// elements with everything else a page may hold, in Shift_JIS, UTF-8 and UTF-8 with BOM.
+// Writes them into folder (one level, no sub-folders) and returns their file names.
+QStringList writePageCorpus(const QString &folder);
+
+} // namespace norvix::test

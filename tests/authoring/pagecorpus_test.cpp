@@ -1,0 +1,119 @@
+#include "authoring/pageediting.h"
+#include "authoring/pagelayout.h"
+#include "authoring/pagetext.h"
+#include "authoring/quizmarkup.h"
+#include "fakehost.h"
+#include "navigation/levelstack.h"
+#include "pagecorpus.h"
+#include "platform/textcodec.h"
+#include "support/testsupport.h"
+
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <algorithm>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace norvix::authoring;
+using norvix::test::readBytes;
+
+namespace {
+
+// The characters of a text outside its tags, blanks left out, in sorted order: what a
+// reader of the page sees, wherever it stands.
+QString visibleCharacters(const QString &text)
+{
+    static const QRegularExpression tags(u"<[^>]*>"_s);
+    static const QRegularExpression blanks(u"\\s"_s);
+    QString visible = text;
+    visible.remove(tags);
+    visible.remove(blanks);
+    std::sort(visible.begin(), visible.end());
+    return visible;
+}
+
+QString withoutTitle(const QString &text)
+{
+    const PageStart start = cutHeadAndTitle(text);
+    return start.head + start.remaining;
+}
+
+// The pieces of a page that the editor keeps without showing them, in page order.
+QStringList keptPieces(const PageLayout &layout)
+{
+    QStringList pieces = {layout.head, layout.bodyStart, layout.beforeComment, layout.beforeH1,
+                          layout.beforeH2};
+    for (int k = 0; k < 4; ++k) {
+        pieces.append(layout.slotBefore[k]);
+        if (k == 1 && !layout.fields.Memo1.isEmpty())
+            pieces.append(layout.textTag2);
+        if (k == 3 && !layout.fields.Memo2.isEmpty())
+            pieces.append(layout.textTag4);
+    }
+    pieces.append(layout.beforeObject);
+    pieces.append(layout.rest);
+    return pieces;
+}
+
+class PageCorpus : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        norvix::test::writePageCorpus(dir.path());
+        ASSERT_TRUE(levels.LoadLevel(dir.path(), 0, true));
+        ASSERT_GT(levels.PageCount(), 300);
+    }
+    QString pathOf(int index) const { return levels.entryPath(levels.top().pages.at(index)); }
+
+    QTemporaryDir dir;
+    norvix::navigation::LevelStack levels;
+    norvix::test::FakeHost host;
+};
+
+TEST_F(PageCorpus, SecondSaveWithoutChangesIsIdentical)
+{
+    for (int i = 0; i < levels.PageCount(); ++i) {
+        SCOPED_TRACE(qPrintable(levels.top().pages.at(i)));
+        levels.SetCurrentIndex(i);
+        EditPage(levels, host);
+        const QByteArray first = readBytes(pathOf(i));
+        EditPage(levels, host);
+        ASSERT_EQ(readBytes(pathOf(i)).toStdString(), first.toStdString());
+    }
+    EXPECT_TRUE(host.errors.isEmpty()) << qPrintable(host.errors.join(u'\n'));
+}
+
+TEST_F(PageCorpus, SavedPageKeepsEveryTextOutsideTheFields)
+{
+    for (int i = 0; i < levels.PageCount(); ++i) {
+        SCOPED_TRACE(qPrintable(levels.top().pages.at(i)));
+        const auto original = norvix::platform::readTextFile(pathOf(i));
+        ASSERT_TRUE(original);
+        // Generated quiz blocks are the one thing the editor drops on purpose.
+        const QString before =
+            normalizeLineEnds(RemovePageScript(normalizeLineEnds(original->text), QString()));
+        levels.SetCurrentIndex(i);
+        EditPage(levels, host);
+        const auto saved = norvix::platform::readTextFile(pathOf(i));
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(saved->encoding, original->encoding);
+
+        qsizetype at = 0;
+        for (const QString &piece : keptPieces(readPageLayout(before))) {
+            const qsizetype found = saved->text.indexOf(piece, at);
+            ASSERT_GE(found, 0) << "missing: " << qPrintable(piece) << "\nin:\n"
+                                << qPrintable(saved->text);
+            at = found + piece.size();
+        }
+        EXPECT_EQ(visibleCharacters(withoutTitle(saved->text)),
+                  visibleCharacters(withoutTitle(before)))
+            << qPrintable(before) << "\n----\n"
+            << qPrintable(saved->text);
+    }
+    EXPECT_TRUE(host.errors.isEmpty()) << qPrintable(host.errors.join(u'\n'));
+}
+
+} // namespace

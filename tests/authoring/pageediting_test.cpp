@@ -1,0 +1,181 @@
+#include "authoring/pageediting.h"
+#include "authoring/pagetext.h"
+#include "fakehost.h"
+#include "navigation/levelstack.h"
+#include "platform/textcodec.h"
+#include "support/testsupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace norvix::authoring;
+using norvix::navigation::LevelStack;
+using norvix::test::FakeHost;
+using norvix::test::readBytes;
+
+namespace {
+
+const QString kEnd = u"RefreshTagButton 0|ShowCurrentPage"_s;
+
+class PageEditingTest : public ::testing::Test
+{
+protected:
+    void load(int index = 0) { ASSERT_TRUE(levels.LoadLevel(dir.path(), index, true)); }
+    QString calls() const { return host.calls.join(u'|'); }
+
+    QTemporaryDir dir;
+    LevelStack levels;
+    FakeHost host;
+};
+
+TEST_F(PageEditingTest, SaveWritesTheEditedFieldsAndEndsWithTheTag)
+{
+    const QString path = norvix::test::writeFile(
+        dir.path(), u"a.htm"_s, norvix::test::sjisPage(u"\"!\"題#下?ヘルプ"_s, u"<P>本文</P>"_s));
+    load();
+    host.editor = [](EditorFields &f) {
+        f.Memo1 = u"新しい\r\n本文"_s;
+        f.Edit1 = u"新題"_s;
+        return 1;
+    };
+    EditPage(levels, host);
+    EXPECT_EQ(host.shown.Edit1, u"題"_s);
+    EXPECT_EQ(host.shown.Memo1, u"本文"_s);
+    EXPECT_EQ(calls(), u"ListedFolder|showEditor|"_s + kEnd);
+    const QString text =
+        norvix::platform::decodeText(readBytes(path), norvix::platform::TextEncoding::ShiftJis);
+    EXPECT_TRUE(text.contains(u"<TITLE>\"!\"新題#下?ヘルプ</TITLE>"_s));
+    EXPECT_TRUE(text.contains(u"<P>新しい<BR>本文</P>"_s));
+    EXPECT_EQ(levels.top().titles.at(0), u"\"!\"新題#下?ヘルプ"_s);
+    EXPECT_TRUE(host.errors.isEmpty());
+}
+
+TEST_F(PageEditingTest, ClosingWritesNothingButStillShowsThePage)
+{
+    // LF line ends would become CR LF on any write.
+    const QByteArray bytes = "<HTML><TITLE>t</TITLE>\n<BODY>\n<P>x</P>\n</BODY></HTML>\n";
+    const QString path = norvix::test::writeFile(dir.path(), u"a.htm"_s, bytes);
+    load();
+    host.editor = [](EditorFields &f) {
+        f.Memo1 = u"changed"_s;
+        return 0;
+    };
+    EditPage(levels, host);
+    EXPECT_EQ(readBytes(path), bytes);
+    EXPECT_EQ(calls(), u"ListedFolder|showEditor|"_s + kEnd);
+}
+
+TEST_F(PageEditingTest, ButtonSaveAddsTheScriptAndTheNextEditShowsMarkup)
+{
+    const QString path = norvix::test::writeFile(
+        dir.path(), u"q.htm"_s, norvix::test::sjisPage(u"問題"_s, u"<P>1+1=（2｜1｜2｜3）</P>"_s));
+    load();
+    host.editor = [](EditorFields &) { return 2; };
+    EditPage(levels, host);
+    const QByteArray once = readBytes(path);
+    const QString text =
+        norvix::platform::decodeText(once, norvix::platform::TextEncoding::ShiftJis);
+    EXPECT_TRUE(text.contains(u"<SELECT name=\"2\">"_s));
+    EXPECT_TRUE(text.contains(u"var kazu=1;//問題数"_s));
+
+    EditPage(levels, host);
+    EXPECT_EQ(host.shown.Memo1, u"1+1=（2｜1｜2｜3）"_s);
+    EXPECT_EQ(readBytes(path), once) << "the blocks are there once";
+
+    host.editor = [](EditorFields &) { return 1; };
+    EditPage(levels, host);
+    const QString plain =
+        norvix::platform::decodeText(readBytes(path), norvix::platform::TextEncoding::ShiftJis);
+    EXPECT_FALSE(plain.contains(u"beginNorvix"_s));
+    EXPECT_TRUE(plain.contains(u"<P>1+1=（2｜1｜2｜3）</P>"_s));
+}
+
+TEST_F(PageEditingTest, PageKeepsItsEncoding)
+{
+    const QString text = u"<HTML><HEAD><META charset=\"utf-8\"><TITLE>Ω</TITLE></HEAD>\r\n"
+                         u"<BODY>\r\n<P>😀 と Ω</P>\r\n</BODY></HTML>\r\n"_s;
+    const QString path =
+        norvix::test::writeFile(dir.path(), u"u.htm"_s, QByteArray("\xEF\xBB\xBF") + text.toUtf8());
+    load();
+    EditPage(levels, host);
+    EXPECT_EQ(readBytes(path), QByteArray("\xEF\xBB\xBF") + text.toUtf8());
+}
+
+TEST_F(PageEditingTest, RefusedPages)
+{
+    // A web address in the list: nothing at all happens.
+    norvix::test::writeFile(dir.path(), u"a.htm"_s, "<HTML></HTML>");
+    load();
+    levels.top().pages[0] = u"http://example.org/a.htm"_s;
+    EditPage(levels, host);
+    ToggleTagCheck(levels, host);
+    EXPECT_TRUE(host.calls.isEmpty());
+    EXPECT_TRUE(host.errors.isEmpty());
+
+    // Bytes that do not decode would be lost by a rewrite: the page is left alone.
+    const QByteArray broken = "<HTML><TITLE>\x81\x20x</TITLE><BODY></BODY></HTML>\r\n";
+    const QString path = norvix::test::writeFile(dir.path(), u"b.htm"_s, broken);
+    levels.LoadLevel(dir.path(), 1, false);
+    EditPage(levels, host);
+    ToggleTagCheck(levels, host);
+    EXPECT_EQ(readBytes(path), broken);
+    EXPECT_EQ(host.errors.size(), 2);
+    EXPECT_TRUE(host.calls.isEmpty());
+}
+
+TEST_F(PageEditingTest, FailedWriteKeepsThePageAndSaysSo)
+{
+    const QString path = norvix::test::writeFile(dir.path(), u"a.htm"_s, "<HTML></HTML>");
+    load();
+    host.editor = [&](EditorFields &f) {
+        // The page turns into a folder while the editor is open: the write must fail.
+        QFile::remove(path);
+        QDir().mkdir(path);
+        f.Memo1 = u"x"_s;
+        return 1;
+    };
+    EditPage(levels, host);
+    EXPECT_EQ(host.errors.size(), 1);
+    EXPECT_TRUE(QFileInfo(path).isDir());
+    EXPECT_TRUE(host.calls.join(u'|').endsWith(kEnd));
+}
+
+TEST_F(PageEditingTest, ToggleTagCheck)
+{
+    struct Case
+    {
+        QString file;
+        QByteArray page;
+        QString title;
+    };
+    const std::vector<Case> cases = {
+        {u"a.htm"_s, norvix::test::sjisPage(u"\"!\"Lesson"_s), u"Lesson"_s},
+        {u"a.htm"_s, norvix::test::sjisPage(u"Lesson"_s), u"\"!\"Lesson"_s},
+        {u"03_Intro.html"_s, norvix::test::sjisPage(QString()), u"\"!\"Intro"_s},
+        {u"a.htm"_s, "<html>\n<title>\"pic.bmp\"x</title>\n</html>\n", u"\"pic.bmp\"x"_s},
+        {u"a.htm"_s, "<html><body>untitled</body></html>", u"\"!\"a"_s},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(qPrintable(c.file + u' ' + c.title));
+        QDir(dir.path()).removeRecursively();
+        QDir().mkpath(dir.path());
+        const QString path = norvix::test::writeFile(dir.path(), c.file, c.page);
+        levels = LevelStack();
+        load();
+        host.calls.clear();
+        ToggleTagCheck(levels, host);
+        EXPECT_EQ(calls(), kEnd);
+        const QByteArray written = readBytes(path);
+        EXPECT_TRUE(written.contains(norvix::platform::encodeText(
+            u"<TITLE>"_s + c.title + u"</TITLE>"_s, norvix::platform::TextEncoding::ShiftJis)))
+            << written.constData();
+        EXPECT_FALSE(QByteArray(written).replace("\r\n", "").contains('\n')) << "CR LF line ends";
+        EXPECT_EQ(levels.top().titles.at(0), c.title);
+    }
+}
+
+} // namespace
