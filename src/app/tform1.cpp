@@ -4,6 +4,7 @@
 #include "app/browser/browser.h"
 #include "app/learnerrecords.h"
 #include "app/mainwindowcommands.h"
+#include "app/pageauthoring.h"
 #include "commands/commandrunner.h"
 #include "navigation/pagedisplay.h"
 #include "navigation/tagbutton.h"
@@ -95,6 +96,7 @@ TForm1::TForm1(const StartupInfo &start, QWidget *parent)
     connect(&Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
     buildWindow();
     connectLearnerRecords(*this);
+    m_authoring = std::make_unique<PageAuthoring>(*this);
 }
 
 TForm1::~TForm1()
@@ -771,11 +773,15 @@ void TForm1::runMenuAction(int action, int tool)
         ExitFromMenu();
         break;
     case A::ToggleTagCheck:
+        m_authoring->ToggleTagCheck();
+        break;
+    case A::EditPage:
+        m_authoring->EditPage();
+        break;
     case A::TagOrder:
     case A::FileNameOrder:
-    case A::EditPage:
     case A::FileTool:
-        // Wired by the page editor, tag order and file tool windows.
+        // Wired by the tag order and file tool windows.
         break;
     case A::Separator:
         break;

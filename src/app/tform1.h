@@ -30,6 +30,7 @@ namespace norvix::app {
 class BarPanel;
 class Browser;
 class MainWindowCommands;
+class PageAuthoring;
 struct NavigationRequest;
 
 // The main window: the cover, page and tag panes, the four browsers and the program's
@@ -56,6 +57,8 @@ public:
     // The link commands and what they see of this window.
     commands::CommandRunner &commands() { return *m_commands; }
     MainWindowCommands &commandHost() { return *m_commandHost; }
+    // The editor and the other page commands.
+    PageAuthoring &authoring() { return *m_authoring; }
 
     // Start and end.
     void FormShow();
@@ -185,6 +188,7 @@ private:
     Desktop m_desktop;
     std::unique_ptr<MainWindowCommands> m_commandHost;
     std::unique_ptr<commands::CommandRunner> m_commands;
+    std::unique_ptr<PageAuthoring> m_authoring;
     bool m_coverPresent = false;
     int m_coverWidth = 190;
     int m_tagWidth = 120;

@@ -1,7 +1,10 @@
 #include "app/barpanel.h"
 #include "app/browser/browser.h"
 #include "app/startup.h"
+#include "app/pageauthoring.h"
 #include "app/tform1.h"
+#include "authoring/form2.h"
+#include "platform/textcodec.h"
 #include "navigation/tagbutton.h"
 #include "navigation/tagpane.h"
 #include "navigation/tagtitle.h"
@@ -10,6 +13,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QFile>
 #include <QMenu>
 #include <QMessageBox>
@@ -511,6 +515,49 @@ TEST_F(MainWindowTest, ClosingAsksUnlessQuitFromTheMenu)
     EXPECT_FALSE(m_form->isVisible());
     // The browsers went before the window.
     EXPECT_EQ(m_form->WebBrowser1, nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// The page commands reached from the window: the tag menu's edit item opens the real
+// editor, whose "保存" writes the page and refreshes its tag; the check-mark item marks the
+// tag; "合体" with nothing checked tells so and writes nothing.
+TEST_F(MainWindowTest, TagMenuEditsAndChecksPages)
+{
+    page(u"a.htm"_s, u"葉"_s, u"<H1>見出し</H1>\n<P>本文</P>"_s);
+    page(u"b.htm"_s, u"花"_s);
+    start();
+
+    auto *editor = m_form->authoring().Form2();
+    QTimer::singleShot(0, editor, [editor] {
+        editor->findChild<QLineEdit *>(u"Edit1"_s)->setText(u"葉のつくり"_s);
+        editor->BitBtn1Click();
+    });
+    m_form->state().levels.SetCurrentIndex(0);
+    m_form->authoring().EditPage();
+    const auto saved = norvix::platform::readTextFile(works() + u"/a.htm"_s);
+    ASSERT_TRUE(saved);
+    EXPECT_TRUE(saved->text.contains(u"<TITLE>葉のつくり</TITLE>"_s));
+    EXPECT_TRUE(saved->text.contains(u"本文"_s));
+    EXPECT_EQ(m_form->state().levels.top().titles.at(0), u"葉のつくり"_s);
+
+    m_form->state().levels.SetCurrentIndex(1);
+    m_form->authoring().ToggleTagCheck();
+    EXPECT_EQ(m_form->state().levels.top().titles.at(1), u"\"!\"花"_s);
+
+    QFile::remove(works() + u"/b.htm"_s);
+    page(u"b.htm"_s, u"花"_s);
+    m_form->state().levels.LoadLevel(works(), 0, false);
+    const QStringList before = QDir(works()).entryList(QDir::Files);
+    QTimer::singleShot(0, m_form.get(), [] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible())
+                box->accept();
+    });
+    m_form->authoring().MergeCheckedPages();
+    EXPECT_EQ(QDir(works()).entryList(QDir::Files), before);
 }
 
 } // namespace

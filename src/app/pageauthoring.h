@@ -1,0 +1,42 @@
+#pragma once
+
+#include "authoring/authoringhost.h"
+
+namespace norvix::authoring {
+class TForm2;
+}
+
+namespace norvix::app {
+
+class TForm1;
+
+// The page commands of the main window: the editor (tag menu "編集"), the check mark,
+// "白紙作成" and "合体". Owns the editor window Form2 and answers what the page commands
+// ask of the main window.
+class PageAuthoring final : public authoring::AuthoringHost
+{
+public:
+    explicit PageAuthoring(TForm1 &form);
+
+    void EditPage();
+    void ToggleTagCheck();
+    void NewBlankPage();
+    void MergeCheckedPages();
+
+    authoring::TForm2 *Form2() const { return m_form2; }
+
+    int showEditor(authoring::EditorFields &fields, const QString &folder) override;
+    QString askSaveFileName(const QString &folder, const QString &proposedPath) override;
+    void showInformation(const QString &text) override;
+    void showError(const QString &text) override;
+    void RefreshTagButton(int index) override;
+    void RebuildTags() override;
+    void ShowCurrentPage() override;
+    void invalidateSearchListing() override;
+
+private:
+    TForm1 &m_form;
+    authoring::TForm2 *m_form2 = nullptr; // owned by the main window
+};
+
+} // namespace norvix::app
