@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringView>
+
+// Fast forms of the page text for listing and searching thousands of pages. They give the
+// same characters as platform::decodeTextFile, but as UTF-8 bytes, which keeps the cache
+// small and lets a substring test run on bytes: UTF-8 never puts an ASCII byte inside a
+// multi-byte character, so a byte match is a character match.
+namespace norvix::search {
+
+// The page's text (encoding detected as decodeTextFile does) as UTF-8.
+QByteArray pageTextUtf8(QByteArrayView bytes);
+
+// ASCII letters to upper case, in place; other bytes stay.
+void foldAsciiUpper(QByteArray &utf8);
+
+// A search word in the folded form the cache holds. Empty when the word holds a lone
+// surrogate, which no decoded page contains.
+QByteArray foldedWord(QStringView word);
+
+// Whether the folded haystack contains the folded needle.
+bool containsBytes(QByteArrayView haystack, QByteArrayView needle);
+
+// Title order of the listing: ASCII letters without case, everything else by its
+// Shift_JIS bytes.
+QByteArray titleSortKey(QStringView title);
+
+} // namespace norvix::search

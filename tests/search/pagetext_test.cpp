@@ -1,0 +1,65 @@
+#include "platform/textcodec.h"
+#include "search/pagetext.h"
+#include "printers.h"
+
+#include <QRandomGenerator>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace norvix::search;
+namespace pf = norvix::platform;
+
+namespace {
+
+// The fast decoder must give exactly what the platform codec gives, bad bytes included,
+// or a search would find (or miss) words the rest of the program reads differently.
+TEST(PageText, SameCharactersAsThePlatformCodec)
+{
+    QRandomGenerator rng(7);
+    const QByteArray sjisHead = "<meta charset=Shift_JIS>";
+    for (int round = 0; round < 400; ++round) {
+        QByteArray bytes = round % 2 ? sjisHead : QByteArray();
+        const int n = int(rng.bounded(200));
+        for (int i = 0; i < n; ++i) {
+            // Mostly lead/trail ranges of Shift_JIS, some ASCII, some stray bytes.
+            const quint32 pick = rng.bounded(4);
+            bytes.append(char(pick == 0 ? rng.bounded(0x80)
+                              : pick == 1 ? 0x81 + rng.bounded(0x1F)
+                              : pick == 2 ? 0x40 + rng.bounded(0xBD)
+                                          : rng.bounded(256)));
+        }
+        ASSERT_EQ(pageTextUtf8(bytes), pf::decodeTextFile(bytes).text.toUtf8()) << bytes.toHex().constData();
+    }
+    for (const QString &text : {u"<title>植物の観察</title>ｱｲｳ①㈱～"_s, u"plain ascii"_s}) {
+        for (auto enc : {pf::TextEncoding::ShiftJis, pf::TextEncoding::Utf8, pf::TextEncoding::Utf8Bom}) {
+            const QByteArray bytes = pf::encodeText(text, enc);
+            EXPECT_EQ(pageTextUtf8(bytes), pf::decodeTextFile(bytes).text.toUtf8());
+        }
+    }
+    // Declared UTF-8 that is not: the decoder's replacement rule.
+    const QByteArray broken = "<meta charset=utf-8>caf\xE9";
+    EXPECT_EQ(pageTextUtf8(broken), pf::decodeTextFile(broken).text.toUtf8());
+}
+
+TEST(PageText, FoldingTouchesAsciiLettersOnly)
+{
+    QByteArray text = u"Apple ａｂｃ Ä ß 植物"_s.toUtf8();
+    foldAsciiUpper(text);
+    EXPECT_EQ(QString::fromUtf8(text), u"APPLE ａｂｃ Ä ß 植物"_s);
+    EXPECT_EQ(foldedWord(u"ApPle"), "APPLE");
+    EXPECT_TRUE(foldedWord(QString(QChar(0xD800))).isEmpty());
+    EXPECT_TRUE(containsBytes(text, foldedWord(u"apple")));
+    EXPECT_FALSE(containsBytes(text, foldedWord(u"ＡＢＣ")));
+}
+
+TEST(PageText, SortKeyIsShiftJisOrderWithoutAsciiCase)
+{
+    // 漢 comes before 阿 in Unicode but after it in Shift_JIS.
+    EXPECT_LT(titleSortKey(u"阿"), titleSortKey(u"漢"));
+    EXPECT_EQ(titleSortKey(u"apple"), titleSortKey(u"APPLE"));
+    EXPECT_LT(titleSortKey(u"apple"), titleSortKey(u"_apple")); // "A" < "_" once upper-cased
+    EXPECT_LT(titleSortKey(u"あ"), titleSortKey(u"ｱ"));
+}
+
+} // namespace
