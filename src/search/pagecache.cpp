@@ -53,28 +53,6 @@ std::optional<QByteArray> readWhole(const QByteArray &path, FileStamp *stamp)
     return bytes;
 }
 
-qsizetype find(QByteArrayView text, QByteArrayView what)
-{
-    return text.indexOf(what);
-}
-
-// The title as the search window reads it: "<title>" in small letters when present, else
-// "<TITLE>"; mixed case is not recognised.
-QString titleOf(QByteArrayView text, const QString &fileName)
-{
-    qsizetype open = find(text, "<title>");
-    qsizetype close;
-    if (open >= 0) {
-        close = find(text, "</title>");
-    } else {
-        open = find(text, "<TITLE>");
-        close = find(text, "</TITLE>");
-    }
-    if (open >= 0 && close >= 0 && close - open > 7)
-        return QString::fromUtf8(text.sliced(open + 7, close - open - 7));
-    return navigation::titleFromFileName(fileName);
-}
-
 } // namespace
 
 std::optional<FileStamp> fileStamp(const QString &path)
@@ -94,11 +72,10 @@ PageRecordPtr readPageRecord(const QString &path, const QString &fileName)
         return record;
     }
     record->readable = true;
-    QByteArray text = pageTextUtf8(*bytes);
-    record->searchable = !text.contains("NOTFIND");
-    record->title = titleOf(text, fileName);
-    foldAsciiUpper(text);
-    record->folded = std::move(text);
+    PageDigest digest = digestPage(std::move(*bytes), fileName);
+    record->title = std::move(digest.title);
+    record->searchable = digest.searchable;
+    record->folded = std::move(digest.folded);
     return record;
 }
 

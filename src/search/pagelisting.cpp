@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cstring>
 #include <dirent.h>
+#include <functional>
+#include <map>
 #include <set>
 #include <sys/stat.h>
 #include <utility>
@@ -29,70 +31,120 @@ struct FoundPage
     PageRecordPtr record;
 };
 
-bool isListedName(const QString &lowerName)
+// The name rule on the name's bytes: "l" appended, it contains ".html" (so .htm, .html and
+// names such as x.html.bak), and it does not begin with "_"; letters compared in small
+// letters.
+bool isListedName(const char *name)
 {
-    return !lowerName.startsWith(u'_') && (lowerName + u'l').contains(u".html");
+    if (name[0] == '_')
+        return false;
+    QByteArray lower(name);
+    for (char &c : lower)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c + 32);
+    return lower.contains(".html") || lower.endsWith(".htm");
 }
 
-class FolderWalk
+using FolderId = std::pair<dev_t, ino_t>;
+
+struct FolderEntry
 {
-public:
-    explicit FolderWalk(QString root) : m_root(std::move(root)) {}
+    QByteArray name;
+    bool isFolder = false;
+    FolderId id{};
+};
 
-    std::vector<FoundPage> pages;
+struct FolderRead
+{
+    QByteArray path; // one path that reaches the folder
+    FolderId id{};
+    bool ok = false;
+    std::vector<FolderEntry> entries; // listed pages and folders, sorted by name
+};
 
-    void walk(const QString &folder)
-    {
-        const QString full = folder.isEmpty() ? m_root : m_root + u'/' + folder;
-        const QByteArray native = QFile::encodeName(full);
-        struct stat st;
-        if (::stat(native.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
-            return;
-        if (!m_visited.insert({st.st_dev, st.st_ino}).second)
-            return;
-        DIR *dir = ::opendir(native.constData());
-        if (!dir)
-            return;
-        struct Entry
-        {
-            QString name;
-            unsigned char type;
-        };
-        std::vector<Entry> entries;
-        while (const dirent *e = ::readdir(dir)) {
-            if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0)
+void readFolder(FolderRead &folder)
+{
+    DIR *dir = ::opendir(folder.path.constData());
+    if (!dir)
+        return;
+    folder.ok = true;
+    while (const dirent *e = ::readdir(dir)) {
+        if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0)
+            continue;
+        unsigned char type = e->d_type;
+        const bool candidate = isListedName(e->d_name);
+        if (type == DT_REG && !candidate)
+            continue;
+        if (type != DT_REG && type != DT_DIR && type != DT_LNK && type != DT_UNKNOWN)
+            continue;
+        FolderEntry entry{QByteArray(e->d_name), false, {}};
+        if (type != DT_REG) {
+            struct stat st;
+            const QByteArray path = folder.path + '/' + entry.name;
+            if (::stat(path.constData(), &st) != 0)
+                continue; // a dangling link is neither file nor folder
+            if (S_ISDIR(st.st_mode)) {
+                entry.isFolder = true;
+                entry.id = {st.st_dev, st.st_ino};
+            } else if (!S_ISREG(st.st_mode) || !candidate) {
                 continue;
-            entries.push_back({QFile::decodeName(e->d_name), e->d_type});
-        }
-        ::closedir(dir);
-        std::sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) {
-            const int c = a.name.compare(b.name, Qt::CaseInsensitive);
-            return c != 0 ? c < 0 : a.name < b.name;
-        });
-        for (const Entry &entry : entries) {
-            unsigned char type = entry.type;
-            const QString relative = folder.isEmpty() ? entry.name : folder + u'/' + entry.name;
-            if (type == DT_LNK || type == DT_UNKNOWN) {
-                struct stat target;
-                const QByteArray path = QFile::encodeName(m_root + u'/' + relative);
-                if (::stat(path.constData(), &target) != 0)
-                    continue; // a dangling link is neither file nor folder
-                type = S_ISDIR(target.st_mode) ? DT_DIR : S_ISREG(target.st_mode) ? DT_REG : 0;
-            }
-            if (type == DT_REG) {
-                const QString lower = pf::asciiLower(entry.name);
-                if (isListedName(lower))
-                    pages.push_back({relative, lower, {}, {}});
-            } else if (type == DT_DIR) {
-                walk(relative);
             }
         }
+        folder.entries.push_back(std::move(entry));
+    }
+    ::closedir(dir);
+    std::sort(folder.entries.begin(), folder.entries.end(),
+              [](const FolderEntry &a, const FolderEntry &b) { return a.name < b.name; });
+}
+
+// The walk in two steps: every distinct folder is read once, a level of the tree at a
+// time and its folders in parallel (reading folders is most of a walk's time); then the
+// pages are put in walk order from what was read, each folder entered once, so the order
+// does not depend on which thread read what first.
+std::vector<FoundPage> walkWorksFolder(const QString &root)
+{
+    std::vector<FoundPage> pages;
+    const QByteArray rootPath = QFile::encodeName(root);
+    struct stat st;
+    if (::stat(rootPath.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return pages;
+    std::map<FolderId, FolderRead> folders;
+    const FolderId rootId{st.st_dev, st.st_ino};
+    std::vector<FolderRead> level{{rootPath, rootId, false, {}}};
+    std::set<FolderId> queued{rootId};
+    while (!level.empty()) {
+        QtConcurrent::blockingMap(level, readFolder);
+        std::vector<FolderRead> next;
+        for (FolderRead &folder : level) {
+            for (const FolderEntry &entry : folder.entries)
+                if (entry.isFolder && queued.insert(entry.id).second)
+                    next.push_back({folder.path + '/' + entry.name, entry.id, false, {}});
+            const FolderId id = folder.id;
+            folders.emplace(id, std::move(folder));
+        }
+        level = std::move(next);
     }
 
-private:
-    QString m_root;
-    std::set<std::pair<dev_t, ino_t>> m_visited;
-};
+    std::set<FolderId> entered;
+    const std::function<void(const QString &, const FolderId &)> walk =
+        [&](const QString &relative, const FolderId &id) {
+            if (!entered.insert(id).second)
+                return;
+            const auto it = folders.find(id);
+            if (it == folders.end() || !it->second.ok)
+                return; // a folder that cannot be read ends its walk
+            for (const FolderEntry &entry : it->second.entries) {
+                const QString name = QFile::decodeName(entry.name);
+                const QString path = relative.isEmpty() ? name : relative + u'/' + name;
+                if (entry.isFolder)
+                    walk(path, entry.id);
+                else
+                    pages.push_back({path, pf::asciiLower(name), {}, {}});
+            }
+        };
+    walk(QString(), rootId);
+    return pages;
+}
 
 } // namespace
 
@@ -112,12 +164,11 @@ ListingResult ZENBU(const QString &worksFolder, PageCache &cache, QString &liste
     listedFolder = root + u'/';
     cache.setRoot(root);
 
-    FolderWalk walk(root);
-    walk.walk(QString());
-    for (FoundPage &page : walk.pages)
+    std::vector<FoundPage> found = walkWorksFolder(root);
+    for (FoundPage &page : found)
         page.cached = cache.find(page.relativePath);
 
-    QtConcurrent::blockingMap(walk.pages, [&root, &progress](FoundPage &page) {
+    QtConcurrent::blockingMap(found, [&root, &progress](FoundPage &page) {
         const QString path = root + u'/' + page.relativePath;
         if (page.cached && page.cached->readable) {
             const std::optional<FileStamp> stamp = fileStamp(path);
@@ -132,8 +183,8 @@ ListingResult ZENBU(const QString &worksFolder, PageCache &cache, QString &liste
 
     ListingResult result;
     QHash<QString, PageRecordPtr> records;
-    records.reserve(qsizetype(walk.pages.size()));
-    for (FoundPage &page : walk.pages) {
+    records.reserve(qsizetype(found.size()));
+    for (FoundPage &page : found) {
         if (!page.record->readable)
             ++result.unreadable;
         if (page.record->searchable)

@@ -1,5 +1,6 @@
 #include "search/pagetext.h"
 
+#include "navigation/pagetitle.h"
 #include "platform/textcodec.h"
 
 #include <array>
@@ -62,14 +63,51 @@ public:
         asciiIdentity = true;
         for (int b = 0; b < 0x80; ++b)
             asciiIdentity = asciiIdentity && single[b] == b;
+        pairUtf8.assign(256 * 256, 0);
+        for (int b = 0; b < 256; ++b) {
+            singleUtf8[b] = single[b] == kInvalid ? 0 : packed(char32_t(single[b]));
+            const int up = single[b] >= 'a' && single[b] <= 'z' ? single[b] - 32 : single[b];
+            singleFoldedUtf8[b] = single[b] == kInvalid ? 0 : packed(char32_t(up));
+        }
+        for (int i = 0; i < 256 * 256; ++i)
+            pairUtf8[size_t(i)] = pair[size_t(i)] == kInvalid ? 0 : packed(char32_t(pair[size_t(i)]));
+        replacementUtf8 = packed(0xFFFD);
     }
 
     std::array<int, 256> single{};
     std::vector<int> pair;
     std::vector<QByteArray> encoded;
     bool asciiIdentity = false;
+    // The UTF-8 bytes of each character, length in the top byte; 0 for none.
+    std::array<quint32, 256> singleUtf8{};
+    std::array<quint32, 256> singleFoldedUtf8{};
+    std::vector<quint32> pairUtf8;
+    quint32 replacementUtf8 = 0;
 
 private:
+    static quint32 packed(char32_t c)
+    {
+        char buf[4] = {};
+        const int n = int(putUtf8Raw(buf, c) - buf);
+        quint32 v = 0;
+        std::memcpy(&v, buf, 3);
+        return v | (quint32(n) << 24);
+    }
+    static char *putUtf8Raw(char *o, char32_t c)
+    {
+        if (c < 0x80) {
+            *o++ = char(c);
+        } else if (c < 0x800) {
+            *o++ = char(0xC0 | (c >> 6));
+            *o++ = char(0x80 | (c & 0x3F));
+        } else {
+            *o++ = char(0xE0 | (c >> 12));
+            *o++ = char(0x80 | ((c >> 6) & 0x3F));
+            *o++ = char(0x80 | (c & 0x3F));
+        }
+        return o;
+    }
+
     // The one UTF-16 unit that exactly len bytes decode to, or kInvalid.
     static int decodeOne(iconv_t cd, const char *bytes, size_t len)
     {
@@ -92,66 +130,43 @@ const ShiftJisTables &tables()
     return t;
 }
 
-inline char *putUtf8(char *o, char32_t c)
-{
-    if (c < 0x80) {
-        *o++ = char(c);
-    } else if (c < 0x800) {
-        *o++ = char(0xC0 | (c >> 6));
-        *o++ = char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        *o++ = char(0xE0 | (c >> 12));
-        *o++ = char(0x80 | ((c >> 6) & 0x3F));
-        *o++ = char(0x80 | (c & 0x3F));
-    } else {
-        *o++ = char(0xF0 | (c >> 18));
-        *o++ = char(0x80 | ((c >> 12) & 0x3F));
-        *o++ = char(0x80 | ((c >> 6) & 0x3F));
-        *o++ = char(0x80 | (c & 0x3F));
-    }
-    return o;
-}
-
-bool isAscii(QByteArrayView bytes)
-{
-    for (char c : bytes)
-        if (uchar(c) >= 0x80)
-            return false;
-    return true;
-}
-
-QByteArray shiftJisToUtf8(QByteArrayView bytes)
+// Shift_JIS to UTF-8 through the tables; folded upper-cases ASCII letters on the way.
+QByteArray shiftJisToUtf8(QByteArrayView bytes, bool folded)
 {
     const ShiftJisTables &t = tables();
-    if (t.pair.empty() || (t.asciiIdentity && isAscii(bytes)))
-        return t.pair.empty() ? pf::decodeText(bytes, pf::TextEncoding::ShiftJis).toUtf8()
-                              : bytes.toByteArray();
-    // Every byte gives at most three UTF-8 bytes (a half-width katakana or U+FFFD).
-    QByteArray out(bytes.size() * 3, Qt::Uninitialized);
-    char *o = out.data();
+    if (t.pair.empty()) {
+        QByteArray text = pf::decodeText(bytes, pf::TextEncoding::ShiftJis).toUtf8();
+        if (folded)
+            foldAsciiUpper(text);
+        return text;
+    }
+    const std::array<quint32, 256> &single = folded ? t.singleFoldedUtf8 : t.singleUtf8;
+    // Every byte gives at most three UTF-8 bytes (a half-width katakana or U+FFFD); one
+    // more lets each character be stored as four bytes.
+    thread_local std::vector<char> scratch;
+    scratch.resize(size_t(bytes.size()) * 3 + 4);
+    char *o = scratch.data();
     const auto *p = reinterpret_cast<const uchar *>(bytes.data());
     const auto *end = p + bytes.size();
     while (p < end) {
-        const int s = t.single[*p];
-        if (s != kInvalid) {
-            o = putUtf8(o, char32_t(s));
+        quint32 u = single[*p];
+        if (u != 0) {
             ++p;
-            continue;
+        } else if (p + 1 < end && (u = t.pairUtf8[size_t(*p) * 256 + p[1]]) != 0) {
+            p += 2;
+        } else {
+            u = t.replacementUtf8;
+            ++p;
         }
-        if (p + 1 < end) {
-            const int d = t.pair[*p * 256 + p[1]];
-            if (d != kInvalid) {
-                o = putUtf8(o, char32_t(d));
-                p += 2;
-                continue;
-            }
-        }
-        o = putUtf8(o, 0xFFFD);
-        ++p;
+        std::memcpy(o, &u, 4);
+        o += u >> 24;
     }
-    out.truncate(o - out.data());
-    out.squeeze();
-    return out;
+    return QByteArray(scratch.data(), o - scratch.data());
+}
+
+qsizetype findIn(QByteArrayView text, const char *what)
+{
+    return text.indexOf(QByteArrayView(what));
 }
 
 } // namespace
@@ -168,18 +183,60 @@ QByteArray pageTextUtf8(QByteArrayView bytes)
         // A page that declares UTF-8 but is not: the decoder's replacement rule decides.
         return pf::decodeText(bytes, pf::TextEncoding::Utf8).toUtf8();
     case pf::TextEncoding::ShiftJis:
-        return shiftJisToUtf8(bytes);
+        return shiftJisToUtf8(bytes, false);
     }
     return {};
 }
 
+PageDigest digestPage(QByteArray bytes, const QString &fileName)
+{
+    PageDigest digest;
+    pf::TextEncoding encoding = pf::detectEncoding(bytes);
+    if (encoding == pf::TextEncoding::Utf8Bom)
+        bytes.remove(0, 3);
+    if (encoding != pf::TextEncoding::ShiftJis && !pf::isValidUtf8(bytes)) {
+        // Declared UTF-8 that is not: the decoder's replacement rule decides.
+        bytes = pf::decodeText(bytes, pf::TextEncoding::Utf8).toUtf8();
+    }
+    const bool sjis = encoding == pf::TextEncoding::ShiftJis;
+
+    // Markers are found in the undecoded bytes: in Shift_JIS "<" is never the second byte
+    // of a character, so a match that starts with it is a real one, and the text between
+    // two markers decodes alone as it does in the whole. "NOTFIND" can start on a second
+    // byte, so a match there is checked on the decoded text.
+    qsizetype open = findIn(bytes, "<title>");
+    qsizetype close;
+    if (open >= 0) {
+        close = findIn(bytes, "</title>");
+    } else {
+        open = findIn(bytes, "<TITLE>");
+        close = findIn(bytes, "</TITLE>");
+    }
+    if (open >= 0 && close >= 0 && close - open > 7) {
+        const QByteArrayView inner = QByteArrayView(bytes).sliced(open + 7, close - open - 7);
+        digest.title = QString::fromUtf8(sjis ? shiftJisToUtf8(inner, false) : inner.toByteArray());
+    } else {
+        digest.title = navigation::titleFromFileName(fileName);
+    }
+    if (bytes.contains("NOTFIND"))
+        digest.searchable = sjis ? !shiftJisToUtf8(bytes, false).contains("NOTFIND") : false;
+
+    if (sjis) {
+        digest.folded = shiftJisToUtf8(bytes, true);
+    } else {
+        foldAsciiUpper(bytes);
+        digest.folded = std::move(bytes);
+    }
+    return digest;
+}
+
 void foldAsciiUpper(QByteArray &utf8)
 {
-    char *p = utf8.data();
-    char *end = p + utf8.size();
-    for (; p < end; ++p)
-        if (*p >= 'a' && *p <= 'z')
-            *p = char(*p - 32);
+    // Branch-free so that the compiler can do many bytes at a time.
+    auto *p = reinterpret_cast<uchar *>(utf8.data());
+    const qsizetype n = utf8.size();
+    for (qsizetype i = 0; i < n; ++i)
+        p[i] = uchar(p[i] - (uchar(p[i] - 'a') < 26 ? 32 : 0));
 }
 
 QByteArray foldedWord(QStringView word)

@@ -14,6 +14,17 @@ namespace norvix::search {
 // The page's text (encoding detected as decodeTextFile does) as UTF-8.
 QByteArray pageTextUtf8(QByteArrayView bytes);
 
+// What listing and searching need of a page: its text folded for searching, the title
+// (the "<title>" pair when present, else "<TITLE>", else the file-name title) and whether
+// its text lacks "NOTFIND". fileName gives the file-name title.
+struct PageDigest
+{
+    QByteArray folded;
+    QString title;
+    bool searchable = true;
+};
+PageDigest digestPage(QByteArray bytes, const QString &fileName);
+
 // ASCII letters to upper case, in place; other bytes stay.
 void foldAsciiUpper(QByteArray &utf8);
 
