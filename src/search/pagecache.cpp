@@ -5,7 +5,9 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
+#include <vector>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,38 +21,65 @@ FileStamp stampOf(const struct stat &st)
     return {qint64(st.st_size), qint64(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec};
 }
 
-// Plain POSIX reads: with tens of thousands of small pages the per-file cost of QFile
-// (its engine, buffers and extra stat calls) is larger than the read itself.
-std::optional<QByteArray> readWhole(const QByteArray &path, FileStamp *stamp)
+// Plain POSIX reads into a buffer each thread keeps: with tens of thousands of small pages
+// the per-file cost of QFile (its engine, buffers and extra stat calls) is larger than the
+// read itself.
+bool readWhole(const QByteArray &path, FileStamp *stamp, std::vector<char> &bytes)
 {
     const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
-        return std::nullopt;
+        return false;
     struct stat st;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        return std::nullopt;
+        return false;
     }
     *stamp = stampOf(st);
-    QByteArray bytes(qsizetype(st.st_size), Qt::Uninitialized);
-    qsizetype got = 0;
+    bytes.resize(size_t(st.st_size) + 1);
+    size_t got = 0;
     while (true) {
         if (got == bytes.size())
             bytes.resize(bytes.size() + 4096); // the file grew while being read
-        const ssize_t n = ::read(fd, bytes.data() + got, size_t(bytes.size() - got));
+        const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
             ::close(fd);
-            return std::nullopt;
+            return false;
         }
         if (n == 0)
             break;
-        got += n;
+        got += size_t(n);
     }
     ::close(fd);
-    bytes.truncate(got);
-    return bytes;
+    bytes.resize(got);
+    return true;
+}
+
+// Page texts are stored a large block at a time per thread. Thousands of separate
+// allocations from many threads make the heaps grow in small steps, and every step
+// locks the memory map that all the other threads' page faults need.
+class TextBlock
+{
+public:
+    static constexpr qsizetype kSize = 4 * 1024 * 1024;
+    explicit TextBlock(qsizetype size) : m_data(new char[size_t(size)]), m_size(size) {}
+    char *free() { return m_data.get() + m_used; }
+    qsizetype room() const { return m_size - m_used; }
+    void commit(qsizetype n) { m_used += n; }
+
+private:
+    std::unique_ptr<char[]> m_data;
+    qsizetype m_size = 0;
+    qsizetype m_used = 0;
+};
+
+std::shared_ptr<TextBlock> blockWithRoom(qsizetype n)
+{
+    thread_local std::shared_ptr<TextBlock> current;
+    if (!current || current->room() < n)
+        current = std::make_shared<TextBlock>(std::max(n, TextBlock::kSize));
+    return current;
 }
 
 } // namespace
@@ -66,16 +95,21 @@ std::optional<FileStamp> fileStamp(const QString &path)
 PageRecordPtr readPageRecord(const QString &path, const QString &fileName)
 {
     auto record = std::make_shared<PageRecord>();
-    const std::optional<QByteArray> bytes = readWhole(QFile::encodeName(path), &record->stamp);
-    if (!bytes) {
+    thread_local std::vector<char> bytes;
+    if (!readWhole(QFile::encodeName(path), &record->stamp, bytes)) {
         record->title = navigation::titleFromFileName(fileName);
         return record;
     }
     record->readable = true;
-    PageDigest digest = digestPage(std::move(*bytes), fileName);
-    record->title = std::move(digest.title);
-    record->searchable = digest.searchable;
-    record->folded = std::move(digest.folded);
+    const QByteArrayView raw(bytes.data(), qsizetype(bytes.size()));
+    const std::shared_ptr<TextBlock> block = blockWithRoom(raw.size() * 3 + 4);
+    PageFacts facts;
+    const qsizetype n = digestPageInto(raw, fileName, block->free(), &facts);
+    record->folded = QByteArrayView(block->free(), n);
+    block->commit(n);
+    record->storage = block;
+    record->title = std::move(facts.title);
+    record->searchable = facts.searchable;
     return record;
 }
 

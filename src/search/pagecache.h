@@ -26,7 +26,8 @@ struct PageRecord
     bool readable = false;
     QString title;          // the listing's title (file-name title when unreadable)
     bool searchable = true; // the text holds no "NOTFIND"
-    QByteArray folded;      // UTF-8 text, ASCII upper-cased
+    QByteArrayView folded;  // UTF-8 text, ASCII upper-cased, held by storage
+    std::shared_ptr<const void> storage;
 };
 using PageRecordPtr = std::shared_ptr<const PageRecord>;
 

@@ -52,6 +52,8 @@ struct FolderEntry
     QByteArray name;
     bool isFolder = false;
     FolderId id{};
+    QString text;      // the name decoded
+    QString lowerText; // pages: the name in small letters
 };
 
 struct FolderRead
@@ -77,7 +79,7 @@ void readFolder(FolderRead &folder)
             continue;
         if (type != DT_REG && type != DT_DIR && type != DT_LNK && type != DT_UNKNOWN)
             continue;
-        FolderEntry entry{QByteArray(e->d_name), false, {}};
+        FolderEntry entry{QByteArray(e->d_name), false, {}, {}, {}};
         if (type != DT_REG) {
             struct stat st;
             const QByteArray path = folder.path + '/' + entry.name;
@@ -95,6 +97,11 @@ void readFolder(FolderRead &folder)
     ::closedir(dir);
     std::sort(folder.entries.begin(), folder.entries.end(),
               [](const FolderEntry &a, const FolderEntry &b) { return a.name < b.name; });
+    for (FolderEntry &entry : folder.entries) {
+        entry.text = QFile::decodeName(entry.name);
+        if (!entry.isFolder)
+            entry.lowerText = pf::asciiLower(entry.text);
+    }
 }
 
 // The walk in two steps: every distinct folder is read once, a level of the tree at a
@@ -134,12 +141,11 @@ std::vector<FoundPage> walkWorksFolder(const QString &root)
             if (it == folders.end() || !it->second.ok)
                 return; // a folder that cannot be read ends its walk
             for (const FolderEntry &entry : it->second.entries) {
-                const QString name = QFile::decodeName(entry.name);
-                const QString path = relative.isEmpty() ? name : relative + u'/' + name;
+                const QString path = relative.isEmpty() ? entry.text : relative + u'/' + entry.text;
                 if (entry.isFolder)
                     walk(path, entry.id);
                 else
-                    pages.push_back({path, pf::asciiLower(name), {}, {}});
+                    pages.push_back({path, entry.lowerText, {}, {}});
             }
         };
     walk(QString(), rootId);

@@ -60,9 +60,6 @@ public:
         }
         iconv_close(dec);
         iconv_close(enc);
-        asciiIdentity = true;
-        for (int b = 0; b < 0x80; ++b)
-            asciiIdentity = asciiIdentity && single[b] == b;
         pairUtf8.assign(256 * 256, 0);
         for (int b = 0; b < 256; ++b) {
             singleUtf8[b] = single[b] == kInvalid ? 0 : packed(char32_t(single[b]));
@@ -77,7 +74,6 @@ public:
     std::array<int, 256> single{};
     std::vector<int> pair;
     std::vector<QByteArray> encoded;
-    bool asciiIdentity = false;
     // The UTF-8 bytes of each character, length in the top byte; 0 for none.
     std::array<quint32, 256> singleUtf8{};
     std::array<quint32, 256> singleFoldedUtf8{};
@@ -130,22 +126,12 @@ const ShiftJisTables &tables()
     return t;
 }
 
-// Shift_JIS to UTF-8 through the tables; folded upper-cases ASCII letters on the way.
-QByteArray shiftJisToUtf8(QByteArrayView bytes, bool folded)
+// Shift_JIS to UTF-8 through the tables, into out (room for 3 * size + 4 bytes); folded
+// upper-cases ASCII letters on the way. Returns the end of what was written.
+char *shiftJisToUtf8Into(QByteArrayView bytes, bool folded, char *o)
 {
     const ShiftJisTables &t = tables();
-    if (t.pair.empty()) {
-        QByteArray text = pf::decodeText(bytes, pf::TextEncoding::ShiftJis).toUtf8();
-        if (folded)
-            foldAsciiUpper(text);
-        return text;
-    }
     const std::array<quint32, 256> &single = folded ? t.singleFoldedUtf8 : t.singleUtf8;
-    // Every byte gives at most three UTF-8 bytes (a half-width katakana or U+FFFD); one
-    // more lets each character be stored as four bytes.
-    thread_local std::vector<char> scratch;
-    scratch.resize(size_t(bytes.size()) * 3 + 4);
-    char *o = scratch.data();
     const auto *p = reinterpret_cast<const uchar *>(bytes.data());
     const auto *end = p + bytes.size();
     while (p < end) {
@@ -161,12 +147,67 @@ QByteArray shiftJisToUtf8(QByteArrayView bytes, bool folded)
         std::memcpy(o, &u, 4);
         o += u >> 24;
     }
-    return QByteArray(scratch.data(), o - scratch.data());
+    return o;
+}
+
+QByteArray shiftJisToUtf8(QByteArrayView bytes, bool folded)
+{
+    if (tables().pair.empty()) {
+        QByteArray text = pf::decodeText(bytes, pf::TextEncoding::ShiftJis).toUtf8();
+        if (folded)
+            foldAsciiUpper(text);
+        return text;
+    }
+    thread_local std::vector<char> scratch;
+    scratch.resize(size_t(bytes.size()) * 3 + 4);
+    const char *end = shiftJisToUtf8Into(bytes, folded, scratch.data());
+    return QByteArray(scratch.data(), end - scratch.data());
+}
+
+char *copyFolded(QByteArrayView bytes, char *out)
+{
+    const auto *p = reinterpret_cast<const uchar *>(bytes.data());
+    auto *o = reinterpret_cast<uchar *>(out);
+    const qsizetype n = bytes.size();
+    for (qsizetype i = 0; i < n; ++i)
+        o[i] = uchar(p[i] - (uchar(p[i] - 'a') < 26 ? 32 : 0));
+    return out + n;
 }
 
 qsizetype findIn(QByteArrayView text, const char *what)
 {
-    return text.indexOf(QByteArrayView(what));
+    const void *at = memmem(text.data(), size_t(text.size()), what, std::strlen(what));
+    return at ? static_cast<const char *>(at) - text.data() : -1;
+}
+
+// The same answer as platform::isValidUtf8, with runs of ASCII passed eight bytes at a
+// time: an ASCII byte is a whole character, so the check may go on from after it.
+bool validUtf8(QByteArrayView bytes)
+{
+    const char *p = bytes.data();
+    const char *end = p + bytes.size();
+    while (p < end) {
+        while (end - p >= 8) {
+            quint64 word;
+            std::memcpy(&word, p, 8);
+            if (word & 0x8080808080808080ull)
+                break;
+            p += 8;
+        }
+        while (p < end && uchar(*p) < 0x80)
+            ++p;
+        if (p == end)
+            return true;
+        // A run with non-ASCII characters: the platform's check, up to the next ASCII byte
+        // that follows a complete character.
+        const char *q = p;
+        while (q < end && uchar(*q) >= 0x80)
+            ++q;
+        if (!pf::isValidUtf8(QByteArrayView(p, q - p)))
+            return false;
+        p = q;
+    }
+    return true;
 }
 
 } // namespace
@@ -183,22 +224,37 @@ QByteArray pageTextUtf8(QByteArrayView bytes)
         // A page that declares UTF-8 but is not: the decoder's replacement rule decides.
         return pf::decodeText(bytes, pf::TextEncoding::Utf8).toUtf8();
     case pf::TextEncoding::ShiftJis:
-        return shiftJisToUtf8(bytes, false);
+        return tables().pair.empty() ? pf::decodeText(bytes, pf::TextEncoding::ShiftJis).toUtf8()
+                                     : shiftJisToUtf8(bytes, false);
     }
     return {};
 }
 
-PageDigest digestPage(QByteArray bytes, const QString &fileName)
+qsizetype digestPageInto(QByteArrayView bytes, const QString &fileName, char *out,
+                         PageFacts *facts)
 {
-    PageDigest digest;
-    pf::TextEncoding encoding = pf::detectEncoding(bytes);
-    if (encoding == pf::TextEncoding::Utf8Bom)
-        bytes.remove(0, 3);
-    if (encoding != pf::TextEncoding::ShiftJis && !pf::isValidUtf8(bytes)) {
-        // Declared UTF-8 that is not: the decoder's replacement rule decides.
-        bytes = pf::decodeText(bytes, pf::TextEncoding::Utf8).toUtf8();
+    // The encoding as detectEncoding finds it, testing UTF-8 only once.
+    pf::TextEncoding encoding;
+    bool checked = false;
+    if (bytes.startsWith("\xEF\xBB\xBF")) {
+        encoding = pf::TextEncoding::Utf8Bom;
+        bytes = bytes.sliced(3);
+    } else if (const auto declared = pf::declaredEncoding(bytes)) {
+        encoding = *declared;
+    } else {
+        checked = validUtf8(bytes);
+        encoding = checked ? pf::TextEncoding::Utf8 : pf::TextEncoding::ShiftJis;
     }
-    const bool sjis = encoding == pf::TextEncoding::ShiftJis;
+    const bool sjis = encoding == pf::TextEncoding::ShiftJis && !tables().pair.empty();
+    QByteArray converted;
+    if (encoding == pf::TextEncoding::ShiftJis && !sjis) {
+        converted = pf::decodeText(bytes, encoding).toUtf8();
+        bytes = converted;
+    } else if (!sjis && !checked && !validUtf8(bytes)) {
+        // Declared UTF-8 that is not: the decoder's replacement rule decides.
+        converted = pf::decodeText(bytes, pf::TextEncoding::Utf8).toUtf8();
+        bytes = converted;
+    }
 
     // Markers are found in the undecoded bytes: in Shift_JIS "<" is never the second byte
     // of a character, so a match that starts with it is a real one, and the text between
@@ -213,21 +269,26 @@ PageDigest digestPage(QByteArray bytes, const QString &fileName)
         close = findIn(bytes, "</TITLE>");
     }
     if (open >= 0 && close >= 0 && close - open > 7) {
-        const QByteArrayView inner = QByteArrayView(bytes).sliced(open + 7, close - open - 7);
-        digest.title = QString::fromUtf8(sjis ? shiftJisToUtf8(inner, false) : inner.toByteArray());
+        const QByteArrayView inner = bytes.sliced(open + 7, close - open - 7);
+        facts->title = sjis ? QString::fromUtf8(shiftJisToUtf8(inner, false))
+                            : QString::fromUtf8(inner);
     } else {
-        digest.title = navigation::titleFromFileName(fileName);
+        facts->title = navigation::titleFromFileName(fileName);
     }
-    if (bytes.contains("NOTFIND"))
-        digest.searchable = sjis ? !shiftJisToUtf8(bytes, false).contains("NOTFIND") : false;
+    facts->searchable = true;
+    if (findIn(bytes, "NOTFIND") >= 0)
+        facts->searchable = sjis ? !shiftJisToUtf8(bytes, false).contains("NOTFIND") : false;
 
-    if (sjis) {
-        digest.folded = shiftJisToUtf8(bytes, true);
-    } else {
-        foldAsciiUpper(bytes);
-        digest.folded = std::move(bytes);
-    }
-    return digest;
+    const char *end = sjis ? shiftJisToUtf8Into(bytes, true, out) : copyFolded(bytes, out);
+    return end - out;
+}
+
+PageDigest digestPage(QByteArrayView bytes, const QString &fileName)
+{
+    std::vector<char> out(size_t(bytes.size()) * 3 + 4);
+    PageFacts facts;
+    const qsizetype n = digestPageInto(bytes, fileName, out.data(), &facts);
+    return {QByteArray(out.data(), n), facts.title, facts.searchable};
 }
 
 void foldAsciiUpper(QByteArray &utf8)

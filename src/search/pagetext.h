@@ -17,13 +17,23 @@ QByteArray pageTextUtf8(QByteArrayView bytes);
 // What listing and searching need of a page: its text folded for searching, the title
 // (the "<title>" pair when present, else "<TITLE>", else the file-name title) and whether
 // its text lacks "NOTFIND". fileName gives the file-name title.
+struct PageFacts
+{
+    QString title;
+    bool searchable = true;
+};
+// Writes the folded text into out, which has room for 3 * bytes.size() + 4 bytes, and
+// returns its length.
+qsizetype digestPageInto(QByteArrayView bytes, const QString &fileName, char *out,
+                         PageFacts *facts);
+
 struct PageDigest
 {
     QByteArray folded;
     QString title;
     bool searchable = true;
 };
-PageDigest digestPage(QByteArray bytes, const QString &fileName);
+PageDigest digestPage(QByteArrayView bytes, const QString &fileName);
 
 // ASCII letters to upper case, in place; other bytes stay.
 void foldAsciiUpper(QByteArray &utf8);

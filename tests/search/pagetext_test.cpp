@@ -29,7 +29,13 @@ TEST(PageText, SameCharactersAsThePlatformCodec)
                               : pick == 2 ? 0x40 + rng.bounded(0xBD)
                                           : rng.bounded(256)));
         }
-        ASSERT_EQ(pageTextUtf8(bytes), pf::decodeTextFile(bytes).text.toUtf8()) << bytes.toHex().constData();
+        if (round % 3 == 0)
+            bytes.prepend("<meta charset=utf-8>");
+        const QByteArray expected = pf::decodeTextFile(bytes).text.toUtf8();
+        ASSERT_EQ(pageTextUtf8(bytes), expected) << bytes.toHex().constData();
+        QByteArray folded = expected;
+        foldAsciiUpper(folded);
+        ASSERT_EQ(digestPage(bytes, u"x.html"_s).folded, folded) << bytes.toHex().constData();
     }
     for (const QString &text : {u"<title>植物の観察</title>ｱｲｳ①㈱～"_s, u"plain ascii"_s}) {
         for (auto enc : {pf::TextEncoding::ShiftJis, pf::TextEncoding::Utf8, pf::TextEncoding::Utf8Bom}) {
