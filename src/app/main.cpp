@@ -1,14 +1,46 @@
+#include "app/browser/browser.h"
 #include "app/startup.h"
-#include "navigation/levelstack.h"
+#include "app/tform1.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QMessageBox>
 #include <QTextStream>
+
+#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 
+namespace {
+
+// Without a display the window system cannot start at all: say so instead of failing
+// somewhere inside it.
+bool displayMissing()
+{
+    const QString platform = qEnvironmentVariable("QT_QPA_PLATFORM");
+    if (!platform.isEmpty() && !platform.startsWith(u"xcb"_s) && !platform.startsWith(u"wayland"_s))
+        return false;
+    if (platform.startsWith(u"wayland"_s))
+        return qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    if (platform.startsWith(u"xcb"_s))
+        return qEnvironmentVariableIsEmpty("DISPLAY");
+    return qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
+    if (displayMissing()) {
+        QTextStream(stderr) << u"Norvix: 画面（ディスプレイ）に接続できません。"
+                               "デスクトップの中で起動してください（DISPLAY が設定されていません）。"_s
+                            << Qt::endl;
+        return 1;
+    }
+    // The engine's sandbox cannot run as root.
+    if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication::setApplicationName(u"Norvix"_s);
     QApplication app(argc, argv);
     QApplication::setApplicationDisplayName(u"Norvix"_s);
@@ -19,17 +51,16 @@ int main(int argc, char *argv[])
                                                   qEnvironmentVariable("PATH"));
     QApplication::setApplicationDisplayName(start.applicationTitle);
 
-    norvix::navigation::LevelStack levels(start.albumMode);
-    QDir().mkpath(start.WorksFolder);
-    QString error;
-    QTextStream out(stdout);
-    if (!levels.LoadLevel(start.WorksFolder, 0, true, &error)) {
-        QTextStream(stderr) << error << Qt::endl;
+    const QString problem = norvix::app::Browser::startProblem();
+    if (!problem.isEmpty()) {
+        QTextStream(stderr) << u"Norvix: "_s << problem << Qt::endl;
+        QMessageBox::critical(nullptr, start.applicationTitle, problem);
         return 1;
     }
-    out << start.applicationTitle << u": "_s << start.WorksFolder << Qt::endl;
-    const auto &level = levels.top();
-    for (qsizetype i = 0; i < level.pages.size(); ++i)
-        out << level.pages.at(i) << u"\t"_s << level.titles.at(i) << Qt::endl;
-    return 0;
+
+    norvix::app::TForm1 form(start);
+    QObject::connect(&form, &norvix::app::TForm1::closed, &app, &QCoreApplication::quit,
+                     Qt::QueuedConnection);
+    form.FormShow();
+    return app.exec();
 }

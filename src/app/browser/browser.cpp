@@ -1,0 +1,232 @@
+#include "app/browser/browser.h"
+
+#include "app/browser/browseraddress.h"
+#include "app/browser/browserpage.h"
+#include "platform/settings.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLibraryInfo>
+#include <QVBoxLayout>
+#include <QWebEngineDownloadRequest>
+#include <QWebEngineHistory>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace norvix::app {
+
+namespace {
+
+QString jsString(const QString &text)
+{
+    // A JSON array of one string is a valid JavaScript literal for any text.
+    const QByteArray json = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
+    return QString::fromUtf8(json.mid(1, json.size() - 2));
+}
+
+} // namespace
+
+Browser::Browser(QWidget *parent, QWebEngineProfile *profile) : QWidget(parent)
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_view = new QWebEngineView(this);
+    m_page = new BrowserPage(profile ? profile : QWebEngineProfile::defaultProfile(), m_view);
+    m_page->setDecider([this](const QUrl &url, QWebEnginePage::NavigationType type,
+                              bool newWindow) { return decide(url, type, newWindow); });
+    QWebEngineSettings *s = m_page->settings();
+    s->setDefaultTextEncoding(u"Shift_JIS"_s);
+    s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
+    s->setAttribute(QWebEngineSettings::NavigateOnDropEnabled, false);
+    m_view->setPage(m_page);
+    // Files dropped on a page go to the window around it, not into the page.
+    m_view->setAcceptDrops(false);
+    layout->addWidget(m_view);
+
+    connect(m_page, &QWebEnginePage::loadStarted, this, [this] { m_loading = true; });
+    connect(m_page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
+        m_loading = false;
+        if (ok)
+            emit DocumentComplete(LocationURL());
+        emit DownloadComplete();
+    });
+    connect(m_page, &QWebEnginePage::renderProcessTerminated, this,
+            [this](QWebEnginePage::RenderProcessTerminationStatus status, int code) {
+                if (status == QWebEnginePage::NormalTerminationStatus)
+                    return;
+                emit RenderProcessFailed(
+                    u"ページを表示するブラウザーのプロセスが異常終了しました（コード %1）。"_s.arg(code));
+            });
+}
+
+Browser::~Browser()
+{
+    // The page goes before the view and while the profile still lives.
+    delete m_page;
+}
+
+QWebEnginePage *Browser::page() const
+{
+    return m_page;
+}
+
+bool Browser::decide(const QUrl &url, QWebEnginePage::NavigationType type, bool newWindow)
+{
+    NavigationRequest request;
+    request.url = url;
+    request.address = handlerAddress(url);
+    request.type = type;
+    request.newWindow = newWindow;
+    emit BeforeNavigate2(request);
+    return !request.cancel;
+}
+
+void Browser::Navigate(const QString &address)
+{
+    Navigate(navigationUrl(address));
+}
+
+void Browser::Navigate(const QUrl &url)
+{
+    m_page->load(url);
+}
+
+bool Browser::GoBack()
+{
+    if (!m_page->history()->canGoBack())
+        return false;
+    m_page->history()->back();
+    return true;
+}
+
+bool Browser::GoForward()
+{
+    if (!m_page->history()->canGoForward())
+        return false;
+    m_page->history()->forward();
+    return true;
+}
+
+void Browser::GoSearch()
+{
+    Navigate(platform::settings::webSearchAddress().arg(QString()));
+}
+
+void Browser::Refresh()
+{
+    m_page->triggerAction(QWebEnginePage::Reload);
+}
+
+void Browser::SaveAs()
+{
+    const QString name = url().fileName();
+    const QString path = QFileDialog::getSaveFileName(this, u"名前を付けて保存"_s,
+                                                      QDir::home().filePath(name),
+                                                      u"Web ページ (*.htm *.html)"_s);
+    if (!path.isEmpty())
+        m_page->save(path, QWebEngineDownloadRequest::CompleteHtmlSaveFormat);
+}
+
+QString Browser::LocationURL() const
+{
+    return handlerAddress(m_page->url());
+}
+
+QUrl Browser::url() const
+{
+    return m_page->url();
+}
+
+void Browser::RunScript(const QString &script, QObject *context,
+                        std::function<void(const QVariant &)> done)
+{
+    QPointer<QObject> guard(context);
+    m_page->runJavaScript(script, [guard, done = std::move(done)](const QVariant &result) {
+        if (guard && done)
+            done(result);
+    });
+}
+
+void Browser::BodyHtml(QObject *context, std::function<void(const QString &)> done)
+{
+    RunScript(u"document.body ? document.body.innerHTML : ''"_s, context,
+              [done = std::move(done)](const QVariant &v) { done(v.toString()); });
+}
+
+void Browser::HideScrollBars()
+{
+    RunScript(u"if (document.body) { document.body.style.overflow = 'hidden';"
+              " document.documentElement.style.overflow = 'hidden'; }"_s,
+              this);
+}
+
+void Browser::setScrollBarsShown(bool shown)
+{
+    m_page->settings()->setAttribute(QWebEngineSettings::ShowScrollBars, shown);
+}
+
+void Browser::FindText(const QString &text, QObject *context, std::function<void(bool)> done)
+{
+    // A range over the body's text nodes finds text across element borders the way the
+    // page shows it.
+    const QString script = uR"JS((function (needle) {
+  if (!document.body || !needle) return false;
+  var walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT, null);
+  var nodes = [], text = '', n;
+  while ((n = walker.nextNode())) { nodes.push([n, text.length]); text += n.nodeValue; }
+  var at = text.indexOf(needle);
+  if (at < 0) return false;
+  function point(pos) {
+    for (var i = nodes.length - 1; i >= 0; --i)
+      if (nodes[i][1] <= pos) return [nodes[i][0], pos - nodes[i][1]];
+    return [nodes[0][0], 0];
+  }
+  var s = point(at), e = point(at + needle.length - 1);
+  var range = document.createRange();
+  range.setStart(s[0], s[1]);
+  range.setEnd(e[0], e[1] + 1);
+  var sel = window.getSelection();
+  sel.removeAllRanges();
+  sel.addRange(range);
+  var el = s[0].parentElement || document.body;
+  el.scrollIntoView(true);
+  return true;
+})(%1))JS"_s;
+    RunScript(script.arg(jsString(text)), context, [done = std::move(done)](const QVariant &v) {
+        if (done)
+            done(v.toBool());
+    });
+}
+
+void Browser::ScrollToTop()
+{
+    RunScript(u"window.scrollTo(0, 0)"_s, this);
+}
+
+QString Browser::startProblem()
+{
+    const QString configured = qEnvironmentVariable("QTWEBENGINEPROCESS_PATH");
+    if (!configured.isEmpty())
+        return QFileInfo::exists(configured)
+                   ? QString()
+                   : u"ブラウザーの補助プログラム %1 が見つかりません。"_s.arg(configured);
+    const QString helper = QLibraryInfo::path(QLibraryInfo::LibraryExecutablesPath)
+                           + u"/QtWebEngineProcess"_s;
+    if (QFileInfo::exists(helper))
+        return {};
+    const QString beside = QCoreApplication::applicationDirPath() + u"/QtWebEngineProcess"_s;
+    if (QFileInfo::exists(beside))
+        return {};
+    return u"ブラウザーの補助プログラム QtWebEngineProcess が見つかりません（%1）。"
+           "Qt WebEngine を入れ直してください。"_s.arg(helper);
+}
+
+} // namespace norvix::app

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <QPointer>
+#include <QUrl>
+#include <QVariant>
+#include <QWebEnginePage>
+#include <QWidget>
+
+#include <functional>
+
+class QWebEngineProfile;
+class QWebEngineView;
+
+namespace norvix::app {
+
+class BrowserPage;
+
+// One navigation offered to BeforeNavigate2. Handlers set cancel to stop it. They run
+// inside the engine's own callback: they decide and record, and start anything else
+// (commands, windows, other navigations) with QTimer::singleShot(0, ...).
+struct NavigationRequest
+{
+    QString address; // as handlers read it: non-ASCII decoded, "%20" kept
+    QUrl url;
+    QWebEnginePage::NavigationType type = QWebEnginePage::NavigationTypeOther;
+    bool newWindow = false; // the link asked for a window of its own
+    bool cancel = false;
+};
+
+// The embedded browser as the program uses it: a page pane with the operations and
+// events it needs, and nothing of the engine's own handling of drops and windows.
+class Browser final : public QWidget
+{
+    Q_OBJECT
+public:
+    // Without a profile the application's default profile is used.
+    explicit Browser(QWidget *parent = nullptr, QWebEngineProfile *profile = nullptr);
+    ~Browser() override;
+
+    // Accepts "http://" and "file:" addresses and local paths (also with "\").
+    void Navigate(const QString &address);
+    void Navigate(const QUrl &url);
+    // False when the history has no page in that direction.
+    bool GoBack();
+    bool GoForward();
+    // The web search page (its address is a setting).
+    void GoSearch();
+    void Refresh();
+    // Asks for a file name and saves the document with its files.
+    void SaveAs();
+    // The address of the document shown, in the form handlers read it.
+    QString LocationURL() const;
+    QUrl url() const;
+    bool isLoading() const { return m_loading; }
+
+    // Script access to the shown document. Callbacks run later on the event loop and
+    // are dropped if context is gone; the result is empty while the page goes away.
+    void RunScript(const QString &script, QObject *context,
+                   std::function<void(const QVariant &)> done = {});
+    // The HTML of the document's body, as the engine serialises it.
+    void BodyHtml(QObject *context, std::function<void(const QString &)> done);
+    // No scroll bars for the shown document.
+    void HideScrollBars();
+    // No scroll bars for every document from the next load on.
+    void setScrollBarsShown(bool shown);
+    // Finds text in the body, selects it and scrolls it to the top; done(found).
+    void FindText(const QString &text, QObject *context, std::function<void(bool)> done = {});
+    void ScrollToTop();
+
+    QWebEngineView *view() const { return m_view; }
+    QWebEnginePage *page() const;
+
+    // Why the browser cannot start here (no helper process), in words for the user;
+    // empty when nothing is known to be wrong.
+    static QString startProblem();
+
+signals:
+    void BeforeNavigate2(norvix::app::NavigationRequest &request);
+    // A main-frame document finished loading successfully.
+    void DocumentComplete(const QString &address);
+    // Every load ended, successful or not.
+    void DownloadComplete();
+    // The page's helper process ended abnormally; message is for the user.
+    void RenderProcessFailed(const QString &message);
+
+private:
+    bool decide(const QUrl &url, QWebEnginePage::NavigationType type, bool newWindow);
+
+    QWebEngineView *m_view = nullptr;
+    QPointer<BrowserPage> m_page;
+    bool m_loading = false;
+};
+
+} // namespace norvix::app

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+// Addresses as the page handlers see them, independent of the engine's encoded form.
+namespace norvix::app {
+
+// The text of an address the way the program's handlers read it: percent escapes of
+// non-ASCII bytes decoded (UTF-8, else Shift_JIS as a page in that encoding sends its
+// query), ASCII escapes such as "%20" kept as they are.
+QString handlerAddress(const QUrl &url);
+
+// The URL for an address the program hands to Navigate: "http://", "https://", "file:"
+// and "about:" addresses, absolute local paths, Windows-style paths with "\".
+QUrl navigationUrl(const QString &address);
+
+} // namespace norvix::app

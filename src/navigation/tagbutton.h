@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QColor>
+#include <QPixmap>
+
+namespace norvix::navigation {
+
+// One tag: a caption of one or two lines with an optional picture at its left, drawn
+// like a bitmap button. It reports presses and keys instead of clicking.
+class TagButton final : public QAbstractButton
+{
+    Q_OBJECT
+public:
+    TagButton(int index, QWidget *parent);
+
+    int index() const { return m_index; }
+    void setPicture(const QPixmap &picture);
+    QPixmap picture() const { return m_picture; }
+    void setTextColor(const QColor &color);
+    QColor textColor() const { return m_textColor; }
+
+signals:
+    void TagMouseDown(int index, Qt::MouseButton button, const QPoint &globalPos);
+    void TagKeyPress(int index, int key);
+    void TagEnter(int index);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+
+private:
+    int m_index;
+    QPixmap m_picture;
+    QColor m_textColor = Qt::black;
+};
+
+} // namespace norvix::navigation

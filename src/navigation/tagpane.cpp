@@ -1,0 +1,195 @@
+#include "navigation/tagpane.h"
+
+#include "navigation/tagbutton.h"
+#include "navigation/tagtitle.h"
+
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QImageReader>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScrollBar>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace norvix::navigation {
+
+namespace {
+
+QFont tagFont()
+{
+    // The tags' fixed-width Japanese font.
+    QFont font(u"Noto Sans Mono CJK JP"_s);
+    font.setStyleHint(QFont::Monospace);
+    font.setPointSize(9);
+    return font;
+}
+
+QPixmap pictureFor(const QString &name, const QString &folder)
+{
+    const QString path = folder + name;
+    const TagPicture kind = tagPictureFor(name, !name.isEmpty() && QFileInfo(path).isFile());
+    switch (kind) {
+    case TagPicture::None:
+        return {};
+    case TagPicture::File: {
+        // A picture that cannot be read leaves the tag without one.
+        QImageReader reader(path);
+        return QPixmap::fromImage(reader.read());
+    }
+    case TagPicture::SingleCheck:
+        return TagPane::checkPicture(false);
+    case TagPicture::DoubleCheck:
+        return TagPane::checkPicture(true);
+    }
+    return {};
+}
+
+} // namespace
+
+TagPane::TagPane(QWidget *parent) : QScrollArea(parent), m_content(new QWidget)
+{
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setWidgetResizable(false);
+    m_content->installEventFilter(this);
+    viewport()->installEventFilter(this);
+    setWidget(m_content);
+    m_content->resize(0, 0);
+}
+
+QPixmap TagPane::checkPicture(bool doubleMark)
+{
+    return QPixmap(doubleMark ? u":/tags/check2.png"_s : u":/tags/check1.png"_s);
+}
+
+void TagPane::clearTags()
+{
+    // Hiding a focused tag hands the focus on to the next one, which must not move the
+    // current page.
+    for (TagButton *b : m_buttons) {
+        disconnect(b, nullptr, this, nullptr);
+        b->removeEventFilter(this);
+    }
+    for (TagButton *b : m_buttons) {
+        b->hide();
+        b->setParent(nullptr);
+        b->deleteLater();
+    }
+    m_buttons.clear();
+}
+
+void TagPane::CreateTagButtons(const QStringList &titles, const QString &folder,
+                               int tagTextWidth, int tagMargin)
+{
+    clearTags();
+    const int n = int(titles.size());
+    m_pitch = tagPitch(n, height());
+    const int w = width() - 2 * tagMargin;
+    m_content->resize(width(), n * m_pitch);
+    const QFont font = tagFont();
+    for (int i = 0; i < n; ++i) {
+        auto *b = new TagButton(i, m_content);
+        b->setGeometry(tagMargin, i * m_pitch, w, m_pitch - 1);
+        b->setFont(font);
+        b->installEventFilter(this);
+        connect(b, &TagButton::TagMouseDown, this, &TagPane::TagMouseDown);
+        connect(b, &TagButton::TagKeyPress, this, &TagPane::TagKeyPress);
+        connect(b, &TagButton::TagEnter, this, &TagPane::TagEnter);
+        m_buttons.push_back(b);
+        RefreshTagButton(i, titles.at(i), folder, tagTextWidth);
+        b->show();
+    }
+    // Tab order follows page order.
+    for (int i = 1; i < n; ++i)
+        setTabOrder(m_buttons[i - 1], m_buttons[i]);
+}
+
+void TagPane::RefreshTagButton(int index, const QString &title, const QString &folder,
+                               int tagTextWidth)
+{
+    TagButton *b = button(index);
+    if (!b)
+        return;
+    const TagFace face = tagFaceFromTitle(title, tagTextWidth);
+    b->setText(face.caption);
+    b->setToolTip(face.hasHint ? face.hint : QString());
+    b->setPicture(pictureFor(face.pictureName, folder));
+}
+
+void TagPane::highlight(int current, bool fullShow, int tagMargin)
+{
+    const QFont font = tagFont();
+    for (TagButton *b : m_buttons) {
+        b->setFont(font);
+        const int full = width() - 2 * tagMargin;
+        if (b->index() == current && fullShow) {
+            b->setGeometry(tagMargin - 4, b->y(), full - 2, b->height());
+            b->setTextColor(QColor(0x00, 0x00, 0xFF));
+        } else {
+            b->setGeometry(tagMargin, b->y(), full, b->height());
+            b->setTextColor(Qt::black);
+        }
+    }
+}
+
+TagButton *TagPane::button(int index) const
+{
+    return index >= 0 && index < count() ? m_buttons[index] : nullptr;
+}
+
+int TagPane::focusedIndex() const
+{
+    for (TagButton *b : m_buttons)
+        if (b->hasFocus())
+            return b->index();
+    return -1;
+}
+
+void TagPane::focusTag(int index)
+{
+    if (TagButton *b = button(index)) {
+        b->setFocus(Qt::TabFocusReason);
+        ensureWidgetVisible(b, 0, 0);
+    }
+}
+
+void TagPane::focusNeighbour(int step)
+{
+    const int from = focusedIndex();
+    if (from >= 0)
+        focusTag(from + step);
+}
+
+bool TagPane::eventFilter(QObject *watched, QEvent *event)
+{
+    if ((watched == m_content || watched == viewport())
+        && event->type() == QEvent::MouseButtonPress) {
+        auto *me = static_cast<QMouseEvent *>(event);
+        auto *w = static_cast<QWidget *>(watched);
+        emit ScrollBox1MouseDown(me->button(), w->mapTo(this, me->position().toPoint()));
+        return true;
+    }
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        switch (key) {
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+            emit DialogKey(key);
+            return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            emit DialogKey(key);
+            return false;
+        default:
+            break;
+        }
+    }
+    return QScrollArea::eventFilter(watched, event);
+}
+
+} // namespace norvix::navigation

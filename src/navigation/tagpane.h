@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QPixmap>
+#include <QScrollArea>
+#include <QStringList>
+
+#include <vector>
+
+namespace norvix::navigation {
+
+class TagButton;
+
+// The column of tags of the top level (ScrollBox1): one button per page, placed by the
+// pitch, captions and pictures from the titles.
+class TagPane final : public QScrollArea
+{
+    Q_OBJECT
+public:
+    explicit TagPane(QWidget *parent = nullptr);
+
+    // Replaces the tags by one per title; pictures are looked up in folder.
+    void CreateTagButtons(const QStringList &titles, const QString &folder, int tagTextWidth,
+                          int tagMargin);
+    // Applies a title to the tag at index (caption, hint, picture).
+    void RefreshTagButton(int index, const QString &title, const QString &folder,
+                          int tagTextWidth);
+    // Removes every tag (they are deleted from the event loop: one of them may be the
+    // sender of the event being handled).
+    void clearTags();
+    // The current tag stands out: shifted left, narrower, blue; the others in place.
+    void highlight(int current, bool fullShow, int tagMargin);
+
+    int count() const { return int(m_buttons.size()); }
+    TagButton *button(int index) const;
+    const std::vector<TagButton *> &buttons() const { return m_buttons; }
+    int pitch() const { return m_pitch; }
+    // Gives the focus to the tag index positions after the focused one.
+    void focusNeighbour(int step);
+    void focusTag(int index);
+    int focusedIndex() const;
+
+    static QPixmap checkPicture(bool doubleMark);
+
+signals:
+    void TagMouseDown(int index, Qt::MouseButton button, const QPoint &globalPos);
+    void TagKeyPress(int index, int key);
+    void TagEnter(int index);
+    // Enter, Tab, Backtab and the arrows on a tag; handled by the window.
+    void DialogKey(int key);
+    // A press on the empty part of the pane, position in the pane.
+    void ScrollBox1MouseDown(Qt::MouseButton button, const QPoint &pos);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QWidget *m_content;
+    std::vector<TagButton *> m_buttons;
+    int m_pitch = 28;
+};
+
+} // namespace norvix::navigation

@@ -1,0 +1,188 @@
+#include "app/browser/browser.h"
+#include "app/browser/browseraddress.h"
+#include "support/testsupport.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWebEngineView>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+using norvix::app::Browser;
+using norvix::app::NavigationRequest;
+using norvix::test::writeUtf8;
+
+namespace {
+
+TEST(BrowserAddress, HandlersSeeDecodedTextWithEscapedSpaces)
+{
+    struct Case
+    {
+        QByteArray encoded;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"file:///tmp/%E8%A6%B3%E5%AF%9F/a%20b.htm", u"file:///tmp/観察/a%20b.htm"_s},
+        {"file:///tmp/$+1,$_%E3%80%90%E2%97%8B%E3%80%91", u"file:///tmp/$+1,$_【○】"_s},
+        // A Shift_JIS page sends its query in Shift_JIS.
+        {"http://127.0.0.1/q?w=%93%FA%96%7B", u"http://127.0.0.1/q?w=日本"_s},
+        {"http://127.0.0.1/a%2Cb?x=%FF", u"http://127.0.0.1/a%2Cb?x=%FF"_s},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(norvix::app::handlerAddress(QUrl::fromEncoded(c.encoded)), c.expected)
+            << c.encoded.constData();
+}
+
+TEST(BrowserAddress, NavigateAcceptsPathsAndFileAddresses)
+{
+    EXPECT_EQ(norvix::app::navigationUrl(u"file:///tmp/a%20b.htm"_s),
+              QUrl::fromLocalFile(u"/tmp/a b.htm"_s));
+    EXPECT_EQ(norvix::app::navigationUrl(u"file:///tmp\\x\\観察.htm"_s),
+              QUrl::fromLocalFile(u"/tmp/x/観察.htm"_s));
+    EXPECT_EQ(norvix::app::navigationUrl(u"/tmp/a.htm"_s), QUrl::fromLocalFile(u"/tmp/a.htm"_s));
+    EXPECT_EQ(norvix::app::navigationUrl(u"http://127.0.0.1/x"_s).toString(),
+              u"http://127.0.0.1/x"_s);
+}
+
+class BrowserTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        m_browser = std::make_unique<Browser>();
+        m_browser->resize(600, 400);
+        m_browser->show();
+        QObject::connect(m_browser.get(), &Browser::BeforeNavigate2, m_browser.get(),
+                         [this](NavigationRequest &r) {
+                             m_seen.push_back(r);
+                             if (r.address.indexOf(u'$', 1) > 0)
+                                 r.cancel = true;
+                         });
+    }
+    void TearDown() override { m_browser.reset(); }
+
+    QString page(const QString &name, const QString &body)
+    {
+        return writeUtf8(m_dir.path(), name,
+                         u"<html><head><meta charset=\"utf-8\"><title>t</title></head><body>"_s
+                             + body + u"</body></html>"_s);
+    }
+    bool load(const QString &path)
+    {
+        QSignalSpy done(m_browser.get(), &Browser::DocumentComplete);
+        m_browser->Navigate(path);
+        return done.wait(20000);
+    }
+    void run(const QString &script)
+    {
+        m_browser->RunScript(script, m_browser.get());
+    }
+    // Waits until the handler has seen a navigation whose address contains part.
+    bool waitSeen(const QString &part)
+    {
+        for (int i = 0; i < 200; ++i) {
+            for (const auto &r : m_seen)
+                if (r.address.contains(part))
+                    return true;
+            QTest::qWait(50);
+        }
+        return false;
+    }
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<Browser> m_browser;
+    std::vector<NavigationRequest> m_seen;
+};
+
+TEST_F(BrowserTest, EveryKindOfNavigationIsOfferedAndCancelStopsIt)
+{
+    const QString start = page(u"start.htm"_s,
+                               u"<a id=l href=\"$NEXT\">n</a>"
+                               "<form id=f action=\"$FORM\"><input name=q value=1></form>"_s);
+    page(u"観察 a.htm"_s, u"<p>x</p>"_s);
+    ASSERT_TRUE(load(start));
+    ASSERT_FALSE(m_seen.empty());
+    EXPECT_EQ(m_seen.back().type, QWebEnginePage::NavigationTypeTyped);
+
+    QSignalSpy complete(m_browser.get(), &Browser::DocumentComplete);
+    QSignalSpy finished(m_browser.get(), &Browser::DownloadComplete);
+    run(u"document.getElementById('l').click()"_s);
+    ASSERT_TRUE(waitSeen(u"$NEXT"_s));
+    run(u"location.href = '$+1,$_【○】'"_s);
+    ASSERT_TRUE(waitSeen(u"$+1,$_【○】"_s));
+    run(u"document.getElementById('f').submit()"_s);
+    ASSERT_TRUE(waitSeen(u"$FORM"_s));
+    EXPECT_EQ(m_browser->LocationURL(), QUrl::fromLocalFile(start).toString());
+
+    // An ordinary link goes through; its address has Japanese decoded, spaces escaped.
+    // Cancelled navigations finished no document before it.
+    run(u"location.href = '観察 a.htm'"_s);
+    ASSERT_TRUE(complete.wait(20000));
+    EXPECT_EQ(complete.count(), 1);
+    EXPECT_TRUE(complete.last().at(0).toString().endsWith(u"/観察%20a.htm"_s));
+    EXPECT_TRUE(m_browser->LocationURL().endsWith(u"/観察%20a.htm"_s));
+    EXPECT_GE(finished.count(), 1);
+}
+
+TEST_F(BrowserTest, LinksAskingForANewWindowAreSortedTheSameWay)
+{
+    const QString start = page(u"start.htm"_s,
+                               u"<a id=c target=_blank href=\"$VIDEO\">v</a>"
+                               "<a id=o target=_blank href=\"next.htm\">n</a>"_s);
+    page(u"next.htm"_s, u"<p id=n>next</p>"_s);
+    ASSERT_TRUE(load(start));
+    QSignalSpy complete(m_browser.get(), &Browser::DocumentComplete);
+    run(u"document.getElementById('c').click()"_s);
+    ASSERT_TRUE(waitSeen(u"$VIDEO"_s));
+    const auto it = std::find_if(m_seen.begin(), m_seen.end(),
+                                 [](const auto &r) { return r.address.contains(u"$VIDEO"_s); });
+    EXPECT_TRUE(it->newWindow);
+
+    run(u"document.getElementById('o').click()"_s);
+    ASSERT_TRUE(complete.wait(20000));
+    EXPECT_TRUE(m_browser->LocationURL().endsWith(u"/next.htm"_s));
+}
+
+TEST_F(BrowserTest, HistoryReportsFailureAndScriptAccessWorks)
+{
+    EXPECT_FALSE(m_browser->GoBack());
+    EXPECT_FALSE(m_browser->GoForward());
+    EXPECT_FALSE(m_browser->view()->acceptDrops());
+
+    ASSERT_TRUE(load(page(u"a.htm"_s, u"<p>one <b>【○】</b> two</p>"_s)));
+    ASSERT_TRUE(load(page(u"b.htm"_s, u"<p>B</p><div style='height:3000px'></div>"
+                                       "<p id=end>【×】次へ進む</p>"_s)));
+    QString html;
+    m_browser->BodyHtml(m_browser.get(), [&](const QString &h) { html = h; });
+    QTRY_VERIFY_WITH_TIMEOUT(!html.isEmpty(), 10000);
+    EXPECT_TRUE(html.contains(u"【×】次へ進む"_s));
+
+    int found = -1;
+    m_browser->FindText(u"【×】"_s, m_browser.get(), [&](bool f) { found = f; });
+    QTRY_VERIFY_WITH_TIMEOUT(found >= 0, 10000);
+    EXPECT_EQ(found, 1);
+    QVariant scrolled;
+    m_browser->RunScript(u"window.scrollY"_s, m_browser.get(),
+                         [&](const QVariant &v) { scrolled = v; });
+    QTRY_VERIFY_WITH_TIMEOUT(scrolled.isValid(), 10000);
+    EXPECT_GT(scrolled.toInt(), 1000);
+
+    QSignalSpy complete(m_browser.get(), &Browser::DocumentComplete);
+    ASSERT_TRUE(m_browser->GoBack());
+    ASSERT_TRUE(complete.wait(20000));
+    EXPECT_TRUE(m_browser->LocationURL().endsWith(u"/a.htm"_s));
+    EXPECT_TRUE(m_browser->GoForward());
+}
+
+TEST_F(BrowserTest, AFailingPageProcessIsReported)
+{
+    QSignalSpy failed(m_browser.get(), &Browser::RenderProcessFailed);
+    m_browser->Navigate(u"chrome://crash"_s);
+    ASSERT_TRUE(failed.wait(20000));
+    EXPECT_TRUE(failed.first().at(0).toString().contains(u"異常終了"_s));
+}
+
+} // namespace

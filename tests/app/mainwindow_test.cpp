@@ -1,0 +1,471 @@
+#include "app/barpanel.h"
+#include "app/browser/browser.h"
+#include "app/startup.h"
+#include "app/tform1.h"
+#include "navigation/tagbutton.h"
+#include "navigation/tagpane.h"
+#include "navigation/tagtitle.h"
+#include "platform/processes.h"
+#include "support/testsupport.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QMessageBox>
+#include <QSignalSpy>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+using norvix::app::Browser;
+using norvix::app::TForm1;
+using norvix::navigation::FitTagText;
+using norvix::test::sjisPage;
+using norvix::test::writeFile;
+
+namespace {
+
+class MainWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
+    void TearDown() override
+    {
+        if (m_form) {
+            m_form->setWindowTitle(u"終"_s);
+            m_form->close();
+            m_form.reset();
+        }
+    }
+
+    QString works() const { return m_dir.path() + u"/Biology"_s; }
+    void page(const QString &name, const QString &title = QString(), const QString &body = {})
+    {
+        writeFile(works(), name, sjisPage(title, body));
+    }
+
+    // Starts the program as Biology.norvix beside the works folder and waits until the
+    // first page has loaded.
+    void start(const QString &launcher = u"Biology.norvix"_s)
+    {
+        m_info = norvix::app::deriveStartup(m_dir.path() + u"/"_s + launcher, {}, m_dir.path(),
+                                            QString());
+        m_form = std::make_unique<TForm1>(m_info);
+        m_form->setDesktop({
+            [this](const QUrl &url) {
+                m_opened << url;
+                return true;
+            },
+            [this](const norvix::platform::Command &c) {
+                m_started.push_back(c);
+                return true;
+            },
+            [this](const norvix::platform::Command &c, const QString &) {
+                m_waited.push_back(c);
+                return true;
+            },
+            [this] { ++m_beeps; },
+        });
+        QSignalSpy loaded(m_form->WebBrowser1, &Browser::DocumentComplete);
+        m_form->FormShow();
+        ASSERT_TRUE(loaded.wait(20000));
+    }
+
+    bool waitShown(const QString &ending)
+    {
+        for (int i = 0; i < 400; ++i) {
+            if (!m_form->WebBrowser1->isLoading()
+                && m_form->WebBrowser1->LocationURL().endsWith(ending))
+                return true;
+            QTest::qWait(25);
+        }
+        return false;
+    }
+
+    norvix::navigation::TagPane *tags() const { return m_form->ScrollBox1; }
+    norvix::navigation::TagButton *tag(int i) const { return tags()->button(i); }
+    int current() const { return m_form->state().levels.CurrentIndex(); }
+
+    QTemporaryDir m_dir;
+    norvix::app::StartupInfo m_info;
+    std::unique_ptr<TForm1> m_form;
+    QList<QUrl> m_opened;
+    std::vector<norvix::platform::Command> m_started;
+    std::vector<norvix::platform::Command> m_waited;
+    int m_beeps = 0;
+};
+
+TEST_F(MainWindowTest, StartShowsTheWorksFolderAsTagsAndItsFirstPage)
+{
+    page(u"a.htm"_s);
+    page(u"b.htm"_s);
+    start();
+    EXPECT_EQ(m_info.applicationTitle, u"Biology"_s);
+    ASSERT_EQ(tags()->count(), 2);
+    EXPECT_EQ(tag(0)->text(), FitTagText(u"a"_s, 20));
+    EXPECT_EQ(tag(1)->text(), FitTagText(u"b"_s, 20));
+    EXPECT_TRUE(m_form->WebBrowser1->LocationURL().endsWith(u"/Biology/a.htm"_s));
+    EXPECT_EQ(m_form->windowTitle(), u"file://"_s + works() + u"/a.htm"_s);
+    EXPECT_EQ(m_form->state().CurrentPagePath, works() + u"/a.htm"_s);
+    // The current tag stands out.
+    EXPECT_EQ(tag(0)->x(), 2 - 4);
+    EXPECT_EQ(tag(0)->textColor(), QColor(0, 0, 255));
+    EXPECT_EQ(tag(1)->x(), 2);
+    EXPECT_EQ(tag(1)->width(), tags()->width() - 4);
+    EXPECT_EQ(tag(0)->width(), tags()->width() - 6);
+    EXPECT_TRUE(m_form->state().FullShow);
+
+    QTest::mousePress(tag(1), Qt::LeftButton);
+    ASSERT_TRUE(waitShown(u"/b.htm"_s));
+    EXPECT_EQ(current(), 1);
+    EXPECT_EQ(tag(1)->textColor(), QColor(0, 0, 255));
+    EXPECT_EQ(tag(0)->textColor(), QColor(Qt::black));
+}
+
+TEST_F(MainWindowTest, EmptyOrMissingFolderShowsHelp)
+{
+    // No works folder: it is made and the program's explanation is shown.
+    start();
+    EXPECT_TRUE(QFileInfo(works()).isDir());
+    EXPECT_EQ(tags()->count(), 0);
+    EXPECT_TRUE(m_form->WebBrowser1->LocationURL().endsWith(u"/newfolder.html"_s));
+    EXPECT_EQ(m_form->PHELP->textColor(), QColor(255, 0, 0));
+    m_form.reset();
+
+    // A folder of its own help page shows that one.
+    writeFile(works(), u"_help.html"_s, sjisPage(u"help"_s));
+    start();
+    EXPECT_TRUE(m_form->WebBrowser1->LocationURL().endsWith(u"/Biology/_help.html"_s));
+}
+
+TEST_F(MainWindowTest, PitchFollowsThePageCount)
+{
+    for (int n : {3, 30}) {
+        SCOPED_TRACE(n);
+        QDir(works()).removeRecursively();
+        for (int i = 0; i < n; ++i)
+            page(u"%1.htm"_s.arg(i, 2, 10, QLatin1Char('0')));
+        start();
+        const int h = tags()->height();
+        const int pitch = n == 3 ? 28 + (h - 4 * 28) / 4 : 28;
+        ASSERT_EQ(tags()->count(), n);
+        EXPECT_EQ(tags()->pitch(), pitch);
+        for (int i : {0, 1, n - 1}) {
+            EXPECT_EQ(tag(i)->y(), i * pitch);
+            EXPECT_EQ(tag(i)->height(), pitch - 1);
+        }
+        EXPECT_EQ(tags()->verticalScrollBar()->maximum() > 0, n == 30);
+        m_form->setWindowTitle(u"終"_s);
+        m_form.reset();
+    }
+}
+
+TEST_F(MainWindowTest, TitlesGiveCaptionsHintsAndPictures)
+{
+    writeFile(works(), u"leaf.png"_s, QByteArray());
+    QImage leaf(16, 12, QImage::Format_RGB32);
+    leaf.fill(Qt::green);
+    leaf.save(works() + u"/leaf.png"_s);
+    page(u"1.htm"_s, u"Leaves?Read first"_s);
+    page(u"2.htm"_s, u"\"1\"Leaves#and roots?Chapter 2 review"_s);
+    page(u"3.htm"_s, u"\"leaf.png\"葉"_s);
+    page(u"4.htm"_s, u"\"ok\"Roots"_s);
+    page(u"5.htm"_s, u"Say \"hi"_s);
+    start();
+    ASSERT_EQ(tags()->count(), 5);
+    EXPECT_EQ(tag(0)->text(), FitTagText(u"Leaves"_s, 20));
+    EXPECT_EQ(tag(0)->toolTip(), u"Read first"_s);
+    EXPECT_TRUE(tag(0)->picture().isNull());
+    EXPECT_EQ(tag(1)->text(), FitTagText(u"Leaves"_s, 20) + u"\r\n"_s + FitTagText(u"and roots"_s, 20));
+    EXPECT_EQ(tag(1)->toolTip(), u"Chapter 2 review"_s);
+    EXPECT_EQ(tag(1)->picture().toImage(), norvix::navigation::TagPane::checkPicture(false).toImage());
+    EXPECT_EQ(tag(2)->picture().size(), QSize(16, 12));
+    EXPECT_TRUE(tag(2)->toolTip().isEmpty());
+    EXPECT_EQ(tag(3)->picture().toImage(), norvix::navigation::TagPane::checkPicture(true).toImage());
+    EXPECT_FALSE(norvix::navigation::TagPane::checkPicture(true).isNull());
+    EXPECT_TRUE(tag(4)->text().startsWith(u"Say \"hi"_s));
+}
+
+TEST_F(MainWindowTest, RightClickShowsThePagePlainlyAndOpensTheMenu)
+{
+    page(u"a.htm"_s);
+    page(u"index2.htm"_s);
+    writeFile(works(), u"calc.exe"_s, "MZ");
+    start();
+    const auto menuTexts = [this] {
+        QStringList out;
+        for (QAction *a : m_form->TagMenu->actions())
+            out << (a->isSeparator() ? u"-"_s : a->text());
+        return out;
+    };
+
+    m_form->TagMouseDown(0, Qt::RightButton, QPoint(10, 10));
+    ASSERT_TRUE(m_form->TagMenu);
+    EXPECT_TRUE(m_form->TagMenu->isVisible());
+    EXPECT_FALSE(m_form->state().FullShow);
+    EXPECT_EQ(tag(0)->textColor(), QColor(Qt::black));
+    EXPECT_EQ(menuTexts(),
+              (QStringList{u"！  タグチェックのオン，オフ"_s, u"-"_s, u"⊿　タグの表示順を変える"_s,
+                           u"abc タグをファイル名順に表示"_s, u"-"_s, u"[ ]  ページの修正"_s,
+                           u"■  ページのソース"_s, u"/~　削除/名前変換"_s, u"-"_s, u"-"_s,
+                           u"calc"_s, u"-"_s, u"×　終了"_s}));
+    EXPECT_EQ(m_form->state().ListBox3, QStringList{u"calc"_s});
+    m_form->TagMenu->close();
+
+    m_form->TagMouseDown(1, Qt::RightButton, QPoint(10, 10));
+    EXPECT_FALSE(menuTexts().contains(u"⊿　タグの表示順を変える"_s));
+    EXPECT_TRUE(menuTexts().contains(u"[ ]  ページの修正"_s));
+    m_form->TagMenu->close();
+
+    // A level of web links: only the tools and the quit item.
+    norvix::navigation::Level web;
+    web.folder = works() + u"/"_s;
+    web.pages = QStringList{u"http://127.0.0.1:1/x.htm"_s};
+    web.titles = QStringList{u"web"_s};
+    m_form->state().levels.PushLevel(web);
+    m_form->RebuildTags();
+    m_form->TagMouseDown(0, Qt::RightButton, QPoint(10, 10));
+    EXPECT_EQ(menuTexts(), (QStringList{u"-"_s, u"calc"_s, u"-"_s, u"×　終了"_s}));
+    EXPECT_EQ(m_form->windowTitle(), u"http://127.0.0.1:1/x.htm"_s);
+    m_form->TagMenu->close();
+}
+
+TEST_F(MainWindowTest, KeyboardWalksThroughTheTagsAndStopsAtTheEnds)
+{
+    page(u"a.htm"_s);
+    page(u"b.htm"_s);
+    page(u"c.htm"_s);
+    start();
+    QApplication::setActiveWindow(m_form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_form.get()));
+    ASSERT_TRUE(tag(0)->hasFocus());
+
+    QTest::keyClick(tag(0), Qt::Key_Up);
+    QTest::qWait(50);
+    EXPECT_TRUE(tag(0)->hasFocus());
+    EXPECT_EQ(current(), 0);
+
+    QTest::keyClick(tag(0), Qt::Key_Down);
+    QTRY_VERIFY_WITH_TIMEOUT(tag(1)->hasFocus(), 5000);
+    EXPECT_EQ(current(), 1);
+    QTest::keyClick(tag(1), Qt::Key_Tab);
+    QTRY_VERIFY_WITH_TIMEOUT(tag(2)->hasFocus(), 5000);
+    EXPECT_EQ(current(), 2);
+    // Focus alone does not show the page; Enter does.
+    EXPECT_TRUE(m_form->WebBrowser1->LocationURL().endsWith(u"/a.htm"_s));
+    QTest::keyClick(tag(2), Qt::Key_Tab);
+    QTest::qWait(50);
+    EXPECT_TRUE(tag(2)->hasFocus());
+    QTest::keyClick(tag(2), Qt::Key_Return);
+    ASSERT_TRUE(waitShown(u"/c.htm"_s));
+
+    QTest::keyClick(tag(2), Qt::Key_Left);
+    QTRY_VERIFY_WITH_TIMEOUT(tag(1)->hasFocus(), 5000);
+    QTest::keyClick(tag(1), Qt::Key_Space);
+    ASSERT_TRUE(waitShown(u"/b.htm"_s));
+    QTest::keyClick(tag(1), Qt::Key_Escape);
+    ASSERT_TRUE(waitShown(u"/a.htm"_s));
+    EXPECT_EQ(current(), 0);
+}
+
+TEST_F(MainWindowTest, ArchiveCounterAndHistoryButtons)
+{
+    page(u"a.htm"_s);
+    start();
+    EXPECT_EQ(m_form->pack->text(), u"書庫0"_s);
+    EXPECT_EQ(m_form->pack->textColor(), QColor(0xC0, 0xC0, 0xC0));
+    writeFile(m_dir.path(), u"Biology/PACK/a.htm"_s, "x");
+    writeFile(m_dir.path(), u"Biology/PACK/b.html"_s, "x");
+    m_form->ShowCurrentPage(false);
+    EXPECT_EQ(m_form->pack->text(), u"書庫2"_s);
+    EXPECT_EQ(m_form->pack->textColor(), QColor(Qt::black));
+
+    // Nothing to go back or forward to: a beep and nothing else.
+    QTest::mousePress(m_form->P1, Qt::LeftButton);
+    EXPECT_EQ(m_beeps, 1);
+    EXPECT_EQ(m_form->P1->innerBevel(), norvix::app::BarPanel::Bevel::Lowered);
+    QTest::mouseRelease(m_form->P1, Qt::LeftButton);
+    EXPECT_EQ(m_form->P1->innerBevel(), norvix::app::BarPanel::Bevel::Raised);
+    m_form->P2MouseDown();
+    EXPECT_EQ(m_beeps, 2);
+    EXPECT_TRUE(m_form->WebBrowser1->LocationURL().endsWith(u"/a.htm"_s));
+}
+
+TEST_F(MainWindowTest, CoverPaneFollowsTheCoverPage)
+{
+    struct Case
+    {
+        const char *cover; // files to write
+        int coverWidth;
+        int windowWidth;
+    };
+    const Case cases[] = {{"_index.html", 340, 1270}, {"_index.htm", 190, 1120}, {"", 45, 975}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.cover);
+        QDir(works()).removeRecursively();
+        page(u"a.htm"_s);
+        const QString cover = QString::fromLatin1(c.cover);
+        if (!cover.isEmpty())
+            writeFile(works(), cover, sjisPage(u"cover"_s, u"<p>cover</p>"_s));
+        start();
+        EXPECT_EQ(m_form->state().CoverWidth, c.coverWidth);
+        EXPECT_EQ(m_form->state().RestWidth, 120 + 810);
+        EXPECT_EQ(m_form->frameGeometry().width(), c.windowWidth);
+        EXPECT_EQ(m_form->hyoushi->width(), c.coverWidth);
+        EXPECT_EQ(m_form->kabeRight->width(), 120);
+        const QToolButton *top = m_form->hTOP, *record = m_form->hROKUON;
+        if (cover.isEmpty()) {
+            EXPECT_FALSE(m_form->WebBrowser4->isVisible());
+            EXPECT_EQ(record->x(), top->x());
+            EXPECT_EQ(record->y(), top->y() + top->height() + 6);
+        } else {
+            EXPECT_EQ(record->y(), top->y());
+            EXPECT_EQ(record->x(), top->x() + top->width() + 4);
+            QTRY_VERIFY_WITH_TIMEOUT(m_form->WebBrowser4->LocationURL().endsWith(cover), 10000);
+        }
+        m_form->setWindowTitle(u"終"_s);
+        m_form.reset();
+    }
+}
+
+TEST_F(MainWindowTest, CommandBarAndSplitters)
+{
+    page(u"a.htm"_s, u"葉のつくり#葉脈"_s);
+    page(u"b.htm"_s, u"Roots"_s);
+    start();
+    m_form->kabe3->resize(693, 24);
+    EXPECT_EQ(m_form->P1->geometry(), QRect(2, 1, 17, 22));
+    EXPECT_EQ(m_form->PHELP->x(), 647);
+    EXPECT_EQ(m_form->PHELP->width(), 53);
+
+    // The tag pane dragged to 12 px snaps to 30 and shows one character per line.
+    m_form->setPaneWidths(m_form->coverPaneWidth(), 12);
+    m_form->Splitter1Moved();
+    EXPECT_EQ(m_form->tagPaneWidth(), 30);
+    EXPECT_EQ(m_form->taghaba->text(), u"□"_s);
+    EXPECT_EQ(m_form->taghaba->toolTip(), u"タグを大きく"_s);
+    EXPECT_EQ(tag(0)->text(), u"葉\r\n葉"_s);
+    EXPECT_EQ(tag(1)->text(), u"R"_s);
+
+    m_form->taghabaClick();
+    EXPECT_EQ(m_form->tagPaneWidth(), 120);
+    EXPECT_EQ(m_form->taghaba->text(), u"｜"_s);
+    EXPECT_EQ(m_form->taghaba->toolTip(), u"タグを小さく"_s);
+    EXPECT_EQ(tag(1)->text(), FitTagText(u"Roots"_s, 20));
+    m_form->taghabaClick();
+    EXPECT_EQ(m_form->tagPaneWidth(), 30);
+    EXPECT_EQ(tag(1)->text(), u"R"_s);
+
+    m_form->setPaneWidths(8, m_form->tagPaneWidth());
+    m_form->Splitter2Moved();
+    EXPECT_EQ(m_form->coverPaneWidth(), 5);
+}
+
+TEST_F(MainWindowTest, HomeButtonReloadsOrRestarts)
+{
+    page(u"a.htm"_s);
+    page(u"b.htm"_s);
+    start();
+    QTest::mousePress(tag(1), Qt::LeftButton);
+    ASSERT_TRUE(waitShown(u"/b.htm"_s));
+    page(u"0.htm"_s, u"new"_s);
+
+    // Right: the folder is read again, the current index kept.
+    m_form->hTOPMouseDown(Qt::RightButton);
+    EXPECT_EQ(tags()->count(), 3);
+    EXPECT_EQ(current(), 1);
+    ASSERT_TRUE(waitShown(u"/a.htm"_s));
+
+    norvix::navigation::Level extra;
+    extra.folder = works() + u"/"_s;
+    extra.pages = QStringList{u"b.htm"_s};
+    extra.titles = QStringList{u"b"_s};
+    m_form->state().levels.PushLevel(extra);
+    m_form->state().ListedFolder = u"listed"_s;
+    // Left: only the works folder remains, at its first page.
+    m_form->hTOPMouseDown(Qt::LeftButton);
+    EXPECT_EQ(m_form->state().levels.levelCount(), 1);
+    EXPECT_EQ(current(), 0);
+    EXPECT_EQ(m_form->state().ListedFolder, u"xxx"_s);
+    ASSERT_TRUE(waitShown(u"/0.htm"_s));
+}
+
+TEST_F(MainWindowTest, LinkCommandsAreCancelledOrdinaryLinksFollowed)
+{
+    page(u"a.htm"_s, u"a"_s, u"<a id=c href=\"$NEXT\">n</a><a id=o href=\"b.htm\">b</a>"_s);
+    page(u"b.htm"_s, u"b"_s);
+    start();
+    std::vector<QString> seen;
+    QObject::connect(m_form->WebBrowser1, &Browser::BeforeNavigate2, m_form.get(),
+                     [&](norvix::app::NavigationRequest &r) { seen.push_back(r.address); });
+    m_form->WebBrowser1->RunScript(u"document.getElementById('c').click()"_s, m_form.get());
+    QTRY_VERIFY_WITH_TIMEOUT(!seen.empty(), 10000);
+    m_form->WebBrowser1->RunScript(u"document.getElementById('o').click()"_s, m_form.get());
+    ASSERT_TRUE(waitShown(u"/b.htm"_s));
+    EXPECT_TRUE(seen.front().endsWith(u"$NEXT"_s));
+}
+
+TEST_F(MainWindowTest, ToolsEditorAndFolderWindow)
+{
+    page(u"a.htm"_s);
+    writeFile(works(), u"tool.exe"_s, "#!/bin/sh\n");
+    QFile::setPermissions(works() + u"/tool.exe"_s,
+                          QFile::permissions(works() + u"/tool.exe"_s) | QFile::ExeOwner);
+    start();
+    m_form->TagMouseDown(0, Qt::RightButton, QPoint(5, 5));
+    m_form->TagMenu->close();
+    ASSERT_EQ(m_form->state().ListBox3, QStringList{u"tool"_s});
+    QSignalSpy reshown(m_form->WebBrowser1, &Browser::DocumentComplete);
+    m_form->F10Click(0);
+    ASSERT_EQ(m_waited.size(), 1u);
+    EXPECT_EQ(m_waited[0].program, works() + u"/tool.exe"_s);
+    EXPECT_EQ(m_waited[0].arguments, QStringList{u"file://"_s + works() + u"/a.htm"_s});
+    EXPECT_TRUE(reshown.wait(20000));
+
+    m_form->OpenFolderWindow();
+    ASSERT_EQ(m_opened.size(), 1);
+    EXPECT_EQ(m_opened[0], QUrl::fromLocalFile(works() + u"/"_s));
+    EXPECT_TRUE(m_form->state().levels.titleStale());
+
+    qputenv("NORVIX_EDITOR", "myeditor --new-window");
+    m_form->state().ListedFolder = u"listed"_s;
+    m_form->F2Click();
+    qunsetenv("NORVIX_EDITOR");
+    ASSERT_EQ(m_started.size(), 1u);
+    EXPECT_EQ(m_started[0].program, u"myeditor"_s);
+    EXPECT_EQ(m_started[0].arguments, (QStringList{u"--new-window"_s, works() + u"/a.htm"_s}));
+    EXPECT_EQ(m_form->state().ListedFolder, u"xxx"_s);
+}
+
+TEST_F(MainWindowTest, ClosingAsksUnlessQuitFromTheMenu)
+{
+    page(u"a.htm"_s);
+    start();
+    QString asked;
+    QTimer::singleShot(0, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        asked = box->text();
+        box->button(QMessageBox::No)->click();
+    });
+    EXPECT_FALSE(m_form->close());
+    EXPECT_EQ(asked, u"Norvixを終了してもいいですか"_s);
+    EXPECT_TRUE(m_form->isVisible());
+    EXPECT_NE(m_form->WebBrowser1, nullptr);
+
+    QSignalSpy closed(m_form.get(), &TForm1::closed);
+    m_form->ExitFromMenu();
+    EXPECT_EQ(closed.count(), 1);
+    EXPECT_FALSE(m_form->isVisible());
+    // The browsers went before the window.
+    EXPECT_EQ(m_form->WebBrowser1, nullptr);
+}
+
+} // namespace

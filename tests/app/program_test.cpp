@@ -1,0 +1,83 @@
+#include "support/testsupport.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// The program started as a process under a launcher name of its own.
+class ProgramTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        m_launcher = m_dir.path() + u"/Biology.norvix"_s;
+        ASSERT_TRUE(QFile::link(QStringLiteral(NORVIX_PROGRAM), m_launcher));
+        m_env = QProcessEnvironment::systemEnvironment();
+        m_env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+        m_env.insert(u"QTWEBENGINE_DISABLE_SANDBOX"_s, u"1"_s);
+        m_process.setProcessEnvironment(m_env);
+        m_process.setWorkingDirectory(m_dir.path());
+    }
+    void TearDown() override
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(5000);
+        }
+    }
+    void run(const QStringList &arguments)
+    {
+        m_process.setProcessEnvironment(m_env);
+        m_process.start(m_launcher, arguments);
+        ASSERT_TRUE(m_process.waitForStarted(10000));
+    }
+    QString errors() { return QString::fromUtf8(m_process.readAllStandardError()); }
+
+    QTemporaryDir m_dir;
+    QString m_launcher;
+    QProcessEnvironment m_env;
+    QProcess m_process;
+};
+
+TEST_F(ProgramTest, BatchStartEndsByItselfWithoutAsking)
+{
+    const QString file = norvix::test::writeFile(m_dir.path(), u"photo.jpg"_s, "x");
+    run({file});
+    ASSERT_TRUE(m_process.waitForFinished(30000));
+    EXPECT_EQ(m_process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(m_process.exitCode(), 0);
+}
+
+TEST_F(ProgramTest, NoDisplayIsReportedNotHung)
+{
+    m_env.remove(u"QT_QPA_PLATFORM"_s);
+    m_env.remove(u"DISPLAY"_s);
+    m_env.remove(u"WAYLAND_DISPLAY"_s);
+    run({});
+    ASSERT_TRUE(m_process.waitForFinished(10000));
+    EXPECT_EQ(m_process.exitCode(), 1);
+    EXPECT_TRUE(errors().contains(u"ディスプレイ"_s));
+}
+
+TEST_F(ProgramTest, MissingBrowserHelperIsReported)
+{
+    m_env.insert(u"QTWEBENGINEPROCESS_PATH"_s, m_dir.path() + u"/none/QtWebEngineProcess"_s);
+    run({});
+    // The message also goes to a dialog, which waits for the user.
+    QString text;
+    for (int i = 0; i < 100 && !text.contains(u"QtWebEngineProcess"_s); ++i) {
+        m_process.waitForReadyRead(100);
+        text += errors();
+    }
+    EXPECT_TRUE(text.contains(u"ブラウザーの補助プログラム"_s)) << text.toStdString();
+}
+
+} // namespace

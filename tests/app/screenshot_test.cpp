@@ -1,0 +1,83 @@
+#include "app/browser/browser.h"
+#include "app/startup.h"
+#include "app/tform1.h"
+#include "navigation/tagbutton.h"
+#include "navigation/tagpane.h"
+#include "support/testsupport.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// Share of the pixels in rect that are neither white nor the pane's teal: text, lines,
+// pictures.
+double inkIn(const QImage &image, const QRect &rect)
+{
+    int ink = 0, all = 0;
+    for (int y = rect.top(); y <= rect.bottom(); y += 2)
+        for (int x = rect.left(); x <= rect.right(); x += 2) {
+            const QColor c = image.pixelColor(x, y);
+            ++all;
+            if (c != QColor(Qt::white) && c != QColor(0, 128, 128))
+                ++ink;
+        }
+    return all ? double(ink) / all : 0;
+}
+
+// The sample textbook as a teacher sees it, captured from the real display into
+// build/screenshots/sample.png.
+TEST(Screenshot, SampleTextbook)
+{
+    if (QGuiApplication::platformName() != u"xcb"_s)
+        GTEST_SKIP() << "needs an X display";
+    const QString sample = norvix::test::sourceDir() + u"/examples/Sample"_s;
+    const auto info = norvix::app::deriveStartup(sample + u".norvix"_s, {}, QDir::currentPath(),
+                                                 QString());
+    ASSERT_EQ(info.WorksFolder, sample);
+    norvix::app::TForm1 form(info);
+    QSignalSpy page(form.WebBrowser1, &norvix::app::Browser::DocumentComplete);
+    QSignalSpy cover(form.WebBrowser4, &norvix::app::Browser::DocumentComplete);
+    form.FormShow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    ASSERT_TRUE(page.count() > 0 || page.wait(20000));
+    ASSERT_TRUE(cover.count() > 0 || cover.wait(20000));
+
+    // Tags with check marks and two-line captions.
+    const auto *tags = form.ScrollBox1;
+    ASSERT_EQ(tags->count(), 7);
+    EXPECT_TRUE(tags->button(0)->text().contains(u"\r\n"_s));
+    EXPECT_FALSE(tags->button(2)->picture().isNull());
+
+    // The engine paints some time after the load: wait for ink in page and cover.
+    const QRect pageRect(form.WebBrowser1->mapTo(&form, QPoint(0, 0)), form.WebBrowser1->size());
+    const QRect coverRect(form.WebBrowser4->mapTo(&form, QPoint(0, 0)), form.WebBrowser4->size());
+    QImage shot;
+    for (int i = 0; i < 200; ++i) {
+        QTest::qWait(50);
+        shot = form.screen()->grabWindow(form.winId()).toImage();
+        if (inkIn(shot, pageRect.adjusted(0, 0, 0, -pageRect.height() / 2)) > 0.005
+            && inkIn(shot, coverRect.adjusted(0, 0, 0, -coverRect.height() / 2)) > 0.005)
+            break;
+    }
+    ASSERT_FALSE(shot.isNull());
+    const QString folder = QStringLiteral(NORVIX_BUILD_DIR) + u"/screenshots"_s;
+    QDir().mkpath(folder);
+    ASSERT_TRUE(shot.save(folder + u"/sample.png"_s));
+    EXPECT_GT(inkIn(shot, pageRect), 0.005);
+    EXPECT_GT(inkIn(shot, coverRect), 0.005);
+
+    form.setWindowTitle(u"終"_s);
+    form.close();
+}
+
+} // namespace
