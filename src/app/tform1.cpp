@@ -91,6 +91,7 @@ TForm1::TForm1(const StartupInfo &start, QWidget *parent) : QWidget(parent), m_s
     Timer1.setSingleShot(false);
     connect(&Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
     buildWindow();
+    createSearchWindow();
 }
 
 TForm1::~TForm1()
@@ -501,6 +502,7 @@ void TForm1::FormClose()
 void TForm1::destroyBrowsers()
 {
     // The pages go while the event loop and the profile are still there.
+    destroySearchWindow();
     for (Browser **b : {&WebBrowser1, &WebBrowser2, &WebBrowser3, &WebBrowser4}) {
         delete *b;
         *b = nullptr;

@@ -2,7 +2,6 @@
 
 #include "navigation/textconversions.h"
 
-#include <QUrl>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -78,7 +77,7 @@ PreviewTarget previewTarget(const QString &entry, const QString &worksFolder)
         return {QString(), entry};
     const QString path = entry.contains(u':') ? navigation::UrlToLocalPath(entry)
                                               : withoutTrailingSlash(worksFolder) + u'/' + entry;
-    return {path, QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded)};
+    return {path, (path.startsWith(u'/') ? u"file://"_s : u"file:///"_s) + path};
 }
 
 } // namespace norvix::search

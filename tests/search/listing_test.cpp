@@ -173,7 +173,7 @@ TEST(PreviewTarget, AddressesOfEntries)
     EXPECT_TRUE(previewTarget(u"http://example.org/a.html"_s, u"/w"_s).pagePath.isEmpty());
     const PreviewTarget local = previewTarget(u"unit 1/a.html"_s, u"/w"_s);
     EXPECT_EQ(local.pagePath, u"/w/unit 1/a.html"_s);
-    EXPECT_EQ(local.address, u"file:///w/unit%201/a.html"_s);
+    EXPECT_EQ(local.address, u"file:///w/unit 1/a.html"_s);
     EXPECT_EQ(previewTarget(u"file:///x/b.html"_s, u"/w"_s).pagePath, u"/x/b.html"_s);
 }
 
