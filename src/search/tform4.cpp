@@ -27,6 +27,16 @@ TForm4::TForm4(Host host, QWidget *parent)
       m_progressTimer(new QTimer(this)), m_progress(std::make_shared<Progress>())
 {
     ui->setupUi(this);
+    BitBtn1 = ui->BitBtn1;
+    BitBtn2 = ui->BitBtn2;
+    BitBtn3 = ui->BitBtn3;
+    BitBtn4 = ui->BitBtn4;
+    BitBtn5 = ui->BitBtn5;
+    BitBtn6 = ui->BitBtn6;
+    Edit1 = ui->Edit1;
+    Label1 = ui->Label1;
+    Panel11 = ui->Panel11;
+    HitTitles = ui->HitTitles;
     // A sizeable tool window without a system menu.
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     QFont boxFont = ui->Edit1->font();

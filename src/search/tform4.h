@@ -12,6 +12,10 @@
 namespace Ui {
 class TForm4;
 }
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
 class QTimer;
 
 namespace norvix::app {
@@ -69,7 +73,13 @@ public:
     void ListBox2Click();
     void WebBrowser1BeforeNavigate2(app::NavigationRequest &request);
 
-    std::unique_ptr<Ui::TForm4> ui;
+    // Controls by the names the window gives them.
+    QPushButton *BitBtn1 = nullptr, *BitBtn2 = nullptr, *BitBtn3 = nullptr, *BitBtn4 = nullptr,
+                *BitBtn5 = nullptr, *BitBtn6 = nullptr;
+    QLineEdit *Edit1 = nullptr;
+    QLabel *Label1 = nullptr;
+    QLabel *Panel11 = nullptr;
+    QListWidget *HitTitles = nullptr;
     app::Browser *WebBrowser1 = nullptr;
 
 signals:
@@ -91,6 +101,7 @@ private:
     void runSearch(int mode);
     void listing(bool showProgress);
 
+    std::unique_ptr<Ui::TForm4> ui;
     Host m_host;
     SearchSession m_session;
     bool m_busy = false;
