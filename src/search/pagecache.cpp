@@ -84,19 +84,25 @@ std::shared_ptr<TextBlock> blockWithRoom(qsizetype n)
 
 } // namespace
 
-std::optional<FileStamp> fileStamp(const QString &path)
+std::optional<FileStamp> fileStamp(const QByteArray &nativePath)
 {
     struct stat st;
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+    if (::stat(nativePath.constData(), &st) != 0 || !S_ISREG(st.st_mode))
         return std::nullopt;
     return stampOf(st);
+}
+
+std::optional<FileStamp> fileStamp(const QString &path)
+{
+    return fileStamp(QFile::encodeName(path));
 }
 
 PageRecordPtr readPageRecord(const QString &path, const QString &fileName)
 {
     auto record = std::make_shared<PageRecord>();
     thread_local std::vector<char> bytes;
-    if (!readWhole(QFile::encodeName(path), &record->stamp, bytes)) {
+    record->nativePath = QFile::encodeName(path);
+    if (!readWhole(record->nativePath, &record->stamp, bytes)) {
         record->title = navigation::titleFromFileName(fileName);
         return record;
     }

@@ -18,11 +18,13 @@ struct FileStamp
 };
 
 std::optional<FileStamp> fileStamp(const QString &path);
+std::optional<FileStamp> fileStamp(const QByteArray &nativePath);
 
 // One page as last read: what the listing takes from it and its text for searching.
 struct PageRecord
 {
     FileStamp stamp;
+    QByteArray nativePath; // the file, as the system names it
     bool readable = false;
     QString title;          // the listing's title (file-name title when unreadable)
     bool searchable = true; // the text holds no "NOTFIND"
@@ -35,8 +37,8 @@ using PageRecordPtr = std::shared_ptr<const PageRecord>;
 // Safe to call from any thread.
 PageRecordPtr readPageRecord(const QString &path, const QString &fileName);
 
-// What was read of each page, by path relative to the works folder. Used from one thread
-// at a time; parallel readers get their records handed to them.
+// What was read of each page, by path relative to the works folder. Parallel readers may
+// look records up while nothing stores.
 class PageCache final
 {
 public:

@@ -321,6 +321,57 @@ bool containsBytes(QByteArrayView haystack, QByteArrayView needle)
            != nullptr;
 }
 
+namespace {
+// How common a byte is in a folded page, roughly: markup, upper-case English letters by
+// their frequency, the lead bytes of kana and kanji, continuation bytes spread over 64 values.
+int byteCommonness(uchar b)
+{
+    static constexpr char kLetters[] = "ETAOINSHRDLCUMWFGYPBVKJXQZ";
+    if (b == ' ' || b == '<' || b == '>' || b == '"' || b == '/' || b == '=' || b == '\r'
+        || b == '\n')
+        return 100;
+    if (b >= 'A' && b <= 'Z')
+        return 70 - 2 * int(std::strchr(kLetters, b) - kLetters);
+    if (b >= '0' && b <= '9')
+        return 20;
+    if (b == 0xE3)
+        return 90;
+    if (b >= 0xE4 && b <= 0xE9)
+        return 40;
+    if (b >= 0x80 && b <= 0xBF)
+        return 15;
+    return 10;
+}
+} // namespace
+
+FoldedMatcher::FoldedMatcher(QStringView word) : m_needle(foldedWord(word))
+{
+    for (qsizetype i = 1; i < m_needle.size(); ++i)
+        if (byteCommonness(uchar(m_needle[i])) < byteCommonness(uchar(m_needle[m_rare])))
+            m_rare = i;
+}
+
+bool FoldedMatcher::foundIn(QByteArrayView text) const
+{
+    const qsizetype n = m_needle.size();
+    if (n == 0 || text.size() < n)
+        return false;
+    const char *needle = m_needle.constData();
+    const char rare = needle[m_rare];
+    const char *p = text.data() + m_rare;
+    const char *last = text.data() + (text.size() - n) + m_rare; // last place rare may sit
+    while (p <= last) {
+        const void *hit = std::memchr(p, rare, size_t(last - p + 1));
+        if (!hit)
+            return false;
+        const char *at = static_cast<const char *>(hit);
+        if (std::memcmp(at - m_rare, needle, size_t(n)) == 0)
+            return true;
+        p = at + 1;
+    }
+    return false;
+}
+
 QByteArray titleSortKey(QStringView title)
 {
     const ShiftJisTables &t = tables();

@@ -45,6 +45,22 @@ QByteArray foldedWord(QStringView word);
 // Whether the folded haystack contains the folded needle.
 bool containsBytes(QByteArrayView haystack, QByteArrayView needle);
 
+// A search word prepared for testing many folded texts: it scans for the byte of the word
+// that is rarest in pages (markup and Japanese text) and compares the rest where that
+// byte is found, which is several times faster than a general substring search here.
+class FoldedMatcher final
+{
+public:
+    explicit FoldedMatcher(QStringView word);
+    // A word that no page text can contain (it holds a lone surrogate).
+    bool isImpossible() const { return m_needle.isEmpty(); }
+    bool foundIn(QByteArrayView text) const;
+
+private:
+    QByteArray m_needle;
+    qsizetype m_rare = 0;
+};
+
 // Title order of the listing: ASCII letters without case, everything else by its
 // Shift_JIS bytes.
 QByteArray titleSortKey(QStringView title);

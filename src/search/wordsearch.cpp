@@ -59,7 +59,6 @@ PageList titleMatches(const PageList &pages, const QString &word)
 struct TextCheck
 {
     qsizetype index = 0;
-    PageRecordPtr cached;
     PageRecordPtr fresh; // set when the file was read again
     bool readable = true;
     bool match = false;
@@ -70,22 +69,23 @@ struct TextCheck
 PageList textMatches(const PageList &pages, const QString &word, const QString &root,
                      PageCache &cache, QString *error)
 {
-    const QByteArray needle = foldedWord(word);
+    const FoldedMatcher matcher(word);
     std::vector<TextCheck> checks(size_t(pages.size()));
     for (qsizetype i = 0; i < pages.size(); ++i)
-        checks[size_t(i)] = {i, cache.find(pages.paths.at(i)), {}, true, false};
+        checks[size_t(i)].index = i;
 
     std::atomic<qsizetype> firstFailure{pages.size()};
+    const PageCache &records = cache;
     QtConcurrent::blockingMap(checks, [&](TextCheck &check) {
         if (check.index > firstFailure.load(std::memory_order_relaxed))
             return; // the search stops at an unreadable page
-        const QString relative = pages.paths.at(check.index);
-        const QString path = root + u'/' + relative;
-        PageRecordPtr record = check.cached;
-        const std::optional<FileStamp> stamp = fileStamp(path);
+        const QString &relative = pages.paths.at(check.index);
+        PageRecordPtr record = records.find(relative);
+        const std::optional<FileStamp> stamp =
+            record ? fileStamp(record->nativePath) : std::optional<FileStamp>();
         if (!record || !record->readable || !stamp || *stamp != record->stamp) {
             const int slash = int(relative.lastIndexOf(u'/'));
-            record = readPageRecord(path, pf::asciiLower(relative.mid(slash + 1)));
+            record = readPageRecord(root + u'/' + relative, pf::asciiLower(relative.mid(slash + 1)));
             check.fresh = record;
         }
         if (!record->readable) {
@@ -95,7 +95,7 @@ PageList textMatches(const PageList &pages, const QString &word, const QString &
             }
             return;
         }
-        check.match = !needle.isEmpty() && containsBytes(record->folded, needle);
+        check.match = matcher.foundIn(record->folded);
     });
 
     PageList hits;

@@ -57,6 +57,12 @@ TEST(PageText, FoldingTouchesAsciiLettersOnly)
     EXPECT_TRUE(foldedWord(QString(QChar(0xD800))).isEmpty());
     EXPECT_TRUE(containsBytes(text, foldedWord(u"apple")));
     EXPECT_FALSE(containsBytes(text, foldedWord(u"ＡＢＣ")));
+    for (const QString &word : {u"apple"_s, u"植物"_s, u"E"_s, u"ｃ Ä"_s, u"物"_s})
+        EXPECT_TRUE(FoldedMatcher(word).foundIn(text)) << qPrintable(word);
+    for (const QString &word : {u"apples"_s, u"植物 "_s, u"ＡＢＣ"_s, u"x"_s})
+        EXPECT_FALSE(FoldedMatcher(word).foundIn(text)) << qPrintable(word);
+    EXPECT_TRUE(FoldedMatcher(QString(QChar(0xD800))).isImpossible());
+    EXPECT_FALSE(FoldedMatcher(u"a"_s).foundIn(QByteArrayView()));
 }
 
 TEST(PageText, SortKeyIsShiftJisOrderWithoutAsciiCase)
