@@ -372,6 +372,36 @@ bool FoldedMatcher::foundIn(QByteArrayView text) const
     return false;
 }
 
+QByteArray encodeShiftJis(QStringView text)
+{
+    const ShiftJisTables &t = tables();
+    if (t.encoded.empty())
+        return pf::encodeText(text, pf::TextEncoding::ShiftJis);
+    const QString crlf = pf::withCrLf(text);
+    QByteArray out;
+    out.reserve(crlf.size() * 2);
+    for (qsizetype i = 0; i < crlf.size(); ++i) {
+        const char16_t c = crlf[i].unicode();
+        if (c < 0x80) {
+            out.append(char(c));
+            continue;
+        }
+        char32_t cp = c;
+        if (crlf[i].isHighSurrogate() && i + 1 < crlf.size() && crlf[i + 1].isLowSurrogate()) {
+            cp = QChar::surrogateToUcs4(crlf[i], crlf[i + 1]);
+            ++i;
+        } else if (crlf[i].isSurrogate()) {
+            cp = 0xFFFD;
+        }
+        const QByteArray sjis = cp < 0x10000 ? t.encoded[cp] : QByteArray();
+        if (sjis.isEmpty())
+            out.append("&#" + QByteArray::number(uint(cp)) + ';');
+        else
+            out.append(sjis);
+    }
+    return out;
+}
+
 QByteArray titleSortKey(QStringView title)
 {
     const ShiftJisTables &t = tables();

@@ -61,6 +61,10 @@ private:
     qsizetype m_rare = 0;
 };
 
+// The bytes platform::encodeText gives for Shift_JIS, through the tables (the platform's
+// encoder calls the converter once per character, slow for a long page).
+QByteArray encodeShiftJis(QStringView text);
+
 // Title order of the listing: ASCII letters without case, everything else by its
 // Shift_JIS bytes.
 QByteArray titleSortKey(QStringView title);

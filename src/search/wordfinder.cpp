@@ -13,13 +13,14 @@ quint64 edgeKey(int node, char16_t c)
 
 int WordFinder::next(int node, char16_t c) const
 {
-    const auto it = m_edges.find(edgeKey(node, c));
-    return it == m_edges.end() ? -1 : it->second;
+    return m_edges.value(edgeKey(node, c), -1);
 }
 
 WordFinder::WordFinder(const QStringList &words)
 {
     m_nodes.emplace_back();
+    m_nodes.reserve(size_t(words.size()) * 4);
+    m_edges.reserve(words.size() * 4);
     m_wordNode.reserve(size_t(words.size()));
     for (const QString &word : words) {
         if (word.isEmpty()) {
@@ -34,7 +35,7 @@ WordFinder::WordFinder(const QStringList &words)
                 child = int(m_nodes.size());
                 m_nodes.emplace_back();
                 m_nodes[size_t(node)].children.emplace_back(c, child);
-                m_edges.emplace(edgeKey(node, c), child);
+                m_edges.insert(edgeKey(node, c), child);
             }
             node = child;
         }

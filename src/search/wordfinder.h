@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <QStringView>
 
-#include <unordered_map>
+#include <QHash>
 #include <vector>
 
 namespace norvix::search {
@@ -30,7 +30,7 @@ private:
     int next(int node, char16_t c) const;
 
     std::vector<Node> m_nodes;
-    std::unordered_map<quint64, int> m_edges;
+    QHash<quint64, int> m_edges;
     std::vector<int> m_wordNode; // terminal node of each word, -1 for an empty word
 };
 

@@ -124,10 +124,12 @@ TEST(HeadingLinks, SameAsTheRulesWrittenOut)
     QRandomGenerator rng(11);
     const QStringList pieces{u"Apple"_s, u"pie"_s, u" "_s, u"<B>"_s, u"</B>"_s, u"\""_s, u">"_s,
                              u"<A HREF=\"x\">"_s, u"</A>"_s, u"LOOK"_s, u"植物"_s, u"の"_s,
-                             u"<IMG alt=\""_s, u"a&lt;b"_s, u"<"_s, u"href"_s};
+                             u"<IMG alt=\""_s, u"a&lt;b"_s, u"<"_s, u"href"_s, u"<A H"_s,
+                             u"/A"_s, u"REF="_s};
     const QStringList vocabulary{u"Apple pie"_s, u"Apple"_s, u"pie"_s, u"LOOK"_s, u"植物の"_s,
-                                 u"植物"_s, u"href"_s, u"a&lt;b"_s, u"A"_s, u"OOK A"_s, u"e p"_s};
-    for (int round = 0; round < 500; ++round) {
+                                 u"植物"_s, u"href"_s, u"a&lt;b"_s, u"A"_s, u"OOK A"_s, u"e p"_s,
+                                 u"REF=\"x"_s, u"/A"_s, u"REF="_s};
+    for (int round = 0; round < 2000; ++round) {
         QString body;
         for (int i = int(rng.bounded(30)); i > 0; --i)
             body += pieces.at(int(rng.bounded(pieces.size())));
