@@ -57,6 +57,12 @@ public:
     }
     void clear() { m_pages.clear(); }
     qsizetype count() const { return m_pages.size(); }
+    template<typename F>
+    void forEach(F f) const
+    {
+        for (const PageRecordPtr &record : m_pages)
+            f(record);
+    }
 
 private:
     QString m_root;

@@ -54,6 +54,15 @@ struct FolderEntry
     FolderId id{};
     QString text;      // the name decoded
     QString lowerText; // pages: the name in small letters
+    PageRecordPtr record;
+};
+
+// What reading a folder's pages needs: the records of the last listing by file, to keep
+// those whose file has not changed.
+struct ReadContext
+{
+    QHash<QByteArray, PageRecordPtr> previous;
+    const ListingProgress *progress = nullptr;
 };
 
 struct FolderRead
@@ -64,7 +73,7 @@ struct FolderRead
     std::vector<FolderEntry> entries; // listed pages and folders, sorted by name
 };
 
-void readFolder(FolderRead &folder)
+void readFolder(FolderRead &folder, const ReadContext &context)
 {
     DIR *dir = ::opendir(folder.path.constData());
     if (!dir)
@@ -79,7 +88,7 @@ void readFolder(FolderRead &folder)
             continue;
         if (type != DT_REG && type != DT_DIR && type != DT_LNK && type != DT_UNKNOWN)
             continue;
-        FolderEntry entry{QByteArray(e->d_name), false, {}, {}, {}};
+        FolderEntry entry{QByteArray(e->d_name), false, {}, {}, {}, {}};
         if (type != DT_REG) {
             struct stat st;
             const QByteArray path = folder.path + '/' + entry.name;
@@ -97,10 +106,23 @@ void readFolder(FolderRead &folder)
     ::closedir(dir);
     std::sort(folder.entries.begin(), folder.entries.end(),
               [](const FolderEntry &a, const FolderEntry &b) { return a.name < b.name; });
+    // The folder's pages are read here too, so that reading pages overlaps with walking.
     for (FolderEntry &entry : folder.entries) {
         entry.text = QFile::decodeName(entry.name);
-        if (!entry.isFolder)
-            entry.lowerText = pf::asciiLower(entry.text);
+        if (entry.isFolder)
+            continue;
+        entry.lowerText = pf::asciiLower(entry.text);
+        const QByteArray path = folder.path + '/' + entry.name;
+        const PageRecordPtr old = context.previous.value(path);
+        if (old && old->readable) {
+            const std::optional<FileStamp> stamp = fileStamp(path);
+            if (stamp && *stamp == old->stamp)
+                entry.record = old;
+        }
+        if (!entry.record)
+            entry.record = readPageRecord(QFile::decodeName(path), entry.lowerText);
+        if (*context.progress)
+            (*context.progress)(entry.record->title);
     }
 }
 
@@ -108,7 +130,7 @@ void readFolder(FolderRead &folder)
 // time and its folders in parallel (reading folders is most of a walk's time); then the
 // pages are put in walk order from what was read, each folder entered once, so the order
 // does not depend on which thread read what first.
-std::vector<FoundPage> walkWorksFolder(const QString &root)
+std::vector<FoundPage> walkWorksFolder(const QString &root, const ReadContext &context)
 {
     std::vector<FoundPage> pages;
     const QByteArray rootPath = QFile::encodeName(root);
@@ -120,7 +142,7 @@ std::vector<FoundPage> walkWorksFolder(const QString &root)
     std::vector<FolderRead> level{{rootPath, rootId, false, {}}};
     std::set<FolderId> queued{rootId};
     while (!level.empty()) {
-        QtConcurrent::blockingMap(level, readFolder);
+        QtConcurrent::blockingMap(level, [&context](FolderRead &f) { readFolder(f, context); });
         std::vector<FolderRead> next;
         for (FolderRead &folder : level) {
             for (const FolderEntry &entry : folder.entries)
@@ -145,7 +167,7 @@ std::vector<FoundPage> walkWorksFolder(const QString &root)
                 if (entry.isFolder)
                     walk(path, entry.id);
                 else
-                    pages.push_back({path, entry.lowerText, {}, {}});
+                    pages.push_back({path, entry.lowerText, {}, entry.record});
             }
         };
     walk(QString(), rootId);
@@ -170,22 +192,13 @@ ListingResult ZENBU(const QString &worksFolder, PageCache &cache, QString &liste
     listedFolder = root + u'/';
     cache.setRoot(root);
 
-    std::vector<FoundPage> found = walkWorksFolder(root);
-    for (FoundPage &page : found)
-        page.cached = cache.find(page.relativePath);
-
-    QtConcurrent::blockingMap(found, [&root, &progress](FoundPage &page) {
-        const QString path = root + u'/' + page.relativePath;
-        if (page.cached && page.cached->readable) {
-            const std::optional<FileStamp> stamp = fileStamp(path);
-            if (stamp && *stamp == page.cached->stamp)
-                page.record = page.cached;
-        }
-        if (!page.record)
-            page.record = readPageRecord(path, page.listedName);
-        if (progress)
-            progress(page.record->title);
+    ReadContext context;
+    context.progress = &progress;
+    context.previous.reserve(cache.count());
+    cache.forEach([&context](const PageRecordPtr &record) {
+        context.previous.insert(record->nativePath, record);
     });
+    std::vector<FoundPage> found = walkWorksFolder(root, context);
 
     ListingResult result;
     QHash<QString, PageRecordPtr> records;

@@ -181,11 +181,11 @@ qsizetype findIn(QByteArrayView text, const char *what)
 }
 
 // The same answer as platform::isValidUtf8, with runs of ASCII passed eight bytes at a
-// time: an ASCII byte is a whole character, so the check may go on from after it.
+// time.
 bool validUtf8(QByteArrayView bytes)
 {
-    const char *p = bytes.data();
-    const char *end = p + bytes.size();
+    const auto *p = reinterpret_cast<const uchar *>(bytes.data());
+    const auto *end = p + bytes.size();
     while (p < end) {
         while (end - p >= 8) {
             quint64 word;
@@ -194,20 +194,61 @@ bool validUtf8(QByteArrayView bytes)
                 break;
             p += 8;
         }
-        while (p < end && uchar(*p) < 0x80)
+        const uchar c = *p;
+        if (c < 0x80) {
             ++p;
-        if (p == end)
-            return true;
-        // A run with non-ASCII characters: the platform's check, up to the next ASCII byte
-        // that follows a complete character.
-        const char *q = p;
-        while (q < end && uchar(*q) >= 0x80)
-            ++q;
-        if (!pf::isValidUtf8(QByteArrayView(p, q - p)))
+            continue;
+        }
+        int n;
+        char32_t cp;
+        if (c >= 0xC2 && c <= 0xDF) {
+            n = 1;
+            cp = c & 0x1F;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            n = 2;
+            cp = c & 0x0F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            n = 3;
+            cp = c & 0x07;
+        } else {
             return false;
-        p = q;
+        }
+        if (end - p <= n)
+            return false;
+        for (int k = 1; k <= n; ++k) {
+            if ((p[k] & 0xC0) != 0x80)
+                return false;
+            cp = (cp << 6) | (p[k] & 0x3F);
+        }
+        if ((n == 2 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF)))
+            || (n == 3 && (cp < 0x10000 || cp > 0x10FFFF)))
+            return false;
+        p += n + 1;
     }
     return true;
+}
+
+// platform::declaredEncoding without copying the head: the same rules on the bytes as
+// they are, letters compared in small letters.
+std::optional<pf::TextEncoding> declaredCharset(QByteArrayView bytes)
+{
+    const qsizetype size = qMin<qsizetype>(bytes.size(), 4096);
+    thread_local std::array<char, 4096> buffer;
+    char *lower = buffer.data();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char c = bytes[i];
+        lower[i] = c >= 'A' && c <= 'Z' ? char(c + 32) : c;
+    }
+    const QByteArrayView head(lower, size);
+    const auto at = [&](const char *what, qsizetype from) -> qsizetype {
+        if (from > size)
+            return -1;
+        const void *hit = memmem(lower + from, size_t(size - from), what, std::strlen(what));
+        return hit ? static_cast<const char *>(hit) - lower : -1;
+    };
+    if (at("charset", 0) < 0)
+        return std::nullopt;
+    return pf::declaredEncoding(head);
 }
 
 } // namespace
@@ -239,7 +280,7 @@ qsizetype digestPageInto(QByteArrayView bytes, const QString &fileName, char *ou
     if (bytes.startsWith("\xEF\xBB\xBF")) {
         encoding = pf::TextEncoding::Utf8Bom;
         bytes = bytes.sliced(3);
-    } else if (const auto declared = pf::declaredEncoding(bytes)) {
+    } else if (const auto declared = declaredCharset(bytes)) {
         encoding = *declared;
     } else {
         checked = validUtf8(bytes);

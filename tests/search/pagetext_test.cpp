@@ -30,7 +30,9 @@ TEST(PageText, SameCharactersAsThePlatformCodec)
                                           : rng.bounded(256)));
         }
         if (round % 3 == 0)
-            bytes.prepend("<meta charset=utf-8>");
+            bytes.prepend(round % 2 ? "<META CHARSET=\"UTF-8\">" : "<meta charset=utf-8>");
+        if (round % 7 == 0)
+            bytes.prepend("<HEAD><META content=\"text/html; ChArSeT=Shift_JIS\"></HEAD>");
         const QByteArray expected = pf::decodeTextFile(bytes).text.toUtf8();
         ASSERT_EQ(pageTextUtf8(bytes), expected) << bytes.toHex().constData();
         QByteArray folded = expected;
