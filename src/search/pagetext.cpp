@@ -180,54 +180,6 @@ qsizetype findIn(QByteArrayView text, const char *what)
     return at ? static_cast<const char *>(at) - text.data() : -1;
 }
 
-// The same answer as platform::isValidUtf8, with runs of ASCII passed eight bytes at a
-// time.
-bool validUtf8(QByteArrayView bytes)
-{
-    const auto *p = reinterpret_cast<const uchar *>(bytes.data());
-    const auto *end = p + bytes.size();
-    while (p < end) {
-        while (end - p >= 8) {
-            quint64 word;
-            std::memcpy(&word, p, 8);
-            if (word & 0x8080808080808080ull)
-                break;
-            p += 8;
-        }
-        const uchar c = *p;
-        if (c < 0x80) {
-            ++p;
-            continue;
-        }
-        int n;
-        char32_t cp;
-        if (c >= 0xC2 && c <= 0xDF) {
-            n = 1;
-            cp = c & 0x1F;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            n = 2;
-            cp = c & 0x0F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            n = 3;
-            cp = c & 0x07;
-        } else {
-            return false;
-        }
-        if (end - p <= n)
-            return false;
-        for (int k = 1; k <= n; ++k) {
-            if ((p[k] & 0xC0) != 0x80)
-                return false;
-            cp = (cp << 6) | (p[k] & 0x3F);
-        }
-        if ((n == 2 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF)))
-            || (n == 3 && (cp < 0x10000 || cp > 0x10FFFF)))
-            return false;
-        p += n + 1;
-    }
-    return true;
-}
-
 // platform::declaredEncoding without copying the head: the same rules on the bytes as
 // they are, letters compared in small letters.
 std::optional<pf::TextEncoding> declaredCharset(QByteArrayView bytes)
@@ -283,7 +235,7 @@ qsizetype digestPageInto(QByteArrayView bytes, const QString &fileName, char *ou
     } else if (const auto declared = declaredCharset(bytes)) {
         encoding = *declared;
     } else {
-        checked = validUtf8(bytes);
+        checked = pf::isValidUtf8(bytes);
         encoding = checked ? pf::TextEncoding::Utf8 : pf::TextEncoding::ShiftJis;
     }
     const bool sjis = encoding == pf::TextEncoding::ShiftJis && !tables().pair.empty();
@@ -291,7 +243,7 @@ qsizetype digestPageInto(QByteArrayView bytes, const QString &fileName, char *ou
     if (encoding == pf::TextEncoding::ShiftJis && !sjis) {
         converted = pf::decodeText(bytes, encoding).toUtf8();
         bytes = converted;
-    } else if (!sjis && !checked && !validUtf8(bytes)) {
+    } else if (!sjis && !checked && !pf::isValidUtf8(bytes)) {
         // Declared UTF-8 that is not: the decoder's replacement rule decides.
         converted = pf::decodeText(bytes, pf::TextEncoding::Utf8).toUtf8();
         bytes = converted;
