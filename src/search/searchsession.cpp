@@ -20,7 +20,8 @@ SearchSession::Activation SearchSession::FormActivate(const QString &worksFolder
                                                       const QString &levelFolder,
                                                       QString &ListedFolder,
                                                       const QString &boxText,
-                                                      const ListingProgress &progress)
+                                                      const ListingProgress &progress,
+                                                      const std::function<void()> &sorting)
 {
     Activation activation;
     m_worksFolder = withoutTrailingSlash(worksFolder);
@@ -35,8 +36,11 @@ SearchSession::Activation SearchSession::FormActivate(const QString &worksFolder
     } else {
         ListBox = ListBoxBk;
     }
-    if (!ListBox.isEmpty())
+    if (!ListBox.isEmpty()) {
+        if (sorting)
+            sorting();
         SortPages(ListBox, Tag);
+    }
     Hits = ListBox;
     if (Tag == Titles)
         activation.search = search(boxText, Titles);

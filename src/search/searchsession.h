@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace norvix::search {
@@ -35,7 +36,8 @@ public:
     // in mode Titles, then the title search with the box text.
     Activation FormActivate(const QString &worksFolder, const QString &levelFolder,
                             QString &ListedFolder, const QString &boxText,
-                            const ListingProgress &progress = {});
+                            const ListingProgress &progress = {},
+                            const std::function<void()> &sorting = {});
 
     // "検索" (FullText) and "LOOK" (Titles): narrows the current result by the box.
     SearchOutcome search(const QString &boxText, int mode);

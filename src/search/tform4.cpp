@@ -133,16 +133,21 @@ void TForm4::listing(bool showProgress)
     }
     const std::shared_ptr<Progress> progress = m_progress;
     ListingProgress report;
+    std::function<void()> sorting;
     if (showProgress) {
         report = [progress](const QString &title) {
             QMutexLocker lock(&progress->mutex);
             progress->title = title;
         };
+        sorting = [progress] {
+            QMutexLocker lock(&progress->mutex);
+            progress->sorting = true;
+        };
     }
     SearchSession::Activation activation;
     runBusy([&] {
         activation = m_session.FormActivate(m_host.worksFolder, levelFolder, listedFolder, box,
-                                            report);
+                                            report, sorting);
     });
     for (int i = 0; i < activation.unreadable; ++i)
         QApplication::beep();
