@@ -3,6 +3,7 @@
 #include "platform/sjistext.h"
 #include "search/pagetext.h"
 
+#include <QDir>
 #include <QFile>
 #include <QtConcurrent/QtConcurrentMap>
 
@@ -186,9 +187,7 @@ PageTitle ReadPageTitle(const QString &path)
 ListingResult ZENBU(const QString &worksFolder, PageCache &cache, QString &listedFolder,
                     const ListingProgress &progress)
 {
-    QString root = worksFolder;
-    while (root.size() > 1 && root.endsWith(u'/'))
-        root.chop(1);
+    QString root = QDir::cleanPath(worksFolder);
     listedFolder = root + u'/';
     cache.setRoot(root);
 

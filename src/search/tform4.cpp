@@ -105,6 +105,13 @@ void TForm4::showEvent(QShowEvent *event)
     QTimer::singleShot(0, this, &TForm4::FormActivate);
 }
 
+void TForm4::hideEvent(QHideEvent *event)
+{
+    // The next showing activates the window again, however it was left.
+    m_activated = false;
+    QDialog::hideEvent(event);
+}
+
 void TForm4::FormActivate()
 {
     if (m_busy)
@@ -274,7 +281,6 @@ void TForm4::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    m_activated = false;
     QDialog::closeEvent(event);
 }
 

@@ -88,6 +88,7 @@ signals:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     void reject() override;
     void closeEvent(QCloseEvent *event) override;
 

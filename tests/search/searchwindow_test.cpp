@@ -146,6 +146,16 @@ TEST_F(SearchWindowTest, LookCommandSearchesTitlesAndCloseChangesNothing)
     EXPECT_FALSE(m_form->RunLookSearch(u"nan"_s));
     EXPECT_EQ(m_form->state().levels.levelCount(), 1);
     EXPECT_EQ(form4()->tag(), norvix::search::Titles);
+
+    // Opened again from the footer: the whole listing, from the cache at the works level.
+    bool listed = false;
+    QTimer::singleShot(0, m_form.get(), [&] {
+        listed = waitUntil([&] { return ready() && form4()->HitTitles->count() == 3; });
+        form4()->BitBtn3->click();
+    });
+    EXPECT_FALSE(m_form->Form4->kensaku());
+    EXPECT_TRUE(listed);
+    EXPECT_EQ(m_form->state().ListedFolder, works() + u'/');
 }
 
 TEST_F(SearchWindowTest, LookPanelLinksAndUnlinksTheCurrentPage)
