@@ -50,6 +50,8 @@ bool readWhole(const QByteArray &path, FileStamp *stamp, std::vector<char> &byte
         if (n == 0)
             break;
         got += size_t(n);
+        if (got == size_t(st.st_size))
+            break; // all the file had when it was opened; its stamp tells a later change
     }
     ::close(fd);
     bytes.resize(got);
