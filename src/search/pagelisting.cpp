@@ -27,8 +27,6 @@ namespace {
 struct FoundPage
 {
     QString relativePath;
-    QString listedName; // the name in small letters: the file-name title comes from it
-    PageRecordPtr cached;
     PageRecordPtr record;
 };
 
@@ -54,8 +52,7 @@ struct FolderEntry
     bool isFolder = false;
     FolderId id{};
     QString text;      // the name decoded
-    QString lowerText; // pages: the name in small letters
-    PageRecordPtr record;
+    PageRecordPtr record; // pages: what was read
 };
 
 // What reading a folder's pages needs: the records of the last listing by file, to keep
@@ -89,7 +86,7 @@ void readFolder(FolderRead &folder, const ReadContext &context)
             continue;
         if (type != DT_REG && type != DT_DIR && type != DT_LNK && type != DT_UNKNOWN)
             continue;
-        FolderEntry entry{QByteArray(e->d_name), false, {}, {}, {}, {}};
+        FolderEntry entry{QByteArray(e->d_name), false, {}, {}, {}};
         if (type != DT_REG) {
             struct stat st;
             const QByteArray path = folder.path + '/' + entry.name;
@@ -112,7 +109,6 @@ void readFolder(FolderRead &folder, const ReadContext &context)
         entry.text = QFile::decodeName(entry.name);
         if (entry.isFolder)
             continue;
-        entry.lowerText = pf::asciiLower(entry.text);
         const QByteArray path = folder.path + '/' + entry.name;
         const PageRecordPtr old = context.previous.value(path);
         if (old && old->readable) {
@@ -121,7 +117,8 @@ void readFolder(FolderRead &folder, const ReadContext &context)
                 entry.record = old;
         }
         if (!entry.record)
-            entry.record = readPageRecord(QFile::decodeName(path), entry.lowerText);
+            // The file-name title comes from the name in small letters.
+            entry.record = readPageRecord(QFile::decodeName(path), pf::asciiLower(entry.text));
         if (*context.progress)
             (*context.progress)(entry.record->title);
     }
@@ -168,7 +165,7 @@ std::vector<FoundPage> walkWorksFolder(const QString &root, const ReadContext &c
                 if (entry.isFolder)
                     walk(path, entry.id);
                 else
-                    pages.push_back({path, entry.lowerText, {}, entry.record});
+                    pages.push_back({path, entry.record});
             }
         };
     walk(QString(), rootId);

@@ -180,27 +180,19 @@ qsizetype findIn(QByteArrayView text, const char *what)
     return at ? static_cast<const char *>(at) - text.data() : -1;
 }
 
-// platform::declaredEncoding without copying the head: the same rules on the bytes as
-// they are, letters compared in small letters.
+// platform::declaredEncoding, asked only when the head names a charset at all (it copies
+// the head for every call).
 std::optional<pf::TextEncoding> declaredCharset(QByteArrayView bytes)
 {
     const qsizetype size = qMin<qsizetype>(bytes.size(), 4096);
-    thread_local std::array<char, 4096> buffer;
-    char *lower = buffer.data();
+    thread_local std::array<char, 4096> lower;
     for (qsizetype i = 0; i < size; ++i) {
         const char c = bytes[i];
-        lower[i] = c >= 'A' && c <= 'Z' ? char(c + 32) : c;
+        lower[size_t(i)] = c >= 'A' && c <= 'Z' ? char(c + 32) : c;
     }
-    const QByteArrayView head(lower, size);
-    const auto at = [&](const char *what, qsizetype from) -> qsizetype {
-        if (from > size)
-            return -1;
-        const void *hit = memmem(lower + from, size_t(size - from), what, std::strlen(what));
-        return hit ? static_cast<const char *>(hit) - lower : -1;
-    };
-    if (at("charset", 0) < 0)
+    if (!memmem(lower.data(), size_t(size), "charset", 7))
         return std::nullopt;
-    return pf::declaredEncoding(head);
+    return pf::declaredEncoding(QByteArrayView(lower.data(), size));
 }
 
 } // namespace
