@@ -158,6 +158,20 @@ TEST_F(SearchWindowTest, LookCommandSearchesTitlesAndCloseChangesNothing)
     EXPECT_EQ(m_form->state().ListedFolder, works() + u'/');
 }
 
+TEST_F(SearchWindowTest, RightClickOnTheFooterPanelOpensTheWebSearchPage)
+{
+    const QString searchPage = writeFile(m_dir.path(), u"websearch.html"_s, "<html>search</html>");
+    qputenv("NORVIX_WEB_SEARCH", QUrl::fromLocalFile(searchPage).toString().toUtf8() + "?q=%1");
+    QTest::mouseClick(m_form->kensaku2, Qt::RightButton);
+    qunsetenv("NORVIX_WEB_SEARCH");
+    EXPECT_TRUE(waitUntil([&] {
+        return !m_form->WebBrowser1->isLoading()
+               && m_form->WebBrowser1->LocationURL().contains(u"websearch.html"_s);
+    }));
+    EXPECT_FALSE(form4()->isVisible());
+    EXPECT_EQ(m_form->state().levels.levelCount(), 1);
+}
+
 TEST_F(SearchWindowTest, LookPanelLinksAndUnlinksTheCurrentPage)
 {
     // The current page is the first tag, a.htm; d.htm gets the links.
