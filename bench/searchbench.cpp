@@ -66,6 +66,7 @@ int main(int argc, char **argv)
     t.start();
     session.FormActivate(works, top, listedFolder, {});
     report("listing", seconds(t), session.Hits.size());
+    // For profiling the listing alone.
     if (qEnvironmentVariableIsSet("NORVIX_BENCH_LISTING_ONLY"))
         return 0;
 
