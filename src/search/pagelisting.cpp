@@ -12,6 +12,7 @@
 #include <dirent.h>
 #include <functional>
 #include <map>
+#include <numeric>
 #include <set>
 #include <sys/stat.h>
 #include <utility>
@@ -212,34 +213,41 @@ ListingResult ZENBU(const QString &worksFolder, PageCache &cache, QString &liste
 
 void SortPages(PageList &pages, int mode)
 {
-    struct Keyed
+    struct Key
     {
-        QByteArray key;
+        quint64 prefix = 0; // the key's first bytes, big end first, for quick comparing
+        QByteArray bytes;
         int width = 0;
-        qsizetype index = 0;
     };
-    std::vector<Keyed> keyed(size_t(pages.size()));
-    for (qsizetype i = 0; i < pages.size(); ++i) {
-        Keyed &k = keyed[size_t(i)];
-        k.index = i;
-        const QString &title = pages.titles.at(i);
-        if (mode < TitleLength)
-            k.key = titleSortKey(title);
-        else
+    std::vector<Key> keys(size_t(pages.size()));
+    QtConcurrent::blockingMap(keys, [&](Key &k) {
+        const QString &title = pages.titles.at(&k - keys.data());
+        if (mode < TitleLength) {
+            k.bytes = titleSortKey(title);
+            for (qsizetype i = 0; i < 8; ++i)
+                k.prefix = (k.prefix << 8) | (i < k.bytes.size() ? uchar(k.bytes[i]) : 0);
+        } else {
             k.width = pf::sjisWidth(QStringView(title).left(
                 title.contains(u'#') ? title.indexOf(u'#') : title.size()));
-    }
+        }
+    });
+    std::vector<int> order(keys.size());
+    std::iota(order.begin(), order.end(), 0);
     if (mode < TitleLength)
-        std::stable_sort(keyed.begin(), keyed.end(),
-                         [](const Keyed &a, const Keyed &b) { return a.key < b.key; });
+        std::stable_sort(order.begin(), order.end(), [&keys](int a, int b) {
+            const Key &x = keys[size_t(a)];
+            const Key &y = keys[size_t(b)];
+            return x.prefix != y.prefix ? x.prefix < y.prefix : x.bytes < y.bytes;
+        });
     else
-        std::stable_sort(keyed.begin(), keyed.end(),
-                         [](const Keyed &a, const Keyed &b) { return a.width < b.width; });
+        std::stable_sort(order.begin(), order.end(), [&keys](int a, int b) {
+            return keys[size_t(a)].width < keys[size_t(b)].width;
+        });
     PageList sorted;
     sorted.paths.reserve(pages.size());
     sorted.titles.reserve(pages.size());
-    for (const Keyed &k : keyed)
-        sorted.append(pages.paths.at(k.index), pages.titles.at(k.index));
+    for (int i : order)
+        sorted.append(pages.paths.at(i), pages.titles.at(i));
     pages = std::move(sorted);
 }
 

@@ -28,7 +28,7 @@ public:
     {
         single.fill(kInvalid);
         pair.assign(256 * 256, kInvalid);
-        encoded.assign(0x10000, {});
+        encoded.assign(0x10000, 0);
         iconv_t dec = iconv_open("UTF-16LE", "CP932");
         iconv_t enc = iconv_open("CP932", "UTF-16LE");
         if (dec == reinterpret_cast<iconv_t>(-1) || enc == reinterpret_cast<iconv_t>(-1))
@@ -54,8 +54,12 @@ public:
             char out[8];
             char *o = out;
             size_t oLeft = sizeof out;
-            if (iconv(enc, &in, &inLeft, &o, &oLeft) != size_t(-1) && inLeft == 0)
-                encoded[c] = QByteArray(out, o - out);
+            if (iconv(enc, &in, &inLeft, &o, &oLeft) != size_t(-1) && inLeft == 0) {
+                if (o - out == 1)
+                    encoded[c] = quint32(uchar(out[0])) | (1u << 24);
+                else if (o - out == 2)
+                    encoded[c] = quint32(uchar(out[0])) | (quint32(uchar(out[1])) << 8) | (2u << 24);
+            }
             iconv(enc, nullptr, nullptr, nullptr, nullptr);
         }
         iconv_close(dec);
@@ -73,7 +77,8 @@ public:
 
     std::array<int, 256> single{};
     std::vector<int> pair;
-    std::vector<QByteArray> encoded;
+    // The Shift_JIS bytes of each BMP character, length in the top byte; 0 for none.
+    std::vector<quint32> encoded;
     // The UTF-8 bytes of each character, length in the top byte; 0 for none.
     std::array<quint32, 256> singleUtf8{};
     std::array<quint32, 256> singleFoldedUtf8{};
@@ -357,6 +362,20 @@ bool FoldedMatcher::foundIn(QByteArrayView text) const
     return false;
 }
 
+namespace {
+void appendShiftJis(QByteArray &out, const ShiftJisTables &t, char32_t cp)
+{
+    const quint32 e = cp < 0x10000 && !t.encoded.empty() ? t.encoded[cp] : 0;
+    if (e == 0) {
+        out.append("&#" + QByteArray::number(uint(cp)) + ';');
+        return;
+    }
+    out.append(char(e & 0xFF));
+    if ((e >> 24) == 2)
+        out.append(char((e >> 8) & 0xFF));
+}
+} // namespace
+
 QByteArray encodeShiftJis(QStringView text)
 {
     const ShiftJisTables &t = tables();
@@ -378,11 +397,7 @@ QByteArray encodeShiftJis(QStringView text)
         } else if (crlf[i].isSurrogate()) {
             cp = 0xFFFD;
         }
-        const QByteArray sjis = cp < 0x10000 ? t.encoded[cp] : QByteArray();
-        if (sjis.isEmpty())
-            out.append("&#" + QByteArray::number(uint(cp)) + ';');
-        else
-            out.append(sjis);
+        appendShiftJis(out, t, cp);
     }
     return out;
 }
@@ -403,11 +418,7 @@ QByteArray titleSortKey(QStringView title)
             cp = QChar::surrogateToUcs4(title[i], title[i + 1]);
             ++i;
         }
-        const QByteArray sjis = cp < 0x10000 && !t.encoded.empty() ? t.encoded[cp] : QByteArray();
-        if (sjis.isEmpty())
-            key.append("&#" + QByteArray::number(uint(cp)) + ';');
-        else
-            key.append(sjis);
+        appendShiftJis(key, t, cp);
     }
     return key;
 }
