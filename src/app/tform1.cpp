@@ -97,6 +97,7 @@ TForm1::TForm1(const StartupInfo &start, QWidget *parent)
     buildWindow();
     connectLearnerRecords(*this);
     m_authoring = std::make_unique<PageAuthoring>(*this);
+    createSearchWindow();
 }
 
 TForm1::~TForm1()
@@ -506,6 +507,7 @@ void TForm1::FormClose()
 void TForm1::destroyBrowsers()
 {
     // The pages go while the event loop and the profile are still there.
+    destroySearchWindow();
     for (Browser **b : {&WebBrowser1, &WebBrowser2, &WebBrowser3, &WebBrowser4}) {
         delete *b;
         *b = nullptr;

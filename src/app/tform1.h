@@ -24,6 +24,9 @@ class TagPane;
 namespace norvix::commands {
 class CommandRunner;
 }
+namespace norvix::search {
+class TForm4;
+}
 
 namespace norvix::app {
 
@@ -106,6 +109,13 @@ public:
     // Height of the lower pane (0 hides it).
     void setLowerPaneHeight(int height);
 
+    // Search and heading links (searchwiring.cpp).
+    void kensaku2MouseDown(Qt::MouseButton button);
+    void PLOOKMouseDown(Qt::MouseButton button);
+    // The LOOK command: the search window on the word; true when a level was pushed.
+    bool RunLookSearch(const QString &word);
+    search::TForm4 *Form4 = nullptr;
+
     // Browser events.
     void WebBrowser1BeforeNavigate2(NavigationRequest &request);
     void WebBrowser4BeforeNavigate2(NavigationRequest &request);
@@ -175,6 +185,9 @@ private:
     void FormClose();
     void destroyBrowsers();
     void buildWindow();
+    void createSearchWindow();
+    void destroySearchWindow();
+    void pushSearchLevel(navigation::Level level);
     QWidget *buildCoverPane();
     QWidget *buildPagePane();
     QWidget *buildTagPane();

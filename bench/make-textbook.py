@@ -1,0 +1,119 @@
+#!/usr/bin/env python3
+"""Makes a large textbook for the search benchmarks.
+
+make-textbook.py FOLDER PAGES [--seed N]
+
+Pages of 3 to 8 KB, half Shift_JIS and half UTF-8, spread over three levels of
+sub-folders, 1% marked NOTFIND, a cover page, and beside FOLDER a 100 KB page
+(FOLDER.page100k.html) for heading linking. The words the benchmark searches for are
+written to FOLDER.words (one per line: an ASCII word found in about 3% of the pages, one Japanese word).
+"""
+import argparse
+import os
+import random
+
+JA = ("植物 光合成 葉緑体 根 茎 花 種子 発芽 観察 実験 気温 天気 雲 雨 水蒸気 地層 化石 火山 "
+      "地震 電流 電圧 磁石 回路 振り子 てこ 水溶液 酸性 アルカリ性 中和 燃焼 酸素 二酸化炭素 "
+      "呼吸 消化 血液 心臓 骨 筋肉 昆虫 メダカ 微生物 生態系 食物連鎖 太陽 月 星座 惑星 "
+      "流れる水 土地 季節 温度計 顕微鏡 結晶 ものの溶け方 空気 音 光 反射 屈折").split()
+EN = ("photosynthesis chlorophyll root stem flower seed germination observation experiment "
+      "temperature weather cloud rain vapor stratum fossil volcano earthquake current voltage "
+      "magnet circuit pendulum lever solution acid alkali neutral combustion oxygen carbon "
+      "respiration digestion blood heart bone muscle insect medaka microbe ecosystem food chain "
+      "sun moon constellation planet river land season thermometer microscope crystal air "
+      "sound light reflection refraction").split()
+FILLER = ("です ます そして しかし これは 次に ここで 考えよう 調べよう まとめ わかったこと "
+          "the and of to is in that it for on with as").split()
+
+
+def paragraph(rng, words):
+    out = []
+    for _ in range(words):
+        r = rng.random()
+        if r < 0.12:
+            out.append(rng.choice(JA))
+        elif r < 0.20:
+            out.append(rng.choice(EN))
+        else:
+            out.append(rng.choice(FILLER))
+    return " ".join(out)
+
+
+def title_for(rng, i):
+    r = rng.random()
+    if r < 0.03:
+        return rng.choice(JA)  # a plain term: heading links find these in page text
+    if r < 0.05:
+        return rng.choice(EN)
+    base = rng.choice(JA) + "の" + rng.choice(("観察", "実験", "まとめ", "ふしぎ", "しくみ"))
+    extra = rng.choice(("", "#" + rng.choice(JA), "?" + rng.choice(FILLER)))
+    return f"{base}{i}{extra}"
+
+
+def page(rng, title, size, encoding, notfind):
+    head = ["<HTML>", "<HEAD>"]
+    if encoding == "cp932" and rng.random() < 0.7:
+        head.append('<META http-equiv="Content-Type" content="text/html; charset=Shift_JIS">')
+    elif encoding == "utf-8" and rng.random() < 0.5:
+        head.append('<meta charset="UTF-8">')
+    head += [f"<TITLE>{title}</TITLE>", "</HEAD>", "<BODY>"]
+    body = [f"<H1>{title}</H1>"]
+    if notfind:
+        body.append("<!-- NOTFIND -->")
+    if rng.random() < 0.03:
+        body.append(f"<P>{paragraph(rng, 10)} Phototropism {paragraph(rng, 10)}</P>")
+    written = 0
+    while written < size:
+        r = rng.random()
+        if r < 0.15:
+            body.append(f'<IMG src="p{rng.randrange(100)}.png" alt="{rng.choice(JA)}">')
+        elif r < 0.25:
+            body.append(f'<A href="page{rng.randrange(1000)}.html">{rng.choice(EN)}</A>')
+        else:
+            body.append(f"<P>{paragraph(rng, rng.randrange(20, 60))}</P>")
+        written += len(body[-1].encode(encoding, "replace")) + 2
+    text = "\r\n".join(head + body + ["</BODY>", "</HTML>", ""])
+    return text.encode(encoding, "xmlcharrefreplace")
+
+
+def folders(rng, count):
+    result = [""]
+    for u in range(count):
+        unit = f"unit{u:02d}"
+        result.append(unit)
+        for s in range(4):
+            sec = f"{unit}/sec{s}"
+            result.append(sec)
+            for p in range(3):
+                result.append(f"{sec}/part{p}")
+    return result
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("folder")
+    ap.add_argument("pages", type=int)
+    ap.add_argument("--seed", type=int, default=1)
+    args = ap.parse_args()
+    rng = random.Random(args.seed)
+    root = args.folder.rstrip("/")
+    dirs = folders(rng, max(2, args.pages // 800))
+    for d in dirs:
+        os.makedirs(os.path.join(root, d), exist_ok=True)
+    with open(os.path.join(root, "_index.html"), "wb") as f:
+        f.write(page(rng, "表紙", 3000, "cp932", False))
+    for i in range(args.pages):
+        d = rng.choice(dirs)
+        encoding = "cp932" if i % 2 == 0 else "utf-8"
+        name = f"{i % 100:02d}_p{i}.html" if rng.random() < 0.8 else f"P{i}.HTM"
+        data = page(rng, title_for(rng, i), rng.randrange(3000, 8000), encoding, rng.random() < 0.01)
+        with open(os.path.join(root, d, name), "wb") as f:
+            f.write(data)
+    with open(root + ".page100k.html", "wb") as f:
+        f.write(page(rng, "長いページ", 100_000, "cp932", False))
+    with open(root + ".words", "w", encoding="utf-8") as f:
+        f.write("phototropism\n顕微鏡\n")
+
+
+if __name__ == "__main__":
+    main()

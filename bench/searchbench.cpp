@@ -1,0 +1,124 @@
+// Times the search window's work on a generated textbook, in one process, in the order a
+// teacher meets it: the first listing, full-text searches, a repeated search, and heading
+// linking of one long page. Prints one "name seconds" line per step; run-search-bench.sh
+// puts ripgrep beside it.
+#include "platform/textcodec.h"
+#include "search/headinglinks.h"
+#include "search/pagetext.h"
+#include "search/searchsession.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTextStream>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace norvix::search;
+
+namespace {
+
+double seconds(const QElapsedTimer &t)
+{
+    return double(t.nsecsElapsed()) / 1e9;
+}
+
+void report(const char *name, double s, qsizetype count = -1)
+{
+    if (count >= 0)
+        std::printf("%s %.6f %lld\n", name, s, static_cast<long long>(count));
+    else
+        std::printf("%s %.6f\n", name, s);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() < 6) {
+        std::fprintf(stderr, "usage: %s WORKS WORD1 WORD2 PAGE TITLES_OUT\n", argv[0]);
+        return 2;
+    }
+    const QString works = args.at(1);
+    const QString word1 = args.at(2);
+    const QString word2 = args.at(3);
+    const QString page = args.at(4);
+    const QString titlesOut = args.at(5);
+    const QString top = works + u'/';
+
+    SearchSession session;
+    QString listedFolder = u"xxx"_s;
+    QElapsedTimer t;
+
+    t.start();
+    pageTextUtf8("\x82\xa0");
+    report("tables_decode", seconds(t));
+    t.start();
+    titleSortKey(u"\u3042");
+    report("tables_encode", seconds(t));
+
+    t.start();
+    session.FormActivate(works, top, listedFolder, {});
+    report("listing", seconds(t), session.Hits.size());
+    // For profiling the listing alone.
+    if (qEnvironmentVariableIsSet("NORVIX_BENCH_LISTING_ONLY"))
+        return 0;
+
+    t.start();
+    SearchOutcome one = session.search(word1, FullText);
+    report("search1", seconds(t), one.hits.size());
+    session.undo();
+
+    t.start();
+    SearchOutcome two = session.search(word1 + u' ' + word2, FullText);
+    report("search2", seconds(t), two.hits.size());
+    session.undo();
+
+    std::vector<double> repeats;
+    for (int i = 0; i < 7; ++i) {
+        t.start();
+        SearchOutcome again = session.search(word1, FullText);
+        repeats.push_back(seconds(t));
+        session.undo();
+    }
+    std::sort(repeats.begin(), repeats.end());
+    report("search1_repeated", repeats[repeats.size() / 2]);
+
+    // Heading linking: the listing in length order (from the cache, as at the works
+    // level), the words, and the page rewritten.
+    std::vector<double> linking;
+    QStringList words;
+    for (int i = 0; i < 5; ++i) {
+        t.start();
+        session.Tag = TitleLength;
+        session.FormActivate(works, top, listedFolder, {});
+        words = headingLinkWords(session.ListBox, works, page);
+        QString error;
+        if (!PLOOKMouseDown(page, true, words, &error)) {
+            std::fprintf(stderr, "%s\n", qPrintable(error));
+            return 1;
+        }
+        linking.push_back(seconds(t));
+    }
+    std::sort(linking.begin(), linking.end());
+    report("heading_links", linking[linking.size() / 2], words.size());
+
+    // Only the text change, for comparison with the whole operation.
+    const QString text = norvix::platform::readTextFile(page)->text;
+    t.start();
+    const QString linked = headingLinkedText(text, true, words);
+    report("heading_links_text", seconds(t), linked.count(u"$LOOK"_s));
+
+    QFile out(titlesOut);
+    if (out.open(QIODevice::WriteOnly)) {
+        // UTF-8 patterns; the script tells rg the page is Shift_JIS.
+        out.write((words.join(u'\n') + u'\n').toUtf8());
+    }
+    return 0;
+}

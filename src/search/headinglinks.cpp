@@ -1,0 +1,381 @@
+#include "search/headinglinks.h"
+
+#include "navigation/textconversions.h"
+#include "platform/files.h"
+#include "platform/sjistext.h"
+#include "platform/textcodec.h"
+#include "search/pagetext.h"
+#include "search/wordfinder.h"
+
+#include <QDir>
+
+#include <algorithm>
+#include <vector>
+
+using namespace Qt::Literals::StringLiterals;
+namespace pf = norvix::platform;
+
+namespace norvix::search {
+
+namespace {
+
+// Position of an upper-case ASCII pattern in text, letters compared without case.
+qsizetype findMarker(QStringView text, QStringView upperPattern, qsizetype from)
+{
+    const QChar first = upperPattern[0];
+    for (qsizetype i = text.indexOf(first, from); i >= 0; i = text.indexOf(first, i + 1)) {
+        if (i + upperPattern.size() > text.size())
+            return -1;
+        bool same = true;
+        for (qsizetype k = 1; k < upperPattern.size() && same; ++k) {
+            const char16_t c = text[i + k].unicode();
+            same = (c >= 'a' && c <= 'z' ? char16_t(c - 32) : c) == upperPattern[k].unicode();
+        }
+        if (same)
+            return i;
+    }
+    return -1;
+}
+
+bool markerAt(QStringView text, qsizetype i, QStringView upperPattern)
+{
+    if (i + upperPattern.size() > text.size())
+        return false;
+    for (qsizetype k = 0; k < upperPattern.size(); ++k) {
+        const char16_t c = text[i + k].unicode();
+        if ((c >= 'a' && c <= 'z' ? char16_t(c - 32) : c) != upperPattern[k].unicode())
+            return false;
+    }
+    return true;
+}
+
+// Where the things linking looks for stand in the body: every "<", every link start and
+// end, and every place of a character that begins one of the words. After a word made
+// links the places are moved along rather than found again: the body changed only where
+// the word stood.
+class BodyIndex
+{
+public:
+    explicit BodyIndex(const QStringList &words) : m_bucketOf(0x10000, -1)
+    {
+        for (const QString &word : words) {
+            int &bucket = m_bucketOf[word[0].unicode()];
+            if (bucket < 0)
+                bucket = m_buckets++;
+        }
+    }
+
+    void build(QStringView body)
+    {
+        m_lt.clear();
+        m_linkStart.clear();
+        m_linkEnd.clear();
+        m_places.assign(size_t(m_buckets), {});
+        m_placesAt.assign(size_t(m_buckets), 0);
+        m_changes.clear();
+        const QChar *text = body.data();
+        for (qsizetype i = 0; i < body.size(); ++i) {
+            const char16_t c = text[i].unicode();
+            if (c == '<') {
+                m_lt.push_back(i);
+                if (markerAt(body, i, u"<A HREF="))
+                    m_linkStart.push_back(i);
+                if (markerAt(body, i, u"</A"))
+                    m_linkEnd.push_back(i);
+            }
+            if (const int bucket = m_bucketOf[c]; bucket >= 0)
+                m_places[size_t(bucket)].push_back(i);
+        }
+        m_lastGt = body.lastIndexOf(u'>');
+    }
+
+    // The word at the old places edits now stands as markup, in body, the new text. The
+    // places of word beginnings move when a word needs them; most are needed once.
+    void moveAlong(QStringView body, const std::vector<qsizetype> &edits, qsizetype wordLength,
+                   const QString &markup)
+    {
+        Change change{edits, wordLength, markup};
+        std::vector<qsizetype> ltIn, startIn, endIn;
+        for (qsizetype i = 0; i < markup.size(); ++i) {
+            if (markup[i] != u'<')
+                continue;
+            ltIn.push_back(i);
+            if (markerAt(markup, i, u"<A HREF="))
+                startIn.push_back(i);
+            if (markerAt(markup, i, u"</A"))
+                endIn.push_back(i);
+        }
+        shift(m_lt, change, ltIn);
+        shift(m_linkStart, change, startIn);
+        shift(m_linkEnd, change, endIn);
+        // A marker that began just before a word may have reached into it.
+        const qsizetype grow = markup.size() - wordLength;
+        for (size_t e = 0; e < edits.size(); ++e) {
+            const qsizetype start = edits[e] + qsizetype(e) * grow;
+            for (auto it = std::lower_bound(m_lt.begin(), m_lt.end(), start - 8);
+                 it != m_lt.end() && *it < start; ++it) {
+                fixMarker(m_linkStart, *it, markerAt(body, *it, u"<A HREF="));
+                fixMarker(m_linkEnd, *it, markerAt(body, *it, u"</A"));
+            }
+        }
+        m_lastGt = body.lastIndexOf(u'>');
+        m_changes.push_back(std::move(change));
+    }
+
+    const std::vector<qsizetype> &placesOf(QChar first)
+    {
+        const size_t bucket = size_t(m_bucketOf[first.unicode()]);
+        for (; m_placesAt[bucket] < m_changes.size(); ++m_placesAt[bucket]) {
+            const Change &change = m_changes[m_placesAt[bucket]];
+            std::vector<qsizetype> inside;
+            for (qsizetype i = 0; i < change.markup.size(); ++i)
+                if (size_t(m_bucketOf[change.markup[i].unicode()]) == bucket)
+                    inside.push_back(i);
+            shift(m_places[bucket], change, inside);
+        }
+        return m_places[bucket];
+    }
+
+    static qsizetype nextOf(const std::vector<qsizetype> &list, qsizetype from)
+    {
+        const auto it = std::lower_bound(list.begin(), list.end(), from);
+        return it == list.end() ? -1 : *it;
+    }
+    qsizetype nextLt(qsizetype from) const { return nextOf(m_lt, from); }
+    qsizetype nextLinkStart(qsizetype from) const { return nextOf(m_linkStart, from); }
+    qsizetype nextLinkEnd(qsizetype from) const { return nextOf(m_linkEnd, from); }
+    qsizetype lastGt() const { return m_lastGt; }
+
+private:
+    struct Change
+    {
+        std::vector<qsizetype> edits; // where the word stood, in the text before
+        qsizetype wordLength = 0;
+        QString markup;
+    };
+
+    // Places in the text before a change to places after it: those where the word stood
+    // go, those in each markup (offsets inside) come in.
+    static void shift(std::vector<qsizetype> &list, const Change &change,
+                      const std::vector<qsizetype> &inside)
+    {
+        const std::vector<qsizetype> &edits = change.edits;
+        const qsizetype grow = change.markup.size() - change.wordLength;
+        std::vector<qsizetype> out;
+        out.reserve(list.size() + edits.size() * inside.size());
+        size_t e = 0;
+        const auto emitMarkup = [&] {
+            const qsizetype start = edits[e] + qsizetype(e) * grow;
+            for (qsizetype r : inside)
+                out.push_back(start + r);
+            ++e;
+        };
+        for (qsizetype p : list) {
+            while (e < edits.size() && edits[e] + change.wordLength <= p)
+                emitMarkup();
+            if (e < edits.size() && p >= edits[e])
+                continue; // where the word stood
+            out.push_back(p + qsizetype(e) * grow);
+        }
+        while (e < edits.size())
+            emitMarkup();
+        list = std::move(out);
+    }
+
+    static void fixMarker(std::vector<qsizetype> &list, qsizetype at, bool present)
+    {
+        const auto it = std::lower_bound(list.begin(), list.end(), at);
+        const bool there = it != list.end() && *it == at;
+        if (present && !there)
+            list.insert(it, at);
+        else if (!present && there)
+            list.erase(it);
+    }
+
+    std::vector<int> m_bucketOf;
+    int m_buckets = 0;
+    std::vector<std::vector<qsizetype>> m_places;
+    std::vector<size_t> m_placesAt; // changes applied to each list of places
+    std::vector<Change> m_changes;
+    std::vector<qsizetype> m_lt, m_linkStart, m_linkEnd;
+    qsizetype m_lastGt = -1;
+};
+
+// One word over the body: returns true and sets out when a link was made; edits get the
+// places of the linked occurrences.
+bool linkWord(const QString &body, BodyIndex &index, const QString &word, QString *out,
+              std::vector<qsizetype> *edits)
+{
+    const QString markup = u"<A href=\"$LOOK "_s + word + u"\">"_s + word + u"</A>"_s;
+    const std::vector<qsizetype> &places = index.placesOf(word[0]);
+    size_t place = 0;
+    // The first occurrence of the word at or after from.
+    const auto nextOccurrence = [&](qsizetype from) -> qsizetype {
+        for (; place < places.size(); ++place) {
+            const qsizetype at = places[place];
+            if (at >= from && QStringView(body).sliced(at).startsWith(word))
+                return at;
+        }
+        return -1;
+    };
+    QString result;
+    qsizetype copied = 0; // body[copied, pos) is unchanged text still to be copied
+    qsizetype pos = 0;
+    bool linked = false;
+    qsizetype b;
+    while ((b = nextOccurrence(pos)) >= 0) {
+        const qsizetype a = index.nextLinkStart(pos);
+        const qsizetype c = index.nextLinkEnd(pos);
+        if (a >= 0 && c >= 0 && a < b && b < c) {
+            // Inside a link: pass over its end tag.
+            pos = c + 1;
+            const qsizetype gt = body.indexOf(u'>', pos);
+            if (gt >= 0)
+                pos = gt + 1;
+            continue;
+        }
+        const qsizetype end = b + word.size();
+        const qsizetype lt = index.nextLt(end);
+        bool inAttribute = false;
+        bool inTag = false;
+        if (lt >= 0) {
+            const QStringView between = QStringView(body).sliced(end, lt - end);
+            inAttribute = between.contains(u'"');
+            inTag = between.contains(u'>');
+        } else {
+            inTag = index.lastGt() >= end;
+        }
+        if (!inAttribute && !inTag) {
+            if (!linked)
+                result.reserve(body.size() + body.size() / 8);
+            result.append(QStringView(body).sliced(copied, b - copied));
+            result.append(markup);
+            edits->push_back(b);
+            copied = end;
+            linked = true;
+        }
+        pos = end;
+    }
+    if (!linked)
+        return false;
+    result.append(QStringView(body).sliced(copied));
+    *out = std::move(result);
+    return true;
+}
+
+QString asLines(const QString &text)
+{
+    QString t = text;
+    t.replace(u"\r\n"_s, u"\n"_s);
+    t.replace(u'\r', u'\n');
+    if (!t.isEmpty() && !t.endsWith(u'\n'))
+        t.append(u'\n');
+    t.replace(u"\n"_s, u"\r\n"_s);
+    return t;
+}
+
+} // namespace
+
+QString removeLookLinks(const QString &text)
+{
+    QString out;
+    qsizetype pos = 0;
+    qsizetype start;
+    while ((start = findMarker(text, u"<A HREF=\"$LOOK", pos)) >= 0) {
+        const qsizetype tagEnd = text.indexOf(u'>', start);
+        if (tagEnd < 0)
+            break; // an unfinished start tag stays as it is
+        out.append(QStringView(text).sliced(pos, start - pos));
+        pos = tagEnd + 1;
+        const qsizetype close = findMarker(text, u"</A>", pos);
+        if (close >= 0) {
+            out.append(QStringView(text).sliced(pos, close - pos));
+            pos = close + 4;
+        }
+    }
+    if (pos == 0)
+        return text;
+    out.append(QStringView(text).sliced(pos));
+    return out;
+}
+
+QStringList headingLinkWords(const PageList &pages, const QString &worksFolder,
+                             const QString &pagePath)
+{
+    // Listed paths are clean and relative, so the works folder's clean form is enough.
+    const QString root = QDir::cleanPath(worksFolder) + u'/';
+    const QString self = QDir::cleanPath(pagePath);
+    QStringList words;
+    words.reserve(pages.size());
+    for (qsizetype i = pages.size() - 1; i >= 0; --i) {
+        const QString &listed = pages.paths.at(i);
+        if (self.size() == root.size() + listed.size()
+            && QStringView(self).left(root.size()).compare(root, Qt::CaseInsensitive) == 0
+            && QStringView(self).sliced(root.size()).compare(listed, Qt::CaseInsensitive) == 0)
+            continue;
+        const QString &title = pages.titles.at(i);
+        const qsizetype hash = title.indexOf(u'#');
+        const QString word = navigation::EscapeTitle(hash >= 0 ? title.left(hash) : title);
+        if (!word.isEmpty())
+            words.append(word);
+    }
+    return words;
+}
+
+QString linkHeadingWords(const QString &text, const QStringList &wordsLongestFirst)
+{
+    // The head (through the title, and on to the end of the head) is never changed.
+    qsizetype bodyStart = pf::asciiIndexOf(text, u"</TITLE>");
+    bodyStart = bodyStart < 0 ? 0 : bodyStart;
+    if (const qsizetype head = pf::asciiIndexOf(text, u"</HEAD>", bodyStart); head >= 0)
+        bodyStart = head;
+    QString body = text.mid(bodyStart);
+
+    // A word absent from the body before linking cannot appear outside the links made
+    // here: the markup adds only its own words, and a word holds no "<" or ">" to reach
+    // across a link's edge. Such words change nothing and are passed over.
+    const std::vector<bool> occurs = WordFinder(wordsLongestFirst).occurring(body);
+    QStringList words;
+    for (qsizetype i = 0; i < wordsLongestFirst.size(); ++i)
+        if (occurs[size_t(i)])
+            words.append(wordsLongestFirst.at(i));
+    BodyIndex index(words);
+    index.build(body);
+    for (const QString &word : std::as_const(words)) {
+        QString linked;
+        std::vector<qsizetype> edits;
+        if (linkWord(body, index, word, &linked, &edits)) {
+            body = std::move(linked);
+            index.moveAlong(body, edits, word.size(),
+                            u"<A href=\"$LOOK "_s + word + u"\">"_s + word + u"</A>"_s);
+        }
+    }
+    return text.left(bodyStart) + body;
+}
+
+QString headingLinkedText(const QString &text, bool link, const QStringList &wordsLongestFirst)
+{
+    const QString unlinked = removeLookLinks(text);
+    return link ? linkHeadingWords(unlinked, wordsLongestFirst) : unlinked;
+}
+
+bool PLOOKMouseDown(const QString &pagePath, bool leftButton,
+                    const QStringList &wordsLongestFirst, QString *error)
+{
+    const std::optional<pf::TextFile> page = pf::readTextFile(pagePath, error);
+    if (!page)
+        return false;
+    if (page->hadDecodeErrors) {
+        if (error)
+            *error = u"文字コードを正しく読み取れないため、ページを書き換えません: %1"_s.arg(pagePath);
+        return false;
+    }
+    const QString text = headingLinkedText(page->text, leftButton, wordsLongestFirst);
+    const QString lines = asLines(text);
+    const QByteArray bytes = page->encoding == pf::TextEncoding::ShiftJis
+                                 ? encodeShiftJis(lines)
+                                 : pf::encodeText(lines, page->encoding);
+    return pf::writeFileAtomically(pagePath, bytes, error);
+}
+
+} // namespace norvix::search

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "search/pagelisting.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace norvix::search {
+
+// Removes every link whose start reads <A HREF="$LOOK in any letter case: its start and
+// end tags go, its text stays.
+QString removeLookLinks(const QString &text);
+
+// The link words for the page at pagePath, longest first: each listed page's title before
+// "#", escaped as HTML writes it; the page's own title and empty words are left out.
+// pages must be sorted by title length, shortest first (SortPages with TitleLength).
+QStringList headingLinkWords(const PageList &pages, const QString &worksFolder,
+                             const QString &pagePath);
+
+// Turns each occurrence of the words (longest first) in the page body into a LOOK link,
+// except in the head, inside links, attribute values and tags.
+QString linkHeadingWords(const QString &text, const QStringList &wordsLongestFirst);
+
+// Unlinks, and with link also links again: the whole text change of the LOOK panel.
+QString headingLinkedText(const QString &text, bool link, const QStringList &wordsLongestFirst);
+
+// Reads the page, changes it as headingLinkedText does and writes it back atomically in
+// its own encoding with CR LF line ends. On failure the page is left as it was and error
+// says why (a page whose bytes do not decode cleanly is not rewritten, since writing it
+// back would replace those bytes).
+bool PLOOKMouseDown(const QString &pagePath, bool leftButton,
+                    const QStringList &wordsLongestFirst, QString *error);
+
+} // namespace norvix::search

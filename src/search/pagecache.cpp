@@ -1,0 +1,124 @@
+#include "search/pagecache.h"
+
+#include "navigation/pagetitle.h"
+#include "search/pagetext.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <cerrno>
+#include <vector>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace norvix::search {
+
+namespace {
+
+FileStamp stampOf(const struct stat &st)
+{
+    return {qint64(st.st_size), qint64(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec};
+}
+
+// Plain POSIX reads into a buffer each thread keeps: with tens of thousands of small pages
+// the per-file cost of QFile (its engine, buffers and extra stat calls) is larger than the
+// read itself.
+bool readWhole(const QByteArray &path, FileStamp *stamp, std::vector<char> &bytes)
+{
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    *stamp = stampOf(st);
+    bytes.resize(size_t(st.st_size) + 1);
+    size_t got = 0;
+    while (true) {
+        if (got == bytes.size())
+            bytes.resize(bytes.size() + 4096); // the file grew while being read
+        const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            ::close(fd);
+            return false;
+        }
+        if (n == 0)
+            break;
+        got += size_t(n);
+        if (got == size_t(st.st_size))
+            break; // all the file had when it was opened; its stamp tells a later change
+    }
+    ::close(fd);
+    bytes.resize(got);
+    return true;
+}
+
+// Page texts are stored a large block at a time per thread. Thousands of separate
+// allocations from many threads make the heaps grow in small steps, and every step
+// locks the memory map that all the other threads' page faults need.
+class TextBlock
+{
+public:
+    static constexpr qsizetype kSize = 4 * 1024 * 1024;
+    explicit TextBlock(qsizetype size) : m_data(new char[size_t(size)]), m_size(size) {}
+    char *free() { return m_data.get() + m_used; }
+    qsizetype room() const { return m_size - m_used; }
+    void commit(qsizetype n) { m_used += n; }
+
+private:
+    std::unique_ptr<char[]> m_data;
+    qsizetype m_size = 0;
+    qsizetype m_used = 0;
+};
+
+std::shared_ptr<TextBlock> blockWithRoom(qsizetype n)
+{
+    thread_local std::shared_ptr<TextBlock> current;
+    if (!current || current->room() < n)
+        current = std::make_shared<TextBlock>(std::max(n, TextBlock::kSize));
+    return current;
+}
+
+} // namespace
+
+std::optional<FileStamp> fileStamp(const QByteArray &nativePath)
+{
+    struct stat st;
+    if (::stat(nativePath.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    return stampOf(st);
+}
+
+std::optional<FileStamp> fileStamp(const QString &path)
+{
+    return fileStamp(QFile::encodeName(path));
+}
+
+PageRecordPtr readPageRecord(const QString &path, const QString &fileName)
+{
+    auto record = std::make_shared<PageRecord>();
+    thread_local std::vector<char> bytes;
+    record->nativePath = QFile::encodeName(path);
+    if (!readWhole(record->nativePath, &record->stamp, bytes)) {
+        record->title = navigation::titleFromFileName(fileName);
+        return record;
+    }
+    record->readable = true;
+    const QByteArrayView raw(bytes.data(), qsizetype(bytes.size()));
+    const std::shared_ptr<TextBlock> block = blockWithRoom(raw.size() * 3 + 4);
+    PageFacts facts;
+    const qsizetype n = digestPageInto(raw, fileName, block->free(), &facts);
+    record->folded = QByteArrayView(block->free(), n);
+    block->commit(n);
+    record->storage = block;
+    record->title = std::move(facts.title);
+    record->searchable = facts.searchable;
+    return record;
+}
+
+} // namespace norvix::search

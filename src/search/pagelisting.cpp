@@ -1,0 +1,254 @@
+#include "search/pagelisting.h"
+
+#include "platform/sjistext.h"
+#include "search/pagetext.h"
+
+#include <QDir>
+#include <QFile>
+#include <QtConcurrent/QtConcurrentMap>
+
+#include <algorithm>
+#include <cstring>
+#include <dirent.h>
+#include <functional>
+#include <map>
+#include <numeric>
+#include <set>
+#include <sys/stat.h>
+#include <utility>
+#include <vector>
+
+using namespace Qt::Literals::StringLiterals;
+namespace pf = norvix::platform;
+
+namespace norvix::search {
+
+namespace {
+
+struct FoundPage
+{
+    QString relativePath;
+    PageRecordPtr record;
+};
+
+// The name rule on the name's bytes: "l" appended, it contains ".html" (so .htm, .html and
+// names such as x.html.bak), and it does not begin with "_"; letters compared in small
+// letters.
+bool isListedName(const char *name)
+{
+    if (name[0] == '_')
+        return false;
+    QByteArray lower(name);
+    for (char &c : lower)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c + 32);
+    return lower.contains(".html") || lower.endsWith(".htm");
+}
+
+using FolderId = std::pair<dev_t, ino_t>;
+
+struct FolderEntry
+{
+    QByteArray name;
+    bool isFolder = false;
+    FolderId id{};
+    QString text;      // the name decoded
+    PageRecordPtr record; // pages: what was read
+};
+
+// What reading a folder's pages needs: the records of the last listing by file, to keep
+// those whose file has not changed.
+struct ReadContext
+{
+    QHash<QByteArray, PageRecordPtr> previous;
+    const ListingProgress *progress = nullptr;
+};
+
+struct FolderRead
+{
+    QByteArray path; // one path that reaches the folder
+    FolderId id{};
+    bool ok = false;
+    std::vector<FolderEntry> entries; // listed pages and folders, sorted by name
+};
+
+void readFolder(FolderRead &folder, const ReadContext &context)
+{
+    DIR *dir = ::opendir(folder.path.constData());
+    if (!dir)
+        return;
+    folder.ok = true;
+    while (const dirent *e = ::readdir(dir)) {
+        if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0)
+            continue;
+        unsigned char type = e->d_type;
+        const bool candidate = isListedName(e->d_name);
+        if (type == DT_REG && !candidate)
+            continue;
+        if (type != DT_REG && type != DT_DIR && type != DT_LNK && type != DT_UNKNOWN)
+            continue;
+        FolderEntry entry{QByteArray(e->d_name), false, {}, {}, {}};
+        if (type != DT_REG) {
+            struct stat st;
+            const QByteArray path = folder.path + '/' + entry.name;
+            if (::stat(path.constData(), &st) != 0)
+                continue; // a dangling link is neither file nor folder
+            if (S_ISDIR(st.st_mode)) {
+                entry.isFolder = true;
+                entry.id = {st.st_dev, st.st_ino};
+            } else if (!S_ISREG(st.st_mode) || !candidate) {
+                continue;
+            }
+        }
+        folder.entries.push_back(std::move(entry));
+    }
+    ::closedir(dir);
+    std::sort(folder.entries.begin(), folder.entries.end(),
+              [](const FolderEntry &a, const FolderEntry &b) { return a.name < b.name; });
+    // The folder's pages are read here too, so that reading pages overlaps with walking.
+    for (FolderEntry &entry : folder.entries) {
+        entry.text = QFile::decodeName(entry.name);
+        if (entry.isFolder)
+            continue;
+        const QByteArray path = folder.path + '/' + entry.name;
+        const PageRecordPtr old = context.previous.value(path);
+        if (old && old->readable) {
+            const std::optional<FileStamp> stamp = fileStamp(path);
+            if (stamp && *stamp == old->stamp)
+                entry.record = old;
+        }
+        if (!entry.record)
+            // The file-name title comes from the name in small letters.
+            entry.record = readPageRecord(QFile::decodeName(path), pf::asciiLower(entry.text));
+        if (*context.progress)
+            (*context.progress)(entry.record->title);
+    }
+}
+
+// The walk in two steps: every distinct folder is read once, a level of the tree at a
+// time and its folders in parallel (reading folders is most of a walk's time); then the
+// pages are put in walk order from what was read, each folder entered once, so the order
+// does not depend on which thread read what first.
+std::vector<FoundPage> walkWorksFolder(const QString &root, const ReadContext &context)
+{
+    std::vector<FoundPage> pages;
+    const QByteArray rootPath = QFile::encodeName(root);
+    struct stat st;
+    if (::stat(rootPath.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return pages;
+    std::map<FolderId, FolderRead> folders;
+    const FolderId rootId{st.st_dev, st.st_ino};
+    std::vector<FolderRead> level{{rootPath, rootId, false, {}}};
+    std::set<FolderId> queued{rootId};
+    while (!level.empty()) {
+        QtConcurrent::blockingMap(level, [&context](FolderRead &f) { readFolder(f, context); });
+        std::vector<FolderRead> next;
+        for (FolderRead &folder : level) {
+            for (const FolderEntry &entry : folder.entries)
+                if (entry.isFolder && queued.insert(entry.id).second)
+                    next.push_back({folder.path + '/' + entry.name, entry.id, false, {}});
+            const FolderId id = folder.id;
+            folders.emplace(id, std::move(folder));
+        }
+        level = std::move(next);
+    }
+
+    std::set<FolderId> entered;
+    const std::function<void(const QString &, const FolderId &)> walk =
+        [&](const QString &relative, const FolderId &id) {
+            if (!entered.insert(id).second)
+                return;
+            const auto it = folders.find(id);
+            if (it == folders.end() || !it->second.ok)
+                return; // a folder that cannot be read ends its walk
+            for (const FolderEntry &entry : it->second.entries) {
+                const QString path = relative.isEmpty() ? entry.text : relative + u'/' + entry.text;
+                if (entry.isFolder)
+                    walk(path, entry.id);
+                else
+                    pages.push_back({path, entry.record});
+            }
+        };
+    walk(QString(), rootId);
+    return pages;
+}
+
+} // namespace
+
+PageTitle ReadPageTitle(const QString &path)
+{
+    const int slash = int(path.lastIndexOf(u'/'));
+    const PageRecordPtr record = readPageRecord(path, pf::asciiLower(path.mid(slash + 1)));
+    return {record->title, record->searchable, record->readable};
+}
+
+ListingResult ZENBU(const QString &worksFolder, PageCache &cache, QString &listedFolder,
+                    const ListingProgress &progress)
+{
+    QString root = QDir::cleanPath(worksFolder);
+    listedFolder = root + u'/';
+    cache.setRoot(root);
+
+    ReadContext context;
+    context.progress = &progress;
+    context.previous.reserve(cache.count());
+    cache.forEach([&context](const PageRecordPtr &record) {
+        context.previous.insert(record->nativePath, record);
+    });
+    std::vector<FoundPage> found = walkWorksFolder(root, context);
+
+    ListingResult result;
+    QHash<QString, PageRecordPtr> records;
+    records.reserve(qsizetype(found.size()));
+    for (FoundPage &page : found) {
+        if (!page.record->readable)
+            ++result.unreadable;
+        if (page.record->searchable)
+            result.pages.append(page.relativePath, page.record->title);
+        records.insert(page.relativePath, std::move(page.record));
+    }
+    cache.replaceAll(std::move(records));
+    return result;
+}
+
+void SortPages(PageList &pages, int mode)
+{
+    struct Key
+    {
+        quint64 prefix = 0; // the key's first bytes, big end first, for quick comparing
+        QByteArray bytes;
+        int width = 0;
+    };
+    std::vector<Key> keys(size_t(pages.size()));
+    QtConcurrent::blockingMap(keys, [&](Key &k) {
+        const QString &title = pages.titles.at(&k - keys.data());
+        if (mode < TitleLength) {
+            k.bytes = titleSortKey(title);
+            for (qsizetype i = 0; i < 8; ++i)
+                k.prefix = (k.prefix << 8) | (i < k.bytes.size() ? uchar(k.bytes[i]) : 0);
+        } else {
+            k.width = pf::sjisWidth(QStringView(title).left(
+                title.contains(u'#') ? title.indexOf(u'#') : title.size()));
+        }
+    });
+    std::vector<int> order(keys.size());
+    std::iota(order.begin(), order.end(), 0);
+    if (mode < TitleLength)
+        std::stable_sort(order.begin(), order.end(), [&keys](int a, int b) {
+            const Key &x = keys[size_t(a)];
+            const Key &y = keys[size_t(b)];
+            return x.prefix != y.prefix ? x.prefix < y.prefix : x.bytes < y.bytes;
+        });
+    else
+        std::stable_sort(order.begin(), order.end(), [&keys](int a, int b) {
+            return keys[size_t(a)].width < keys[size_t(b)].width;
+        });
+    PageList sorted;
+    sorted.paths.reserve(pages.size());
+    sorted.titles.reserve(pages.size());
+    for (int i : order)
+        sorted.append(pages.paths.at(i), pages.titles.at(i));
+    pages = std::move(sorted);
+}
+
+} // namespace norvix::search

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "search/pagecache.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace norvix::search {
+
+// Pages as the search window holds them: paths relative to the works folder ("/"
+// between folders) and titles, line for line.
+struct PageList
+{
+    QStringList paths;
+    QStringList titles;
+
+    qsizetype size() const { return paths.size(); }
+    bool isEmpty() const { return paths.isEmpty(); }
+    void clear()
+    {
+        paths.clear();
+        titles.clear();
+    }
+    void append(const QString &path, const QString &title)
+    {
+        paths.append(path);
+        titles.append(title);
+    }
+    friend bool operator==(const PageList &, const PageList &) = default;
+};
+
+// What a search looks at and how the listing is sorted (the window's Tag).
+enum SearchMode : int { FullText = 0, Titles = 1, TitleLength = 2 };
+
+// The title of the page at path and whether it may be listed (its text holds no
+// "NOTFIND"). A page that cannot be read gets its file-name title and counts as listable.
+struct PageTitle
+{
+    QString title;
+    bool searchable = true;
+    bool readable = true;
+};
+PageTitle ReadPageTitle(const QString &path);
+
+// Called from the reading threads with each title read, for a progress display.
+using ListingProgress = std::function<void(const QString &title)>;
+
+struct ListingResult
+{
+    PageList pages;        // in walk order, not yet sorted
+    int unreadable = 0;    // pages listed under their file-name title
+};
+
+// Lists every page of the works folder and its sub-folders (names containing ".htm",
+// not beginning with "_", without "NOTFIND"), reading the files in parallel and keeping
+// what was read in cache; unchanged files are taken from the cache. Sets listedFolder
+// to the works folder with a trailing "/". A folder reached twice (through links) is
+// walked once.
+ListingResult ZENBU(const QString &worksFolder, PageCache &cache, QString &listedFolder,
+                    const ListingProgress &progress = {});
+
+// Sorts by title (modes FullText and Titles) or by the Shift_JIS width of the title part
+// before "#" (TitleLength), ascending; equal keys keep their order.
+void SortPages(PageList &pages, int mode);
+
+} // namespace norvix::search

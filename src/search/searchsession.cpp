@@ -1,0 +1,87 @@
+#include "search/searchsession.h"
+
+#include "navigation/textconversions.h"
+
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace norvix::search {
+
+namespace {
+QString withoutTrailingSlash(QString folder)
+{
+    while (folder.size() > 1 && folder.endsWith(u'/'))
+        folder.chop(1);
+    return folder;
+}
+} // namespace
+
+SearchSession::Activation SearchSession::FormActivate(const QString &worksFolder,
+                                                      const QString &levelFolder,
+                                                      QString &ListedFolder,
+                                                      const QString &boxText,
+                                                      const ListingProgress &progress,
+                                                      const std::function<void()> &sorting)
+{
+    Activation activation;
+    m_worksFolder = withoutTrailingSlash(worksFolder);
+    LastSearchText = boxText;
+    ListBox.clear();
+    if (ListedFolder != levelFolder) {
+        ListingResult listing = ZENBU(m_worksFolder, m_cache, ListedFolder, progress);
+        ListBox = std::move(listing.pages);
+        ListBoxBk = ListBox;
+        activation.listed = true;
+        activation.unreadable = listing.unreadable;
+    } else {
+        ListBox = ListBoxBk;
+    }
+    if (!ListBox.isEmpty()) {
+        if (sorting)
+            sorting();
+        SortPages(ListBox, Tag);
+    }
+    Hits = ListBox;
+    if (Tag == Titles)
+        activation.search = search(boxText, Titles);
+    return activation;
+}
+
+SearchOutcome SearchSession::search(const QString &boxText, int mode)
+{
+    LastSearchText = boxText;
+    Tag = mode;
+    ListBox = Hits;
+    SearchOutcome outcome = SearchWords(Hits, boxText, Tag, m_worksFolder, m_cache);
+    Hits = outcome.hits;
+    return outcome;
+}
+
+QString SearchSession::undo()
+{
+    Hits = ListBox;
+    return LastSearchText;
+}
+
+std::optional<navigation::Level> SearchSession::tagLevel() const
+{
+    if (Hits.isEmpty())
+        return std::nullopt;
+    navigation::Level level;
+    level.pages = Hits.paths;
+    level.titles = Hits.titles;
+    level.index = 0;
+    level.folder = m_worksFolder + u'/';
+    return level;
+}
+
+PreviewTarget previewTarget(const QString &entry, const QString &worksFolder)
+{
+    if (entry.contains(u"http://"))
+        return {QString(), entry};
+    const QString path = entry.contains(u':') ? navigation::UrlToLocalPath(entry)
+                                              : withoutTrailingSlash(worksFolder) + u'/' + entry;
+    return {path, (path.startsWith(u'/') ? u"file://"_s : u"file:///"_s) + path};
+}
+
+} // namespace norvix::search

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "navigation/levelstack.h"
+#include "search/pagecache.h"
+#include "search/pagelisting.h"
+#include "search/wordsearch.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace norvix::search {
+
+// What the search window keeps between openings: the listing and its cache, the current
+// result and the state before the last search. The window shows it; the main window owns
+// the listing's cache key (ListedFolder) and hands it in.
+class SearchSession final
+{
+public:
+    // The window's Tag: what a search looks at and how the listing is sorted.
+    int Tag = FullText;
+    QString LastSearchText;
+    PageList ListBox;   // the listing as built and sorted; then the state before a search
+    PageList ListBoxBk; // the last full listing, in walk order
+    PageList Hits;      // the current result
+
+    struct Activation
+    {
+        bool listed = false; // the pages were read again (the cache key did not match)
+        int unreadable = 0;  // pages listed under their file-name title
+        SearchOutcome search; // the title search of mode Titles
+    };
+    // What opening the window does: the listing, taken from the last one while the
+    // current level is the works folder and nothing reset the key, sorted by the mode;
+    // in mode Titles, then the title search with the box text.
+    Activation FormActivate(const QString &worksFolder, const QString &levelFolder,
+                            QString &ListedFolder, const QString &boxText,
+                            const ListingProgress &progress = {},
+                            const std::function<void()> &sorting = {});
+
+    // "検索" (FullText) and "LOOK" (Titles): narrows the current result by the box.
+    SearchOutcome search(const QString &boxText, int mode);
+    // "戻る": the result before the last search; returns the text to put back in the box.
+    QString undo();
+    // "タグ": the result as a new level whose folder is the works folder; nothing when
+    // there are no hits.
+    std::optional<navigation::Level> tagLevel() const;
+
+    PageCache &cache() { return m_cache; }
+    const QString &worksFolder() const { return m_worksFolder; }
+
+private:
+    PageCache m_cache;
+    QString m_worksFolder;
+};
+
+// The address the preview shows for a result entry, and the local page path it names
+// (empty for a web address).
+struct PreviewTarget
+{
+    QString pagePath;
+    QString address;
+};
+PreviewTarget previewTarget(const QString &entry, const QString &worksFolder);
+
+} // namespace norvix::search

@@ -1,0 +1,309 @@
+#include "search/tform4.h"
+
+#include "app/browser/browser.h"
+#include "ui_tform4.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QMessageBox>
+#include <QMutex>
+#include <QThread>
+#include <QTimer>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace norvix::search {
+
+struct TForm4::Progress
+{
+    QMutex mutex;
+    QString title;
+    bool sorting = false;
+};
+
+TForm4::TForm4(Host host, QWidget *parent)
+    : QDialog(parent), ui(std::make_unique<Ui::TForm4>()), m_host(std::move(host)),
+      m_progressTimer(new QTimer(this)), m_progress(std::make_shared<Progress>())
+{
+    ui->setupUi(this);
+    BitBtn1 = ui->BitBtn1;
+    BitBtn2 = ui->BitBtn2;
+    BitBtn3 = ui->BitBtn3;
+    BitBtn4 = ui->BitBtn4;
+    BitBtn5 = ui->BitBtn5;
+    BitBtn6 = ui->BitBtn6;
+    Edit1 = ui->Edit1;
+    Label1 = ui->Label1;
+    Panel11 = ui->Panel11;
+    HitTitles = ui->HitTitles;
+    // A sizeable tool window without a system menu.
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    QFont boxFont = ui->Edit1->font();
+    boxFont.setPixelSize(16);
+    ui->Edit1->setFont(boxFont);
+    ui->BitBtn3->setShortcut(QKeySequence(Qt::Key_Escape));
+
+    WebBrowser1 = new app::Browser(ui->WebBrowser1Pane);
+    ui->previewLayout->addWidget(WebBrowser1);
+    connect(WebBrowser1, &app::Browser::BeforeNavigate2, this,
+            &TForm4::WebBrowser1BeforeNavigate2);
+    ui->Splitter1->setStretchFactor(0, 3);
+    ui->Splitter1->setStretchFactor(1, 1);
+    ui->Panel11->hide();
+
+    connect(ui->BitBtn1, &QPushButton::clicked, this, &TForm4::BitBtn1Click);
+    connect(ui->BitBtn2, &QPushButton::clicked, this, &TForm4::BitBtn2Click);
+    connect(ui->BitBtn3, &QPushButton::clicked, this, &TForm4::BitBtn3Click);
+    connect(ui->BitBtn4, &QPushButton::clicked, this, &TForm4::BitBtn4Click);
+    connect(ui->BitBtn5, &QPushButton::clicked, this, &TForm4::BitBtn5Click);
+    connect(ui->BitBtn6, &QPushButton::clicked, this, &TForm4::BitBtn6Click);
+    connect(ui->HitTitles, &QListWidget::itemClicked, this, &TForm4::ListBox2Click);
+
+    m_progressTimer->setInterval(50);
+    connect(m_progressTimer, &QTimer::timeout, this, [this] {
+        QMutexLocker lock(&m_progress->mutex);
+        ui->Panel11->setText(m_progress->sorting ? u"ソート中!!"_s : m_progress->title);
+    });
+}
+
+TForm4::~TForm4() = default;
+
+std::optional<navigation::Level> TForm4::kensaku()
+{
+    setTag(FullText);
+    ui->Edit1->clear();
+    if (exec() != Accepted)
+        return std::nullopt;
+    return m_session.tagLevel();
+}
+
+std::optional<navigation::Level> TForm4::LOOK(const QString &word)
+{
+    setTag(Titles);
+    ui->Edit1->setText(word);
+    if (exec() != Accepted)
+        return std::nullopt;
+    return m_session.tagLevel();
+}
+
+PageList TForm4::titlesByLength()
+{
+    setTag(TitleLength);
+    listing(false);
+    return m_session.ListBox;
+}
+
+void TForm4::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (m_activated)
+        return;
+    m_activated = true;
+    // Only the progress strip shows while a long listing runs.
+    resize(ui->Panel11->width() - 2, ui->Panel11->height());
+    QTimer::singleShot(0, this, &TForm4::FormActivate);
+}
+
+void TForm4::hideEvent(QHideEvent *event)
+{
+    // The next showing activates the window again, however it was left.
+    m_activated = false;
+    QDialog::hideEvent(event);
+}
+
+void TForm4::FormActivate()
+{
+    if (m_busy)
+        return;
+    ui->Panel11->show();
+    ui->Panel11->raise();
+    ui->BitBtn1->setFocus();
+    listing(true);
+    ui->Panel11->hide();
+    if (m_host.mainWindow)
+        move(m_host.mainWindow->frameGeometry().topLeft());
+    resize(911, 600);
+    emit resultShown();
+}
+
+void TForm4::listing(bool showProgress)
+{
+    const QString box = ui->Edit1->text();
+    const QString levelFolder = m_host.currentLevelFolder ? m_host.currentLevelFolder() : QString();
+    QString scratchKey;
+    QString &listedFolder = m_host.listedFolder ? *m_host.listedFolder : scratchKey;
+    {
+        QMutexLocker lock(&m_progress->mutex);
+        m_progress->title.clear();
+        m_progress->sorting = false;
+    }
+    const std::shared_ptr<Progress> progress = m_progress;
+    ListingProgress report;
+    std::function<void()> sorting;
+    if (showProgress) {
+        report = [progress](const QString &title) {
+            QMutexLocker lock(&progress->mutex);
+            progress->title = title;
+        };
+        sorting = [progress] {
+            QMutexLocker lock(&progress->mutex);
+            progress->sorting = true;
+        };
+    }
+    SearchSession::Activation activation;
+    runBusy([&] {
+        activation = m_session.FormActivate(m_host.worksFolder, levelFolder, listedFolder, box,
+                                            report, sorting);
+    });
+    for (int i = 0; i < activation.unreadable; ++i)
+        QApplication::beep();
+    showHits();
+    ui->Edit1->setFocus();
+    previewFirst();
+}
+
+void TForm4::runBusy(const std::function<void()> &work)
+{
+    m_busy = true;
+    setButtonsEnabled(false);
+    m_progressTimer->start();
+    // The page reading itself runs on the thread pool; this thread only waits for it, so
+    // that the window repaints meanwhile.
+    QEventLoop loop;
+    QThread *thread = QThread::create(work);
+    connect(thread, &QThread::finished, &loop, &QEventLoop::quit);
+    thread->start();
+    if (!thread->isFinished())
+        loop.exec();
+    thread->wait();
+    delete thread;
+    m_progressTimer->stop();
+    setButtonsEnabled(true);
+    m_busy = false;
+}
+
+void TForm4::setButtonsEnabled(bool enabled)
+{
+    for (QWidget *w : {static_cast<QWidget *>(ui->BitBtn1), static_cast<QWidget *>(ui->BitBtn2),
+                       static_cast<QWidget *>(ui->BitBtn3), static_cast<QWidget *>(ui->BitBtn4),
+                       static_cast<QWidget *>(ui->BitBtn5), static_cast<QWidget *>(ui->BitBtn6),
+                       static_cast<QWidget *>(ui->HitTitles)})
+        w->setEnabled(enabled);
+}
+
+void TForm4::showHits()
+{
+    ui->HitTitles->clear();
+    ui->HitTitles->addItems(m_session.Hits.titles);
+    ui->Label1->setText(QString::number(m_session.Hits.size()));
+}
+
+void TForm4::previewFirst()
+{
+    if (m_session.Hits.isEmpty())
+        return;
+    ui->HitTitles->setCurrentRow(0);
+    ListBox2Click();
+}
+
+void TForm4::runSearch(int mode)
+{
+    if (m_busy)
+        return;
+    const QString box = ui->Edit1->text();
+    SearchOutcome outcome;
+    runBusy([&] { outcome = m_session.search(box, mode); });
+    showHits();
+    if (!outcome.ok())
+        QMessageBox::critical(this, u"Norvix"_s, outcome.error);
+    previewFirst();
+    ui->Edit1->setFocus();
+    emit resultShown();
+}
+
+void TForm4::BitBtn1Click()
+{
+    runSearch(FullText);
+}
+
+void TForm4::BitBtn6Click()
+{
+    runSearch(Titles);
+}
+
+void TForm4::BitBtn4Click()
+{
+    if (m_busy)
+        return;
+    const QString box = m_session.undo();
+    showHits();
+    ui->Edit1->setText(box);
+    ui->Edit1->setFocus();
+}
+
+void TForm4::BitBtn5Click()
+{
+    if (m_busy)
+        return;
+    setTag(FullText);
+    FormActivate();
+}
+
+void TForm4::BitBtn2Click()
+{
+    if (m_busy)
+        return;
+    if (m_session.Hits.isEmpty()) {
+        QDialog::reject();
+        return;
+    }
+    m_session.ListBox = m_session.Hits;
+    accept();
+}
+
+void TForm4::BitBtn3Click()
+{
+    reject();
+}
+
+void TForm4::reject()
+{
+    if (m_busy)
+        return;
+    setWindowTitle(QString());
+    QDialog::reject();
+}
+
+void TForm4::closeEvent(QCloseEvent *event)
+{
+    if (m_busy) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+void TForm4::ListBox2Click()
+{
+    const int row = ui->HitTitles->currentRow();
+    if (row < 0 || row >= m_session.Hits.size())
+        return;
+    const PreviewTarget target = previewTarget(m_session.Hits.paths.at(row), m_host.worksFolder);
+    if (m_host.setCurrentPage)
+        m_host.setCurrentPage(target.pagePath, target.address);
+    setWindowTitle(target.address);
+    if (target.pagePath.isEmpty())
+        WebBrowser1->Navigate(target.address);
+    else
+        WebBrowser1->Navigate(QUrl::fromLocalFile(target.pagePath));
+}
+
+void TForm4::WebBrowser1BeforeNavigate2(app::NavigationRequest &request)
+{
+    // Link commands do nothing here.
+    if (request.address.contains(u'$') || request.url.toString().contains(u'$'))
+        request.cancel = true;
+}
+
+} // namespace norvix::search

@@ -1,0 +1,115 @@
+#pragma once
+
+#include "navigation/levelstack.h"
+#include "search/searchsession.h"
+
+#include <QDialog>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace Ui {
+class TForm4;
+}
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QTimer;
+
+namespace norvix::app {
+class Browser;
+struct NavigationRequest;
+} // namespace norvix::app
+
+namespace norvix::search {
+
+// The search window: every page of the works folder with its title, narrowed down by
+// words of the text or of the titles, the selected hit previewed; "タグ" hands the hits
+// back as a new level.
+class TForm4 final : public QDialog
+{
+    Q_OBJECT
+public:
+    // What the window needs of the main window, which owns the listing's cache key.
+    struct Host
+    {
+        QString worksFolder;
+        std::function<QString()> currentLevelFolder; // the top level's folder ("/" at the end)
+        QString *listedFolder = nullptr;             // ListedFolder
+        // The previewed hit becomes the main window's current page (path may be empty).
+        std::function<void(const QString &path, const QString &address)> setCurrentPage;
+        QWidget *mainWindow = nullptr; // the window opens over its top-left corner
+    };
+
+    explicit TForm4(Host host, QWidget *parent = nullptr);
+    ~TForm4() override;
+
+    // Opened from the footer panel: an empty box, full-text mode. The level to push when
+    // the window was left with "タグ".
+    std::optional<navigation::Level> kensaku();
+    // The LOOK command: a title search on the word, shown modally.
+    std::optional<navigation::Level> LOOK(const QString &word);
+    // The listing sorted by title length, shortest first, without showing the window
+    // (heading links). Leaves the window in that mode.
+    PageList titlesByLength();
+
+    // The window's Tag: what a search looks at and how the listing is sorted.
+    int tag() const { return m_session.Tag; }
+    void setTag(int tag) { m_session.Tag = tag; }
+    SearchSession &session() { return m_session; }
+    // True while a listing or a search runs.
+    bool isBusy() const { return m_busy; }
+
+    // Handlers by the window's names.
+    void FormActivate();
+    void BitBtn1Click();
+    void BitBtn2Click();
+    void BitBtn3Click();
+    void BitBtn4Click();
+    void BitBtn5Click();
+    void BitBtn6Click();
+    void ListBox2Click();
+    void WebBrowser1BeforeNavigate2(app::NavigationRequest &request);
+
+    // Controls by the names the window gives them.
+    QPushButton *BitBtn1 = nullptr, *BitBtn2 = nullptr, *BitBtn3 = nullptr, *BitBtn4 = nullptr,
+                *BitBtn5 = nullptr, *BitBtn6 = nullptr;
+    QLineEdit *Edit1 = nullptr;
+    QLabel *Label1 = nullptr;
+    QLabel *Panel11 = nullptr;
+    QListWidget *HitTitles = nullptr;
+    app::Browser *WebBrowser1 = nullptr;
+
+signals:
+    // A listing or search has finished and its result is on screen (tests wait on it).
+    void resultShown();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void reject() override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    // Runs work off the window's thread while the window keeps repainting; its buttons
+    // do nothing meanwhile.
+    void runBusy(const std::function<void()> &work);
+    void setButtonsEnabled(bool enabled);
+    void showHits();
+    void previewFirst();
+    void runSearch(int mode);
+    void listing(bool showProgress);
+
+    std::unique_ptr<Ui::TForm4> ui;
+    Host m_host;
+    SearchSession m_session;
+    bool m_busy = false;
+    bool m_activated = false;
+    QTimer *m_progressTimer = nullptr;
+    struct Progress;
+    std::shared_ptr<Progress> m_progress;
+};
+
+} // namespace norvix::search

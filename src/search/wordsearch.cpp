@@ -1,0 +1,140 @@
+#include "search/wordsearch.h"
+
+#include "platform/sjistext.h"
+#include "search/pagetext.h"
+
+#include <QtConcurrent/QtConcurrentMap>
+
+#include <atomic>
+#include <numeric>
+#include <vector>
+
+using namespace Qt::Literals::StringLiterals;
+namespace pf = norvix::platform;
+
+namespace norvix::search {
+
+QStringList splitSearchWords(const QString &boxText)
+{
+    QString text = boxText;
+    text.replace(u'\u3000', u' ');
+    text.append(u' ');
+    QStringList words;
+    qsizetype space;
+    while ((space = text.indexOf(u' ')) >= 1) {
+        words.append(text.left(space));
+        text.remove(0, space + 1);
+    }
+    return words;
+}
+
+QString headingSearchText(const QString &title)
+{
+    QString text = title;
+    if (text.contains(u'"')) {
+        text.remove(0, text.indexOf(u'"') + 1);
+        text.remove(0, text.indexOf(u'"') + 1);
+    }
+    if (const qsizetype hash = text.indexOf(u'#'); hash >= 0)
+        text.truncate(hash);
+    if (const qsizetype question = text.indexOf(u'?'); question >= 0)
+        text.truncate(question);
+    return text;
+}
+
+namespace {
+
+PageList titleMatches(const PageList &pages, const QString &word)
+{
+    const QString upperWord = pf::asciiUpper(word);
+    PageList hits;
+    for (qsizetype i = 0; i < pages.size(); ++i) {
+        const QString text = headingSearchText(pages.titles.at(i));
+        if (!text.isEmpty() && pf::asciiUpper(text).contains(upperWord))
+            hits.append(pages.paths.at(i), pages.titles.at(i));
+    }
+    return hits;
+}
+
+struct TextCheck
+{
+    qsizetype index = 0;
+    PageRecordPtr fresh; // set when the file was read again
+    bool readable = true;
+    bool match = false;
+};
+
+// One word over the whole texts. Every file is checked against its cached stamp, so a page
+// changed on disk is searched by what it holds now.
+PageList textMatches(const PageList &pages, const QString &word, const QString &root,
+                     PageCache &cache, QString *error)
+{
+    const FoldedMatcher matcher(word);
+    std::vector<TextCheck> checks(size_t(pages.size()));
+    for (qsizetype i = 0; i < pages.size(); ++i)
+        checks[size_t(i)].index = i;
+
+    std::atomic<qsizetype> firstFailure{pages.size()};
+    const PageCache &records = cache;
+    QtConcurrent::blockingMap(checks, [&](TextCheck &check) {
+        if (check.index > firstFailure.load(std::memory_order_relaxed))
+            return; // the search stops at an unreadable page
+        const QString &relative = pages.paths.at(check.index);
+        PageRecordPtr record = records.find(relative);
+        const std::optional<FileStamp> stamp =
+            record ? fileStamp(record->nativePath) : std::optional<FileStamp>();
+        if (!record || !record->readable || !stamp || *stamp != record->stamp) {
+            const int slash = int(relative.lastIndexOf(u'/'));
+            record = readPageRecord(root + u'/' + relative, pf::asciiLower(relative.mid(slash + 1)));
+            check.fresh = record;
+        }
+        if (!record->readable) {
+            check.readable = false;
+            qsizetype seen = firstFailure.load();
+            while (check.index < seen && !firstFailure.compare_exchange_weak(seen, check.index)) {
+            }
+            return;
+        }
+        check.match = matcher.foundIn(record->folded);
+    });
+
+    PageList hits;
+    const qsizetype failure = firstFailure.load();
+    for (const TextCheck &check : checks) {
+        if (check.fresh)
+            cache.store(pages.paths.at(check.index), check.fresh);
+        if (check.index < failure && check.match)
+            hits.append(pages.paths.at(check.index), pages.titles.at(check.index));
+    }
+    if (failure < pages.size())
+        *error = u"ファイルを読み込めません: %1"_s.arg(root + u'/' + pages.paths.at(failure));
+    return hits;
+}
+
+} // namespace
+
+SearchOutcome SearchWords(const PageList &pages, const QString &boxText, int mode,
+                          const QString &worksFolder, PageCache &cache)
+{
+    QString root = worksFolder;
+    while (root.size() > 1 && root.endsWith(u'/'))
+        root.chop(1);
+    SearchOutcome outcome;
+    outcome.hits = pages;
+    for (const QString &word : splitSearchWords(boxText)) {
+        if (mode == FullText) {
+            QString error;
+            PageList hits = textMatches(outcome.hits, word, root, cache, &error);
+            if (!error.isEmpty()) {
+                outcome.error = error;
+                return outcome;
+            }
+            outcome.hits = std::move(hits);
+        } else {
+            outcome.hits = titleMatches(outcome.hits, word);
+        }
+    }
+    return outcome;
+}
+
+} // namespace norvix::search

@@ -1,0 +1,177 @@
+#include "search/headinglinks.h"
+#include "navigation/textconversions.h"
+#include "platform/sjistext.h"
+#include "platform/textcodec.h"
+#include "printers.h"
+#include "support/testsupport.h"
+
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace norvix::search;
+namespace pf = norvix::platform;
+
+namespace {
+
+QString link(const QString &w)
+{
+    return u"<A href=\"$LOOK "_s + w + u"\">"_s + w + u"</A>"_s;
+}
+
+const QString kHead = u"<HTML><HEAD><TITLE>Apple</TITLE></HEAD><BODY>"_s;
+
+TEST(HeadingLinks, UnlinkInAnyLetterCaseKeepsTheText)
+{
+    const QString text = kHead + u"x <a href=\"$look Apple\">Apple</a> y "_s + link(u"pie"_s)
+                         + u" <A HREF=\"other.html\">keep</A>"_s;
+    EXPECT_EQ(removeLookLinks(text), kHead + u"x Apple y pie <A HREF=\"other.html\">keep</A>"_s);
+    EXPECT_EQ(headingLinkedText(text, false, {u"Apple"_s}), removeLookLinks(text));
+}
+
+TEST(HeadingLinks, LinkingCases)
+{
+    struct Case
+    {
+        const char *what;
+        QString body;
+        QStringList words;
+        QString expected;
+    } cases[] = {
+        {"longest title first, no nesting", u"Apple pie and Apple"_s, {u"Apple pie"_s, u"Apple"_s},
+         link(u"Apple pie"_s) + u" and "_s + link(u"Apple"_s)},
+        {"attribute value", u"<IMG alt=\"Apple\" src=\"a.png\">"_s, {u"Apple"_s},
+         u"<IMG alt=\"Apple\" src=\"a.png\">"_s},
+        {"inside a tag", u"<FONT Apple>x</FONT>"_s, {u"Apple"_s}, u"<FONT Apple>x</FONT>"_s},
+        {"word then a quote before the next tag", u"Apple \"red\"<BR>"_s, {u"Apple"_s},
+         u"Apple \"red\"<BR>"_s},
+        {"inside an existing link", u"<A HREF=\"x.html\">Apple</A> Apple"_s, {u"Apple"_s},
+         u"<A HREF=\"x.html\">Apple</A> "_s + link(u"Apple"_s)},
+        {"escaped title", u"if a&lt;b then"_s, {u"a&lt;b"_s},
+         u"if "_s + link(u"a&lt;b"_s) + u" then"_s},
+        {"case-sensitive", u"apple Apple"_s, {u"Apple"_s}, u"apple "_s + link(u"Apple"_s)},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(linkHeadingWords(kHead + c.body, c.words), kHead + c.expected) << c.what;
+}
+
+TEST(HeadingLinks, HeadIsNeverLinkedAndTwiceEqualsOnce)
+{
+    const QString page = u"<html><head><title>Apple</title><meta name=\"Apple\"></head>"_s
+                         u"<body>Apple and Apple pie</body></html>"_s;
+    const QStringList words{u"Apple pie"_s, u"Apple"_s};
+    const QString once = headingLinkedText(page, true, words);
+    EXPECT_TRUE(once.startsWith(u"<html><head><title>Apple</title><meta name=\"Apple\"></head>"_s));
+    EXPECT_EQ(once.count(u"$LOOK"_s), 2);
+    EXPECT_EQ(headingLinkedText(once, true, words), once);
+}
+
+TEST(HeadingLinks, WordsSkipTheOwnPageAndEscapeTitles)
+{
+    PageList pages; // shortest first, as the listing hands them over
+    pages.append(u"a.html"_s, u"a<b"_s);
+    pages.append(u"unit/Apple.html"_s, u"Apple#line two"_s);
+    pages.append(u"self.html"_s, u"Self title"_s);
+    pages.append(u"e.html"_s, u"#only line two"_s);
+    EXPECT_EQ(headingLinkWords(pages, u"/w"_s, u"/w/SELF.html"_s),
+              QStringList({u"Apple"_s, u"a&lt;b"_s}));
+}
+
+// The linking rules written out the long way, cutting the text as it goes: the fast form
+// (one pass to find which words occur, cursors instead of cuts) must give the same text.
+QString referenceLink(const QString &text, const QStringList &words)
+{
+    QString head;
+    QString r = text;
+    qsizetype t = pf::asciiUpper(r).indexOf(u"</TITLE>"_s);
+    if (t >= 0) {
+        head = r.left(t);
+        r = r.mid(t);
+    }
+    qsizetype h = pf::asciiUpper(r).indexOf(u"</HEAD>"_s);
+    if (h >= 0) {
+        head += r.left(h);
+        r = r.mid(h);
+    }
+    for (const QString &w : words) {
+        QString out;
+        while (r.contains(w)) {
+            const QString u = pf::asciiUpper(r);
+            const qsizetype a = u.indexOf(u"<A HREF="_s), c = u.indexOf(u"</A"_s), b = r.indexOf(w);
+            if (a >= 0 && c >= 0 && a < b && b < c) {
+                out += r.left(c + 1);
+                r = r.mid(c + 1);
+                const qsizetype g = r.indexOf(u'>') + 1;
+                out += r.left(g);
+                r = r.mid(g);
+                continue;
+            }
+            const QString s = r.mid(b + w.size());
+            const qsizetype lt = s.indexOf(u'<'), q = s.indexOf(u'"'), gt = s.indexOf(u'>');
+            const bool keep = (q >= 0 && lt >= 0 && q < lt) || (gt >= 0 && (lt < 0 || gt < lt));
+            out += keep ? r.left(b + w.size()) : r.left(b) + link(w);
+            r = r.mid(b + w.size());
+        }
+        r = out + r;
+    }
+    return head + r;
+}
+
+TEST(HeadingLinks, SameAsTheRulesWrittenOut)
+{
+    QRandomGenerator rng(11);
+    const QStringList pieces{u"Apple"_s, u"pie"_s, u" "_s, u"<B>"_s, u"</B>"_s, u"\""_s, u">"_s,
+                             u"<A HREF=\"x\">"_s, u"</A>"_s, u"LOOK"_s, u"植物"_s, u"の"_s,
+                             u"<IMG alt=\""_s, u"a&lt;b"_s, u"<"_s, u"href"_s, u"<A H"_s,
+                             u"/A"_s, u"REF="_s};
+    const QStringList vocabulary{u"Apple pie"_s, u"Apple"_s, u"pie"_s, u"LOOK"_s, u"植物の"_s,
+                                 u"植物"_s, u"href"_s, u"a&lt;b"_s, u"A"_s, u"OOK A"_s, u"e p"_s,
+                                 u"REF=\"x"_s, u"/A"_s, u"REF="_s};
+    for (int round = 0; round < 2000; ++round) {
+        QString body;
+        for (int i = int(rng.bounded(30)); i > 0; --i)
+            body += pieces.at(int(rng.bounded(pieces.size())));
+        QStringList words;
+        for (int i = int(rng.bounded(6)); i > 0; --i)
+            words += vocabulary.at(int(rng.bounded(vocabulary.size())));
+        std::stable_sort(words.begin(), words.end(), [](const QString &x, const QString &y) {
+            return pf::sjisWidth(x) > pf::sjisWidth(y);
+        });
+        const QString page = u"<TITLE>t</TITLE></HEAD>"_s + body;
+        ASSERT_EQ(linkHeadingWords(page, words), referenceLink(page, words))
+            << qPrintable(body) << " / " << qPrintable(words.join(u'|'));
+    }
+}
+
+TEST(HeadingLinks, PageIsRewrittenInItsOwnEncoding)
+{
+    QTemporaryDir dir;
+    const QString sjis = norvix::test::writeFile(
+        dir.path(), u"s.html"_s,
+        norvix::test::sjisPage(u"自分"_s, u"植物 と <a href=\"$LOOK 古い\">古い</a>"_s));
+    QString error;
+    ASSERT_TRUE(PLOOKMouseDown(sjis, true, {u"植物"_s}, &error)) << qPrintable(error);
+    const pf::TextFile after = pf::decodeTextFile(norvix::test::readBytes(sjis));
+    EXPECT_EQ(after.encoding, pf::TextEncoding::ShiftJis);
+    EXPECT_TRUE(after.text.contains(link(u"植物"_s) + u" と 古い\r\n"_s));
+    EXPECT_FALSE(after.text.contains(u"\r\r"_s));
+    EXPECT_TRUE(after.text.endsWith(u"</HTML>\r\n"_s));
+
+    const QString utf8 = norvix::test::writeFile(dir.path(), u"u.html"_s,
+                                                 u"<title>x</title>\n<body>植物</body>"_s.toUtf8());
+    ASSERT_TRUE(PLOOKMouseDown(utf8, true, {u"植物"_s}, &error));
+    EXPECT_EQ(norvix::test::readBytes(utf8),
+              (u"<title>x</title>\r\n<body>"_s + link(u"植物"_s) + u"</body>\r\n"_s).toUtf8());
+
+    // Bytes that do not decode would be lost on rewriting: the page is left alone.
+    const QByteArray broken = "<meta charset=utf-8><body>\xFF\xFE Apple</body>";
+    const QString bad = norvix::test::writeFile(dir.path(), u"b.html"_s, broken);
+    EXPECT_FALSE(PLOOKMouseDown(bad, true, {u"Apple"_s}, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(norvix::test::readBytes(bad), broken);
+    EXPECT_FALSE(PLOOKMouseDown(dir.filePath(u"missing.html"_s), true, {}, &error));
+}
+
+} // namespace

@@ -1,0 +1,180 @@
+#include "search/pagelisting.h"
+#include "search/searchsession.h"
+#include "printers.h"
+#include "support/testsupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace norvix::search;
+using norvix::test::sjisPage;
+using norvix::test::writeFile;
+
+namespace {
+
+class ListingTest : public ::testing::Test
+{
+protected:
+    QTemporaryDir dir;
+    PageCache cache;
+    QString listedFolder = u"xxx"_s;
+
+    QString works() const { return dir.path(); }
+    PageList list()
+    {
+        ListingResult result = ZENBU(works(), cache, listedFolder);
+        return result.pages;
+    }
+    static QString titleOf(const PageList &pages, const QString &path)
+    {
+        const qsizetype i = pages.paths.indexOf(path);
+        return i < 0 ? u"<not listed>"_s : pages.titles.at(i);
+    }
+};
+
+TEST_F(ListingTest, WhichFilesAreListed)
+{
+    for (const char *name : {"a.htm", "B.HTML", "c.html.bak", "d.htm.bak", "e.txt", "_index.html",
+                             "_help.html"})
+        writeFile(works(), QString::fromLatin1(name), sjisPage(u"T"_s + QString::fromLatin1(name)));
+    writeFile(works(), u"_drafts/f.html"_s, sjisPage(u"in underscore folder"_s));
+    writeFile(works(), u"unit1/deep/g.htm"_s, sjisPage(u"deep"_s));
+    writeFile(works(), u"hidden.html"_s, sjisPage(u"x"_s, u"<!-- NOTFIND -->"_s));
+    writeFile(works(), u"unit1/marked.html"_s, "<title>m</title>text NOTFIND");
+
+    const PageList pages = list();
+    QStringList paths = pages.paths;
+    paths.sort();
+    EXPECT_EQ(paths, QStringList({u"B.HTML"_s, u"_drafts/f.html"_s, u"a.htm"_s, u"c.html.bak"_s,
+                                  u"unit1/deep/g.htm"_s}));
+    EXPECT_EQ(listedFolder, works() + u'/');
+    // Every path handed out names a file that opens, whatever the letter case of its name.
+    for (const QString &p : pages.paths)
+        EXPECT_TRUE(QFile::exists(works() + u'/' + p)) << qPrintable(p);
+}
+
+TEST_F(ListingTest, TitlesFromElementOrLowerCasedFileName)
+{
+    writeFile(works(), u"03_Apple.html"_s, "<html><body>no title</body></html>");
+    writeFile(works(), u"empty.htm"_s, "<TITLE></TITLE>");
+    writeFile(works(), u"lower.htm"_s, "<title>small</title><TITLE>BIG</TITLE>");
+    writeFile(works(), u"mixed.htm"_s, "<Title>Mixed</Title>");
+    writeFile(works(), u"raw.htm"_s, "<TITLE>a&lt;b</TITLE>");
+    writeFile(works(), u"sjis.htm"_s, sjisPage(u"植物の観察"_s));
+    writeFile(works(), u"utf8.htm"_s, u"<title>ユニコード</title>"_s.toUtf8());
+
+    const PageList pages = list();
+    EXPECT_EQ(titleOf(pages, u"03_Apple.html"_s), u"apple"_s);
+    EXPECT_EQ(titleOf(pages, u"empty.htm"_s), u"empty"_s);
+    EXPECT_EQ(titleOf(pages, u"lower.htm"_s), u"small"_s);
+    EXPECT_EQ(titleOf(pages, u"mixed.htm"_s), u"mixed"_s);
+    EXPECT_EQ(titleOf(pages, u"raw.htm"_s), u"a&lt;b"_s);
+    EXPECT_EQ(titleOf(pages, u"sjis.htm"_s), u"植物の観察"_s);
+    EXPECT_EQ(titleOf(pages, u"utf8.htm"_s), u"ユニコード"_s);
+    const PageTitle read = ReadPageTitle(works() + u"/sjis.htm"_s);
+    EXPECT_EQ(read.title, u"植物の観察"_s);
+    EXPECT_TRUE(read.searchable);
+}
+
+TEST_F(ListingTest, FolderReachedAgainThroughALinkIsWalkedOnce)
+{
+    writeFile(works(), u"unit/p.html"_s, sjisPage(u"p"_s));
+    ASSERT_TRUE(QFile::link(works() + u"/unit"_s, works() + u"/unit/again"_s));
+    ASSERT_TRUE(QFile::link(works(), works() + u"/unit/top"_s));
+    EXPECT_EQ(list().paths, QStringList({u"unit/p.html"_s}));
+}
+
+TEST(SortPages, ByTitleOrByLengthBeforeHash)
+{
+    PageList pages;
+    for (const QString &t : {u"漢字"_s, u"banana"_s, u"Apple"_s, u"阿吽"_s, u"cherry#x"_s, u"あ#long title"_s})
+        pages.append(u"p/"_s + t, t);
+    PageList byTitle = pages;
+    SortPages(byTitle, FullText);
+    EXPECT_EQ(byTitle.titles, QStringList({u"Apple"_s, u"banana"_s, u"cherry#x"_s, u"あ#long title"_s,
+                                           u"阿吽"_s, u"漢字"_s}));
+    EXPECT_EQ(byTitle.paths.first(), u"p/Apple"_s);
+    PageList byLength = pages;
+    SortPages(byLength, TitleLength);
+    // Widths 4, 6, 5, 4, 6, 2: equal widths keep their order.
+    EXPECT_EQ(byLength.titles, QStringList({u"あ#long title"_s, u"漢字"_s, u"阿吽"_s, u"Apple"_s,
+                                            u"banana"_s, u"cherry#x"_s}));
+}
+
+class SessionTest : public ListingTest
+{
+protected:
+    SearchSession session;
+    QString top() const { return works() + u'/'; }
+};
+
+TEST_F(SessionTest, ListingCacheIsReusedOnlyAtTheWorksLevel)
+{
+    const QString page = writeFile(works(), u"a.html"_s, sjisPage(u"Old"_s));
+    writeFile(works(), u"sub/b.html"_s, sjisPage(u"B"_s));
+    EXPECT_TRUE(session.FormActivate(works(), top(), listedFolder, {}).listed);
+    writeFile(works(), u"a.html"_s, sjisPage(u"New title"_s));
+
+    // Works level, key intact: the listing comes from the cache and the change is unseen.
+    EXPECT_FALSE(session.FormActivate(works(), top(), listedFolder, {}).listed);
+    EXPECT_EQ(session.Hits.titles, QStringList({u"B"_s, u"Old"_s}));
+    // Inside a sub-folder level the pages are listed again.
+    EXPECT_TRUE(session.FormActivate(works(), top() + u"sub/"_s, listedFolder, {}).listed);
+    EXPECT_EQ(session.Hits.titles, QStringList({u"B"_s, u"New title"_s}));
+    // Any operation that changes pages resets the key.
+    QFile::remove(page);
+    listedFolder = u"xxx"_s;
+    EXPECT_TRUE(session.FormActivate(works(), top(), listedFolder, {}).listed);
+    EXPECT_EQ(session.Hits.titles, QStringList({u"B"_s}));
+}
+
+TEST_F(SessionTest, UndoRestoresOnlyTheResultBeforeTheLastSearch)
+{
+    writeFile(works(), u"1.html"_s, sjisPage(u"one"_s, u"apple orange"_s));
+    writeFile(works(), u"2.html"_s, sjisPage(u"two"_s, u"apple"_s));
+    writeFile(works(), u"3.html"_s, sjisPage(u"three"_s, u"pear"_s));
+    session.FormActivate(works(), top(), listedFolder, {});
+    session.search(u"apple"_s, FullText);
+    EXPECT_EQ(session.Hits.titles, QStringList({u"one"_s, u"two"_s}));
+    session.search(u"orange"_s, FullText);
+    EXPECT_EQ(session.Hits.titles, QStringList({u"one"_s}));
+    EXPECT_EQ(session.undo(), u"orange"_s);
+    EXPECT_EQ(session.Hits.titles, QStringList({u"one"_s, u"two"_s}));
+    session.undo();
+    EXPECT_EQ(session.Hits.titles, QStringList({u"one"_s, u"two"_s}));
+}
+
+TEST_F(SessionTest, TagMakesALevelInTheWorksFolder)
+{
+    writeFile(works(), u"unit/02_Apple.html"_s, sjisPage(u"Apple"_s));
+    writeFile(works(), u"b.html"_s, sjisPage(u"Banana"_s));
+    session.Tag = Titles;
+    const auto activation = session.FormActivate(works(), top() + u"unit/"_s, listedFolder, u"app"_s);
+    EXPECT_TRUE(activation.search.ok());
+    const std::optional<norvix::navigation::Level> level = session.tagLevel();
+    ASSERT_TRUE(level);
+    EXPECT_EQ(level->folder, top());
+    EXPECT_EQ(level->pages, QStringList({u"unit/02_Apple.html"_s}));
+    EXPECT_EQ(level->titles, QStringList({u"Apple"_s}));
+    EXPECT_EQ(level->index, 0);
+    EXPECT_TRUE(QFile::exists(level->folder + level->pages.first()));
+
+    session.search(u"nothing-like-this"_s, Titles);
+    EXPECT_FALSE(session.tagLevel());
+}
+
+TEST(PreviewTarget, AddressesOfEntries)
+{
+    EXPECT_EQ(previewTarget(u"http://example.org/a.html"_s, u"/w"_s).address, u"http://example.org/a.html"_s);
+    EXPECT_TRUE(previewTarget(u"http://example.org/a.html"_s, u"/w"_s).pagePath.isEmpty());
+    const PreviewTarget local = previewTarget(u"unit 1/a.html"_s, u"/w"_s);
+    EXPECT_EQ(local.pagePath, u"/w/unit 1/a.html"_s);
+    EXPECT_EQ(local.address, u"file:///w/unit 1/a.html"_s);
+    EXPECT_EQ(previewTarget(u"file:///x/b.html"_s, u"/w"_s).pagePath, u"/x/b.html"_s);
+}
+
+} // namespace
