@@ -72,7 +72,7 @@ struct FolderRead
     std::vector<FolderEntry> entries; // listed pages and folders, sorted by name
 };
 
-void readFolder(FolderRead &folder, const ReadContext &context)
+void readFolder(FolderRead &folder)
 {
     DIR *dir = ::opendir(folder.path.constData());
     if (!dir)
@@ -105,30 +105,32 @@ void readFolder(FolderRead &folder, const ReadContext &context)
     ::closedir(dir);
     std::sort(folder.entries.begin(), folder.entries.end(),
               [](const FolderEntry &a, const FolderEntry &b) { return a.name < b.name; });
-    // The folder's pages are read here too, so that reading pages overlaps with walking.
-    for (FolderEntry &entry : folder.entries) {
+    for (FolderEntry &entry : folder.entries)
         entry.text = QFile::decodeName(entry.name);
-        if (entry.isFolder)
-            continue;
-        const QByteArray path = folder.path + '/' + entry.name;
-        const PageRecordPtr old = context.previous.value(path);
-        if (old && old->readable) {
-            const std::optional<FileStamp> stamp = fileStamp(path);
-            if (stamp && *stamp == old->stamp)
-                entry.record = old;
-        }
-        if (!entry.record)
-            // The file-name title comes from the name in small letters.
-            entry.record = readPageRecord(QFile::decodeName(path), pf::asciiLower(entry.text));
-        if (*context.progress)
-            (*context.progress)(entry.record->title);
-    }
 }
 
-// The walk in two steps: every distinct folder is read once, a level of the tree at a
-// time and its folders in parallel (reading folders is most of a walk's time); then the
-// pages are put in walk order from what was read, each folder entered once, so the order
-// does not depend on which thread read what first.
+// Reads one page, or takes its record from the last listing when its file has not changed.
+void readPage(const QByteArray &folderPath, FolderEntry &entry, const ReadContext &context)
+{
+    const QByteArray path = folderPath + '/' + entry.name;
+    const PageRecordPtr old = context.previous.value(path);
+    if (old && old->readable) {
+        const std::optional<FileStamp> stamp = fileStamp(path);
+        if (stamp && *stamp == old->stamp)
+            entry.record = old;
+    }
+    if (!entry.record)
+        // The file-name title comes from the name in small letters.
+        entry.record = readPageRecord(QFile::decodeName(path), pf::asciiLower(entry.text));
+    if (*context.progress)
+        (*context.progress)(entry.record->title);
+}
+
+// The walk in three steps: every distinct folder is read once, a level of the tree at a
+// time and its folders in parallel; then all pages are read in parallel, a page per task,
+// so that no thread waits on a folder with many pages; then the pages are put in walk
+// order from what was read, each folder entered once, so the order does not depend on
+// which thread read what first.
 std::vector<FoundPage> walkWorksFolder(const QString &root, const ReadContext &context)
 {
     std::vector<FoundPage> pages;
@@ -141,7 +143,7 @@ std::vector<FoundPage> walkWorksFolder(const QString &root, const ReadContext &c
     std::vector<FolderRead> level{{rootPath, rootId, false, {}}};
     std::set<FolderId> queued{rootId};
     while (!level.empty()) {
-        QtConcurrent::blockingMap(level, [&context](FolderRead &f) { readFolder(f, context); });
+        QtConcurrent::blockingMap(level, [](FolderRead &f) { readFolder(f); });
         std::vector<FolderRead> next;
         for (FolderRead &folder : level) {
             for (const FolderEntry &entry : folder.entries)
@@ -152,6 +154,20 @@ std::vector<FoundPage> walkWorksFolder(const QString &root, const ReadContext &c
         }
         level = std::move(next);
     }
+
+    struct PageTask
+    {
+        const QByteArray *folderPath;
+        FolderEntry *entry;
+    };
+    std::vector<PageTask> tasks;
+    for (auto &[id, folder] : folders)
+        for (FolderEntry &entry : folder.entries)
+            if (!entry.isFolder)
+                tasks.push_back({&folder.path, &entry});
+    QtConcurrent::blockingMap(tasks, [&context](PageTask &task) {
+        readPage(*task.folderPath, *task.entry, context);
+    });
 
     std::set<FolderId> entered;
     const std::function<void(const QString &, const FolderId &)> walk =
