@@ -41,6 +41,9 @@ TEST(PageText, SameCharactersAsThePlatformCodec)
         const auto form = facts.form == TextForm::ShiftJis ? pf::TextEncoding::ShiftJis
                                                            : pf::TextEncoding::Utf8;
         ASSERT_EQ(pf::decodeText(facts.text, form).toUtf8(), expected) << bytes.toHex().constData();
+        ASSERT_EQ(facts.form == TextForm::ShiftJis,
+                  pf::detectEncoding(bytes) == pf::TextEncoding::ShiftJis)
+            << bytes.toHex().constData();
     }
     for (const QString &text : {u"<title>植物の観察</title>ｱｲｳ①㈱～"_s, u"plain ascii"_s}) {
         for (auto enc : {pf::TextEncoding::ShiftJis, pf::TextEncoding::Utf8, pf::TextEncoding::Utf8Bom}) {
@@ -51,6 +54,26 @@ TEST(PageText, SameCharactersAsThePlatformCodec)
     // Declared UTF-8 that is not: the decoder's replacement rule.
     const QByteArray broken = "<meta charset=utf-8>caf\xE9";
     EXPECT_EQ(pageTextUtf8(broken), pf::decodeTextFile(broken).text.toUtf8());
+}
+
+// Undeclared pages are UTF-8 exactly when the platform says so, at the edges of the
+// sequences (overlong forms, surrogates, past U+10FFFF, cut short) too.
+TEST(PageText, Utf8AsThePlatformTellsIt)
+{
+    const uchar leads[] = {0x41, 0x7F, 0x80, 0xC0, 0xC1, 0xC2, 0xDF, 0xE0, 0xE1, 0xED, 0xEE,
+                           0xEF, 0xF0, 0xF1, 0xF4, 0xF5, 0xFF};
+    const uchar trails[] = {0x7F, 0x80, 0x8F, 0x90, 0x9F, 0xA0, 0xBF, 0xC0};
+    QRandomGenerator rng(5);
+    for (int round = 0; round < 5000; ++round) {
+        QByteArray bytes(int(rng.bounded(40)), 'x');
+        for (int i = 0, n = 1 + int(rng.bounded(3)); i < n; ++i) {
+            bytes.append(char(leads[rng.bounded(int(std::size(leads)))]));
+            for (int k = 0, m = int(rng.bounded(4)); k < m; ++k)
+                bytes.append(char(trails[rng.bounded(int(std::size(trails)))]));
+        }
+        const bool utf8 = digestPage(bytes, u"x.html"_s).form == TextForm::Utf8;
+        ASSERT_EQ(utf8, pf::isValidUtf8(bytes)) << bytes.toHex().constData();
+    }
 }
 
 TEST(PageText, ShiftJisEncodingAsThePlatformWritesIt)
