@@ -229,41 +229,48 @@ ListingResult ZENBU(const QString &worksFolder, PageCache &cache, QString &liste
 
 void SortPages(PageList &pages, int mode)
 {
+    // Keys sorted in place with their first bytes beside them (walking from an index to
+    // keys spread over the heap costs more than the comparing); the index breaks ties, so
+    // equal keys keep their order.
     struct Key
     {
-        quint64 prefix = 0; // the key's first bytes, big end first, for quick comparing
-        QByteArray bytes;
+        quint64 prefix[2] = {}; // the key's first bytes, big end first
+        int index = 0;
         int width = 0;
+        QByteArray bytes;
     };
     std::vector<Key> keys(size_t(pages.size()));
     QtConcurrent::blockingMap(keys, [&](Key &k) {
-        const QString &title = pages.titles.at(&k - keys.data());
+        k.index = int(&k - keys.data());
+        const QString &title = pages.titles.at(k.index);
         if (mode < TitleLength) {
             k.bytes = titleSortKey(title);
-            for (qsizetype i = 0; i < 8; ++i)
-                k.prefix = (k.prefix << 8) | (i < k.bytes.size() ? uchar(k.bytes[i]) : 0);
+            for (qsizetype i = 0; i < 16; ++i)
+                k.prefix[i / 8] = (k.prefix[i / 8] << 8) | (i < k.bytes.size() ? uchar(k.bytes[i]) : 0);
         } else {
             k.width = pf::sjisWidth(QStringView(title).left(
                 title.contains(u'#') ? title.indexOf(u'#') : title.size()));
         }
     });
-    std::vector<int> order(keys.size());
-    std::iota(order.begin(), order.end(), 0);
     if (mode < TitleLength)
-        std::stable_sort(order.begin(), order.end(), [&keys](int a, int b) {
-            const Key &x = keys[size_t(a)];
-            const Key &y = keys[size_t(b)];
-            return x.prefix != y.prefix ? x.prefix < y.prefix : x.bytes < y.bytes;
+        std::sort(keys.begin(), keys.end(), [](const Key &x, const Key &y) {
+            if (x.prefix[0] != y.prefix[0])
+                return x.prefix[0] < y.prefix[0];
+            if (x.prefix[1] != y.prefix[1])
+                return x.prefix[1] < y.prefix[1];
+            if (const int c = x.bytes.compare(y.bytes); c != 0)
+                return c < 0;
+            return x.index < y.index;
         });
     else
-        std::stable_sort(order.begin(), order.end(), [&keys](int a, int b) {
-            return keys[size_t(a)].width < keys[size_t(b)].width;
+        std::sort(keys.begin(), keys.end(), [](const Key &x, const Key &y) {
+            return x.width != y.width ? x.width < y.width : x.index < y.index;
         });
     PageList sorted;
     sorted.paths.reserve(pages.size());
     sorted.titles.reserve(pages.size());
-    for (int i : order)
-        sorted.append(pages.paths.at(i), pages.titles.at(i));
+    for (const Key &k : keys)
+        sorted.append(pages.paths.at(k.index), pages.titles.at(k.index));
     pages = std::move(sorted);
 }
 
