@@ -7,10 +7,10 @@
 
 #include <vector>
 
-// Fast forms of the page text for listing and searching thousands of pages. They give the
-// same characters as platform::decodeTextFile, but as UTF-8 bytes, which keeps the cache
-// small and lets a substring test run on bytes: UTF-8 never puts an ASCII byte inside a
-// multi-byte character, so a byte match is a character match.
+// Page texts for listing and searching thousands of pages without decoding them: the
+// bytes are kept as read (Shift_JIS pages in Shift_JIS) and searched as they stand, with
+// the answers a search of the text platform::decodeTextFile gives would have. The tables
+// behind them are taken from the platform's converter, so both read bytes alike.
 namespace norvix::search {
 
 // The page's text (encoding detected as decodeTextFile does) as UTF-8.
