@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <deque>
 #include <dirent.h>
 #include <functional>
 #include <map>
@@ -169,6 +170,14 @@ std::vector<FoundPage> walkWorksFolder(const QString &root, const ReadContext &c
         readPage(*task.folderPath, *task.entry, context);
     });
 
+    // The walk order first, as places of entries; their paths are then made in parallel.
+    struct Place
+    {
+        const QString *folder;
+        FolderEntry *entry;
+    };
+    std::vector<Place> places;
+    std::deque<QString> relatives; // keeps its elements where they are as it grows
     std::set<FolderId> entered;
     const std::function<void(const QString &, const FolderId &)> walk =
         [&](const QString &relative, const FolderId &id) {
@@ -177,15 +186,25 @@ std::vector<FoundPage> walkWorksFolder(const QString &root, const ReadContext &c
             const auto it = folders.find(id);
             if (it == folders.end() || !it->second.ok)
                 return; // a folder that cannot be read ends its walk
-            for (const FolderEntry &entry : it->second.entries) {
-                const QString path = relative.isEmpty() ? entry.text : relative + u'/' + entry.text;
-                if (entry.isFolder)
-                    walk(path, entry.id);
-                else
-                    pages.push_back({path, entry.record});
+            for (FolderEntry &entry : it->second.entries) {
+                if (entry.isFolder) {
+                    relatives.push_back(relative.isEmpty() ? entry.text
+                                                           : relative + u'/' + entry.text);
+                    walk(relatives.back(), entry.id);
+                } else {
+                    places.push_back({&relative, &entry});
+                }
             }
         };
-    walk(QString(), rootId);
+    const QString top;
+    walk(top, rootId);
+    pages.resize(places.size());
+    QtConcurrent::blockingMap(places, [&](Place &place) {
+        FoundPage &page = pages[size_t(&place - places.data())];
+        page.relativePath = place.folder->isEmpty() ? place.entry->text
+                                                    : *place.folder + u'/' + place.entry->text;
+        page.record = std::move(place.entry->record); // each entry is placed once
+    });
     return pages;
 }
 
@@ -266,11 +285,17 @@ void SortPages(PageList &pages, int mode)
         std::sort(keys.begin(), keys.end(), [](const Key &x, const Key &y) {
             return x.width != y.width ? x.width < y.width : x.index < y.index;
         });
+    // Filled in parallel too: each copy touches a string spread somewhere over the heap.
     PageList sorted;
-    sorted.paths.reserve(pages.size());
-    sorted.titles.reserve(pages.size());
-    for (const Key &k : keys)
-        sorted.append(pages.paths.at(k.index), pages.titles.at(k.index));
+    sorted.paths.resize(pages.size());
+    sorted.titles.resize(pages.size());
+    QString *paths = sorted.paths.data();
+    QString *titles = sorted.titles.data();
+    QtConcurrent::blockingMap(keys, [&](Key &k) {
+        const size_t i = size_t(&k - keys.data());
+        paths[i] = pages.paths.at(k.index);
+        titles[i] = pages.titles.at(k.index);
+    });
     pages = std::move(sorted);
 }
 
