@@ -233,15 +233,27 @@ ListingResult ZENBU(const QString &worksFolder, PageCache &cache, QString &liste
     std::vector<FoundPage> found = walkWorksFolder(root, context);
 
     ListingResult result;
+    std::vector<qsizetype> slot(found.size()); // place in the listing, -1 when not listed
+    qsizetype listed = 0;
+    for (size_t i = 0; i < found.size(); ++i) {
+        if (!found[i].record->readable)
+            ++result.unreadable;
+        slot[i] = found[i].record->searchable ? listed++ : -1;
+    }
+    result.pages.paths.resize(listed);
+    result.pages.titles.resize(listed);
+    QString *paths = result.pages.paths.data();
+    QString *titles = result.pages.titles.data();
+    QtConcurrent::blockingMap(found, [&](FoundPage &page) {
+        if (const qsizetype at = slot[size_t(&page - found.data())]; at >= 0) {
+            paths[at] = page.relativePath;
+            titles[at] = page.record->title;
+        }
+    });
     QHash<QString, PageRecordPtr> records;
     records.reserve(qsizetype(found.size()));
-    for (FoundPage &page : found) {
-        if (!page.record->readable)
-            ++result.unreadable;
-        if (page.record->searchable)
-            result.pages.append(page.relativePath, page.record->title);
+    for (FoundPage &page : found)
         records.insert(page.relativePath, std::move(page.record));
-    }
     cache.replaceAll(std::move(records));
     return result;
 }
