@@ -30,6 +30,11 @@ TEST(PageText, SameCharactersAsThePlatformCodec)
                               : pick == 2 ? 0x40 + rng.bounded(0xBD)
                                           : rng.bounded(256)));
         }
+        if (round % 5 < 2) {
+            // A title (and a NOTFIND) among bad bytes, found in the undecoded bytes.
+            const qsizetype at = rng.bounded(bytes.size() + 1);
+            bytes.insert(at, round % 5 ? "\xE3<title>\x81x\xE3</title>" : "\x83<TITLE>\x83NOTFIND</TITLE>");
+        }
         if (round % 3 == 0)
             bytes.prepend(round % 2 ? "<META CHARSET=\"UTF-8\">" : "<meta charset=utf-8>");
         if (round % 7 == 0)
@@ -38,6 +43,14 @@ TEST(PageText, SameCharactersAsThePlatformCodec)
         ASSERT_EQ(pageTextUtf8(bytes), expected) << bytes.toHex().constData();
         // The text kept for searching reads as the page does.
         const PageFacts facts = digestPage(bytes, u"x.html"_s);
+        const QString decoded = pf::decodeTextFile(bytes).text;
+        const bool lower = decoded.contains(u"<title>"_s);
+        const qsizetype open = decoded.indexOf(lower ? u"<title>"_s : u"<TITLE>"_s);
+        const qsizetype close = decoded.indexOf(lower ? u"</title>"_s : u"</TITLE>"_s);
+        ASSERT_EQ(facts.title, open >= 0 && close - open > 7 ? decoded.mid(open + 7, close - open - 7)
+                                                             : u"x"_s)
+            << bytes.toHex().constData();
+        ASSERT_EQ(facts.searchable, !decoded.contains(u"NOTFIND"_s)) << bytes.toHex().constData();
         const auto form = facts.form == TextForm::ShiftJis ? pf::TextEncoding::ShiftJis
                                                            : pf::TextEncoding::Utf8;
         ASSERT_EQ(pf::decodeText(facts.text, form).toUtf8(), expected) << bytes.toHex().constData();
