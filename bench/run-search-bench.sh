@@ -5,7 +5,8 @@
 #   bench/run-search-bench.sh [BUILD_DIR] [PAGES...]
 #
 # BUILD_DIR defaults to build-release (configure it with -DCMAKE_BUILD_TYPE=Release);
-# PAGES defaults to "2000 20000". Trees are made once under $NORVIX_BENCH_DIR
+# PAGES defaults to "2000 20000". Every figure is the median of NORVIX_BENCH_RUNS runs
+# (default 5; ripgrep 7). Trees are made once under $NORVIX_BENCH_DIR
 # (default /tmp/norvix-search-bench) and kept for later runs.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -15,6 +16,7 @@ shift || true
 sizes=("$@")
 [ ${#sizes[@]} -gt 0 ] || sizes=(2000 20000)
 data=${NORVIX_BENCH_DIR:-/tmp/norvix-search-bench}
+runs=${NORVIX_BENCH_RUNS:-5}
 bench=$build/bench/norvix_search_bench
 [ -x "$bench" ] || { echo "build $bench first (cmake --build $build --target norvix_search_bench)" >&2; exit 1; }
 command -v rg >/dev/null || { echo "ripgrep (rg) is needed" >&2; exit 1; }
@@ -48,9 +50,14 @@ for n in "${sizes[@]}"; do
     find "$tree" -type f -exec cat {} + >/dev/null
     rg -l -i -F "${words[0]}" "$tree" >/dev/null || true
 
+    # The program's steps, several runs of it: its first listing is measured once per run.
     out=$data/bench$n.txt
-    /usr/bin/time -v "$bench" "$tree" "${words[0]}" "${words[1]}" "$page" "$data/titles$n.txt" \
-        >"$out" 2>"$data/time$n.txt"
+    : >"$out"
+    for run in $(seq "$runs"); do
+        cp "$tree.page100k.html" "$page"
+        /usr/bin/time -v "$bench" "$tree" "${words[0]}" "${words[1]}" "$page" "$data/titles$n.txt" \
+            >>"$out" 2>"$data/time$n.txt"
+    done
     peak=$(awk -F': ' '/Maximum resident set size/ {print $2}' "$data/time$n.txt")
     rg1=$(median rg -l -i -F "${words[0]}" "$tree")
     cp "$tree.page100k.html" "$page"
@@ -64,12 +71,13 @@ rows = []
 for line in sys.argv[1:]:
     f = line.split()
     n, peak, rg1, rgf = int(f[0]), int(f[1]), float(f[2]), float(f[3])
-    vals = {}
+    runs = {}
     i = 4
     while i < len(f):
-        name = f[i]; vals[name] = float(f[i + 1]); i += 2
+        name = f[i]; runs.setdefault(name, []).append(float(f[i + 1])); i += 2
         if i < len(f) and not f[i][0].isalpha():
             i += 1  # a count follows
+    vals = {name: sorted(v)[len(v) // 2] for name, v in runs.items()}
     rows.append((n, peak, rg1, rgf, vals))
 print(f"{'pages':>6} {'listing':>8} {'search1':>8} {'search2':>8} {'repeat':>8} {'rg -l':>8} "
       f"{'(list+s1)/rg':>12} {'repeat/rg':>9} {'links':>7} {'rg -f':>7} {'links/rg':>8} {'peak MB':>8}")

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <vector>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -109,15 +110,17 @@ PageRecordPtr readPageRecord(const QString &path, const QString &fileName)
         return record;
     }
     record->readable = true;
-    const QByteArrayView raw(bytes.data(), qsizetype(bytes.size()));
-    const std::shared_ptr<TextBlock> block = blockWithRoom(raw.size() * 3 + 4);
-    PageFacts facts;
-    const qsizetype n = digestPageInto(raw, fileName, block->free(), &facts);
-    record->folded = QByteArrayView(block->free(), n);
-    block->commit(n);
-    record->storage = block;
+    PageFacts facts = digestPage(QByteArrayView(bytes.data(), qsizetype(bytes.size())), fileName);
     record->title = std::move(facts.title);
     record->searchable = facts.searchable;
+    record->form = facts.form;
+    // Copied out of the read buffer rather than read into the block: a first touch of fresh
+    // memory costs more inside the read call than in a plain copy.
+    const std::shared_ptr<TextBlock> block = blockWithRoom(facts.text.size());
+    std::memcpy(block->free(), facts.text.data(), size_t(facts.text.size()));
+    record->text = QByteArrayView(block->free(), facts.text.size());
+    block->commit(facts.text.size());
+    record->storage = block;
     return record;
 }
 

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "search/pagetext.h"
+
+#include "search/pagetext.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QString>
@@ -28,7 +32,8 @@ struct PageRecord
     bool readable = false;
     QString title;          // the listing's title (file-name title when unreadable)
     bool searchable = true; // the text holds no "NOTFIND"
-    QByteArrayView folded;  // UTF-8 text, ASCII upper-cased, held by storage
+    TextForm form = TextForm::Utf8;
+    QByteArrayView text; // undecoded (see PageFacts), held by storage
     std::shared_ptr<const void> storage;
 };
 using PageRecordPtr = std::shared_ptr<const PageRecord>;

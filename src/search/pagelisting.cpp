@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <deque>
 #include <dirent.h>
 #include <functional>
 #include <map>
@@ -72,7 +73,7 @@ struct FolderRead
     std::vector<FolderEntry> entries; // listed pages and folders, sorted by name
 };
 
-void readFolder(FolderRead &folder, const ReadContext &context)
+void readFolder(FolderRead &folder)
 {
     DIR *dir = ::opendir(folder.path.constData());
     if (!dir)
@@ -105,30 +106,32 @@ void readFolder(FolderRead &folder, const ReadContext &context)
     ::closedir(dir);
     std::sort(folder.entries.begin(), folder.entries.end(),
               [](const FolderEntry &a, const FolderEntry &b) { return a.name < b.name; });
-    // The folder's pages are read here too, so that reading pages overlaps with walking.
-    for (FolderEntry &entry : folder.entries) {
+    for (FolderEntry &entry : folder.entries)
         entry.text = QFile::decodeName(entry.name);
-        if (entry.isFolder)
-            continue;
-        const QByteArray path = folder.path + '/' + entry.name;
-        const PageRecordPtr old = context.previous.value(path);
-        if (old && old->readable) {
-            const std::optional<FileStamp> stamp = fileStamp(path);
-            if (stamp && *stamp == old->stamp)
-                entry.record = old;
-        }
-        if (!entry.record)
-            // The file-name title comes from the name in small letters.
-            entry.record = readPageRecord(QFile::decodeName(path), pf::asciiLower(entry.text));
-        if (*context.progress)
-            (*context.progress)(entry.record->title);
-    }
 }
 
-// The walk in two steps: every distinct folder is read once, a level of the tree at a
-// time and its folders in parallel (reading folders is most of a walk's time); then the
-// pages are put in walk order from what was read, each folder entered once, so the order
-// does not depend on which thread read what first.
+// Reads one page, or takes its record from the last listing when its file has not changed.
+void readPage(const QByteArray &folderPath, FolderEntry &entry, const ReadContext &context)
+{
+    const QByteArray path = folderPath + '/' + entry.name;
+    const PageRecordPtr old = context.previous.value(path);
+    if (old && old->readable) {
+        const std::optional<FileStamp> stamp = fileStamp(path);
+        if (stamp && *stamp == old->stamp)
+            entry.record = old;
+    }
+    if (!entry.record)
+        // The file-name title comes from the name in small letters.
+        entry.record = readPageRecord(QFile::decodeName(path), pf::asciiLower(entry.text));
+    if (*context.progress)
+        (*context.progress)(entry.record->title);
+}
+
+// The walk in three steps: every distinct folder is read once, a level of the tree at a
+// time and its folders in parallel; then all pages are read in parallel, a page per task,
+// so that no thread waits on a folder with many pages; then the pages are put in walk
+// order from what was read, each folder entered once, so the order does not depend on
+// which thread read what first.
 std::vector<FoundPage> walkWorksFolder(const QString &root, const ReadContext &context)
 {
     std::vector<FoundPage> pages;
@@ -141,7 +144,7 @@ std::vector<FoundPage> walkWorksFolder(const QString &root, const ReadContext &c
     std::vector<FolderRead> level{{rootPath, rootId, false, {}}};
     std::set<FolderId> queued{rootId};
     while (!level.empty()) {
-        QtConcurrent::blockingMap(level, [&context](FolderRead &f) { readFolder(f, context); });
+        QtConcurrent::blockingMap(level, [](FolderRead &f) { readFolder(f); });
         std::vector<FolderRead> next;
         for (FolderRead &folder : level) {
             for (const FolderEntry &entry : folder.entries)
@@ -153,6 +156,28 @@ std::vector<FoundPage> walkWorksFolder(const QString &root, const ReadContext &c
         level = std::move(next);
     }
 
+    struct PageTask
+    {
+        const QByteArray *folderPath;
+        FolderEntry *entry;
+    };
+    std::vector<PageTask> tasks;
+    for (auto &[id, folder] : folders)
+        for (FolderEntry &entry : folder.entries)
+            if (!entry.isFolder)
+                tasks.push_back({&folder.path, &entry});
+    QtConcurrent::blockingMap(tasks, [&context](PageTask &task) {
+        readPage(*task.folderPath, *task.entry, context);
+    });
+
+    // The walk order first, as places of entries; their paths are then made in parallel.
+    struct Place
+    {
+        const QString *folder;
+        FolderEntry *entry;
+    };
+    std::vector<Place> places;
+    std::deque<QString> relatives; // keeps its elements where they are as it grows
     std::set<FolderId> entered;
     const std::function<void(const QString &, const FolderId &)> walk =
         [&](const QString &relative, const FolderId &id) {
@@ -161,15 +186,25 @@ std::vector<FoundPage> walkWorksFolder(const QString &root, const ReadContext &c
             const auto it = folders.find(id);
             if (it == folders.end() || !it->second.ok)
                 return; // a folder that cannot be read ends its walk
-            for (const FolderEntry &entry : it->second.entries) {
-                const QString path = relative.isEmpty() ? entry.text : relative + u'/' + entry.text;
-                if (entry.isFolder)
-                    walk(path, entry.id);
-                else
-                    pages.push_back({path, entry.record});
+            for (FolderEntry &entry : it->second.entries) {
+                if (entry.isFolder) {
+                    relatives.push_back(relative.isEmpty() ? entry.text
+                                                           : relative + u'/' + entry.text);
+                    walk(relatives.back(), entry.id);
+                } else {
+                    places.push_back({&relative, &entry});
+                }
             }
         };
-    walk(QString(), rootId);
+    const QString top;
+    walk(top, rootId);
+    pages.resize(places.size());
+    QtConcurrent::blockingMap(places, [&](Place &place) {
+        FoundPage &page = pages[size_t(&place - places.data())];
+        page.relativePath = place.folder->isEmpty() ? place.entry->text
+                                                    : *place.folder + u'/' + place.entry->text;
+        page.record = std::move(place.entry->record); // each entry is placed once
+    });
     return pages;
 }
 
@@ -198,56 +233,81 @@ ListingResult ZENBU(const QString &worksFolder, PageCache &cache, QString &liste
     std::vector<FoundPage> found = walkWorksFolder(root, context);
 
     ListingResult result;
+    std::vector<qsizetype> slot(found.size()); // place in the listing, -1 when not listed
+    qsizetype listed = 0;
+    for (size_t i = 0; i < found.size(); ++i) {
+        if (!found[i].record->readable)
+            ++result.unreadable;
+        slot[i] = found[i].record->searchable ? listed++ : -1;
+    }
+    result.pages.paths.resize(listed);
+    result.pages.titles.resize(listed);
+    QString *paths = result.pages.paths.data();
+    QString *titles = result.pages.titles.data();
+    QtConcurrent::blockingMap(found, [&](FoundPage &page) {
+        if (const qsizetype at = slot[size_t(&page - found.data())]; at >= 0) {
+            paths[at] = page.relativePath;
+            titles[at] = page.record->title;
+        }
+    });
     QHash<QString, PageRecordPtr> records;
     records.reserve(qsizetype(found.size()));
-    for (FoundPage &page : found) {
-        if (!page.record->readable)
-            ++result.unreadable;
-        if (page.record->searchable)
-            result.pages.append(page.relativePath, page.record->title);
+    for (FoundPage &page : found)
         records.insert(page.relativePath, std::move(page.record));
-    }
     cache.replaceAll(std::move(records));
     return result;
 }
 
 void SortPages(PageList &pages, int mode)
 {
+    // Keys sorted in place with their first bytes beside them (walking from an index to
+    // keys spread over the heap costs more than the comparing); the index breaks ties, so
+    // equal keys keep their order.
     struct Key
     {
-        quint64 prefix = 0; // the key's first bytes, big end first, for quick comparing
-        QByteArray bytes;
+        quint64 prefix[2] = {}; // the key's first bytes, big end first
+        int index = 0;
         int width = 0;
+        QByteArray bytes;
     };
     std::vector<Key> keys(size_t(pages.size()));
     QtConcurrent::blockingMap(keys, [&](Key &k) {
-        const QString &title = pages.titles.at(&k - keys.data());
+        k.index = int(&k - keys.data());
+        const QString &title = pages.titles.at(k.index);
         if (mode < TitleLength) {
             k.bytes = titleSortKey(title);
-            for (qsizetype i = 0; i < 8; ++i)
-                k.prefix = (k.prefix << 8) | (i < k.bytes.size() ? uchar(k.bytes[i]) : 0);
+            for (qsizetype i = 0; i < 16; ++i)
+                k.prefix[i / 8] = (k.prefix[i / 8] << 8) | (i < k.bytes.size() ? uchar(k.bytes[i]) : 0);
         } else {
             k.width = pf::sjisWidth(QStringView(title).left(
                 title.contains(u'#') ? title.indexOf(u'#') : title.size()));
         }
     });
-    std::vector<int> order(keys.size());
-    std::iota(order.begin(), order.end(), 0);
     if (mode < TitleLength)
-        std::stable_sort(order.begin(), order.end(), [&keys](int a, int b) {
-            const Key &x = keys[size_t(a)];
-            const Key &y = keys[size_t(b)];
-            return x.prefix != y.prefix ? x.prefix < y.prefix : x.bytes < y.bytes;
+        std::sort(keys.begin(), keys.end(), [](const Key &x, const Key &y) {
+            if (x.prefix[0] != y.prefix[0])
+                return x.prefix[0] < y.prefix[0];
+            if (x.prefix[1] != y.prefix[1])
+                return x.prefix[1] < y.prefix[1];
+            if (const int c = x.bytes.compare(y.bytes); c != 0)
+                return c < 0;
+            return x.index < y.index;
         });
     else
-        std::stable_sort(order.begin(), order.end(), [&keys](int a, int b) {
-            return keys[size_t(a)].width < keys[size_t(b)].width;
+        std::sort(keys.begin(), keys.end(), [](const Key &x, const Key &y) {
+            return x.width != y.width ? x.width < y.width : x.index < y.index;
         });
+    // Filled in parallel too: each copy touches a string spread somewhere over the heap.
     PageList sorted;
-    sorted.paths.reserve(pages.size());
-    sorted.titles.reserve(pages.size());
-    for (int i : order)
-        sorted.append(pages.paths.at(i), pages.titles.at(i));
+    sorted.paths.resize(pages.size());
+    sorted.titles.resize(pages.size());
+    QString *paths = sorted.paths.data();
+    QString *titles = sorted.titles.data();
+    QtConcurrent::blockingMap(keys, [&](Key &k) {
+        const size_t i = size_t(&k - keys.data());
+        paths[i] = pages.paths.at(k.index);
+        titles[i] = pages.titles.at(k.index);
+    });
     pages = std::move(sorted);
 }
 

@@ -3,11 +3,16 @@
 #include "navigation/pagetitle.h"
 #include "platform/textcodec.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <iconv.h>
+#include <bit>
 #include <memory>
 #include <vector>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace pf = norvix::platform;
 
@@ -73,6 +78,21 @@ public:
         for (int i = 0; i < 256 * 256; ++i)
             pairUtf8[size_t(i)] = pair[size_t(i)] == kInvalid ? 0 : packed(char32_t(pair[size_t(i)]));
         replacementUtf8 = packed(0xFFFD);
+        // What searching the undecoded bytes needs: the byte sequences of each character
+        // and the bytes that never end a two-byte character.
+        for (int b = 0; b < 256; ++b) {
+            resync[size_t(b)] = single[size_t(b)] != kInvalid;
+            if (single[size_t(b)] != kInvalid)
+                byChar.push_back({char16_t(single[size_t(b)]), 1, uchar(b), 0});
+        }
+        for (int i = 0; i < 256 * 256; ++i) {
+            if (pair[size_t(i)] == kInvalid)
+                continue;
+            resync[size_t(i & 0xFF)] = false;
+            byChar.push_back({char16_t(pair[size_t(i)]), 2, uchar(i >> 8), uchar(i & 0xFF)});
+        }
+        std::stable_sort(byChar.begin(), byChar.end(),
+                         [](const Token &a, const Token &b) { return a.ch < b.ch; });
     }
 
     std::array<int, 256> single{};
@@ -84,6 +104,22 @@ public:
     std::array<quint32, 256> singleFoldedUtf8{};
     std::vector<quint32> pairUtf8;
     quint32 replacementUtf8 = 0;
+    // A byte that is a character of its own wherever it stands: the next byte starts one.
+    std::array<bool, 256> resync{};
+    struct Token
+    {
+        char16_t ch;
+        uchar length;
+        uchar bytes[2];
+    };
+    std::vector<Token> byChar; // every decodable byte sequence, by the character it gives
+
+    qsizetype charLength(const uchar *p, const uchar *end) const
+    {
+        if (singleUtf8[*p] != 0 || p + 1 >= end || pairUtf8[size_t(*p) * 256 + p[1]] == 0)
+            return 1;
+        return 2;
+    }
 
 private:
     static quint32 packed(char32_t c)
@@ -169,35 +205,191 @@ QByteArray shiftJisToUtf8(QByteArrayView bytes, bool folded)
     return QByteArray(scratch.data(), end - scratch.data());
 }
 
-char *copyFolded(QByteArrayView bytes, char *out)
+inline uchar foldByte(uchar c)
+{
+    return uchar(c - (uchar(c - 'a') < 26 ? 32 : 0));
+}
+
+// How common a byte is in a page, roughly: markup, upper-case English letters by their
+// frequency, the bytes that begin (or, in UTF-8, continue) kana, kanji lead bytes, other
+// bytes spread over many values.
+int byteCommonness(uchar b)
+{
+    static constexpr char kLetters[] = "ETAOINSHRDLCUMWFGYPBVKJXQZ";
+    if (b == ' ' || b == '<' || b == '>' || b == '"' || b == '/' || b == '=' || b == '\r'
+        || b == '\n')
+        return 100;
+    if (b >= 'A' && b <= 'Z')
+        return 70 - 2 * int(std::strchr(kLetters, b) - kLetters);
+    if (b >= '0' && b <= '9')
+        return 20;
+    if (b == 0xE3 || (b >= 0x81 && b <= 0x83))
+        return 90;
+    if ((b >= 0xE4 && b <= 0xE9) || (b >= 0x88 && b <= 0x9F))
+        return 40;
+    if (b >= 0x80)
+        return 15;
+    return 10;
+}
+
+// Calls verify(i) for each place i of text where the needle's two chosen bytes are found
+// (letters compared without case when Fold) until it returns true.
+template<bool Fold, typename Verify>
+bool scanAnchors(QByteArrayView text, QByteArrayView needle, qsizetype first, qsizetype second,
+                 Verify verify)
+{
+    const auto *t = reinterpret_cast<const uchar *>(text.data());
+    const qsizetype n = needle.size();
+    const qsizetype last = text.size() - n; // last place the needle may start
+    if (last < 0)
+        return false;
+    const uchar a = uchar(needle[first]);
+    const uchar b = uchar(needle[second]);
+    qsizetype i = 0;
+#ifdef __SSE2__
+    const __m128i va = _mm_set1_epi8(char(a));
+    const __m128i vb = _mm_set1_epi8(char(b));
+    const __m128i shift = _mm_set1_epi8(char(128 - 'a'));
+    const __m128i limit = _mm_set1_epi8(char(-128 + 26));
+    const __m128i caseBit = _mm_set1_epi8(32);
+    const auto load16 = [&](const uchar *p) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+        if constexpr (!Fold)
+            return x;
+        const __m128i lower = _mm_cmplt_epi8(_mm_add_epi8(x, shift), limit);
+        return _mm_sub_epi8(x, _mm_and_si128(lower, caseBit));
+    };
+    const qsizetype far = std::max(first, second);
+    for (; i <= last && i + far + 16 <= text.size(); i += 16) {
+        const __m128i hits = _mm_and_si128(_mm_cmpeq_epi8(load16(t + i + first), va),
+                                           _mm_cmpeq_epi8(load16(t + i + second), vb));
+        unsigned mask = unsigned(_mm_movemask_epi8(hits));
+        while (mask != 0) {
+            const qsizetype at = i + std::countr_zero(mask);
+            mask &= mask - 1;
+            if (at <= last && verify(at))
+                return true;
+        }
+    }
+#endif
+    const auto byte = [](uchar c) { return Fold ? foldByte(c) : c; };
+    for (; i <= last; ++i)
+        if (byte(t[i + first]) == a && byte(t[i + second]) == b && verify(i))
+            return true;
+    return false;
+}
+
+bool foldedEqual(const uchar *p, QByteArrayView needle)
+{
+    for (qsizetype k = 0; k < needle.size(); ++k)
+        if (foldByte(p[k]) != uchar(needle[k]))
+            return false;
+    return true;
+}
+
+// Whether bytes are UTF-8, as platform::isValidUtf8 decides, faster on the Japanese text
+// of pages: runs of ASCII sixteen bytes at a time, each sequence checked by its lead byte.
+bool isUtf8(QByteArrayView bytes)
 {
     const auto *p = reinterpret_cast<const uchar *>(bytes.data());
-    auto *o = reinterpret_cast<uchar *>(out);
-    const qsizetype n = bytes.size();
-    for (qsizetype i = 0; i < n; ++i)
-        o[i] = uchar(p[i] - (uchar(p[i] - 'a') < 26 ? 32 : 0));
-    return out + n;
+    const auto *end = p + bytes.size();
+    const auto continues = [](uchar c) { return (c & 0xC0) == 0x80; };
+    while (p < end) {
+#ifdef __SSE2__
+        while (end - p >= 16) {
+            const int high = _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p)));
+            if (high != 0) {
+                p += std::countr_zero(unsigned(high));
+                break;
+            }
+            p += 16;
+        }
+        if (p == end)
+            break;
+#endif
+        const uchar c = *p;
+        if (c < 0x80) {
+            ++p;
+        } else if (c < 0xC2) {
+            return false;
+        } else if (c < 0xE0) {
+            if (end - p < 2 || !continues(p[1]))
+                return false;
+            p += 2;
+        } else if (c < 0xF0) {
+            // No overlong forms (E0 80..9F) and no surrogates (ED A0..BF).
+            const uchar lo = c == 0xE0 ? 0xA0 : 0x80;
+            const uchar hi = c == 0xED ? 0x9F : 0xBF;
+            if (end - p < 3 || p[1] < lo || p[1] > hi || !continues(p[2]))
+                return false;
+            p += 3;
+        } else if (c < 0xF5) {
+            // Nothing overlong (F0 80..8F) and nothing past U+10FFFF (F4 90..).
+            const uchar lo = c == 0xF0 ? 0x90 : 0x80;
+            const uchar hi = c == 0xF4 ? 0x8F : 0xBF;
+            if (end - p < 4 || p[1] < lo || p[1] > hi || !continues(p[2]) || !continues(p[3]))
+                return false;
+            p += 4;
+        } else {
+            return false;
+        }
+    }
+    return true;
 }
 
-qsizetype findIn(QByteArrayView text, const char *what)
+// Anchors for finding what in pages: its two rarest bytes.
+std::pair<qsizetype, qsizetype> anchorsOf(QByteArrayView what)
 {
-    const void *at = memmem(text.data(), size_t(text.size()), what, std::strlen(what));
-    return at ? static_cast<const char *>(at) - text.data() : -1;
+    const auto commonness = [what](qsizetype i) { return byteCommonness(foldByte(uchar(what[i]))); };
+    qsizetype first = 0;
+    for (qsizetype i = 1; i < what.size(); ++i)
+        if (commonness(i) < commonness(first))
+            first = i;
+    qsizetype second = first;
+    for (qsizetype i = 0; i < what.size(); ++i)
+        if (i != first && (second == first || commonness(i) < commonness(second)))
+            second = i;
+    return {first, second};
 }
 
-// platform::declaredEncoding, asked only when the head names a charset at all (it copies
-// the head for every call).
+qsizetype findIn(QByteArrayView text, QByteArrayView what)
+{
+    const auto [first, second] = anchorsOf(what);
+    qsizetype found = -1;
+    scanAnchors<false>(text, what, first, second, [&](qsizetype at) {
+        if (std::memcmp(text.data() + at, what.data(), size_t(what.size())) != 0)
+            return false;
+        found = at;
+        return true;
+    });
+    return found;
+}
+
+// Without case; what is in upper case.
+qsizetype findFolded(QByteArrayView text, QByteArrayView what)
+{
+    const auto [first, second] = anchorsOf(what);
+    qsizetype found = -1;
+    scanAnchors<true>(text, what, first, second, [&](qsizetype at) {
+        if (!foldedEqual(reinterpret_cast<const uchar *>(text.data()) + at, what))
+            return false;
+        found = at;
+        return true;
+    });
+    return found;
+}
+
+// platform::declaredEncoding, asked only when the head names a charset at all and given
+// the head only up to its end (it copies what it is given in small letters).
 std::optional<pf::TextEncoding> declaredCharset(QByteArrayView bytes)
 {
-    const qsizetype size = qMin<qsizetype>(bytes.size(), 4096);
-    thread_local std::array<char, 4096> lower;
-    for (qsizetype i = 0; i < size; ++i) {
-        const char c = bytes[i];
-        lower[size_t(i)] = c >= 'A' && c <= 'Z' ? char(c + 32) : c;
-    }
-    if (!memmem(lower.data(), size_t(size), "charset", 7))
+    QByteArrayView head = bytes.first(qMin<qsizetype>(bytes.size(), 4096));
+    // A charset after "</head" declares nothing, and no charset value reaches past it.
+    if (const qsizetype headEnd = findFolded(head, "</HEAD"); headEnd >= 0)
+        head.truncate(headEnd + 6);
+    if (findFolded(head, "CHARSET") < 0)
         return std::nullopt;
-    return pf::declaredEncoding(QByteArrayView(lower.data(), size));
+    return pf::declaredEncoding(head);
 }
 
 } // namespace
@@ -220,36 +412,35 @@ QByteArray pageTextUtf8(QByteArrayView bytes)
     return {};
 }
 
-qsizetype digestPageInto(QByteArrayView bytes, const QString &fileName, char *out,
-                         PageFacts *facts)
+PageFacts digestPage(QByteArrayView bytes, const QString &fileName)
 {
-    // The encoding as detectEncoding finds it, testing UTF-8 only once.
+    PageFacts facts;
+    // The encoding as detectEncoding finds it. A page that declares UTF-8 (or has the byte
+    // order mark) is not checked: bytes that are not UTF-8 decode to replacement
+    // characters, which only a word holding one can tell from the bytes themselves.
     pf::TextEncoding encoding;
-    bool checked = false;
     if (bytes.startsWith("\xEF\xBB\xBF")) {
         encoding = pf::TextEncoding::Utf8Bom;
         bytes = bytes.sliced(3);
     } else if (const auto declared = declaredCharset(bytes)) {
         encoding = *declared;
     } else {
-        checked = pf::isValidUtf8(bytes);
-        encoding = checked ? pf::TextEncoding::Utf8 : pf::TextEncoding::ShiftJis;
+        encoding = isUtf8(bytes) ? pf::TextEncoding::Utf8 : pf::TextEncoding::ShiftJis;
     }
-    const bool sjis = encoding == pf::TextEncoding::ShiftJis && !tables().pair.empty();
-    QByteArray converted;
-    if (encoding == pf::TextEncoding::ShiftJis && !sjis) {
-        converted = pf::decodeText(bytes, encoding).toUtf8();
-        bytes = converted;
-    } else if (!sjis && !checked && !pf::isValidUtf8(bytes)) {
-        // Declared UTF-8 that is not: the decoder's replacement rule decides.
-        converted = pf::decodeText(bytes, pf::TextEncoding::Utf8).toUtf8();
-        bytes = converted;
+    bool sjis = encoding == pf::TextEncoding::ShiftJis;
+    if (sjis && tables().pair.empty()) {
+        facts.converted = pf::decodeText(bytes, encoding).toUtf8();
+        bytes = facts.converted;
+        sjis = false;
     }
+    facts.form = sjis ? TextForm::ShiftJis : TextForm::Utf8;
+    facts.text = bytes;
 
     // Markers are found in the undecoded bytes: in Shift_JIS "<" is never the second byte
     // of a character, so a match that starts with it is a real one, and the text between
-    // two markers decodes alone as it does in the whole. "NOTFIND" can start on a second
-    // byte, so a match there is checked on the decoded text.
+    // two markers decodes alone as it does in the whole; in UTF-8 a bad byte never takes
+    // an ASCII byte with it. "NOTFIND" can start on a second Shift_JIS byte, so a match
+    // there is checked on the decoded text.
     qsizetype open = findIn(bytes, "<title>");
     qsizetype close;
     if (open >= 0) {
@@ -260,25 +451,14 @@ qsizetype digestPageInto(QByteArrayView bytes, const QString &fileName, char *ou
     }
     if (open >= 0 && close >= 0 && close - open > 7) {
         const QByteArrayView inner = bytes.sliced(open + 7, close - open - 7);
-        facts->title = sjis ? QString::fromUtf8(shiftJisToUtf8(inner, false))
-                            : QString::fromUtf8(inner);
+        facts.title = sjis ? QString::fromUtf8(shiftJisToUtf8(inner, false))
+                           : pf::decodeText(inner, pf::TextEncoding::Utf8);
     } else {
-        facts->title = navigation::titleFromFileName(fileName);
+        facts.title = navigation::titleFromFileName(fileName);
     }
-    facts->searchable = true;
     if (findIn(bytes, "NOTFIND") >= 0)
-        facts->searchable = sjis ? !shiftJisToUtf8(bytes, false).contains("NOTFIND") : false;
-
-    const char *end = sjis ? shiftJisToUtf8Into(bytes, true, out) : copyFolded(bytes, out);
-    return end - out;
-}
-
-PageDigest digestPage(QByteArrayView bytes, const QString &fileName)
-{
-    std::vector<char> out(size_t(bytes.size()) * 3 + 4);
-    PageFacts facts;
-    const qsizetype n = digestPageInto(bytes, fileName, out.data(), &facts);
-    return {QByteArray(out.data(), n), facts.title, facts.searchable};
+        facts.searchable = sjis ? !shiftJisToUtf8(bytes, false).contains("NOTFIND") : false;
+    return facts;
 }
 
 void foldAsciiUpper(QByteArray &utf8)
@@ -303,65 +483,137 @@ QByteArray foldedWord(QStringView word)
     return utf8;
 }
 
-bool containsBytes(QByteArrayView haystack, QByteArrayView needle)
+WordMatcher::Needle::Needle(QByteArray bytes, QByteArray exact)
+    : bytes(bytes), folded(std::move(bytes)), exact(std::move(exact))
 {
-    if (needle.isEmpty())
-        return true;
-    return memmem(haystack.data(), size_t(haystack.size()), needle.data(), size_t(needle.size()))
-           != nullptr;
+    foldAsciiUpper(folded);
+    // The two rarest places of the word are compared first, sixteen positions at a time.
+    const auto commonness = [this](qsizetype i) { return byteCommonness(uchar(folded[i])); };
+    for (qsizetype i = 1; i < folded.size(); ++i)
+        if (commonness(i) < commonness(first))
+            first = i;
+    second = first;
+    for (qsizetype i = 0; i < folded.size(); ++i)
+        if (i != first && (second == first || commonness(i) < commonness(second)))
+            second = i;
 }
 
-namespace {
-// How common a byte is in a folded page, roughly: markup, upper-case English letters by
-// their frequency, the lead bytes of kana and kanji, continuation bytes spread over 64 values.
-int byteCommonness(uchar b)
+WordMatcher::WordMatcher(QStringView word) : m_utf8(foldedWord(word), {})
 {
-    static constexpr char kLetters[] = "ETAOINSHRDLCUMWFGYPBVKJXQZ";
-    if (b == ' ' || b == '<' || b == '>' || b == '"' || b == '/' || b == '=' || b == '\r'
-        || b == '\n')
-        return 100;
-    if (b >= 'A' && b <= 'Z')
-        return 70 - 2 * int(std::strchr(kLetters, b) - kLetters);
-    if (b >= '0' && b <= '9')
-        return 20;
-    if (b == 0xE3)
-        return 90;
-    if (b >= 0xE4 && b <= 0xE9)
-        return 40;
-    if (b >= 0x80 && b <= 0xBF)
-        return 15;
-    return 10;
+    if (m_utf8.folded.isEmpty())
+        return;
+    m_holdsReplacement = word.contains(QChar(0xFFFD));
+    const ShiftJisTables &t = tables();
+    if (t.pair.empty())
+        return; // Shift_JIS pages are held decoded
+    if (m_holdsReplacement) {
+        m_sjisDecoded = true; // any bad byte gives it
+        return;
+    }
+    // The byte sequences of the word in Shift_JIS: where a character has several (a letter
+    // in either case, a character in both the NEC and the IBM rows), one sequence for each
+    // choice; an ASCII letter is one byte compared without case.
+    std::vector<std::pair<QByteArray, QByteArray>> choices{{}};
+    constexpr size_t kMaxChoices = 16;
+    for (QChar qc : word) {
+        const char16_t c = qc.unicode();
+        if (qc.isSurrogate())
+            return; // not in Shift_JIS: no such page holds the word
+        const auto tokensOf = [&t](char16_t ch) {
+            return std::equal_range(t.byChar.begin(), t.byChar.end(),
+                                    ShiftJisTables::Token{ch, 0, {0, 0}},
+                                    [](const auto &a, const auto &b) { return a.ch < b.ch; });
+        };
+        std::vector<ShiftJisTables::Token> tokens;
+        const char16_t up = c >= 'a' && c <= 'z' ? char16_t(c - 32) : c;
+        for (char16_t ch : {up, char16_t(up >= 'A' && up <= 'Z' ? up + 32 : 0)}) {
+            if (ch == 0)
+                continue;
+            const auto [from, to] = tokensOf(ch);
+            tokens.insert(tokens.end(), from, to);
+        }
+        if (tokens.empty())
+            return;
+        const bool letter = up >= 'A' && up <= 'Z' && tokens.size() == 2
+                            && tokens[0].length == 1 && tokens[1].length == 1
+                            && foldByte(tokens[0].bytes[0]) == up && foldByte(tokens[1].bytes[0]) == up;
+        if (letter) {
+            for (auto &[bytes, exact] : choices) {
+                bytes.append(char(up));
+                exact.append('\0');
+            }
+            continue;
+        }
+        if (choices.size() * tokens.size() > kMaxChoices) {
+            m_sjisDecoded = true;
+            return;
+        }
+        std::vector<std::pair<QByteArray, QByteArray>> next;
+        for (const auto &[bytes, exact] : choices) {
+            for (const ShiftJisTables::Token &token : tokens) {
+                QByteArray b = bytes;
+                QByteArray e = exact;
+                b.append(reinterpret_cast<const char *>(token.bytes), token.length);
+                e.append(token.length, '\1');
+                next.emplace_back(std::move(b), std::move(e));
+            }
+        }
+        choices = std::move(next);
+    }
+    for (auto &[bytes, exact] : choices)
+        m_sjis.emplace_back(std::move(bytes), std::move(exact));
 }
-} // namespace
 
-FoldedMatcher::FoldedMatcher(QStringView word) : m_needle(foldedWord(word))
+bool WordMatcher::foundInUtf8(QByteArrayView text) const
 {
-    for (qsizetype i = 1; i < m_needle.size(); ++i)
-        if (byteCommonness(uchar(m_needle[i])) < byteCommonness(uchar(m_needle[m_rare])))
-            m_rare = i;
+    const auto *t = reinterpret_cast<const uchar *>(text.data());
+    return scanAnchors<true>(text, m_utf8.folded, m_utf8.first, m_utf8.second,
+                      [&](qsizetype at) { return foldedEqual(t + at, m_utf8.folded); });
 }
 
-bool FoldedMatcher::foundIn(QByteArrayView text) const
+bool WordMatcher::foundIn(QByteArrayView text, TextForm form) const
 {
-    const qsizetype n = m_needle.size();
-    if (n == 0 || text.size() < n)
+    if (m_utf8.folded.isEmpty())
         return false;
-    const char *needle = m_needle.constData();
-    const char rare = needle[m_rare];
-    const char *p = text.data() + m_rare;
-    const char *last = text.data() + (text.size() - n) + m_rare; // last place rare may sit
-    while (p <= last) {
-        const void *hit = std::memchr(p, rare, size_t(last - p + 1));
-        if (!hit)
-            return false;
-        const char *at = static_cast<const char *>(hit);
-        if (std::memcmp(at - m_rare, needle, size_t(n)) == 0)
+    if (form == TextForm::Utf8) {
+        // Bad bytes read as replacement characters; only a word holding one sees them.
+        if (m_holdsReplacement && !pf::isValidUtf8(text))
+            return foundInUtf8(pf::decodeText(text, pf::TextEncoding::Utf8).toUtf8());
+        return foundInUtf8(text);
+    }
+    if (m_sjisDecoded)
+        return foundInUtf8(shiftJisToUtf8(text, true));
+    const ShiftJisTables &tb = tables();
+    const auto *t = reinterpret_cast<const uchar *>(text.data());
+    const uchar *end = t + text.size();
+    // A match counts only where a character starts; trail bytes can look like ASCII. The
+    // characters are counted from the last byte before the match that always stands alone.
+    const uchar *known = t; // a character starts here
+    const auto startsCharacter = [&](const uchar *at) {
+        const uchar *p = at;
+        while (p > known && !tb.resync[p[-1]])
+            --p;
+        while (p < at)
+            p += tb.charLength(p, end);
+        known = p;
+        return p == at;
+    };
+    for (const Needle &needle : m_sjis) {
+        known = t;
+        const auto verify = [&](qsizetype at) {
+            const uchar *p = t + at;
+            for (qsizetype k = 0; k < needle.folded.size(); ++k) {
+                if (needle.exact[k] ? p[k] != uchar(needle.bytes[k])
+                                    : foldByte(p[k]) != uchar(needle.folded[k]))
+                    return false;
+            }
+            return startsCharacter(p);
+        };
+        if (scanAnchors<true>(text, needle.folded, needle.first, needle.second, verify))
             return true;
-        p = at + 1;
     }
     return false;
 }
-
 namespace {
 void appendShiftJis(QByteArray &out, const ShiftJisTables &t, char32_t cp)
 {

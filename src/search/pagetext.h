@@ -5,60 +5,71 @@
 #include <QString>
 #include <QStringView>
 
-// Fast forms of the page text for listing and searching thousands of pages. They give the
-// same characters as platform::decodeTextFile, but as UTF-8 bytes, which keeps the cache
-// small and lets a substring test run on bytes: UTF-8 never puts an ASCII byte inside a
-// multi-byte character, so a byte match is a character match.
+#include <vector>
+
+// Page texts for listing and searching thousands of pages without decoding them: the
+// bytes are kept as read (Shift_JIS pages in Shift_JIS) and searched as they stand, with
+// the answers a search of the text platform::decodeTextFile gives would have. The tables
+// behind them are taken from the platform's converter, so both read bytes alike.
 namespace norvix::search {
 
 // The page's text (encoding detected as decodeTextFile does) as UTF-8.
 QByteArray pageTextUtf8(QByteArrayView bytes);
 
-// What listing and searching need of a page: its text folded for searching, the title
-// (the "<title>" pair when present, else "<TITLE>", else the file-name title) and whether
-// its text lacks "NOTFIND". fileName gives the file-name title.
+// How a page's text is held for searching: as UTF-8, or as Shift_JIS bytes.
+enum class TextForm : quint8 { Utf8, ShiftJis };
+
+// What listing and searching need of a page: its title (the "<title>" pair when present,
+// else "<TITLE>", else the file-name title from fileName), whether its text lacks
+// "NOTFIND", and its text undecoded: the bytes without a byte order mark, or converted
+// when the bytes cannot be searched as they are.
 struct PageFacts
 {
     QString title;
     bool searchable = true;
+    TextForm form = TextForm::Utf8;
+    QByteArrayView text; // inside the bytes given, or converted
+    QByteArray converted;
 };
-// Writes the folded text into out, which has room for 3 * bytes.size() + 4 bytes, and
-// returns its length.
-qsizetype digestPageInto(QByteArrayView bytes, const QString &fileName, char *out,
-                         PageFacts *facts);
-
-struct PageDigest
-{
-    QByteArray folded;
-    QString title;
-    bool searchable = true;
-};
-PageDigest digestPage(QByteArrayView bytes, const QString &fileName);
+PageFacts digestPage(QByteArrayView bytes, const QString &fileName);
 
 // ASCII letters to upper case, in place; other bytes stay.
 void foldAsciiUpper(QByteArray &utf8);
 
-// A search word in the folded form the cache holds. Empty when the word holds a lone
+// A search word in UTF-8 with ASCII letters upper-cased. Empty when the word holds a lone
 // surrogate, which no decoded page contains.
 QByteArray foldedWord(QStringView word);
 
-// Whether the folded haystack contains the folded needle.
-bool containsBytes(QByteArrayView haystack, QByteArrayView needle);
-
-// A search word prepared for testing many folded texts: it scans for the byte of the word
-// that is rarest in pages (markup and Japanese text) and compares the rest where that
-// byte is found, which is several times faster than a general substring search here.
-class FoldedMatcher final
+// A search word prepared for testing many page texts without decoding them. A page
+// contains the word when its decoded text does, ASCII letters compared without case.
+// UTF-8 pages are searched byte for byte; Shift_JIS pages for the word's Shift_JIS bytes
+// where a character starts (a second byte can look like an ASCII letter, and is compared
+// as it stands). Both scan for the two bytes of the word that are rarest in pages and
+// compare the rest where they are found.
+class WordMatcher final
 {
 public:
-    explicit FoldedMatcher(QStringView word);
+    explicit WordMatcher(QStringView word);
     // A word that no page text can contain (it holds a lone surrogate).
-    bool isImpossible() const { return m_needle.isEmpty(); }
-    bool foundIn(QByteArrayView text) const;
+    bool isImpossible() const { return m_utf8.folded.isEmpty(); }
+    bool foundIn(QByteArrayView text, TextForm form) const;
 
 private:
-    QByteArray m_needle;
-    qsizetype m_rare = 0;
+    struct Needle
+    {
+        Needle(QByteArray bytes, QByteArray exact);
+        QByteArray bytes;  // as written
+        QByteArray folded; // letters upper-cased, to find places to compare
+        QByteArray exact;  // per byte: compared as written, else without case
+        qsizetype first = 0;
+        qsizetype second = 0;
+    };
+    bool foundInUtf8(QByteArrayView text) const;
+
+    Needle m_utf8;
+    std::vector<Needle> m_sjis; // one per way of writing the word; none when it cannot be
+    bool m_sjisDecoded = false; // too many ways (or a replacement character): decode pages
+    bool m_holdsReplacement = false;
 };
 
 // The bytes platform::encodeText gives for Shift_JIS, through the tables (the platform's

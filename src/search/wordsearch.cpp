@@ -69,7 +69,7 @@ struct TextCheck
 PageList textMatches(const PageList &pages, const QString &word, const QString &root,
                      PageCache &cache, QString *error)
 {
-    const FoldedMatcher matcher(word);
+    const WordMatcher matcher(word);
     std::vector<TextCheck> checks(size_t(pages.size()));
     for (qsizetype i = 0; i < pages.size(); ++i)
         checks[size_t(i)].index = i;
@@ -95,7 +95,7 @@ PageList textMatches(const PageList &pages, const QString &word, const QString &
             }
             return;
         }
-        check.match = matcher.foundIn(record->folded);
+        check.match = matcher.foundIn(record->text, record->form);
     });
 
     PageList hits;

@@ -103,6 +103,14 @@ TEST(SortPages, ByTitleOrByLengthBeforeHash)
     // Widths 4, 6, 5, 4, 6, 2: equal widths keep their order.
     EXPECT_EQ(byLength.titles, QStringList({u"あ#long title"_s, u"漢字"_s, u"阿吽"_s, u"Apple"_s,
                                             u"banana"_s, u"cherry#x"_s}));
+
+    // Titles that differ only after their first sixteen bytes, and equal keys in their order.
+    PageList alike;
+    for (const QString &t : {u"植物の観察をしよう2"_s, u"apple"_s, u"植物の観察をしよう10"_s,
+                             u"APPLE"_s, u"植物の観察をしよう1"_s, u"apple"_s})
+        alike.append(u"p"_s + QString::number(alike.size()), t);
+    SortPages(alike, FullText);
+    EXPECT_EQ(alike.paths, QStringList({u"p1"_s, u"p3"_s, u"p5"_s, u"p4"_s, u"p2"_s, u"p0"_s}));
 }
 
 class SessionTest : public ListingTest

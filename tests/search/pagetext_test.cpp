@@ -1,3 +1,4 @@
+#include "platform/sjistext.h"
 #include "platform/textcodec.h"
 #include "search/pagetext.h"
 #include "printers.h"
@@ -29,15 +30,33 @@ TEST(PageText, SameCharactersAsThePlatformCodec)
                               : pick == 2 ? 0x40 + rng.bounded(0xBD)
                                           : rng.bounded(256)));
         }
+        if (round % 5 < 2) {
+            // A title (and a NOTFIND) among bad bytes, found in the undecoded bytes.
+            const qsizetype at = rng.bounded(bytes.size() + 1);
+            bytes.insert(at, round % 5 ? "\xE3<title>\x81x\xE3</title>" : "\x83<TITLE>\x83NOTFIND</TITLE>");
+        }
         if (round % 3 == 0)
             bytes.prepend(round % 2 ? "<META CHARSET=\"UTF-8\">" : "<meta charset=utf-8>");
         if (round % 7 == 0)
             bytes.prepend("<HEAD><META content=\"text/html; ChArSeT=Shift_JIS\"></HEAD>");
         const QByteArray expected = pf::decodeTextFile(bytes).text.toUtf8();
         ASSERT_EQ(pageTextUtf8(bytes), expected) << bytes.toHex().constData();
-        QByteArray folded = expected;
-        foldAsciiUpper(folded);
-        ASSERT_EQ(digestPage(bytes, u"x.html"_s).folded, folded) << bytes.toHex().constData();
+        // The text kept for searching reads as the page does.
+        const PageFacts facts = digestPage(bytes, u"x.html"_s);
+        const QString decoded = pf::decodeTextFile(bytes).text;
+        const bool lower = decoded.contains(u"<title>"_s);
+        const qsizetype open = decoded.indexOf(lower ? u"<title>"_s : u"<TITLE>"_s);
+        const qsizetype close = decoded.indexOf(lower ? u"</title>"_s : u"</TITLE>"_s);
+        ASSERT_EQ(facts.title, open >= 0 && close - open > 7 ? decoded.mid(open + 7, close - open - 7)
+                                                             : u"x"_s)
+            << bytes.toHex().constData();
+        ASSERT_EQ(facts.searchable, !decoded.contains(u"NOTFIND"_s)) << bytes.toHex().constData();
+        const auto form = facts.form == TextForm::ShiftJis ? pf::TextEncoding::ShiftJis
+                                                           : pf::TextEncoding::Utf8;
+        ASSERT_EQ(pf::decodeText(facts.text, form).toUtf8(), expected) << bytes.toHex().constData();
+        ASSERT_EQ(facts.form == TextForm::ShiftJis,
+                  pf::detectEncoding(bytes) == pf::TextEncoding::ShiftJis)
+            << bytes.toHex().constData();
     }
     for (const QString &text : {u"<title>植物の観察</title>ｱｲｳ①㈱～"_s, u"plain ascii"_s}) {
         for (auto enc : {pf::TextEncoding::ShiftJis, pf::TextEncoding::Utf8, pf::TextEncoding::Utf8Bom}) {
@@ -48,6 +67,26 @@ TEST(PageText, SameCharactersAsThePlatformCodec)
     // Declared UTF-8 that is not: the decoder's replacement rule.
     const QByteArray broken = "<meta charset=utf-8>caf\xE9";
     EXPECT_EQ(pageTextUtf8(broken), pf::decodeTextFile(broken).text.toUtf8());
+}
+
+// Undeclared pages are UTF-8 exactly when the platform says so, at the edges of the
+// sequences (overlong forms, surrogates, past U+10FFFF, cut short) too.
+TEST(PageText, Utf8AsThePlatformTellsIt)
+{
+    const uchar leads[] = {0x41, 0x7F, 0x80, 0xC0, 0xC1, 0xC2, 0xDF, 0xE0, 0xE1, 0xED, 0xEE,
+                           0xEF, 0xF0, 0xF1, 0xF4, 0xF5, 0xFF};
+    const uchar trails[] = {0x7F, 0x80, 0x8F, 0x90, 0x9F, 0xA0, 0xBF, 0xC0};
+    QRandomGenerator rng(5);
+    for (int round = 0; round < 5000; ++round) {
+        QByteArray bytes(int(rng.bounded(40)), 'x');
+        for (int i = 0, n = 1 + int(rng.bounded(3)); i < n; ++i) {
+            bytes.append(char(leads[rng.bounded(int(std::size(leads)))]));
+            for (int k = 0, m = int(rng.bounded(4)); k < m; ++k)
+                bytes.append(char(trails[rng.bounded(int(std::size(trails)))]));
+        }
+        const bool utf8 = digestPage(bytes, u"x.html"_s).form == TextForm::Utf8;
+        ASSERT_EQ(utf8, pf::isValidUtf8(bytes)) << bytes.toHex().constData();
+    }
 }
 
 TEST(PageText, ShiftJisEncodingAsThePlatformWritesIt)
@@ -63,14 +102,105 @@ TEST(PageText, FoldingTouchesAsciiLettersOnly)
     EXPECT_EQ(QString::fromUtf8(text), u"APPLE ａｂｃ Ä ß 植物"_s);
     EXPECT_EQ(foldedWord(u"ApPle"), "APPLE");
     EXPECT_TRUE(foldedWord(QString(QChar(0xD800))).isEmpty());
-    EXPECT_TRUE(containsBytes(text, foldedWord(u"apple")));
-    EXPECT_FALSE(containsBytes(text, foldedWord(u"ＡＢＣ")));
-    for (const QString &word : {u"apple"_s, u"植物"_s, u"E"_s, u"ｃ Ä"_s, u"物"_s})
-        EXPECT_TRUE(FoldedMatcher(word).foundIn(text)) << qPrintable(word);
-    for (const QString &word : {u"apples"_s, u"植物 "_s, u"ＡＢＣ"_s, u"x"_s})
-        EXPECT_FALSE(FoldedMatcher(word).foundIn(text)) << qPrintable(word);
-    EXPECT_TRUE(FoldedMatcher(QString(QChar(0xD800))).isImpossible());
-    EXPECT_FALSE(FoldedMatcher(u"a"_s).foundIn(QByteArrayView()));
+    EXPECT_TRUE(WordMatcher(QString(QChar(0xD800))).isImpossible());
+    EXPECT_FALSE(WordMatcher(u"a"_s).foundIn(QByteArrayView(), TextForm::Utf8));
+}
+
+// Whether a page holds a word, by the rule itself: its decoded text contains the word,
+// ASCII letters upper-cased on both sides.
+bool holdsByDecoding(const QByteArray &page, const QString &word)
+{
+    return pf::asciiUpper(pf::decodeTextFile(page).text).contains(pf::asciiUpper(word));
+}
+
+bool holdsByMatcher(const QByteArray &page, const QString &word)
+{
+    const PageFacts facts = digestPage(page, u"x.html"_s);
+    return WordMatcher(word).foundIn(facts.text, facts.form);
+}
+
+// The undecoded search must answer exactly as the decoded text does.
+TEST(WordMatcher, ShiftJisAndUtf8PagesAsTheirDecodedText)
+{
+    const QByteArray sjis = "<meta charset=Shift_JIS>";
+    const QByteArray utf8 = "<meta charset=utf-8>";
+    struct Case
+    {
+        QByteArray page;
+        QString word;
+        bool found;
+    } cases[] = {
+        {sjis + "Apple pie", u"aPPLE"_s, true},
+        {sjis + "Apple pie", u"ｐｉｅ"_s, false},
+        // Second bytes that look like ASCII: ア is 83 41 ("A"), ヂ 83 61 ("a"), ソ 83 5C.
+        // (Undeclared, as the charset names letters; these bytes are not UTF-8.)
+        {"\x83\x41", u"A"_s, false},
+        {"\x83\x41\x41", u"A"_s, true},
+        {"\x83\x61", u"a"_s, false},
+        {"\x83\x61", u"A"_s, false},
+        {"\x83\x61", u"ア"_s, false}, // case must not join 61 and 41
+        {"\x83\x41", u"ア"_s, true},
+        {"\x83\x5C", u"\\"_s, false},
+        {sjis + "\x95\x5C\x83\x5C", u"表ソ"_s, true},
+        // Half-width katakana are one byte, which is also a second byte of kanji: 桶 is 89 B1.
+        {sjis + "\xB1\xB2", u"ｲ"_s, true},
+        {sjis + "\x89\xB1", u"ｱ"_s, false},
+        // 日本 is 93 FA 96 7B; FA 96 is 坙 when read from its second byte.
+        {sjis + "\x93\xFA\x96\x7B", u"坙"_s, false},
+        {sjis + "\xFA\x96", u"坙"_s, true},
+        // ⅰ in both the NEC and the IBM rows.
+        {sjis + "\xEE\xEF", u"ⅰ"_s, true},
+        {sjis + "\xFA\x40", u"ⅰ"_s, true},
+        // A character reference is text as written; a character Shift_JIS lacks is never there.
+        {sjis + "&#26893;", u"植"_s, false},
+        {sjis + "&#26893;", u"&#26893;"_s, true},
+        {sjis + "&#128512;", u"😀"_s, false},
+        {utf8 + "\xF0\x9F\x98\x80", u"😀"_s, true},
+        // Bad bytes read as replacement characters.
+        {sjis + "a\xFF" "b", u"a\uFFFDb"_s, true},
+        {utf8 + "caf\xE9!", u"caf\uFFFD!"_s, true},
+        {utf8 + "caf\xE9!", u"caf"_s, true},
+        {utf8 + "\xE6\xA4\x8D\xE7\x89\xA9 Apple", u"植物 aPPLE"_s, true},
+        {"\xEF\xBB\xBF" + utf8 + "x", u"\uFEFF"_s, false},
+    };
+    for (const Case &c : cases) {
+        ASSERT_EQ(holdsByDecoding(c.page, c.word), c.found) << c.page.toHex().constData();
+        EXPECT_EQ(holdsByMatcher(c.page, c.word), c.found)
+            << c.page.toHex().constData() << " " << qPrintable(c.word);
+    }
+
+    // Random pages, mostly Shift_JIS lead and trail bytes, some stray bytes, and words cut
+    // from their decoded text with the case of ASCII letters changed, or made up.
+    QRandomGenerator rng(11);
+    const QString pool = u"aAzZ\\|~ アヂソ表ｱｲ桶坙ⅰ植物\uFFFD"_s;
+    for (int round = 0; round < 3000; ++round) {
+        QByteArray page = round % 4 == 0 ? utf8 : round % 4 == 1 ? sjis : QByteArray();
+        const int n = 1 + int(rng.bounded(40));
+        for (int i = 0; i < n; ++i) {
+            const quint32 pick = rng.bounded(5);
+            page.append(char(pick == 0 ? 0x20 + rng.bounded(0x60)
+                             : pick == 1 ? 0x81 + rng.bounded(0x1F)
+                             : pick == 2 ? 0x40 + rng.bounded(0xBD)
+                             : pick == 3 ? 0xA1 + rng.bounded(0x3F)
+                                         : rng.bounded(256)));
+        }
+        if (round % 4 == 0)
+            page.append(u"植物ｱ"_s.toUtf8());
+        const QString text = pf::decodeTextFile(page).text;
+        QString word;
+        if (rng.bounded(3) != 0 && !text.isEmpty()) {
+            const qsizetype from = rng.bounded(text.size());
+            word = text.mid(from, 1 + rng.bounded(4));
+        } else {
+            for (int i = 0, len = 1 + int(rng.bounded(3)); i < len; ++i)
+                word.append(pool.at(rng.bounded(pool.size())));
+        }
+        for (QChar &ch : word)
+            if (ch.unicode() < 0x80 && ch.isLetter() && rng.bounded(2))
+                ch = ch.isUpper() ? ch.toLower() : ch.toUpper();
+        ASSERT_EQ(holdsByMatcher(page, word), holdsByDecoding(page, word))
+            << page.toHex().constData() << " " << word.toUtf8().toHex().constData();
+    }
 }
 
 TEST(PageText, SortKeyIsShiftJisOrderWithoutAsciiCase)
