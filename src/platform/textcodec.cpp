@@ -5,8 +5,13 @@
 #include <QFile>
 #include <QStringDecoder>
 
+#include <bit>
 #include <cerrno>
+#include <cstring>
 #include <iconv.h>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -165,51 +170,52 @@ std::optional<TextEncoding> declaredEncoding(QByteArrayView bytes)
     return std::nullopt;
 }
 
+// Runs of ASCII sixteen bytes at a time (the search lists thousands of pages), each
+// sequence checked by its lead byte.
 bool isValidUtf8(QByteArrayView bytes)
 {
     const auto *p = reinterpret_cast<const uchar *>(bytes.data());
     const auto *end = p + bytes.size();
+    const auto continues = [](uchar c) { return (c & 0xC0) == 0x80; };
     while (p < end) {
-        // Runs of ASCII eight bytes at a time: the search lists thousands of pages.
-        while (end - p >= 8) {
-            quint64 word;
-            memcpy(&word, p, 8);
-            if (word & 0x8080808080808080ull)
+#ifdef __SSE2__
+        while (end - p >= 16) {
+            const int high = _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p)));
+            if (high != 0) {
+                p += std::countr_zero(unsigned(high));
                 break;
-            p += 8;
+            }
+            p += 16;
         }
         if (p == end)
             break;
+#endif
         const uchar c = *p;
         if (c < 0x80) {
             ++p;
-            continue;
-        }
-        int n;
-        char32_t cp;
-        if (c >= 0xC2 && c <= 0xDF) {
-            n = 1;
-            cp = c & 0x1F;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            n = 2;
-            cp = c & 0x0F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            n = 3;
-            cp = c & 0x07;
+        } else if (c < 0xC2) {
+            return false;
+        } else if (c < 0xE0) {
+            if (end - p < 2 || !continues(p[1]))
+                return false;
+            p += 2;
+        } else if (c < 0xF0) {
+            // No overlong forms (E0 80..9F) and no surrogates (ED A0..BF).
+            const uchar lo = c == 0xE0 ? 0xA0 : 0x80;
+            const uchar hi = c == 0xED ? 0x9F : 0xBF;
+            if (end - p < 3 || p[1] < lo || p[1] > hi || !continues(p[2]))
+                return false;
+            p += 3;
+        } else if (c < 0xF5) {
+            // Nothing overlong (F0 80..8F) and nothing past U+10FFFF (F4 90..).
+            const uchar lo = c == 0xF0 ? 0x90 : 0x80;
+            const uchar hi = c == 0xF4 ? 0x8F : 0xBF;
+            if (end - p < 4 || p[1] < lo || p[1] > hi || !continues(p[2]) || !continues(p[3]))
+                return false;
+            p += 4;
         } else {
             return false;
         }
-        if (end - p <= n)
-            return false;
-        for (int k = 1; k <= n; ++k) {
-            if ((p[k] & 0xC0) != 0x80)
-                return false;
-            cp = (cp << 6) | (p[k] & 0x3F);
-        }
-        if ((n == 2 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF)))
-            || (n == 3 && (cp < 0x10000 || cp > 0x10FFFF)))
-            return false;
-        p += n + 1;
     }
     return true;
 }
@@ -235,8 +241,10 @@ QString decodeText(QByteArrayView bytes, TextEncoding encoding, bool *hadErrors)
     case TextEncoding::Utf8: {
         QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
         QString text = decoder.decode(bytes);
+        // Qt's decoder does not flag every malformed sequence (a lead byte followed by
+        // ASCII, for one), so validity decides.
         if (hadErrors)
-            *hadErrors = decoder.hasError();
+            *hadErrors = decoder.hasError() || !isValidUtf8(bytes);
         return text;
     }
     case TextEncoding::ShiftJis:

@@ -287,56 +287,6 @@ bool foldedEqual(const uchar *p, QByteArrayView needle)
     return true;
 }
 
-// Whether bytes are UTF-8, as platform::isValidUtf8 decides, faster on the Japanese text
-// of pages: runs of ASCII sixteen bytes at a time, each sequence checked by its lead byte.
-bool isUtf8(QByteArrayView bytes)
-{
-    const auto *p = reinterpret_cast<const uchar *>(bytes.data());
-    const auto *end = p + bytes.size();
-    const auto continues = [](uchar c) { return (c & 0xC0) == 0x80; };
-    while (p < end) {
-#ifdef __SSE2__
-        while (end - p >= 16) {
-            const int high = _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p)));
-            if (high != 0) {
-                p += std::countr_zero(unsigned(high));
-                break;
-            }
-            p += 16;
-        }
-        if (p == end)
-            break;
-#endif
-        const uchar c = *p;
-        if (c < 0x80) {
-            ++p;
-        } else if (c < 0xC2) {
-            return false;
-        } else if (c < 0xE0) {
-            if (end - p < 2 || !continues(p[1]))
-                return false;
-            p += 2;
-        } else if (c < 0xF0) {
-            // No overlong forms (E0 80..9F) and no surrogates (ED A0..BF).
-            const uchar lo = c == 0xE0 ? 0xA0 : 0x80;
-            const uchar hi = c == 0xED ? 0x9F : 0xBF;
-            if (end - p < 3 || p[1] < lo || p[1] > hi || !continues(p[2]))
-                return false;
-            p += 3;
-        } else if (c < 0xF5) {
-            // Nothing overlong (F0 80..8F) and nothing past U+10FFFF (F4 90..).
-            const uchar lo = c == 0xF0 ? 0x90 : 0x80;
-            const uchar hi = c == 0xF4 ? 0x8F : 0xBF;
-            if (end - p < 4 || p[1] < lo || p[1] > hi || !continues(p[2]) || !continues(p[3]))
-                return false;
-            p += 4;
-        } else {
-            return false;
-        }
-    }
-    return true;
-}
-
 // Anchors for finding what in pages: its two rarest bytes.
 std::pair<qsizetype, qsizetype> anchorsOf(QByteArrayView what)
 {
@@ -425,7 +375,7 @@ PageFacts digestPage(QByteArrayView bytes, const QString &fileName)
     } else if (const auto declared = declaredCharset(bytes)) {
         encoding = *declared;
     } else {
-        encoding = isUtf8(bytes) ? pf::TextEncoding::Utf8 : pf::TextEncoding::ShiftJis;
+        encoding = pf::isValidUtf8(bytes) ? pf::TextEncoding::Utf8 : pf::TextEncoding::ShiftJis;
     }
     bool sjis = encoding == pf::TextEncoding::ShiftJis;
     if (sjis && tables().pair.empty()) {

@@ -69,7 +69,35 @@ TEST(PageText, SameCharactersAsThePlatformCodec)
     EXPECT_EQ(pageTextUtf8(broken), pf::decodeTextFile(broken).text.toUtf8());
 }
 
-// Undeclared pages are UTF-8 exactly when the platform says so, at the edges of the
+// UTF-8 as its definition reads: each sequence decoded to its code point, which must be
+// in the range its length allows, no surrogate and at most U+10FFFF.
+bool strictUtf8(QByteArrayView bytes)
+{
+    for (qsizetype i = 0; i < bytes.size();) {
+        const uchar c = uchar(bytes[i]);
+        const int n = c < 0x80           ? 0
+                      : (c & 0xE0) == 0xC0 ? 1
+                      : (c & 0xF0) == 0xE0 ? 2
+                      : (c & 0xF8) == 0xF0 ? 3
+                                           : -1;
+        if (n < 0 || i + n >= bytes.size())
+            return false;
+        char32_t cp = n == 0 ? c : c & (0x3F >> n);
+        for (int k = 1; k <= n; ++k) {
+            const uchar t = uchar(bytes[i + k]);
+            if ((t & 0xC0) != 0x80)
+                return false;
+            cp = (cp << 6) | (t & 0x3F);
+        }
+        const char32_t least[] = {0, 0x80, 0x800, 0x10000};
+        if (cp < least[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+            return false;
+        i += n + 1;
+    }
+    return true;
+}
+
+// Undeclared pages are UTF-8 exactly when they are by definition, at the edges of the
 // sequences (overlong forms, surrogates, past U+10FFFF, cut short) too.
 TEST(PageText, Utf8AsThePlatformTellsIt)
 {
@@ -84,8 +112,10 @@ TEST(PageText, Utf8AsThePlatformTellsIt)
             for (int k = 0, m = int(rng.bounded(4)); k < m; ++k)
                 bytes.append(char(trails[rng.bounded(int(std::size(trails)))]));
         }
-        const bool utf8 = digestPage(bytes, u"x.html"_s).form == TextForm::Utf8;
-        ASSERT_EQ(utf8, pf::isValidUtf8(bytes)) << bytes.toHex().constData();
+        const bool expected = strictUtf8(bytes);
+        ASSERT_EQ(digestPage(bytes, u"x.html"_s).form == TextForm::Utf8, expected)
+            << bytes.toHex().constData();
+        ASSERT_EQ(pf::isValidUtf8(bytes), expected) << bytes.toHex().constData();
     }
 }
 
