@@ -1,22 +1,16 @@
 #pragma once
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
+#include <QTest>
 
 #include <functional>
 
 namespace norvix::test {
 
-// Processes events until condition holds; false when ms passed first.
+// Processes events until condition holds; false when ms passed first. Page loads here
+// take longer than QTest's default of five seconds on a loaded machine.
 inline bool waitFor(const std::function<bool()> &condition, int ms = 20000)
 {
-    QDeadlineTimer deadline(ms);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
+    return QTest::qWaitFor(condition, ms);
 }
 
 } // namespace norvix::test

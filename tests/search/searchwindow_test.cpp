@@ -30,12 +30,7 @@ namespace {
 
 bool waitUntil(const std::function<bool()> &done, int ms = 20000)
 {
-    for (int waited = 0; waited < ms; waited += 20) {
-        if (done())
-            return true;
-        QTest::qWait(20);
-    }
-    return done();
+    return QTest::qWaitFor(done, ms);
 }
 
 class SearchWindowTest : public ::testing::Test
