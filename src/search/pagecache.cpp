@@ -1,6 +1,7 @@
 #include "search/pagecache.h"
 
 #include "navigation/pagetitle.h"
+#include "platform/sjistext.h"
 #include "search/pagetext.h"
 
 #include <QFile>
@@ -87,6 +88,25 @@ std::shared_ptr<TextBlock> blockWithRoom(qsizetype n)
 
 } // namespace
 
+const QHash<QString, PageRecordPtr> &PageCache::index() const
+{
+    if (!m_indexed.load(std::memory_order_acquire)) {
+        const std::lock_guard lock(m_indexing);
+        if (!m_indexed.load(std::memory_order_relaxed)) {
+            m_index.reserve(m_listedPaths.size() + qsizetype(m_unlisted.size()));
+            for (qsizetype i = 0; i < m_listedPaths.size(); ++i)
+                m_index.insert(m_listedPaths.at(i), m_listedRecords.at(i));
+            for (const auto &[path, record] : m_unlisted)
+                m_index.insert(path, record);
+            m_listedPaths = {};
+            m_listedRecords = {};
+            m_unlisted = {};
+            m_indexed.store(true, std::memory_order_release);
+        }
+    }
+    return m_index;
+}
+
 std::optional<FileStamp> fileStamp(const QByteArray &nativePath)
 {
     struct stat st;
@@ -100,13 +120,14 @@ std::optional<FileStamp> fileStamp(const QString &path)
     return fileStamp(QFile::encodeName(path));
 }
 
-PageRecordPtr readPageRecord(const QString &path, const QString &fileName)
+PageRecordPtr readPageRecord(QByteArray nativePath, QStringView fileName)
 {
     auto record = std::make_shared<PageRecord>();
     thread_local std::vector<char> bytes;
-    record->nativePath = QFile::encodeName(path);
+    record->nativePath = std::move(nativePath);
     if (!readWhole(record->nativePath, &record->stamp, bytes)) {
-        record->title = navigation::titleFromFileName(fileName);
+        record->title = navigation::titleFromFileName(platform::asciiLower(fileName));
+        record->sortKey = titleSortKey(record->title);
         return record;
     }
     record->readable = true;
@@ -114,6 +135,7 @@ PageRecordPtr readPageRecord(const QString &path, const QString &fileName)
     record->title = std::move(facts.title);
     record->searchable = facts.searchable;
     record->form = facts.form;
+    record->sortKey = titleSortKey(record->title);
     // Copied out of the read buffer rather than read into the block: a first touch of fresh
     // memory costs more inside the read call than in a plain copy.
     const std::shared_ptr<TextBlock> block = blockWithRoom(facts.text.size());

@@ -2,13 +2,15 @@
 
 #include "search/pagetext.h"
 
-#include "search/pagetext.h"
-
 #include <QByteArray>
 #include <QHash>
 #include <QString>
 
+#include <atomic>
 #include <memory>
+#include <mutex>
+#include <utility>
+#include <vector>
 #include <optional>
 
 namespace norvix::search {
@@ -33,45 +35,78 @@ struct PageRecord
     QString title;          // the listing's title (file-name title when unreadable)
     bool searchable = true; // the text holds no "NOTFIND"
     TextForm form = TextForm::Utf8;
+    QByteArray sortKey; // titleSortKey of the title, made while reading in parallel
     QByteArrayView text; // undecoded (see PageFacts), held by storage
     std::shared_ptr<const void> storage;
 };
 using PageRecordPtr = std::shared_ptr<const PageRecord>;
 
-// Reads and digests the page at path; fileName is the name its file-name title comes from.
-// Safe to call from any thread.
-PageRecordPtr readPageRecord(const QString &path, const QString &fileName);
+// Reads and digests the page at nativePath; fileName is its file's name, which the
+// file-name title is made from (in small letters). Safe to call from any thread.
+PageRecordPtr readPageRecord(QByteArray nativePath, QStringView fileName);
 
-// What was read of each page, by path relative to the works folder. Parallel readers may
-// look records up while nothing stores.
+// What was read of each page, by path relative to the works folder. A listing hands its
+// records over in one piece; the index by path is made when first asked for, as most
+// lookups go through the records the page lists carry. Parallel readers may look records
+// up while nothing stores.
 class PageCache final
 {
 public:
-    PageRecordPtr find(const QString &relativePath) const { return m_pages.value(relativePath); }
+    PageRecordPtr find(const QString &relativePath) const
+    {
+        return index().value(relativePath);
+    }
     void store(const QString &relativePath, PageRecordPtr record)
     {
-        m_pages.insert(relativePath, std::move(record));
+        index();
+        m_index.insert(relativePath, std::move(record));
     }
-    void replaceAll(QHash<QString, PageRecordPtr> pages) { m_pages = std::move(pages); }
+    // Everything a listing read: the listed pages (paths and records, line for line) and
+    // the pages it read but did not list.
+    void replaceAll(QStringList paths, QList<PageRecordPtr> records,
+                    std::vector<std::pair<QString, PageRecordPtr>> unlisted)
+    {
+        const std::lock_guard lock(m_indexing);
+        m_listedPaths = std::move(paths);
+        m_listedRecords = std::move(records);
+        m_unlisted = std::move(unlisted);
+        m_index.clear();
+        m_indexed = m_listedPaths.isEmpty() && m_unlisted.empty();
+    }
     // The works folder the records belong to; another folder starts afresh.
     void setRoot(const QString &worksFolder)
     {
         if (worksFolder != m_root)
-            m_pages.clear();
+            clear();
         m_root = worksFolder;
     }
-    void clear() { m_pages.clear(); }
-    qsizetype count() const { return m_pages.size(); }
+    void clear() { replaceAll({}, {}, {}); }
+    qsizetype count() const { return index().size(); }
     template<typename F>
     void forEach(F f) const
     {
-        for (const PageRecordPtr &record : m_pages)
-            f(record);
+        if (m_indexed.load(std::memory_order_acquire)) {
+            for (const PageRecordPtr &record : m_index)
+                f(record);
+        } else {
+            for (const PageRecordPtr &record : m_listedRecords)
+                f(record);
+            for (const auto &[path, record] : m_unlisted)
+                f(record);
+        }
     }
 
 private:
+    const QHash<QString, PageRecordPtr> &index() const;
+
     QString m_root;
-    QHash<QString, PageRecordPtr> m_pages;
+    // Until indexed:
+    mutable QStringList m_listedPaths;
+    mutable QList<PageRecordPtr> m_listedRecords;
+    mutable std::vector<std::pair<QString, PageRecordPtr>> m_unlisted;
+    mutable QHash<QString, PageRecordPtr> m_index;
+    mutable std::atomic<bool> m_indexed{true};
+    mutable std::mutex m_indexing;
 };
 
 } // namespace norvix::search

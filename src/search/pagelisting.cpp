@@ -5,14 +5,21 @@
 
 #include <QDir>
 #include <QFile>
+#include <QThread>
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
+#include <condition_variable>
+#include <mutex>
+#include <sched.h>
+#include <thread>
 #include <cstring>
 #include <deque>
 #include <dirent.h>
 #include <functional>
 #include <map>
+#include <memory>
 #include <numeric>
 #include <set>
 #include <sys/stat.h>
@@ -25,12 +32,6 @@ namespace pf = norvix::platform;
 namespace norvix::search {
 
 namespace {
-
-struct FoundPage
-{
-    QString relativePath;
-    PageRecordPtr record;
-};
 
 // The name rule on the name's bytes: "l" appended, it contains ".html" (so .htm, .html and
 // names such as x.html.bak), and it does not begin with "_"; letters compared in small
@@ -53,8 +54,14 @@ struct FolderEntry
     QByteArray name;
     bool isFolder = false;
     FolderId id{};
-    QString text;      // the name decoded
-    PageRecordPtr record; // pages: what was read
+    QString text; // the name decoded
+    // Pages, once read: what was read, the path from the works folder (by the route the
+    // folder was found through) and the record's flags, kept here where a pass over all
+    // pages finds them side by side.
+    PageRecordPtr record;
+    QString relativePath;
+    bool readable = false;
+    bool searchable = false;
 };
 
 // What reading a folder's pages needs: the records of the last listing by file, to keep
@@ -67,7 +74,8 @@ struct ReadContext
 
 struct FolderRead
 {
-    QByteArray path; // one path that reaches the folder
+    QByteArray path;  // one path that reaches the folder
+    QString relative; // from the works folder, by the route it was found through
     FolderId id{};
     bool ok = false;
     std::vector<FolderEntry> entries; // listed pages and folders, sorted by name
@@ -88,7 +96,8 @@ void readFolder(FolderRead &folder)
             continue;
         if (type != DT_REG && type != DT_DIR && type != DT_LNK && type != DT_UNKNOWN)
             continue;
-        FolderEntry entry{QByteArray(e->d_name), false, {}, {}, {}};
+        FolderEntry entry;
+        entry.name = QByteArray(e->d_name);
         if (type != DT_REG) {
             struct stat st;
             const QByteArray path = folder.path + '/' + entry.name;
@@ -110,102 +119,215 @@ void readFolder(FolderRead &folder)
         entry.text = QFile::decodeName(entry.name);
 }
 
-// Reads one page, or takes its record from the last listing when its file has not changed.
-void readPage(const QByteArray &folderPath, FolderEntry &entry, const ReadContext &context)
+QString joined(const QString &folder, const QString &name)
 {
-    const QByteArray path = folderPath + '/' + entry.name;
-    const PageRecordPtr old = context.previous.value(path);
+    return folder.isEmpty() ? name : folder + u'/' + name;
+}
+
+// Reads one page, or takes its record from the last listing when its file has not changed.
+void readPage(const FolderRead &folder, FolderEntry &entry, const ReadContext &context)
+{
+    QByteArray path = folder.path + '/' + entry.name;
+    const PageRecordPtr old = context.previous.isEmpty() ? nullptr : context.previous.value(path);
     if (old && old->readable) {
         const std::optional<FileStamp> stamp = fileStamp(path);
         if (stamp && *stamp == old->stamp)
             entry.record = old;
     }
     if (!entry.record)
-        // The file-name title comes from the name in small letters.
-        entry.record = readPageRecord(QFile::decodeName(path), pf::asciiLower(entry.text));
+        entry.record = readPageRecord(std::move(path), entry.text);
+    entry.relativePath = joined(folder.relative, entry.text);
+    entry.readable = entry.record->readable;
+    entry.searchable = entry.record->searchable;
     if (*context.progress)
         (*context.progress)(entry.record->title);
 }
 
-// The walk in three steps: every distinct folder is read once, a level of the tree at a
-// time and its folders in parallel; then all pages are read in parallel, a page per task,
-// so that no thread waits on a folder with many pages; then the pages are put in walk
-// order from what was read, each folder entered once, so the order does not depend on
-// which thread read what first.
-std::vector<FoundPage> walkWorksFolder(const QString &root, const ReadContext &context)
+// The threads of one listing: folders and pages are read as tasks, and a folder's task
+// posts the tasks of its sub-folders and pages, so reading pages starts with the first
+// folder. Each thread has a descriptor table of its own, where the system allows it:
+// thousands of opens and closes from many threads otherwise queue on the one lock of a
+// shared table. The threads open nothing but what they read and close it again; their
+// copies of the process's other descriptors live only as long as the listing.
+class ReadingCrew final
 {
-    std::vector<FoundPage> pages;
-    const QByteArray rootPath = QFile::encodeName(root);
-    struct stat st;
-    if (::stat(rootPath.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
-        return pages;
-    std::map<FolderId, FolderRead> folders;
-    const FolderId rootId{st.st_dev, st.st_ino};
-    std::vector<FolderRead> level{{rootPath, rootId, false, {}}};
-    std::set<FolderId> queued{rootId};
-    while (!level.empty()) {
-        QtConcurrent::blockingMap(level, [](FolderRead &f) { readFolder(f); });
-        std::vector<FolderRead> next;
-        for (FolderRead &folder : level) {
-            for (const FolderEntry &entry : folder.entries)
-                if (entry.isFolder && queued.insert(entry.id).second)
-                    next.push_back({folder.path + '/' + entry.name, entry.id, false, {}});
-            const FolderId id = folder.id;
-            folders.emplace(id, std::move(folder));
+public:
+    explicit ReadingCrew(int threads)
+    {
+        for (int i = 0; i < threads; ++i)
+            m_threads.emplace_back([this] { work(); });
+    }
+    ~ReadingCrew()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_stopping = true;
         }
-        level = std::move(next);
+        m_wake.notify_all();
+        for (std::thread &t : m_threads)
+            t.join();
+    }
+    ReadingCrew(const ReadingCrew &) = delete;
+    ReadingCrew &operator=(const ReadingCrew &) = delete;
+
+    void post(std::function<void()> task)
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_tasks.push_back(std::move(task));
+            ++m_pending;
+        }
+        m_wake.notify_one();
+    }
+    // Until every task posted, and every task those posted, has run.
+    void wait()
+    {
+        std::unique_lock lock(m_mutex);
+        m_done.wait(lock, [this] { return m_pending == 0; });
     }
 
-    struct PageTask
+private:
+    void work()
     {
-        const QByteArray *folderPath;
-        FolderEntry *entry;
-    };
-    std::vector<PageTask> tasks;
-    for (auto &[id, folder] : folders)
-        for (FolderEntry &entry : folder.entries)
-            if (!entry.isFolder)
-                tasks.push_back({&folder.path, &entry});
-    QtConcurrent::blockingMap(tasks, [&context](PageTask &task) {
-        readPage(*task.folderPath, *task.entry, context);
-    });
+#ifdef __linux__
+        ::unshare(CLONE_FILES); // without it the shared table serves, only slower
+#endif
+        std::unique_lock lock(m_mutex);
+        while (true) {
+            m_wake.wait(lock, [this] { return m_stopping || !m_tasks.empty(); });
+            if (m_tasks.empty())
+                return;
+            std::function<void()> task = std::move(m_tasks.front());
+            m_tasks.pop_front();
+            lock.unlock();
+            task();
+            lock.lock();
+            if (--m_pending == 0)
+                m_done.notify_all();
+        }
+    }
 
-    // The walk order first, as places of entries; their paths are then made in parallel.
-    struct Place
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::condition_variable m_done;
+    std::deque<std::function<void()>> m_tasks;
+    int m_pending = 0;
+    bool m_stopping = false;
+    std::vector<std::thread> m_threads;
+};
+
+// Every distinct folder of the works folder read, with its pages.
+class FolderWalk final
+{
+public:
+    FolderWalk(const ReadContext &context) : m_context(context) {}
+
+    // Reads everything under the folder; false when it is not a readable folder.
+    bool read(const QByteArray &rootPath, FolderId &rootId)
     {
-        const QString *folder;
-        FolderEntry *entry;
-    };
-    std::vector<Place> places;
-    std::deque<QString> relatives; // keeps its elements where they are as it grows
+        struct stat st;
+        if (::stat(rootPath.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+            return false;
+        rootId = {st.st_dev, st.st_ino};
+        ReadingCrew crew(std::max(1, QThread::idealThreadCount()));
+        m_crew = &crew;
+        post(rootPath, QString(), rootId);
+        crew.wait();
+        m_crew = nullptr;
+        return true;
+    }
+
+    FolderRead *find(const FolderId &id)
+    {
+        const auto it = m_byId.find(id);
+        return it == m_byId.end() ? nullptr : it->second;
+    }
+
+private:
+    static constexpr size_t kPagesPerTask = 16;
+
+    // Called with m_mutex held, or before the crew runs anything.
+    void post(QByteArray path, QString relative, const FolderId &id)
+    {
+        FolderRead &folder = m_folders.emplace_back();
+        folder.path = std::move(path);
+        folder.relative = std::move(relative);
+        folder.id = id;
+        m_byId.emplace(id, &folder);
+        m_crew->post([this, &folder] { readTree(folder); });
+    }
+
+    void readTree(FolderRead &folder)
+    {
+        readFolder(folder);
+        std::vector<size_t> pages;
+        {
+            const std::lock_guard lock(m_mutex);
+            for (size_t i = 0; i < folder.entries.size(); ++i) {
+                const FolderEntry &entry = folder.entries[i];
+                if (!entry.isFolder)
+                    pages.push_back(i);
+                else if (!m_byId.contains(entry.id))
+                    post(folder.path + '/' + entry.name, joined(folder.relative, entry.text),
+                         entry.id);
+            }
+        }
+        for (size_t from = 0; from < pages.size(); from += kPagesPerTask) {
+            const size_t to = std::min(pages.size(), from + kPagesPerTask);
+            auto read = [this, &folder, chunk = std::vector<size_t>(pages.begin() + from,
+                                                                    pages.begin() + to)] {
+                for (const size_t i : chunk)
+                    readPage(folder, folder.entries[i], m_context);
+            };
+            if (to == pages.size())
+                read(); // the last part in this task
+            else
+                m_crew->post(std::move(read));
+        }
+    }
+
+    const ReadContext &m_context;
+    ReadingCrew *m_crew = nullptr;
+    std::mutex m_mutex;
+    std::deque<FolderRead> m_folders; // keeps its elements where they are as it grows
+    std::map<FolderId, FolderRead *> m_byId;
+};
+
+struct Placed
+{
+    FolderRead *folder;
+    FolderEntry *entry;
+};
+
+// The pages in walk order: each folder entered once, by the first route in that order, so
+// the order does not depend on which thread read what first. A folder found by another
+// route (through a link) gets its pages' paths made again.
+std::vector<Placed> walkOrder(FolderWalk &walk, const FolderId &rootId)
+{
+    std::vector<Placed> places;
     std::set<FolderId> entered;
-    const std::function<void(const QString &, const FolderId &)> walk =
+    const std::function<void(const QString &, const FolderId &)> enter =
         [&](const QString &relative, const FolderId &id) {
             if (!entered.insert(id).second)
                 return;
-            const auto it = folders.find(id);
-            if (it == folders.end() || !it->second.ok)
+            FolderRead *folder = walk.find(id);
+            if (!folder || !folder->ok)
                 return; // a folder that cannot be read ends its walk
-            for (FolderEntry &entry : it->second.entries) {
+            const bool rerouted = folder->relative != relative;
+            if (rerouted)
+                folder->relative = relative;
+            for (FolderEntry &entry : folder->entries) {
                 if (entry.isFolder) {
-                    relatives.push_back(relative.isEmpty() ? entry.text
-                                                           : relative + u'/' + entry.text);
-                    walk(relatives.back(), entry.id);
+                    enter(joined(relative, entry.text), entry.id);
                 } else {
-                    places.push_back({&relative, &entry});
+                    if (rerouted)
+                        entry.relativePath = joined(relative, entry.text);
+                    places.push_back({folder, &entry});
                 }
             }
         };
-    const QString top;
-    walk(top, rootId);
-    pages.resize(places.size());
-    QtConcurrent::blockingMap(places, [&](Place &place) {
-        FoundPage &page = pages[size_t(&place - places.data())];
-        page.relativePath = place.folder->isEmpty() ? place.entry->text
-                                                    : *place.folder + u'/' + place.entry->text;
-        page.record = std::move(place.entry->record); // each entry is placed once
-    });
-    return pages;
+    enter(QString(), rootId);
+    return places;
 }
 
 } // namespace
@@ -213,7 +335,7 @@ std::vector<FoundPage> walkWorksFolder(const QString &root, const ReadContext &c
 PageTitle ReadPageTitle(const QString &path)
 {
     const int slash = int(path.lastIndexOf(u'/'));
-    const PageRecordPtr record = readPageRecord(path, pf::asciiLower(path.mid(slash + 1)));
+    const PageRecordPtr record = readPageRecord(QFile::encodeName(path), QStringView(path).sliced(slash + 1));
     return {record->title, record->searchable, record->readable};
 }
 
@@ -226,87 +348,111 @@ ListingResult ZENBU(const QString &worksFolder, PageCache &cache, QString &liste
 
     ReadContext context;
     context.progress = &progress;
-    context.previous.reserve(cache.count());
-    cache.forEach([&context](const PageRecordPtr &record) {
-        context.previous.insert(record->nativePath, record);
-    });
-    std::vector<FoundPage> found = walkWorksFolder(root, context);
-
+    if (cache.count() > 0) {
+        context.previous.reserve(cache.count());
+        cache.forEach([&context](const PageRecordPtr &record) {
+            context.previous.insert(record->nativePath, record);
+        });
+    }
     ListingResult result;
-    std::vector<qsizetype> slot(found.size()); // place in the listing, -1 when not listed
+    auto walk = std::make_unique<FolderWalk>(context);
+    FolderId rootId;
+    if (!walk->read(QFile::encodeName(root), rootId)) {
+        cache.clear();
+        return result;
+    }
+    std::vector<Placed> places = walkOrder(*walk, rootId); // not const: blockingMap would copy it
+
+    std::vector<qsizetype> slot(places.size(), -1); // place in the listing, -1 when not listed
     qsizetype listed = 0;
-    for (size_t i = 0; i < found.size(); ++i) {
-        if (!found[i].record->readable)
+    std::vector<std::pair<QString, PageRecordPtr>> unlisted;
+    for (size_t i = 0; i < places.size(); ++i) {
+        FolderEntry &entry = *places[i].entry;
+        if (!entry.readable)
             ++result.unreadable;
-        slot[i] = found[i].record->searchable ? listed++ : -1;
+        if (entry.searchable)
+            slot[i] = listed++;
+        else
+            unlisted.emplace_back(entry.relativePath, entry.record);
     }
     result.pages.paths.resize(listed);
     result.pages.titles.resize(listed);
+    result.pages.records.resize(listed);
     QString *paths = result.pages.paths.data();
     QString *titles = result.pages.titles.data();
-    QtConcurrent::blockingMap(found, [&](FoundPage &page) {
-        if (const qsizetype at = slot[size_t(&page - found.data())]; at >= 0) {
-            paths[at] = page.relativePath;
-            titles[at] = page.record->title;
+    PageRecordPtr *records = result.pages.records.data();
+    QtConcurrent::blockingMap(places, [&](const Placed &place) {
+        if (const qsizetype at = slot[size_t(&place - places.data())]; at >= 0) {
+            FolderEntry &entry = *place.entry;
+            paths[at] = std::move(entry.relativePath);
+            titles[at] = entry.record->title;
+            records[at] = std::move(entry.record);
         }
     });
-    QHash<QString, PageRecordPtr> records;
-    records.reserve(qsizetype(found.size()));
-    for (FoundPage &page : found)
-        records.insert(page.relativePath, std::move(page.record));
-    cache.replaceAll(std::move(records));
+    cache.replaceAll(result.pages.paths, result.pages.records, std::move(unlisted));
+    // Thousands of small pieces: freed while the caller goes on.
+    QThreadPool::globalInstance()->start([walk = std::shared_ptr<FolderWalk>(std::move(walk))] {});
     return result;
 }
 
 void SortPages(PageList &pages, int mode)
 {
-    // Keys sorted in place with their first bytes beside them (walking from an index to
-    // keys spread over the heap costs more than the comparing); the index breaks ties, so
-    // equal keys keep their order.
-    struct Key
+    // Small entries sorted in place, each with its key's first bytes beside it (walking
+    // from an index to keys spread over the heap costs more than the comparing); the index
+    // breaks ties, so equal keys keep their order. Listed pages bring their title keys.
+    struct Order
     {
-        quint64 prefix[2] = {}; // the key's first bytes, big end first
+        quint64 prefix[2] = {}; // the key's first bytes, big end first; or the width
         int index = 0;
-        int width = 0;
-        QByteArray bytes;
     };
-    std::vector<Key> keys(size_t(pages.size()));
-    QtConcurrent::blockingMap(keys, [&](Key &k) {
-        k.index = int(&k - keys.data());
-        const QString &title = pages.titles.at(k.index);
+    const qsizetype n = pages.size();
+    std::vector<Order> order(static_cast<size_t>(n));
+    std::vector<QByteArrayView> keys(mode < TitleLength ? size_t(n) : 0);
+    std::vector<QByteArray> made(keys.size()); // keys of pages that brought none
+    const bool withRecords = pages.records.size() == n;
+    QtConcurrent::blockingMap(order, [&](Order &o) {
+        o.index = int(&o - order.data());
+        const QString &title = pages.titles.at(o.index);
         if (mode < TitleLength) {
-            k.bytes = titleSortKey(title);
+            const PageRecord *record = withRecords ? pages.records.at(o.index).get() : nullptr;
+            QByteArrayView &key = keys[size_t(o.index)];
+            if (record && (record->title.constData() == title.constData() || record->title == title)) {
+                key = record->sortKey;
+            } else {
+                made[size_t(o.index)] = titleSortKey(title);
+                key = made[size_t(o.index)];
+            }
             for (qsizetype i = 0; i < 16; ++i)
-                k.prefix[i / 8] = (k.prefix[i / 8] << 8) | (i < k.bytes.size() ? uchar(k.bytes[i]) : 0);
+                o.prefix[i / 8] = (o.prefix[i / 8] << 8) | (i < key.size() ? uchar(key[i]) : 0);
         } else {
-            k.width = pf::sjisWidth(QStringView(title).left(
-                title.contains(u'#') ? title.indexOf(u'#') : title.size()));
+            o.prefix[0] = quint64(pf::sjisWidth(QStringView(title).left(
+                title.contains(u'#') ? title.indexOf(u'#') : title.size())));
         }
     });
-    if (mode < TitleLength)
-        std::sort(keys.begin(), keys.end(), [](const Key &x, const Key &y) {
-            if (x.prefix[0] != y.prefix[0])
-                return x.prefix[0] < y.prefix[0];
-            if (x.prefix[1] != y.prefix[1])
-                return x.prefix[1] < y.prefix[1];
-            if (const int c = x.bytes.compare(y.bytes); c != 0)
+    std::sort(order.begin(), order.end(), [&keys](const Order &x, const Order &y) {
+        if (x.prefix[0] != y.prefix[0])
+            return x.prefix[0] < y.prefix[0];
+        if (x.prefix[1] != y.prefix[1])
+            return x.prefix[1] < y.prefix[1];
+        if (!keys.empty())
+            if (const int c = keys[size_t(x.index)].compare(keys[size_t(y.index)]); c != 0)
                 return c < 0;
-            return x.index < y.index;
-        });
-    else
-        std::sort(keys.begin(), keys.end(), [](const Key &x, const Key &y) {
-            return x.width != y.width ? x.width < y.width : x.index < y.index;
-        });
+        return x.index < y.index;
+    });
     // Filled in parallel too: each copy touches a string spread somewhere over the heap.
     PageList sorted;
-    sorted.paths.resize(pages.size());
-    sorted.titles.resize(pages.size());
+    sorted.paths.resize(n);
+    sorted.titles.resize(n);
+    sorted.records.resize(n);
     QString *paths = sorted.paths.data();
     QString *titles = sorted.titles.data();
-    QtConcurrent::blockingMap(keys, [&](Key &k) {
-        const size_t i = size_t(&k - keys.data());
-        paths[i] = pages.paths.at(k.index);
-        titles[i] = pages.titles.at(k.index);
+    PageRecordPtr *records = sorted.records.data();
+    QtConcurrent::blockingMap(order, [&](const Order &o) {
+        const size_t i = size_t(&o - order.data());
+        paths[i] = pages.paths.at(o.index);
+        titles[i] = pages.titles.at(o.index);
+        if (withRecords)
+            records[i] = pages.records.at(o.index);
     });
     pages = std::move(sorted);
 }

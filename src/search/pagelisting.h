@@ -2,6 +2,7 @@
 
 #include "search/pagecache.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -10,11 +11,13 @@
 namespace norvix::search {
 
 // Pages as the search window holds them: paths relative to the works folder ("/"
-// between folders) and titles, line for line.
+// between folders) and titles, line for line, with what was read of each page when the
+// list came from a listing (null where it did not; compared lists ignore it).
 struct PageList
 {
     QStringList paths;
     QStringList titles;
+    QList<PageRecordPtr> records;
 
     qsizetype size() const { return paths.size(); }
     bool isEmpty() const { return paths.isEmpty(); }
@@ -22,13 +25,24 @@ struct PageList
     {
         paths.clear();
         titles.clear();
+        records.clear();
     }
-    void append(const QString &path, const QString &title)
+    void append(const QString &path, const QString &title, PageRecordPtr record = {})
     {
         paths.append(path);
         titles.append(title);
+        records.append(std::move(record));
     }
-    friend bool operator==(const PageList &, const PageList &) = default;
+    void reserve(qsizetype n)
+    {
+        paths.reserve(n);
+        titles.reserve(n);
+        records.reserve(n);
+    }
+    friend bool operator==(const PageList &a, const PageList &b)
+    {
+        return a.paths == b.paths && a.titles == b.titles;
+    }
 };
 
 // What a search looks at and how the listing is sorted (the window's Tag).

@@ -1,6 +1,7 @@
 #include "search/pagetext.h"
 
 #include "navigation/pagetitle.h"
+#include "platform/sjistext.h"
 #include "platform/textcodec.h"
 
 #include <algorithm>
@@ -362,7 +363,7 @@ QByteArray pageTextUtf8(QByteArrayView bytes)
     return {};
 }
 
-PageFacts digestPage(QByteArrayView bytes, const QString &fileName)
+PageFacts digestPage(QByteArrayView bytes, QStringView fileName)
 {
     PageFacts facts;
     // The encoding as detectEncoding finds it. A page that declares UTF-8 (or has the byte
@@ -404,7 +405,7 @@ PageFacts digestPage(QByteArrayView bytes, const QString &fileName)
         facts.title = sjis ? QString::fromUtf8(shiftJisToUtf8(inner, false))
                            : pf::decodeText(inner, pf::TextEncoding::Utf8);
     } else {
-        facts.title = navigation::titleFromFileName(fileName);
+        facts.title = navigation::titleFromFileName(pf::asciiLower(fileName));
     }
     if (findIn(bytes, "NOTFIND") >= 0)
         facts.searchable = sjis ? !shiftJisToUtf8(bytes, false).contains("NOTFIND") : false;

@@ -31,7 +31,7 @@ struct PageFacts
     QByteArrayView text; // inside the bytes given, or converted
     QByteArray converted;
 };
-PageFacts digestPage(QByteArrayView bytes, const QString &fileName);
+PageFacts digestPage(QByteArrayView bytes, QStringView fileName);
 
 // ASCII letters to upper case, in place; other bytes stay.
 void foldAsciiUpper(QByteArray &utf8);

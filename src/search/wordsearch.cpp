@@ -3,6 +3,7 @@
 #include "platform/sjistext.h"
 #include "search/pagetext.h"
 
+#include <QFile>
 #include <QtConcurrent/QtConcurrentMap>
 
 #include <atomic>
@@ -51,7 +52,8 @@ PageList titleMatches(const PageList &pages, const QString &word)
     for (qsizetype i = 0; i < pages.size(); ++i) {
         const QString text = headingSearchText(pages.titles.at(i));
         if (!text.isEmpty() && pf::asciiUpper(text).contains(upperWord))
-            hits.append(pages.paths.at(i), pages.titles.at(i));
+            hits.append(pages.paths.at(i), pages.titles.at(i),
+                        pages.records.size() == pages.size() ? pages.records.at(i) : PageRecordPtr());
     }
     return hits;
 }
@@ -59,7 +61,8 @@ PageList titleMatches(const PageList &pages, const QString &word)
 struct TextCheck
 {
     qsizetype index = 0;
-    PageRecordPtr fresh; // set when the file was read again
+    PageRecordPtr record; // what was searched
+    bool fresh = false;   // the file was read again
     bool readable = true;
     bool match = false;
 };
@@ -76,18 +79,26 @@ PageList textMatches(const PageList &pages, const QString &word, const QString &
 
     std::atomic<qsizetype> firstFailure{pages.size()};
     const PageCache &records = cache;
+    const bool withRecords = pages.records.size() == pages.size();
     QtConcurrent::blockingMap(checks, [&](TextCheck &check) {
         if (check.index > firstFailure.load(std::memory_order_relaxed))
             return; // the search stops at an unreadable page
         const QString &relative = pages.paths.at(check.index);
-        PageRecordPtr record = records.find(relative);
-        const std::optional<FileStamp> stamp =
+        // The list's own record, else the cache's (which a search may have renewed).
+        PageRecordPtr record = withRecords ? pages.records.at(check.index) : PageRecordPtr();
+        std::optional<FileStamp> stamp =
             record ? fileStamp(record->nativePath) : std::optional<FileStamp>();
+        if (!record || !stamp || *stamp != record->stamp) {
+            record = records.find(relative);
+            stamp = record ? fileStamp(record->nativePath) : std::optional<FileStamp>();
+        }
         if (!record || !record->readable || !stamp || *stamp != record->stamp) {
             const int slash = int(relative.lastIndexOf(u'/'));
-            record = readPageRecord(root + u'/' + relative, pf::asciiLower(relative.mid(slash + 1)));
-            check.fresh = record;
+            record = readPageRecord(QFile::encodeName(root + u'/' + relative),
+                                    QStringView(relative).sliced(slash + 1));
+            check.fresh = true;
         }
+        check.record = record;
         if (!record->readable) {
             check.readable = false;
             qsizetype seen = firstFailure.load();
@@ -102,9 +113,9 @@ PageList textMatches(const PageList &pages, const QString &word, const QString &
     const qsizetype failure = firstFailure.load();
     for (const TextCheck &check : checks) {
         if (check.fresh)
-            cache.store(pages.paths.at(check.index), check.fresh);
+            cache.store(pages.paths.at(check.index), check.record);
         if (check.index < failure && check.match)
-            hits.append(pages.paths.at(check.index), pages.titles.at(check.index));
+            hits.append(pages.paths.at(check.index), pages.titles.at(check.index), check.record);
     }
     if (failure < pages.size())
         *error = u"ファイルを読み込めません: %1"_s.arg(root + u'/' + pages.paths.at(failure));

@@ -52,9 +52,20 @@ TEST_F(ListingTest, WhichFilesAreListed)
     EXPECT_EQ(paths, QStringList({u"B.HTML"_s, u"_drafts/f.html"_s, u"a.htm"_s, u"c.html.bak"_s,
                                   u"unit1/deep/g.htm"_s}));
     EXPECT_EQ(listedFolder, works() + u'/');
-    // Every path handed out names a file that opens, whatever the letter case of its name.
-    for (const QString &p : pages.paths)
-        EXPECT_TRUE(QFile::exists(works() + u'/' + p)) << qPrintable(p);
+    // Every path handed out names a file that opens, whatever the letter case of its name,
+    // and the record beside it is that file's, also once sorted.
+    PageList sorted = pages;
+    SortPages(sorted, FullText);
+    for (const PageList &list : {pages, sorted}) {
+        ASSERT_EQ(list.records.size(), list.size());
+        for (qsizetype i = 0; i < list.size(); ++i) {
+            const QString path = works() + u'/' + list.paths.at(i);
+            EXPECT_TRUE(QFile::exists(path)) << qPrintable(path);
+            ASSERT_TRUE(list.records.at(i)) << qPrintable(path);
+            EXPECT_EQ(list.records.at(i)->nativePath, QFile::encodeName(path));
+            EXPECT_EQ(list.records.at(i)->title, list.titles.at(i));
+        }
+    }
 }
 
 TEST_F(ListingTest, TitlesFromElementOrLowerCasedFileName)
