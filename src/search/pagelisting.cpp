@@ -60,6 +60,7 @@ struct FolderEntry
     // pages finds them side by side.
     PageRecordPtr record;
     QString relativePath;
+    QString title;
     bool readable = false;
     bool searchable = false;
 };
@@ -137,6 +138,7 @@ void readPage(const FolderRead &folder, FolderEntry &entry, const ReadContext &c
     if (!entry.record)
         entry.record = readPageRecord(std::move(path), entry.text);
     entry.relativePath = joined(folder.relative, entry.text);
+    entry.title = entry.record->title;
     entry.readable = entry.record->readable;
     entry.searchable = entry.record->searchable;
     if (*context.progress)
@@ -385,7 +387,7 @@ ListingResult ZENBU(const QString &worksFolder, PageCache &cache, QString &liste
         if (const qsizetype at = slot[size_t(&place - places.data())]; at >= 0) {
             FolderEntry &entry = *place.entry;
             paths[at] = std::move(entry.relativePath);
-            titles[at] = entry.record->title;
+            titles[at] = std::move(entry.title);
             records[at] = std::move(entry.record);
         }
     });
