@@ -203,8 +203,10 @@ struct FolderChanges::Private
             return;
         const Watch watch = std::move(*it);
         byWd.erase(it);
-        if (watch.id >= 0)
+        if (watch.id >= 0) {
             state(watch.id).gone.store(true, std::memory_order_relaxed);
+            names.removeIf([id = watch.id](const auto &entry) { return entry.key().first == id; });
+        }
         if (removeWatch)
             ::inotify_rm_watch(fd, wd);
         for (const QByteArray &path : watch.paths)

@@ -174,6 +174,24 @@ TEST_F(FolderChangesTest, FolderRemovedRenamedOrReplacedMarksAllItsNames)
     }
 }
 
+TEST_F(FolderChangesTest, ALinkPointedAtAnotherFolderMarksItsNames)
+{
+    watchedFolder(u"f"_s);
+    norvix::test::writeFile(m_dir.path(), u"g/page.htm"_s, "<p>g</p>");
+    ASSERT_TRUE(QFile::link(path(u"f"_s), path(u"book"_s)));
+    const int id = m_changes.watch(native(path(u"book"_s)));
+    ASSERT_GE(id, 0);
+    m_changes.collect();
+    const quint64 moment = m_changes.now();
+    EXPECT_FALSE(m_changes.changedSince(id, "page.htm", moment));
+
+    ASSERT_TRUE(QFile::remove(path(u"book"_s)));
+    ASSERT_TRUE(QFile::link(path(u"g"_s), path(u"book"_s)));
+    m_changes.collect();
+    EXPECT_TRUE(m_changes.changedSince(id, "page.htm", moment));
+    EXPECT_NE(m_changes.watch(native(path(u"book"_s))), id);
+}
+
 TEST_F(FolderChangesTest, UnknownIdsAnswerChanged)
 {
     for (int id : {-1, 12345})
