@@ -226,11 +226,36 @@ struct FolderChanges::Private
             drop(wd, true);
     }
 
+    // Events were lost: every moment so far answers "changed", and every watch is checked,
+    // since a lost IN_DELETE_SELF, IN_MOVE_SELF or IN_UNMOUNT would otherwise leave a watch
+    // that never hears of its path again. Placing a watch again on a live one gives back its
+    // descriptor; anything else means the old watch is gone or the path leads elsewhere.
+    void lostEvents(quint64 stamp)
+    {
+        overflowAt.store(stamp, std::memory_order_relaxed);
+        names.clear(); // covered by the overflow
+        const QList<QByteArray> paths = byPath.keys();
+        for (const QByteArray &path : paths) {
+            const auto it = byPath.constFind(path);
+            if (it == byPath.cend())
+                continue; // dropped with a folder above it
+            const Target target = *it;
+            struct stat info;
+            const bool same = ::stat(path.constData(), &info) == 0 && info.st_dev == target.dev
+                && info.st_ino == target.ino;
+            const int wd = same ? ::inotify_add_watch(fd, path.constData(), WatchMask) : -1;
+            if (wd == target.wd)
+                continue;
+            if (wd >= 0 && !byWd.contains(wd))
+                ::inotify_rm_watch(fd, wd);
+            drop(target.wd, true);
+        }
+    }
+
     void record(const inotify_event &event, quint64 stamp)
     {
         if (event.mask & IN_Q_OVERFLOW) {
-            overflowAt.store(stamp, std::memory_order_relaxed);
-            names.clear(); // every earlier stamp is covered by the overflow
+            lostEvents(stamp);
             return;
         }
         const auto it = byWd.constFind(event.wd);
@@ -336,7 +361,7 @@ void FolderChanges::collect()
         // The stamp is taken after the read: every event in the buffer happened before it.
         const quint64 stamp = ++d->clock;
         if (size <= 0) {
-            d->overflowAt.store(stamp, std::memory_order_relaxed); // lost track
+            d->lostEvents(stamp);
             break;
         }
         for (ssize_t at = 0; at < size;) {

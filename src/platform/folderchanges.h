@@ -17,6 +17,9 @@ namespace norvix::platform {
 // Use: watch() the folder, then take now() as the moment before reading a file of it. Before
 // asking, collect(); changedSince(folder, name, moment) is then true for every change made
 // after the moment (and possibly for others: it never answers false for a changed file).
+// The kernel reports a change to the folder it was made through: a file with further hard
+// links elsewhere, written through one of those, or written through a shared memory map, is
+// not seen. Callers keep their own check for files whose link count is above one.
 class FolderChanges final
 {
 public:

@@ -13,6 +13,8 @@
 
 #include <functional>
 
+#include <sys/time.h>
+
 using namespace Qt::Literals::StringLiterals;
 using namespace norvix::platform;
 
@@ -190,6 +192,35 @@ TEST_F(FolderChangesTest, ALinkPointedAtAnotherFolderMarksItsNames)
     m_changes.collect();
     EXPECT_TRUE(m_changes.changedSince(id, "page.htm", moment));
     EXPECT_NE(m_changes.watch(native(path(u"book"_s))), id);
+}
+
+// After the kernel's queue overflowed, the folder's own removal may be among the lost events.
+TEST_F(FolderChangesTest, AFolderReplacedWhileEventsWereLostIsMarked)
+{
+    bool ok = false;
+    const int queueLimit = QString::fromLatin1(
+        norvix::test::readBytes(u"/proc/sys/fs/inotify/max_queued_events"_s).trimmed()).toInt(&ok);
+    if (!ok || queueLimit > 200000)
+        GTEST_SKIP() << "the event queue is too long to fill here";
+    const int kept = watchedFolder(u"kept"_s);
+    const int replaced = watchedFolder(u"book"_s);
+    const int flood = watchedFolder(u"flood"_s);
+    ASSERT_GE(flood, 0);
+    m_changes.collect();
+    const quint64 before = m_changes.now();
+
+    // Two names in turn: the kernel folds a repeat of the event just queued into it.
+    const QByteArray a = native(path(u"flood/page.htm"_s)), b = native(path(u"flood/other.htm"_s));
+    for (int i = 0; i <= queueLimit; ++i)
+        ASSERT_EQ(::utimes((i % 2 ? a : b).constData(), nullptr), 0);
+    ASSERT_TRUE(QDir(m_dir.path()).rename(u"book"_s, u"book-old"_s));
+    norvix::test::writeFile(m_dir.path(), u"book/page.htm"_s, "<p>new</p>");
+    m_changes.collect();
+
+    const quint64 later = m_changes.now();
+    EXPECT_TRUE(m_changes.changedSince(replaced, "page.htm", later));
+    EXPECT_FALSE(m_changes.changedSince(kept, "page.htm", later)) << "an untouched folder keeps its watch";
+    EXPECT_TRUE(m_changes.changedSince(kept, "page.htm", before)) << "earlier moments cannot be vouched for";
 }
 
 TEST_F(FolderChangesTest, UnknownIdsAnswerChanged)
