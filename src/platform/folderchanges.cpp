@@ -65,8 +65,9 @@ bool isLocalFileSystem(const QByteArray &path)
     }
 }
 
-constexpr uint32_t WatchMask = IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE | IN_CREATE | IN_DELETE
-    | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
+constexpr uint32_t WatchMask = IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE | IN_CREATE | IN_DELETE |
+                               IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF |
+                               IN_ONLYDIR;
 
 // An absolute path with "." and ".." resolved and no trailing "/", byte by byte (file names
 // need not be valid in any encoding).
@@ -111,7 +112,8 @@ bool isSameOrUnder(const QByteArray &path, const QByteArray &folder)
 {
     if (folder == "/")
         return true;
-    return path.startsWith(folder) && (path.size() == folder.size() || path.at(folder.size()) == '/');
+    return path.startsWith(folder) &&
+           (path.size() == folder.size() || path.at(folder.size()) == '/');
 }
 
 #endif
@@ -136,8 +138,14 @@ struct FolderChanges::Private
             delete[] chunk.load();
     }
 
-    const FolderState &state(int id) const { return chunks[id >> ChunkBits].load(std::memory_order_acquire)[id & (ChunkSize - 1)]; }
-    FolderState &state(int id) { return chunks[id >> ChunkBits].load(std::memory_order_acquire)[id & (ChunkSize - 1)]; }
+    const FolderState &state(int id) const
+    {
+        return chunks[id >> ChunkBits].load(std::memory_order_acquire)[id & (ChunkSize - 1)];
+    }
+    FolderState &state(int id)
+    {
+        return chunks[id >> ChunkBits].load(std::memory_order_acquire)[id & (ChunkSize - 1)];
+    }
 
     // Called with mutex held, after the folder's watch is in place: a moment taken from here
     // on is known to follow the start of the watch.
@@ -174,6 +182,10 @@ struct FolderChanges::Private
         const int wd = ::inotify_add_watch(fd, path.constData(), WatchMask);
         if (wd < 0)
             return -1;
+        // Watched before as a folder above others, but the path has since been replaced and
+        // the news is still queued: that watch and everything below the path are stale.
+        if (const auto old = byPath.constFind(path); old != byPath.cend() && old->wd != wd)
+            drop(old->wd, true);
         Watch &watch = byWd[wd];
         if (!watch.paths.contains(path))
             watch.paths.append(path);
@@ -189,7 +201,8 @@ struct FolderChanges::Private
         if (it == byPath.cend())
             return;
         struct stat info;
-        if (::stat(path.constData(), &info) != 0 || info.st_dev != it->dev || info.st_ino != it->ino)
+        if (::stat(path.constData(), &info) != 0 || info.st_dev != it->dev ||
+            info.st_ino != it->ino)
             drop(it->wd, true);
     }
 
@@ -209,8 +222,10 @@ struct FolderChanges::Private
         }
         if (removeWatch)
             ::inotify_rm_watch(fd, wd);
-        for (const QByteArray &path : watch.paths)
-            byPath.remove(path);
+        for (const QByteArray &path : watch.paths) {
+            if (const auto it = byPath.constFind(path); it != byPath.cend() && it->wd == wd)
+                byPath.erase(it);
+        }
         for (const QByteArray &path : watch.paths)
             dropUnder(path);
     }
@@ -241,8 +256,8 @@ struct FolderChanges::Private
                 continue; // dropped with a folder above it
             const Target target = *it;
             struct stat info;
-            const bool same = ::stat(path.constData(), &info) == 0 && info.st_dev == target.dev
-                && info.st_ino == target.ino;
+            const bool same = ::stat(path.constData(), &info) == 0 && info.st_dev == target.dev &&
+                              info.st_ino == target.ino;
             const int wd = same ? ::inotify_add_watch(fd, path.constData(), WatchMask) : -1;
             if (wd == target.wd)
                 continue;
@@ -266,7 +281,8 @@ struct FolderChanges::Private
             return;
         }
         const int id = it->id;
-        const QByteArray name(event.name, event.len ? qsizetype(::strnlen(event.name, event.len)) : 0);
+        const QByteArray name(event.name,
+                              event.len ? qsizetype(::strnlen(event.name, event.len)) : 0);
         if (name.isEmpty()) {
             // The folder's own attributes: its entries may have become unreadable.
             if (id >= 0)
@@ -383,9 +399,9 @@ bool FolderChanges::changedSince(int id, QByteArrayView name, quint64 since) con
     if (id < 0 || id >= d->count.load(std::memory_order_acquire))
         return true;
     const FolderState &folder = d->state(id);
-    if (since < folder.watchedAt || folder.gone.load(std::memory_order_relaxed)
-        || since < d->overflowAt.load(std::memory_order_relaxed)
-        || since < folder.changedAt.load(std::memory_order_relaxed))
+    if (since < folder.watchedAt || folder.gone.load(std::memory_order_relaxed) ||
+        since < d->overflowAt.load(std::memory_order_relaxed) ||
+        since < folder.changedAt.load(std::memory_order_relaxed))
         return true;
     const auto it = d->names.constFind({id, QByteArray::fromRawData(name.data(), name.size())});
     return it != d->names.cend() && since < *it;

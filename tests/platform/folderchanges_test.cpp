@@ -58,25 +58,32 @@ TEST_F(FolderChangesTest, EveryKindOfChangeToAFileIsSeenByTheNextCollect)
         std::function<void(const QString &page)> change;
     };
     const Case cases[] = {
-        {"rewrite in place", [](const QString &page) {
+        {"rewrite in place",
+         [](const QString &page) {
              QFile f(page);
              ASSERT_TRUE(f.open(QIODevice::ReadWrite));
              f.write("<p>new</p>");
          }},
-        {"append", [](const QString &page) {
+        {"append",
+         [](const QString &page) {
              QFile f(page);
              ASSERT_TRUE(f.open(QIODevice::Append));
              f.write("more");
          }},
         {"truncate", [](const QString &page) { ASSERT_TRUE(QFile::resize(page, 0)); }},
-        {"atomic replace", [](const QString &page) { ASSERT_TRUE(writeFileAtomically(page, "<p>new</p>")); }},
+        {"atomic replace",
+         [](const QString &page) { ASSERT_TRUE(writeFileAtomically(page, "<p>new</p>")); }},
         {"delete", [](const QString &page) { ASSERT_TRUE(QFile::remove(page)); }},
-        {"rename away", [](const QString &page) { ASSERT_TRUE(QFile::rename(page, page + u".bak"_s)); }},
-        {"chmod", [](const QString &page) { ASSERT_TRUE(QFile::setPermissions(page, QFile::ReadOwner)); }},
-        {"touch", [](const QString &page) {
+        {"rename away",
+         [](const QString &page) { ASSERT_TRUE(QFile::rename(page, page + u".bak"_s)); }},
+        {"chmod",
+         [](const QString &page) { ASSERT_TRUE(QFile::setPermissions(page, QFile::ReadOwner)); }},
+        {"touch",
+         [](const QString &page) {
              QFile f(page);
              ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-             ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addDays(-1), QFileDevice::FileModificationTime));
+             ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addDays(-1),
+                                       QFileDevice::FileModificationTime));
          }},
     };
     int n = 0;
@@ -90,10 +97,12 @@ TEST_F(FolderChangesTest, EveryKindOfChangeToAFileIsSeenByTheNextCollect)
         EXPECT_FALSE(m_changes.changedSince(id, "page.htm", moment));
 
         c.change(path(folder + u"/page.htm"_s));
-        EXPECT_FALSE(m_changes.changedSince(id, "page.htm", moment)) << "nothing is known before collect()";
+        EXPECT_FALSE(m_changes.changedSince(id, "page.htm", moment))
+            << "nothing is known before collect()";
         m_changes.collect();
         EXPECT_TRUE(m_changes.changedSince(id, "page.htm", moment));
-        EXPECT_FALSE(m_changes.changedSince(id, "other.htm", moment)) << "another name in the same folder";
+        EXPECT_FALSE(m_changes.changedSince(id, "other.htm", moment))
+            << "another name in the same folder";
     }
 }
 
@@ -114,7 +123,8 @@ TEST_F(FolderChangesTest, OnlyChangesAfterTheMomentCount)
     norvix::test::writeFile(path(u"f"_s), u"page.htm"_s, "first");
     m_changes.collect();
     const quint64 afterFirst = m_changes.now();
-    EXPECT_FALSE(m_changes.changedSince(id, "page.htm", afterFirst)) << "read after the change was collected";
+    EXPECT_FALSE(m_changes.changedSince(id, "page.htm", afterFirst))
+        << "read after the change was collected";
 
     norvix::test::writeFile(path(u"f"_s), u"page.htm"_s, "second");
     m_changes.collect();
@@ -143,14 +153,19 @@ TEST_F(FolderChangesTest, FolderRemovedRenamedOrReplacedMarksAllItsNames)
         std::function<void(const QString &top)> change;
     };
     const Case cases[] = {
-        {"folder removed", [](const QString &top) { ASSERT_TRUE(QDir(top + u"/sub"_s).removeRecursively()); }},
-        {"folder renamed", [](const QString &top) { ASSERT_TRUE(QDir(top).rename(u"sub"_s, u"moved"_s)); }},
-        {"folder replaced", [](const QString &top) {
+        {"folder removed",
+         [](const QString &top) { ASSERT_TRUE(QDir(top + u"/sub"_s).removeRecursively()); }},
+        {"folder renamed",
+         [](const QString &top) { ASSERT_TRUE(QDir(top).rename(u"sub"_s, u"moved"_s)); }},
+        {"folder replaced",
+         [](const QString &top) {
              ASSERT_TRUE(QDir(top).rename(u"sub"_s, u"old"_s));
              norvix::test::writeFile(top, u"sub/page.htm"_s, "<p>other book</p>");
          }},
-        {"folder above renamed", [](const QString &top) {
-             ASSERT_TRUE(QDir(top + u"/.."_s).rename(QDir(top).dirName(), QDir(top).dirName() + u"-old"_s));
+        {"folder above renamed",
+         [](const QString &top) {
+             ASSERT_TRUE(
+                 QDir(top + u"/.."_s).rename(QDir(top).dirName(), QDir(top).dirName() + u"-old"_s));
          }},
     };
     int n = 0;
@@ -165,7 +180,8 @@ TEST_F(FolderChangesTest, FolderRemovedRenamedOrReplacedMarksAllItsNames)
         c.change(path(top));
         m_changes.collect();
         EXPECT_TRUE(m_changes.changedSince(id, "page.htm", moment));
-        EXPECT_TRUE(m_changes.changedSince(id, "other.htm", m_changes.now())) << "the id stays marked";
+        EXPECT_TRUE(m_changes.changedSince(id, "other.htm", m_changes.now()))
+            << "the id stays marked";
 
         norvix::test::writeFile(path(top), u"sub/page.htm"_s, "x");
         const int again = m_changes.watch(native(path(top + u"/sub"_s)));
@@ -174,6 +190,24 @@ TEST_F(FolderChangesTest, FolderRemovedRenamedOrReplacedMarksAllItsNames)
         m_changes.collect();
         EXPECT_FALSE(m_changes.changedSince(again, "page.htm", m_changes.now()));
     }
+}
+
+// "top/a" is first watched only as the folder above "top/a/b"; it is replaced, then watched
+// itself before the replacement was collected.
+TEST_F(FolderChangesTest, AFolderWatchedAgainAfterItWasReplacedStillHearsOfRenamesAbove)
+{
+    ASSERT_GE(watchedFolder(u"top/a/b"_s), 0);
+    ASSERT_TRUE(QDir(path(u"top"_s)).rename(u"a"_s, u"a-old"_s));
+    norvix::test::writeFile(m_dir.path(), u"top/a/page.htm"_s, "<p>new</p>");
+    const int id = m_changes.watch(native(path(u"top/a"_s)));
+    ASSERT_GE(id, 0);
+    m_changes.collect();
+    const quint64 moment = m_changes.now();
+    EXPECT_FALSE(m_changes.changedSince(id, "page.htm", moment));
+
+    ASSERT_TRUE(QDir(m_dir.path()).rename(u"top"_s, u"top-old"_s));
+    m_changes.collect();
+    EXPECT_TRUE(m_changes.changedSince(id, "page.htm", moment));
 }
 
 TEST_F(FolderChangesTest, ALinkPointedAtAnotherFolderMarksItsNames)
@@ -198,8 +232,10 @@ TEST_F(FolderChangesTest, ALinkPointedAtAnotherFolderMarksItsNames)
 TEST_F(FolderChangesTest, AFolderReplacedWhileEventsWereLostIsMarked)
 {
     bool ok = false;
-    const int queueLimit = QString::fromLatin1(
-        norvix::test::readBytes(u"/proc/sys/fs/inotify/max_queued_events"_s).trimmed()).toInt(&ok);
+    const int queueLimit =
+        QString::fromLatin1(
+            norvix::test::readBytes(u"/proc/sys/fs/inotify/max_queued_events"_s).trimmed())
+            .toInt(&ok);
     if (!ok || queueLimit > 200000)
         GTEST_SKIP() << "the event queue is too long to fill here";
     const int kept = watchedFolder(u"kept"_s);
@@ -219,8 +255,10 @@ TEST_F(FolderChangesTest, AFolderReplacedWhileEventsWereLostIsMarked)
 
     const quint64 later = m_changes.now();
     EXPECT_TRUE(m_changes.changedSince(replaced, "page.htm", later));
-    EXPECT_FALSE(m_changes.changedSince(kept, "page.htm", later)) << "an untouched folder keeps its watch";
-    EXPECT_TRUE(m_changes.changedSince(kept, "page.htm", before)) << "earlier moments cannot be vouched for";
+    EXPECT_FALSE(m_changes.changedSince(kept, "page.htm", later))
+        << "an untouched folder keeps its watch";
+    EXPECT_TRUE(m_changes.changedSince(kept, "page.htm", before))
+        << "earlier moments cannot be vouched for";
 }
 
 TEST_F(FolderChangesTest, UnknownIdsAnswerChanged)
@@ -256,9 +294,8 @@ TEST_F(FolderChangesTest, ConcurrentWatchesAgreeOnIds)
     QList<QByteArray> calls;
     for (int round = 0; round < 8; ++round)
         calls += folders;
-    const QList<int> ids = QtConcurrent::blockingMapped(calls, [this](const QByteArray &folder) {
-        return m_changes.watch(folder);
-    });
+    const QList<int> ids = QtConcurrent::blockingMapped(
+        calls, [this](const QByteArray &folder) { return m_changes.watch(folder); });
     QHash<QByteArray, int> idOf;
     for (qsizetype i = 0; i < calls.size(); ++i) {
         ASSERT_GE(ids[i], 0);
