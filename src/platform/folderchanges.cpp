@@ -218,7 +218,7 @@ struct FolderChanges::Private
         byWd.erase(it);
         if (watch.id >= 0) {
             state(watch.id).gone.store(true, std::memory_order_relaxed);
-            names.removeIf([id = watch.id](const auto &entry) { return entry.key().first == id; });
+            droppedIds.insert(watch.id); // their names go at the end of collect()
         }
         if (removeWatch)
             ::inotify_rm_watch(fd, wd);
@@ -317,6 +317,7 @@ struct FolderChanges::Private
     QHash<QByteArray, Target> byPath; // every watched path (cleaned)
 #endif
     QHash<std::pair<int, QByteArray>, quint64> names; // written by collect() only
+    QSet<int> droppedIds;
 
     std::array<std::atomic<FolderState *>, MaxChunks> chunks{};
     std::atomic<int> count{0};
@@ -385,6 +386,11 @@ void FolderChanges::collect()
             d->record(*event, stamp);
             at += ssize_t(sizeof(inotify_event) + event->len);
         }
+    }
+    if (!d->droppedIds.isEmpty()) {
+        d->names.removeIf(
+            [this](const auto &entry) { return d->droppedIds.contains(entry.key().first); });
+        d->droppedIds.clear();
     }
 #endif
 }
