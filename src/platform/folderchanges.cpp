@@ -1,0 +1,416 @@
+#include "platform/folderchanges.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QList>
+#include <QMutex>
+#include <QSet>
+
+#include <array>
+#include <atomic>
+#include <utility>
+
+#ifdef __linux__
+#include <cerrno>
+#include <cstring>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <sys/statfs.h>
+#include <unistd.h>
+#endif
+
+namespace norvix::platform {
+
+namespace {
+
+// Per-id state read without a lock by changedSince(): ids live in fixed chunks that never
+// move, and an id is published (count) only after its chunk slot is filled.
+struct FolderState
+{
+    quint64 watchedAt = 0;
+    std::atomic<quint64> changedAt{0};
+    std::atomic<bool> gone{false};
+};
+
+constexpr int ChunkBits = 8;
+constexpr int ChunkSize = 1 << ChunkBits;
+constexpr int MaxChunks = 1024;
+
+#ifdef __linux__
+
+// File systems whose every change passes through this kernel, so inotify hears of it. Network
+// and FUSE file systems are left out: writes made elsewhere (another machine, a FUSE daemon's
+// backend) never raise an event here. Stacked encrypting file systems are left out for the
+// same reason (their lower folder can be written directly).
+bool isLocalFileSystem(const QByteArray &path)
+{
+    struct statfs info;
+    if (::statfs(path.constData(), &info) != 0)
+        return false;
+    switch (static_cast<unsigned long>(info.f_type)) {
+    case 0xEF53UL:     // ext2, ext3, ext4
+    case 0x58465342UL: // xfs
+    case 0x9123683EUL: // btrfs
+    case 0x01021994UL: // tmpfs
+    case 0x794C7630UL: // overlayfs
+    case 0xF2F52010UL: // f2fs
+    case 0x858458F6UL: // ramfs
+    case 0x4D44UL:     // vfat (USB sticks)
+    case 0x2011BAB0UL: // exfat
+    case 0x5346544EUL: // ntfs3 (the kernel driver; the FUSE one reports as FUSE)
+        return true;
+    default:
+        return false;
+    }
+}
+
+constexpr uint32_t WatchMask = IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE | IN_CREATE | IN_DELETE |
+                               IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF |
+                               IN_ONLYDIR;
+
+// An absolute path with "." and ".." resolved and no trailing "/", byte by byte (file names
+// need not be valid in any encoding).
+QByteArray cleanFolderPath(const QByteArray &native)
+{
+    if (native.isEmpty())
+        return {};
+    QByteArray full = native;
+    if (!full.startsWith('/'))
+        full = QFile::encodeName(QDir::currentPath()) + '/' + full;
+    QList<QByteArray> parts;
+    for (const QByteArray &part : full.split('/')) {
+        if (part.isEmpty() || part == ".")
+            continue;
+        if (part == "..") {
+            if (!parts.isEmpty())
+                parts.removeLast();
+            continue;
+        }
+        parts.append(part);
+    }
+    QByteArray clean;
+    for (const QByteArray &part : parts)
+        clean += '/' + part;
+    return clean.isEmpty() ? QByteArray("/") : clean;
+}
+
+QByteArray parentPath(const QByteArray &path)
+{
+    if (path == "/")
+        return {};
+    const qsizetype slash = path.lastIndexOf('/');
+    return slash <= 0 ? QByteArray("/") : path.left(slash);
+}
+
+QByteArray childPath(const QByteArray &folder, const QByteArray &name)
+{
+    return folder == "/" ? '/' + name : folder + '/' + name;
+}
+
+bool isSameOrUnder(const QByteArray &path, const QByteArray &folder)
+{
+    if (folder == "/")
+        return true;
+    return path.startsWith(folder) &&
+           (path.size() == folder.size() || path.at(folder.size()) == '/');
+}
+
+#endif
+
+} // namespace
+
+struct FolderChanges::Private
+{
+    struct Watch
+    {
+        int id = -1; // -1: watched only as a folder above a watched one
+        QList<QByteArray> paths;
+    };
+
+    ~Private()
+    {
+#ifdef __linux__
+        if (fd >= 0)
+            ::close(fd);
+#endif
+        for (auto &chunk : chunks)
+            delete[] chunk.load();
+    }
+
+    const FolderState &state(int id) const
+    {
+        return chunks[id >> ChunkBits].load(std::memory_order_acquire)[id & (ChunkSize - 1)];
+    }
+    FolderState &state(int id)
+    {
+        return chunks[id >> ChunkBits].load(std::memory_order_acquire)[id & (ChunkSize - 1)];
+    }
+
+    // Called with mutex held, after the folder's watch is in place: a moment taken from here
+    // on is known to follow the start of the watch.
+    int newId()
+    {
+        const int id = count.load(std::memory_order_relaxed);
+        if (id >= MaxChunks * ChunkSize)
+            return -1;
+        auto &chunk = chunks[id >> ChunkBits];
+        if (!chunk.load(std::memory_order_relaxed))
+            chunk.store(new FolderState[ChunkSize], std::memory_order_release);
+        state(id).watchedAt = ++clock;
+        count.store(id + 1, std::memory_order_release);
+        return id;
+    }
+
+#ifdef __linux__
+    bool open()
+    {
+        if (fd < 0 && !initFailed) {
+            fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+            initFailed = fd < 0;
+        }
+        return fd >= 0;
+    }
+
+    // The folder's identity is taken before the watch is placed: if the path changes in
+    // between, the watch and the identity disagree and the next look at the path drops it.
+    int addWatch(const QByteArray &path)
+    {
+        struct stat info;
+        if (::stat(path.constData(), &info) != 0)
+            return -1;
+        const int wd = ::inotify_add_watch(fd, path.constData(), WatchMask);
+        if (wd < 0)
+            return -1;
+        // Watched before as a folder above others, but the path has since been replaced and
+        // the news is still queued: that watch and everything below the path are stale.
+        if (const auto old = byPath.constFind(path); old != byPath.cend() && old->wd != wd)
+            drop(old->wd, true);
+        Watch &watch = byWd[wd];
+        if (!watch.paths.contains(path))
+            watch.paths.append(path);
+        byPath.insert(path, {wd, info.st_dev, info.st_ino});
+        return wd;
+    }
+
+    // An entry named like a watched path appeared or went away. The event may predate the
+    // watch (the folder was just made), so only a path that now leads elsewhere is dropped.
+    void recheck(const QByteArray &path)
+    {
+        const auto it = byPath.constFind(path);
+        if (it == byPath.cend())
+            return;
+        struct stat info;
+        if (::stat(path.constData(), &info) != 0 || info.st_dev != it->dev ||
+            info.st_ino != it->ino)
+            drop(it->wd, true);
+    }
+
+    // The folder's watch is over (or can no longer be trusted): its id answers "changed" from
+    // now on, and so does every watched folder below any of its paths, whose paths now lead
+    // somewhere else or nowhere.
+    void drop(int wd, bool removeWatch)
+    {
+        const auto it = byWd.find(wd);
+        if (it == byWd.end())
+            return;
+        const Watch watch = std::move(*it);
+        byWd.erase(it);
+        if (watch.id >= 0) {
+            state(watch.id).gone.store(true, std::memory_order_relaxed);
+            droppedIds.insert(watch.id); // their names go at the end of collect()
+        }
+        if (removeWatch)
+            ::inotify_rm_watch(fd, wd);
+        for (const QByteArray &path : watch.paths) {
+            if (const auto it = byPath.constFind(path); it != byPath.cend() && it->wd == wd)
+                byPath.erase(it);
+        }
+        for (const QByteArray &path : watch.paths)
+            dropUnder(path);
+    }
+
+    void dropUnder(const QByteArray &folder)
+    {
+        QSet<int> below;
+        for (auto it = byPath.cbegin(); it != byPath.cend(); ++it) {
+            if (isSameOrUnder(it.key(), folder))
+                below.insert(it->wd);
+        }
+        for (int wd : std::as_const(below))
+            drop(wd, true);
+    }
+
+    // Events were lost: every moment so far answers "changed", and every watch is checked,
+    // since a lost IN_DELETE_SELF, IN_MOVE_SELF or IN_UNMOUNT would otherwise leave a watch
+    // that never hears of its path again. Placing a watch again on a live one gives back its
+    // descriptor; anything else means the old watch is gone or the path leads elsewhere.
+    void lostEvents(quint64 stamp)
+    {
+        overflowAt.store(stamp, std::memory_order_relaxed);
+        names.clear(); // covered by the overflow
+        const QList<QByteArray> paths = byPath.keys();
+        for (const QByteArray &path : paths) {
+            const auto it = byPath.constFind(path);
+            if (it == byPath.cend())
+                continue; // dropped with a folder above it
+            const Target target = *it;
+            struct stat info;
+            const bool same = ::stat(path.constData(), &info) == 0 && info.st_dev == target.dev &&
+                              info.st_ino == target.ino;
+            const int wd = same ? ::inotify_add_watch(fd, path.constData(), WatchMask) : -1;
+            if (wd == target.wd)
+                continue;
+            if (wd >= 0 && !byWd.contains(wd))
+                ::inotify_rm_watch(fd, wd);
+            drop(target.wd, true);
+        }
+    }
+
+    void record(const inotify_event &event, quint64 stamp)
+    {
+        if (event.mask & IN_Q_OVERFLOW) {
+            lostEvents(stamp);
+            return;
+        }
+        const auto it = byWd.constFind(event.wd);
+        if (it == byWd.cend())
+            return;
+        if (event.mask & (IN_DELETE_SELF | IN_MOVE_SELF | IN_UNMOUNT | IN_IGNORED)) {
+            drop(event.wd, !(event.mask & IN_IGNORED));
+            return;
+        }
+        const int id = it->id;
+        const QByteArray name(event.name,
+                              event.len ? qsizetype(::strnlen(event.name, event.len)) : 0);
+        if (name.isEmpty()) {
+            // The folder's own attributes: its entries may have become unreadable.
+            if (id >= 0)
+                state(id).changedAt.store(stamp, std::memory_order_relaxed);
+            return;
+        }
+        // Renamed or removed folders hear of it themselves (IN_MOVE_SELF, IN_DELETE_SELF);
+        // a symbolic link pointed elsewhere, or a folder put in place of a missing one, does
+        // not. Every folder above a watched path is watched, so checking the entry suffices.
+        if (event.mask & (IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO)) {
+            const QList<QByteArray> paths = it->paths;
+            for (const QByteArray &path : paths)
+                recheck(childPath(path, name));
+        }
+        if (id >= 0)
+            names.insert({id, name}, stamp);
+    }
+
+    int fd = -1;
+    bool initFailed = false;
+#endif
+
+    QMutex mutex;
+    QHash<int, Watch> byWd;
+#ifdef __linux__
+    struct Target
+    {
+        int wd;
+        dev_t dev;
+        ino_t ino;
+    };
+    QHash<QByteArray, Target> byPath; // every watched path (cleaned)
+#endif
+    QHash<std::pair<int, QByteArray>, quint64> names; // written by collect() only
+    QSet<int> droppedIds;
+
+    std::array<std::atomic<FolderState *>, MaxChunks> chunks{};
+    std::atomic<int> count{0};
+    std::atomic<quint64> clock{0};
+    std::atomic<quint64> overflowAt{0};
+};
+
+FolderChanges::FolderChanges() : d(std::make_unique<Private>()) {}
+
+FolderChanges::~FolderChanges() = default;
+
+int FolderChanges::watch(const QByteArray &nativeFolder)
+{
+#ifdef __linux__
+    const QByteArray path = cleanFolderPath(nativeFolder);
+    if (path.isEmpty())
+        return -1;
+    QMutexLocker lock(&d->mutex);
+    if (const auto known = d->byPath.constFind(path); known != d->byPath.cend()) {
+        if (const int id = d->byWd.value(known->wd).id; id >= 0)
+            return id;
+    }
+    if (!d->open() || !isLocalFileSystem(path))
+        return -1;
+    // The folders above first: a rename of any of them changes what this path leads to.
+    for (QByteArray above = parentPath(path); !above.isEmpty(); above = parentPath(above)) {
+        if (d->byPath.contains(above))
+            break; // everything above a watched path is watched already
+        if (d->addWatch(above) < 0)
+            return -1;
+    }
+    const int wd = d->addWatch(path);
+    if (wd < 0)
+        return -1;
+    Private::Watch &watch = d->byWd[wd];
+    if (watch.id < 0)
+        watch.id = d->newId();
+    return watch.id;
+#else
+    Q_UNUSED(nativeFolder);
+    return -1;
+#endif
+}
+
+void FolderChanges::collect()
+{
+#ifdef __linux__
+    QMutexLocker lock(&d->mutex);
+    if (d->fd < 0)
+        return;
+    alignas(inotify_event) char buffer[16 * 1024];
+    for (;;) {
+        const ssize_t size = ::read(d->fd, buffer, sizeof buffer);
+        if (size < 0 && errno == EINTR)
+            continue;
+        if (size < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            break;
+        // The stamp is taken after the read: every event in the buffer happened before it.
+        const quint64 stamp = ++d->clock;
+        if (size <= 0) {
+            d->lostEvents(stamp);
+            break;
+        }
+        for (ssize_t at = 0; at < size;) {
+            const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
+            d->record(*event, stamp);
+            at += ssize_t(sizeof(inotify_event) + event->len);
+        }
+    }
+    if (!d->droppedIds.isEmpty()) {
+        d->names.removeIf(
+            [this](const auto &entry) { return d->droppedIds.contains(entry.key().first); });
+        d->droppedIds.clear();
+    }
+#endif
+}
+
+quint64 FolderChanges::now() const
+{
+    return d->clock.load();
+}
+
+bool FolderChanges::changedSince(int id, QByteArrayView name, quint64 since) const
+{
+    if (id < 0 || id >= d->count.load(std::memory_order_acquire))
+        return true;
+    const FolderState &folder = d->state(id);
+    if (since < folder.watchedAt || folder.gone.load(std::memory_order_relaxed) ||
+        since < d->overflowAt.load(std::memory_order_relaxed) ||
+        since < folder.changedAt.load(std::memory_order_relaxed))
+        return true;
+    const auto it = d->names.constFind({id, QByteArray::fromRawData(name.data(), name.size())});
+    return it != d->names.cend() && since < *it;
+}
+
+} // namespace norvix::platform
