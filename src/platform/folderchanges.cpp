@@ -395,6 +395,16 @@ void FolderChanges::collect()
 #endif
 }
 
+bool FolderChanges::open()
+{
+#ifdef __linux__
+    QMutexLocker lock(&d->mutex);
+    return d->open();
+#else
+    return false;
+#endif
+}
+
 quint64 FolderChanges::now() const
 {
     return d->clock.load();

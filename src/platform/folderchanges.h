@@ -28,6 +28,11 @@ public:
     FolderChanges(const FolderChanges &) = delete;
     FolderChanges &operator=(const FolderChanges &) = delete;
 
+    // Opens the notification descriptor now, in the calling thread (watch() does on first
+    // use otherwise): threads with a descriptor table of their own must find it open.
+    // False when notifications are not available.
+    bool open();
+
     // Starts (or keeps) watching a folder given as a native path. Returns a folder id >= 0,
     // or -1 when changes there cannot be seen reliably: no inotify, the watch limit reached,
     // the folder missing or unreadable, or a file system not known to be local (network and

@@ -26,7 +26,7 @@ FileStamp stampOf(const struct stat &st)
 // Plain POSIX reads into a buffer each thread keeps: with tens of thousands of small pages
 // the per-file cost of QFile (its engine, buffers and extra stat calls) is larger than the
 // read itself.
-bool readWhole(const QByteArray &path, FileStamp *stamp, std::vector<char> &bytes)
+bool readWhole(const QByteArray &path, FileStamp *stamp, bool *oneLink, std::vector<char> &bytes)
 {
     const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
@@ -37,6 +37,7 @@ bool readWhole(const QByteArray &path, FileStamp *stamp, std::vector<char> &byte
         return false;
     }
     *stamp = stampOf(st);
+    *oneLink = st.st_nlink == 1;
     bytes.resize(size_t(st.st_size) + 1);
     size_t got = 0;
     while (true) {
@@ -88,6 +89,32 @@ std::shared_ptr<TextBlock> blockWithRoom(qsizetype n)
 
 } // namespace
 
+PageCache::PageCache()
+{
+    static std::atomic<quint64> watchers{0};
+    m_watcher = ++watchers;
+}
+
+WatchPoint PageCache::watchPoint(const QByteArray &nativeFolder)
+{
+    const int folder = m_changes.watch(nativeFolder);
+    if (folder < 0)
+        return {};
+    return {m_watcher, folder, m_changes.now()};
+}
+
+PageCache::Freshness PageCache::freshness(const PageRecord &record) const
+{
+    if (record.watch.watcher == m_watcher) {
+        const QByteArrayView path = record.nativePath;
+        const QByteArrayView name = path.sliced(path.lastIndexOf('/') + 1);
+        if (!m_changes.changedSince(record.watch.folder, name, record.watch.moment))
+            return Freshness::Unchanged;
+    }
+    const std::optional<FileStamp> stamp = fileStamp(record.nativePath);
+    return stamp && *stamp == record.stamp ? Freshness::SameStamp : Freshness::Changed;
+}
+
 const QHash<QString, PageRecordPtr> &PageCache::index() const
 {
     if (!m_indexed.load(std::memory_order_acquire)) {
@@ -120,17 +147,31 @@ std::optional<FileStamp> fileStamp(const QString &path)
     return fileStamp(QFile::encodeName(path));
 }
 
-PageRecordPtr readPageRecord(QByteArray nativePath, QStringView fileName)
+PageRecordPtr withWatchPoint(const PageRecordPtr &record, const WatchPoint &watch)
+{
+    if (record->watch.watcher == 0 || watch.watcher == 0)
+        return record;
+    auto renewed = std::make_shared<PageRecord>(*record);
+    renewed->watch = watch;
+    return renewed;
+}
+
+PageRecordPtr readPageRecord(QByteArray nativePath, QStringView fileName, const WatchPoint &watch)
 {
     auto record = std::make_shared<PageRecord>();
     thread_local std::vector<char> bytes;
     record->nativePath = std::move(nativePath);
-    if (!readWhole(record->nativePath, &record->stamp, bytes)) {
+    bool oneLink = false;
+    if (!readWhole(record->nativePath, &record->stamp, &oneLink, bytes)) {
         record->title = navigation::titleFromFileName(platform::asciiLower(fileName));
         record->sortKey = titleSortKey(record->title);
         return record;
     }
     record->readable = true;
+    // Notifications name the folder a file was written through: one with other hard links
+    // may change unseen.
+    if (oneLink)
+        record->watch = watch;
     PageFacts facts = digestPage(QByteArrayView(bytes.data(), qsizetype(bytes.size())), fileName);
     record->title = std::move(facts.title);
     record->searchable = facts.searchable;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/folderchanges.h"
 #include "search/pagetext.h"
 
 #include <QByteArray>
@@ -26,11 +27,22 @@ struct FileStamp
 std::optional<FileStamp> fileStamp(const QString &path);
 std::optional<FileStamp> fileStamp(const QByteArray &nativePath);
 
+// Where change notifications can tell whether a file changed after it was read: the
+// watcher (a PageCache's), the file's folder as that watcher knows it, and the watcher's
+// moment taken before the file was read.
+struct WatchPoint
+{
+    quint64 watcher = 0; // 0: none, the file's stamp tells
+    int folder = -1;
+    quint64 moment = 0;
+};
+
 // One page as last read: what the listing takes from it and its text for searching.
 struct PageRecord
 {
     FileStamp stamp;
     QByteArray nativePath; // the file, as the system names it
+    WatchPoint watch;      // none for a file with further hard links
     bool readable = false;
     QString title;          // the listing's title (file-name title when unreadable)
     bool searchable = true; // the text holds no "NOTFIND"
@@ -43,7 +55,11 @@ using PageRecordPtr = std::shared_ptr<const PageRecord>;
 
 // Reads and digests the page at nativePath; fileName is its file's name, which the
 // file-name title is made from (in small letters). Safe to call from any thread.
-PageRecordPtr readPageRecord(QByteArray nativePath, QStringView fileName);
+PageRecordPtr readPageRecord(QByteArray nativePath, QStringView fileName,
+                             const WatchPoint &watch = {});
+// The record, to be told changed from a later moment on: its file was found as it was read.
+// A record without a watch point stays as it is.
+PageRecordPtr withWatchPoint(const PageRecordPtr &record, const WatchPoint &watch);
 
 // What was read of each page, by path relative to the works folder. A listing hands its
 // records over in one piece; the index by path is made when first asked for, as most
@@ -52,6 +68,21 @@ PageRecordPtr readPageRecord(QByteArray nativePath, QStringView fileName);
 class PageCache final
 {
 public:
+    PageCache();
+
+    // The watcher of the folders read, and what it says of a record's file.
+    platform::FolderChanges &changes() { return m_changes; }
+    quint64 watcher() const { return m_watcher; }
+    // Where a file of the folder is about to be read (the folder watched first).
+    WatchPoint watchPoint(const QByteArray &nativeFolder);
+    enum class Freshness {
+        Unchanged,     // notifications say so
+        SameStamp,     // notifications could not tell; the file's stamp is the one read
+        Changed,       // or unreadable now
+    };
+    // Between changes().collect() calls; safe from many threads.
+    Freshness freshness(const PageRecord &record) const;
+
     PageRecordPtr find(const QString &relativePath) const
     {
         return index().value(relativePath);
@@ -100,6 +131,8 @@ private:
     const QHash<QString, PageRecordPtr> &index() const;
 
     QString m_root;
+    platform::FolderChanges m_changes;
+    quint64 m_watcher = 0;
     // Until indexed:
     mutable QStringList m_listedPaths;
     mutable QList<PageRecordPtr> m_listedRecords;

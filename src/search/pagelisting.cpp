@@ -63,12 +63,14 @@ struct FolderEntry
     QString title;
     bool readable = false;
     bool searchable = false;
+    bool throughLink = false; // a page reached through a symbolic link
 };
 
 // What reading a folder's pages needs: the records of the last listing by file, to keep
 // those whose file has not changed.
 struct ReadContext
 {
+    PageCache *cache = nullptr;
     QHash<QByteArray, PageRecordPtr> previous;
     const ListingProgress *progress = nullptr;
 };
@@ -80,6 +82,7 @@ struct FolderRead
     FolderId id{};
     bool ok = false;
     std::vector<FolderEntry> entries; // listed pages and folders, sorted by name
+    WatchPoint watch;                 // taken before its pages are read
 };
 
 void readFolder(FolderRead &folder)
@@ -110,6 +113,7 @@ void readFolder(FolderRead &folder)
             } else if (!S_ISREG(st.st_mode) || !candidate) {
                 continue;
             }
+            entry.throughLink = !entry.isFolder;
         }
         folder.entries.push_back(std::move(entry));
     }
@@ -129,14 +133,23 @@ QString joined(const QString &folder, const QString &name)
 void readPage(const FolderRead &folder, FolderEntry &entry, const ReadContext &context)
 {
     QByteArray path = folder.path + '/' + entry.name;
+    // A link's file changes where its own folder is, which may not be watched.
+    const WatchPoint watch = entry.throughLink ? WatchPoint() : folder.watch;
     const PageRecordPtr old = context.previous.isEmpty() ? nullptr : context.previous.value(path);
     if (old && old->readable) {
-        const std::optional<FileStamp> stamp = fileStamp(path);
-        if (stamp && *stamp == old->stamp)
+        switch (context.cache->freshness(*old)) {
+        case PageCache::Freshness::Unchanged:
             entry.record = old;
+            break;
+        case PageCache::Freshness::SameStamp:
+            entry.record = withWatchPoint(old, watch);
+            break;
+        case PageCache::Freshness::Changed:
+            break;
+        }
     }
     if (!entry.record)
-        entry.record = readPageRecord(std::move(path), entry.text);
+        entry.record = readPageRecord(std::move(path), entry.text, watch);
     entry.relativePath = joined(folder.relative, entry.text);
     entry.title = entry.record->title;
     entry.readable = entry.record->readable;
@@ -149,8 +162,9 @@ void readPage(const FolderRead &folder, FolderEntry &entry, const ReadContext &c
 // posts the tasks of its sub-folders and pages, so reading pages starts with the first
 // folder. Each thread has a descriptor table of its own, where the system allows it:
 // thousands of opens and closes from many threads otherwise queue on the one lock of a
-// shared table. The threads open nothing but what they read and close it again; their
-// copies of the process's other descriptors live only as long as the listing.
+// shared table. The threads open nothing but what they read and close it again (anything
+// that must outlive a task is opened before the crew starts); their copies of the
+// process's other descriptors live only as long as the listing.
 class ReadingCrew final
 {
 public:
@@ -262,6 +276,8 @@ private:
     void readTree(FolderRead &folder)
     {
         readFolder(folder);
+        if (folder.ok)
+            folder.watch = m_context.cache->watchPoint(folder.path);
         std::vector<size_t> pages;
         {
             const std::lock_guard lock(m_mutex);
@@ -348,9 +364,13 @@ ListingResult ZENBU(const QString &worksFolder, PageCache &cache, QString &liste
     listedFolder = root + u'/';
     cache.setRoot(root);
 
+    // Opened here: the reading threads' own descriptor tables would keep it to themselves.
+    cache.changes().open();
     ReadContext context;
+    context.cache = &cache;
     context.progress = &progress;
     if (cache.count() > 0) {
+        cache.changes().collect();
         context.previous.reserve(cache.count());
         cache.forEach([&context](const PageRecordPtr &record) {
             context.previous.insert(record->nativePath, record);

@@ -78,6 +78,8 @@ PageList textMatches(const PageList &pages, const QString &word, const QString &
         checks[size_t(i)].index = i;
 
     std::atomic<qsizetype> firstFailure{pages.size()};
+    cache.changes().collect();
+    const quint64 moment = cache.changes().now();
     const PageCache &records = cache;
     const bool withRecords = pages.records.size() == pages.size();
     QtConcurrent::blockingMap(checks, [&](TextCheck &check) {
@@ -85,17 +87,28 @@ PageList textMatches(const PageList &pages, const QString &word, const QString &
             return; // the search stops at an unreadable page
         const QString &relative = pages.paths.at(check.index);
         // The list's own record, else the cache's (which a search may have renewed).
+        using Freshness = PageCache::Freshness;
         PageRecordPtr record = withRecords ? pages.records.at(check.index) : PageRecordPtr();
-        std::optional<FileStamp> stamp =
-            record ? fileStamp(record->nativePath) : std::optional<FileStamp>();
-        if (!record || !stamp || *stamp != record->stamp) {
-            record = records.find(relative);
-            stamp = record ? fileStamp(record->nativePath) : std::optional<FileStamp>();
+        Freshness freshness = record ? records.freshness(*record) : Freshness::Changed;
+        if (freshness == Freshness::Changed) {
+            if (PageRecordPtr cached = records.find(relative); cached && cached != record) {
+                record = std::move(cached);
+                freshness = records.freshness(*record);
+            }
         }
-        if (!record || !record->readable || !stamp || *stamp != record->stamp) {
+        // Read again with the folder's watch: notifications after this search's moment
+        // tell of later changes.
+        const WatchPoint watch =
+            record && record->watch.watcher == records.watcher()
+                ? WatchPoint{record->watch.watcher, record->watch.folder, moment}
+                : WatchPoint();
+        if (!record || !record->readable || freshness == Freshness::Changed) {
             const int slash = int(relative.lastIndexOf(u'/'));
             record = readPageRecord(QFile::encodeName(root + u'/' + relative),
-                                    QStringView(relative).sliced(slash + 1));
+                                    QStringView(relative).sliced(slash + 1), watch);
+            check.fresh = true;
+        } else if (freshness == Freshness::SameStamp && watch.watcher != 0) {
+            record = withWatchPoint(record, watch); // notifications are trusted again
             check.fresh = true;
         }
         check.record = record;

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 using namespace Qt::Literals::StringLiterals;
 using namespace norvix::search;
 using norvix::test::sjisPage;
@@ -149,6 +151,35 @@ TEST_F(SessionTest, ListingCacheIsReusedOnlyAtTheWorksLevel)
     listedFolder = u"xxx"_s;
     EXPECT_TRUE(session.FormActivate(works(), top(), listedFolder, {}).listed);
     EXPECT_EQ(session.Hits.titles, QStringList({u"B"_s}));
+}
+
+// The listing's pages are trusted unchanged on the word of change notifications, which
+// report a write to the folder it went through: pages written through another name must
+// still be searched by what they hold now. The changes are made in place at the same size.
+TEST_F(SessionTest, PagesChangedThroughAnotherNameAreSearchedByTheirNewContent)
+{
+    QTemporaryDir elsewhere;
+    const QString target = writeFile(elsewhere.path(), u"t.html"_s, sjisPage(u"T"_s, u"apple"_s));
+    const QString twin = writeFile(elsewhere.path(), u"h.html"_s, sjisPage(u"H"_s, u"apple"_s));
+    const QString local = writeFile(works(), u"own.html"_s, sjisPage(u"O"_s, u"apple"_s));
+    ASSERT_TRUE(QFile::link(target, works() + u"/linked.html"_s));
+    ASSERT_EQ(::link(QFile::encodeName(twin).constData(),
+                     QFile::encodeName(works() + u"/hard.html"_s).constData()), 0);
+    session.FormActivate(works(), top(), listedFolder, {});
+    EXPECT_EQ(session.search(u"apple"_s, FullText).hits.titles, QStringList({u"H"_s, u"O"_s, u"T"_s}));
+    session.undo();
+
+    const auto rewrite = [](const QString &path, const QByteArray &bytes) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite)); // the same file, not a new one
+        ASSERT_EQ(file.write(bytes), bytes.size());
+    };
+    rewrite(target, sjisPage(u"T"_s, u"melon"_s));
+    rewrite(twin, sjisPage(u"H"_s, u"melon"_s));
+    rewrite(local, sjisPage(u"O"_s, u"melon"_s));
+    EXPECT_EQ(session.search(u"apple"_s, FullText).hits.titles, QStringList());
+    session.undo();
+    EXPECT_EQ(session.search(u"melon"_s, FullText).hits.titles, QStringList({u"H"_s, u"O"_s, u"T"_s}));
 }
 
 TEST_F(SessionTest, UndoRestoresOnlyTheResultBeforeTheLastSearch)
