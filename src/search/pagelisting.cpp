@@ -430,8 +430,11 @@ void SortPages(PageList &pages, int mode)
     const qsizetype n = pages.size();
     std::vector<Order> order(static_cast<size_t>(n));
     std::vector<QByteArrayView> keys(mode < TitleLength ? size_t(n) : 0);
-    std::vector<QByteArray> made(keys.size()); // keys of pages that brought none
     const bool withRecords = pages.records.size() == n;
+    // Keys of pages that brought none (lists made by hand), kept apart: a vector beside
+    // the keys would be fresh memory to touch for every page.
+    std::mutex making;
+    std::deque<QByteArray> made;
     QtConcurrent::blockingMap(order, [&](Order &o) {
         o.index = int(&o - order.data());
         const QString &title = pages.titles.at(o.index);
@@ -441,8 +444,9 @@ void SortPages(PageList &pages, int mode)
             if (record && (record->title.constData() == title.constData() || record->title == title)) {
                 key = record->sortKey;
             } else {
-                made[size_t(o.index)] = titleSortKey(title);
-                key = made[size_t(o.index)];
+                QByteArray bytes = titleSortKey(title);
+                const std::lock_guard lock(making);
+                key = made.emplace_back(std::move(bytes));
             }
             for (qsizetype i = 0; i < 16; ++i)
                 o.prefix[i / 8] = (o.prefix[i / 8] << 8) | (i < key.size() ? uchar(key[i]) : 0);
