@@ -9,30 +9,38 @@
 #include "commands/learnerrecord.h"
 
 #include <QMouseEvent>
+#include <QMenu>
+#include <QPointer>
 
 namespace norvix::app {
 
 namespace {
 
 // gakusyusyabutton is a plain panel: its presses outside the buttons come through here.
+// The widgets are held by guarded pointers, not through the window: the filter still sees
+// events while the window's children are being destroyed.
 class LearnerButtonsFilter final : public QObject
 {
 public:
-    LearnerButtonsFilter(TForm1 &form) : QObject(&form), m_form(form) {}
+    LearnerButtonsFilter(TForm1 &form)
+        : QObject(&form), m_panel(form.gakusyusyabutton), m_menu(form.PopupMenu1)
+    {
+    }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == m_form.gakusyusyabutton && event->type() == QEvent::MouseButtonPress) {
+        if (m_panel && watched == m_panel && event->type() == QEvent::MouseButtonPress) {
             const auto *mouse = static_cast<QMouseEvent *>(event);
             commands::gakusyusyabuttonMouseDown(mouse->button(), mouse->globalPosition().toPoint(),
-                                                m_form.PopupMenu1);
+                                                m_menu);
         }
         return QObject::eventFilter(watched, event);
     }
 
 private:
-    TForm1 &m_form;
+    QPointer<QWidget> m_panel;
+    QPointer<QMenu> m_menu;
 };
 
 } // namespace
