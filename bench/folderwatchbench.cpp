@@ -71,30 +71,36 @@ int main(int argc, char **argv)
 
     QThreadPool pool;
     pool.setMaxThreadCount(threads);
-    std::vector<double> times;
     std::atomic<int> failed{0};
-    for (int run = 0; run < runs; ++run) {
-        FolderChanges changes;
-        changes.open(); // before the threads take descriptor tables of their own
-        QElapsedTimer timer;
-        timer.start();
-        for (const QList<QByteArray> &level : levels) {
-            QtConcurrent::blockingMap(&pool, level, [&](const QByteArray &folder) {
+    // The same walk with and without watching: the difference is what watching costs.
+    auto walk = [&](bool watching) {
+        std::vector<double> times;
+        for (int run = 0; run < runs; ++run) {
+            FolderChanges changes;
+            changes.open(); // before the threads take descriptor tables of their own
+            QElapsedTimer timer;
+            timer.start();
+            for (const QList<QByteArray> &level : levels) {
+                QtConcurrent::blockingMap(&pool, level, [&](const QByteArray &folder) {
 #ifdef __linux__
-                // The listing's threads do the same; a shared table costs every call.
-                thread_local const bool own = ::unshare(CLONE_FILES) == 0;
-                Q_UNUSED(own);
+                    // The listing's threads do the same; a shared table costs every call.
+                    thread_local const bool own = ::unshare(CLONE_FILES) == 0;
+                    Q_UNUSED(own);
 #endif
-                if (changes.watch(folder) < 0)
-                    ++failed;
-            });
+                    if (watching && changes.watch(folder) < 0)
+                        ++failed;
+                });
+            }
+            times.push_back(timer.nsecsElapsed() / 1e6);
         }
-        times.push_back(timer.nsecsElapsed() / 1e6);
-    }
+        return times;
+    };
+    const std::vector<double> idle = walk(false);
+    const std::vector<double> watched = walk(true);
     if (failed)
         std::fprintf(stderr, "%d watches failed (file system not local?)\n", failed.load());
-    std::printf("%lld folders, %d threads, %d runs: median %.3f ms, best %.3f ms\n",
-                static_cast<long long>(folders), threads, runs, median(times),
-                *std::min_element(times.begin(), times.end()));
+    std::printf("%lld folders, %d threads, %d runs: median %.3f ms watching, %.3f ms walking "
+                "alone\n",
+                static_cast<long long>(folders), threads, runs, median(watched), median(idle));
     return failed ? 1 : 0;
 }

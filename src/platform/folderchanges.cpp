@@ -69,12 +69,25 @@ constexpr uint32_t WatchMask = IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE | IN_CREAT
                                IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF |
                                IN_ONLYDIR;
 
+bool isCleanFolderPath(const QByteArray &path)
+{
+    if (!path.startsWith('/'))
+        return false;
+    if (path.size() == 1)
+        return true;
+    if (path.endsWith('/') || path.endsWith("/.") || path.endsWith("/.."))
+        return false;
+    return !path.contains("//") && !path.contains("/./") && !path.contains("/../");
+}
+
 // An absolute path with "." and ".." resolved and no trailing "/", byte by byte (file names
 // need not be valid in any encoding).
 QByteArray cleanFolderPath(const QByteArray &native)
 {
     if (native.isEmpty())
         return {};
+    if (isCleanFolderPath(native))
+        return native; // as callers walking a tree give them
     QByteArray full = native;
     if (!full.startsWith('/'))
         full = QFile::encodeName(QDir::currentPath()) + '/' + full;
@@ -127,6 +140,15 @@ struct FolderChanges::Private
         int id = -1; // -1: watched only as a folder above a watched one
         QList<QByteArray> paths;
     };
+#ifdef __linux__
+    struct Target
+    {
+        int wd;
+        dev_t dev;
+        ino_t ino;
+        bool local = false; // the file system was checked: a watched folder's own path
+    };
+#endif
 
     ~Private()
     {
@@ -193,6 +215,106 @@ struct FolderChanges::Private
         return wd;
     }
 
+    // watch() with every system call under the mutex. Called with mutex held.
+    int watchLocked(const QByteArray &path)
+    {
+        if (const auto known = byPath.constFind(path); known != byPath.cend()) {
+            if (const int id = byWd.value(known->wd).id; id >= 0)
+                return id;
+        }
+        if (!isLocalFileSystem(path))
+            return -1;
+        // The folders above first: a rename of any of them changes what this path leads to.
+        for (QByteArray above = parentPath(path); !above.isEmpty(); above = parentPath(above)) {
+            if (byPath.contains(above))
+                break; // everything above a watched path is watched already
+            if (addWatch(above) < 0)
+                return -1;
+        }
+        const int wd = addWatch(path);
+        if (wd < 0)
+            return -1;
+        byPath[path].local = true;
+        Watch &watch = byWd[wd];
+        if (watch.id < 0)
+            watch.id = newId();
+        return watch.id;
+    }
+
+    // What a watch() placing its watches without the mutex must know beforehand. A path in
+    // byPath has every folder above it in byPath too, so the folders missing above are those
+    // up to the first one found.
+    struct Plan
+    {
+        quint64 generation = 0;
+        QList<QByteArray> above; // to be watched, the highest first
+        bool parentLocal = false;
+        dev_t parentDev = 0;
+    };
+
+    Plan plan(const QByteArray &path) const
+    {
+        Plan plan;
+        plan.generation = generation;
+        for (QByteArray above = parentPath(path); !above.isEmpty(); above = parentPath(above)) {
+            const auto it = byPath.constFind(above);
+            if (it != byPath.cend()) {
+                if (plan.above.isEmpty()) {
+                    plan.parentLocal = it->local;
+                    plan.parentDev = it->dev;
+                }
+                break;
+            }
+            plan.above.prepend(above);
+        }
+        return plan;
+    }
+
+    struct Placed
+    {
+        QByteArray path;
+        Target target;
+    };
+
+    // The watches of a plan placed without the mutex become the bookkeeping's only if nothing
+    // was forgotten or read meanwhile (an event on them could have been missed), and every
+    // path already known leads where it led for this call: otherwise false and nothing is
+    // recorded. Called with mutex held.
+    bool settle(const Plan &plan, const QList<Placed> &placed)
+    {
+        if (plan.generation != generation)
+            return false;
+        for (const Placed &p : placed) {
+            const auto it = byPath.constFind(p.path);
+            if (it != byPath.cend() &&
+                (it->wd != p.target.wd || it->dev != p.target.dev || it->ino != p.target.ino))
+                return false;
+        }
+        for (const Placed &p : placed) {
+            Watch &watch = byWd[p.target.wd];
+            if (!watch.paths.contains(p.path))
+                watch.paths.append(p.path);
+            Target &target = byPath[p.path];
+            const bool local = target.local || p.target.local;
+            target = p.target;
+            target.local = local;
+        }
+        return true;
+    }
+
+    // Watches a plan placed that the bookkeeping did not take (the path was replaced
+    // meanwhile) are taken off. Another watch() may hold the same descriptor unsettled: the
+    // new generation sends it to place its watch again. Called with mutex held.
+    void removeUnsettled(const QList<Placed> &placed)
+    {
+        for (const Placed &p : placed) {
+            if (!byWd.contains(p.target.wd)) {
+                ::inotify_rm_watch(fd, p.target.wd);
+                ++generation;
+            }
+        }
+    }
+
     // An entry named like a watched path appeared or went away. The event may predate the
     // watch (the folder was just made), so only a path that now leads elsewhere is dropped.
     void recheck(const QByteArray &path)
@@ -216,6 +338,7 @@ struct FolderChanges::Private
             return;
         const Watch watch = std::move(*it);
         byWd.erase(it);
+        ++generation;
         if (watch.id >= 0) {
             state(watch.id).gone.store(true, std::memory_order_relaxed);
             droppedIds.insert(watch.id); // their names go at the end of collect()
@@ -308,13 +431,9 @@ struct FolderChanges::Private
     QMutex mutex;
     QHash<int, Watch> byWd;
 #ifdef __linux__
-    struct Target
-    {
-        int wd;
-        dev_t dev;
-        ino_t ino;
-    };
     QHash<QByteArray, Target> byPath; // every watched path (cleaned)
+    // Grows whenever the bookkeeping forgets a watch or events are read.
+    quint64 generation = 0;
 #endif
     QHash<std::pair<int, QByteArray>, quint64> names; // written by collect() only
     QSet<int> droppedIds;
@@ -335,23 +454,50 @@ int FolderChanges::watch(const QByteArray &nativeFolder)
     const QByteArray path = cleanFolderPath(nativeFolder);
     if (path.isEmpty())
         return -1;
-    QMutexLocker lock(&d->mutex);
-    if (const auto known = d->byPath.constFind(path); known != d->byPath.cend()) {
-        if (const int id = d->byWd.value(known->wd).id; id >= 0)
-            return id;
-    }
-    if (!d->open() || !isLocalFileSystem(path))
-        return -1;
-    // The folders above first: a rename of any of them changes what this path leads to.
-    for (QByteArray above = parentPath(path); !above.isEmpty(); above = parentPath(above)) {
-        if (d->byPath.contains(above))
-            break; // everything above a watched path is watched already
-        if (d->addWatch(above) < 0)
+    Private::Plan plan;
+    {
+        QMutexLocker lock(&d->mutex);
+        if (const auto known = d->byPath.constFind(path); known != d->byPath.cend()) {
+            if (const int id = d->byWd.value(known->wd).id; id >= 0)
+                return id;
+        }
+        if (!d->open())
             return -1;
+        plan = d->plan(path);
     }
-    const int wd = d->addWatch(path);
+
+    // The system calls without the mutex, so that threads watching the folders of a tree
+    // do not queue on it; the kernel gives every caller the same descriptor for one folder.
+    // The identity of each path is taken before its watch is placed, as in addWatch().
+    struct stat info;
+    if (::stat(path.constData(), &info) != 0)
+        return -1;
+    // A parent watched and checked on the same device vouches for the file system: were it
+    // unmounted, the parent's watch would be dropped and this one with it.
+    if (!(plan.parentLocal && plan.parentDev == info.st_dev) && !isLocalFileSystem(path))
+        return -1;
+    QList<Private::Placed> placed;
+    for (const QByteArray &above : std::as_const(plan.above)) {
+        struct stat aboveInfo;
+        if (::stat(above.constData(), &aboveInfo) != 0)
+            return -1;
+        const int wd = ::inotify_add_watch(d->fd, above.constData(), WatchMask);
+        if (wd < 0)
+            return -1;
+        placed.append({above, {wd, aboveInfo.st_dev, aboveInfo.st_ino}});
+    }
+    const int wd = ::inotify_add_watch(d->fd, path.constData(), WatchMask);
     if (wd < 0)
         return -1;
+    placed.append({path, {wd, info.st_dev, info.st_ino, true}});
+
+    QMutexLocker lock(&d->mutex);
+    if (!d->settle(plan, placed)) {
+        // Something changed meanwhile: everything again with the mutex held.
+        const int id = d->watchLocked(path);
+        d->removeUnsettled(placed);
+        return id;
+    }
     Private::Watch &watch = d->byWd[wd];
     if (watch.id < 0)
         watch.id = d->newId();
@@ -375,6 +521,7 @@ void FolderChanges::collect()
             continue;
         if (size < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
             break;
+        ++d->generation; // an event read now may concern a watch being placed
         // The stamp is taken after the read: every event in the buffer happened before it.
         const quint64 stamp = ++d->clock;
         if (size <= 0) {
