@@ -19,6 +19,8 @@
 #include <cstdio>
 #include <vector>
 
+#include <sys/stat.h>
+
 #ifdef __linux__
 #include <sched.h>
 #endif
@@ -28,19 +30,28 @@ using norvix::platform::FolderChanges;
 
 namespace {
 
-// 10 folders, 6 in each, 6 in each of those: 430 with the ones above, as in a large book.
-std::vector<QList<QByteArray>> makeTree(const QString &root)
+struct Folder
 {
-    std::vector<QList<QByteArray>> levels(4);
-    levels[0].append(QFile::encodeName(root));
+    QByteArray path;
+    struct stat identity; // as the listing has it from its own look at the parent
+};
+
+// 10 folders, 6 in each, 6 in each of those: 430 with the ones above, as in a large book.
+std::vector<QList<Folder>> makeTree(const QString &root)
+{
+    std::vector<QList<Folder>> levels(4);
+    auto add = [&](int level, const QByteArray &path) {
+        QDir().mkpath(QFile::decodeName(path));
+        Folder folder{path, {}};
+        ::stat(path.constData(), &folder.identity);
+        levels[level].append(folder);
+    };
+    add(0, QFile::encodeName(root));
     const int fanOut[] = {10, 6, 6};
     for (int level = 0; level < 3; ++level) {
-        for (const QByteArray &parent : std::as_const(levels[level])) {
-            for (int i = 0; i < fanOut[level]; ++i) {
-                const QByteArray child = parent + "/第" + QByteArray::number(i) + "章";
-                QDir().mkpath(QFile::decodeName(child));
-                levels[level + 1].append(child);
-            }
+        for (const Folder &parent : QList<Folder>(levels[level])) {
+            for (int i = 0; i < fanOut[level]; ++i)
+                add(level + 1, parent.path + "/第" + QByteArray::number(i) + "章");
         }
     }
     return levels;
@@ -64,7 +75,7 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     if (!dir.isValid())
         return 1;
-    const std::vector<QList<QByteArray>> levels = makeTree(dir.path() + u"/book"_s);
+    const std::vector<QList<Folder>> levels = makeTree(dir.path() + u"/book"_s);
     qsizetype folders = 0;
     for (const auto &level : levels)
         folders += level.size();
@@ -73,21 +84,27 @@ int main(int argc, char **argv)
     pool.setMaxThreadCount(threads);
     std::atomic<int> failed{0};
     // The same walk with and without watching: the difference is what watching costs.
-    auto walk = [&](bool watching) {
+    enum class Mode { Idle, Path, Identity };
+    auto walk = [&](Mode mode) {
         std::vector<double> times;
         for (int run = 0; run < runs; ++run) {
             FolderChanges changes;
             changes.open(); // before the threads take descriptor tables of their own
             QElapsedTimer timer;
             timer.start();
-            for (const QList<QByteArray> &level : levels) {
-                QtConcurrent::blockingMap(&pool, level, [&](const QByteArray &folder) {
+            for (const QList<Folder> &level : levels) {
+                QtConcurrent::blockingMap(&pool, level, [&](const Folder &folder) {
 #ifdef __linux__
                     // The listing's threads do the same; a shared table costs every call.
                     thread_local const bool own = ::unshare(CLONE_FILES) == 0;
                     Q_UNUSED(own);
 #endif
-                    if (watching && changes.watch(folder) < 0)
+                    const int id = mode == Mode::Idle ? 0
+                                   : mode == Mode::Path
+                                       ? changes.watch(folder.path)
+                                       : changes.watch(folder.path, folder.identity.st_dev,
+                                                       folder.identity.st_ino);
+                    if (id < 0)
                         ++failed;
                 });
             }
@@ -95,12 +112,14 @@ int main(int argc, char **argv)
         }
         return times;
     };
-    const std::vector<double> idle = walk(false);
-    const std::vector<double> watched = walk(true);
+    const std::vector<double> idle = walk(Mode::Idle);
+    const std::vector<double> byPath = walk(Mode::Path);
+    const std::vector<double> byIdentity = walk(Mode::Identity);
     if (failed)
         std::fprintf(stderr, "%d watches failed (file system not local?)\n", failed.load());
-    std::printf("%lld folders, %d threads, %d runs: median %.3f ms watching, %.3f ms walking "
-                "alone\n",
-                static_cast<long long>(folders), threads, runs, median(watched), median(idle));
+    std::printf("%lld folders, %d threads, %d runs, medians: %.3f ms walking alone, %.3f ms "
+                "watching by path, %.3f ms by path and identity\n",
+                static_cast<long long>(folders), threads, runs, median(idle), median(byPath),
+                median(byIdentity));
     return failed ? 1 : 0;
 }

@@ -241,6 +241,23 @@ struct FolderChanges::Private
         return watch.id;
     }
 
+    // Remembers only file systems found not to be local, as many folders of a network share
+    // would each ask its server otherwise: a device number used again later by a local one
+    // merely goes unwatched. A local answer is vouched for by a watched parent instead.
+    bool isLocalDevice(dev_t dev, const QByteArray &path)
+    {
+        {
+            QMutexLocker lock(&deviceMutex);
+            if (notLocal.contains(dev))
+                return false;
+        }
+        if (isLocalFileSystem(path))
+            return true;
+        QMutexLocker lock(&deviceMutex);
+        notLocal.insert(dev);
+        return false;
+    }
+
     // What a watch() placing its watches without the mutex must know beforehand. A path in
     // byPath has every folder above it in byPath too, so the folders missing above are those
     // up to the first one found.
@@ -424,6 +441,65 @@ struct FolderChanges::Private
             names.insert({id, name}, stamp);
     }
 
+    // given: the folder's identity from the caller's own stat, taken before the call.
+    int watch(const QByteArray &nativeFolder, const struct stat *given)
+    {
+        const QByteArray path = cleanFolderPath(nativeFolder);
+        if (path.isEmpty())
+            return -1;
+        Plan planned;
+        {
+            QMutexLocker lock(&mutex);
+            if (const auto known = byPath.constFind(path); known != byPath.cend()) {
+                if (const int id = byWd.value(known->wd).id; id >= 0)
+                    return id;
+            }
+            if (!open())
+                return -1;
+            planned = plan(path);
+        }
+
+        // The system calls without the mutex, so that threads watching the folders of a tree
+        // do not queue on it; the kernel gives every caller the same descriptor for one folder.
+        // The identity of each path is taken before its watch is placed, as in addWatch().
+        struct stat info;
+        if (given)
+            info = *given;
+        else if (::stat(path.constData(), &info) != 0)
+            return -1;
+        // A parent watched and checked on the same device vouches for the file system: were it
+        // unmounted, the parent's watch would be dropped and this one with it.
+        if (!(planned.parentLocal && planned.parentDev == info.st_dev) &&
+            !isLocalDevice(info.st_dev, path))
+            return -1;
+        QList<Placed> placed;
+        for (const QByteArray &above : std::as_const(planned.above)) {
+            struct stat aboveInfo;
+            if (::stat(above.constData(), &aboveInfo) != 0)
+                return -1;
+            const int wd = ::inotify_add_watch(fd, above.constData(), WatchMask);
+            if (wd < 0)
+                return -1;
+            placed.append({above, {wd, aboveInfo.st_dev, aboveInfo.st_ino}});
+        }
+        const int wd = ::inotify_add_watch(fd, path.constData(), WatchMask);
+        if (wd < 0)
+            return -1;
+        placed.append({path, {wd, info.st_dev, info.st_ino, true}});
+
+        QMutexLocker lock(&mutex);
+        if (!settle(planned, placed)) {
+            // Something changed meanwhile: everything again with the mutex held.
+            const int id = watchLocked(path);
+            removeUnsettled(placed);
+            return id;
+        }
+        Watch &watch = byWd[wd];
+        if (watch.id < 0)
+            watch.id = newId();
+        return watch.id;
+    }
+
     int fd = -1;
     bool initFailed = false;
 #endif
@@ -434,6 +510,8 @@ struct FolderChanges::Private
     QHash<QByteArray, Target> byPath; // every watched path (cleaned)
     // Grows whenever the bookkeeping forgets a watch or events are read.
     quint64 generation = 0;
+    QMutex deviceMutex;
+    QSet<dev_t> notLocal;
 #endif
     QHash<std::pair<int, QByteArray>, quint64> names; // written by collect() only
     QSet<int> droppedIds;
@@ -451,59 +529,24 @@ FolderChanges::~FolderChanges() = default;
 int FolderChanges::watch(const QByteArray &nativeFolder)
 {
 #ifdef __linux__
-    const QByteArray path = cleanFolderPath(nativeFolder);
-    if (path.isEmpty())
-        return -1;
-    Private::Plan plan;
-    {
-        QMutexLocker lock(&d->mutex);
-        if (const auto known = d->byPath.constFind(path); known != d->byPath.cend()) {
-            if (const int id = d->byWd.value(known->wd).id; id >= 0)
-                return id;
-        }
-        if (!d->open())
-            return -1;
-        plan = d->plan(path);
-    }
-
-    // The system calls without the mutex, so that threads watching the folders of a tree
-    // do not queue on it; the kernel gives every caller the same descriptor for one folder.
-    // The identity of each path is taken before its watch is placed, as in addWatch().
-    struct stat info;
-    if (::stat(path.constData(), &info) != 0)
-        return -1;
-    // A parent watched and checked on the same device vouches for the file system: were it
-    // unmounted, the parent's watch would be dropped and this one with it.
-    if (!(plan.parentLocal && plan.parentDev == info.st_dev) && !isLocalFileSystem(path))
-        return -1;
-    QList<Private::Placed> placed;
-    for (const QByteArray &above : std::as_const(plan.above)) {
-        struct stat aboveInfo;
-        if (::stat(above.constData(), &aboveInfo) != 0)
-            return -1;
-        const int wd = ::inotify_add_watch(d->fd, above.constData(), WatchMask);
-        if (wd < 0)
-            return -1;
-        placed.append({above, {wd, aboveInfo.st_dev, aboveInfo.st_ino}});
-    }
-    const int wd = ::inotify_add_watch(d->fd, path.constData(), WatchMask);
-    if (wd < 0)
-        return -1;
-    placed.append({path, {wd, info.st_dev, info.st_ino, true}});
-
-    QMutexLocker lock(&d->mutex);
-    if (!d->settle(plan, placed)) {
-        // Something changed meanwhile: everything again with the mutex held.
-        const int id = d->watchLocked(path);
-        d->removeUnsettled(placed);
-        return id;
-    }
-    Private::Watch &watch = d->byWd[wd];
-    if (watch.id < 0)
-        watch.id = d->newId();
-    return watch.id;
+    return d->watch(nativeFolder, nullptr);
 #else
     Q_UNUSED(nativeFolder);
+    return -1;
+#endif
+}
+
+int FolderChanges::watch(const QByteArray &nativeFolder, dev_t device, ino_t inode)
+{
+#ifdef __linux__
+    struct stat identity = {};
+    identity.st_dev = device;
+    identity.st_ino = inode;
+    return d->watch(nativeFolder, &identity);
+#else
+    Q_UNUSED(nativeFolder);
+    Q_UNUSED(device);
+    Q_UNUSED(inode);
     return -1;
 #endif
 }
