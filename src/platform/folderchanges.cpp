@@ -9,6 +9,7 @@
 
 #include <array>
 #include <atomic>
+#include <optional>
 #include <utility>
 
 #ifdef __linux__
@@ -194,16 +195,28 @@ struct FolderChanges::Private
         return fd >= 0;
     }
 
-    // The folder's identity is taken before the watch is placed: if the path changes in
-    // between, the watch and the identity disagree and the next look at the path drops it.
-    int addWatch(const QByteArray &path)
+    // The folder's identity is taken (or was, by the caller) before the watch is placed: if
+    // the path changes in between, the watch and the identity disagree and the next look at
+    // the path drops it. Needs no lock.
+    std::optional<Target> place(const QByteArray &path, const struct stat *identity = nullptr) const
     {
         struct stat info;
-        if (::stat(path.constData(), &info) != 0)
-            return -1;
+        if (!identity && ::stat(path.constData(), &info) != 0)
+            return std::nullopt;
+        if (!identity)
+            identity = &info;
         const int wd = ::inotify_add_watch(fd, path.constData(), WatchMask);
         if (wd < 0)
+            return std::nullopt;
+        return Target{wd, identity->st_dev, identity->st_ino};
+    }
+
+    int addWatch(const QByteArray &path)
+    {
+        const std::optional<Target> placed = place(path);
+        if (!placed)
             return -1;
+        const int wd = placed->wd;
         // Watched before as a folder above others, but the path has since been replaced and
         // the news is still queued: that watch and everything below the path are stale.
         if (const auto old = byPath.constFind(path); old != byPath.cend() && old->wd != wd)
@@ -211,7 +224,7 @@ struct FolderChanges::Private
         Watch &watch = byWd[wd];
         if (!watch.paths.contains(path))
             watch.paths.append(path);
-        byPath.insert(path, {wd, info.st_dev, info.st_ino});
+        byPath.insert(path, *placed);
         return wd;
     }
 
@@ -461,7 +474,7 @@ struct FolderChanges::Private
 
         // The system calls without the mutex, so that threads watching the folders of a tree
         // do not queue on it; the kernel gives every caller the same descriptor for one folder.
-        // The identity of each path is taken before its watch is placed, as in addWatch().
+        // The identity of each path is taken before its watch is placed, as in place().
         struct stat info;
         if (given)
             info = *given;
@@ -474,18 +487,17 @@ struct FolderChanges::Private
             return -1;
         QList<Placed> placed;
         for (const QByteArray &above : std::as_const(planned.above)) {
-            struct stat aboveInfo;
-            if (::stat(above.constData(), &aboveInfo) != 0)
+            const std::optional<Target> target = place(above);
+            if (!target)
                 return -1;
-            const int wd = ::inotify_add_watch(fd, above.constData(), WatchMask);
-            if (wd < 0)
-                return -1;
-            placed.append({above, {wd, aboveInfo.st_dev, aboveInfo.st_ino}});
+            placed.append({above, *target});
         }
-        const int wd = ::inotify_add_watch(fd, path.constData(), WatchMask);
-        if (wd < 0)
+        std::optional<Target> target = place(path, &info);
+        if (!target)
             return -1;
-        placed.append({path, {wd, info.st_dev, info.st_ino, true}});
+        target->local = true;
+        placed.append({path, *target});
+        const int wd = target->wd;
 
         QMutexLocker lock(&mutex);
         if (!settle(planned, placed)) {
