@@ -269,10 +269,10 @@ struct FolderChanges::Private
         }
         if (!isLocalFileSystem(path))
             return -1;
-        // The folders above first: a rename of any of them changes what this path leads to.
-        for (QByteArray above = parentPath(path); !above.isEmpty(); above = parentPath(above)) {
-            if (byPath.contains(above))
-                break; // everything above a watched path is watched already
+        // The folders above first, the highest first, so that a folder that cannot be watched
+        // leaves none below it recorded: a rename of any of them changes what this path
+        // leads to.
+        for (const QByteArray &above : plan(path).above) {
             if (addWatch(above) < 0)
                 return -1;
         }
