@@ -1,6 +1,7 @@
 // Times FolderChanges::watch() as the search listing calls it: many reading threads, each
 // watching a folder once it has listed it, parents before their sub-folders. Prints the
-// median over the runs of watching the whole tree with a fresh FolderChanges.
+// medians over the runs of the walk alone and of watching the whole tree with a fresh
+// FolderChanges, by path and by path with the identity the listing already has.
 //
 //   norvix_folderwatch_bench [RUNS] [THREADS]
 
