@@ -9,6 +9,7 @@
 
 #include <array>
 #include <atomic>
+#include <optional>
 #include <utility>
 
 #ifdef __linux__
@@ -69,12 +70,25 @@ constexpr uint32_t WatchMask = IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE | IN_CREAT
                                IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF |
                                IN_ONLYDIR;
 
+bool isCleanFolderPath(const QByteArray &path)
+{
+    if (!path.startsWith('/'))
+        return false;
+    if (path.size() == 1)
+        return true;
+    if (path.endsWith('/') || path.endsWith("/.") || path.endsWith("/.."))
+        return false;
+    return !path.contains("//") && !path.contains("/./") && !path.contains("/../");
+}
+
 // An absolute path with "." and ".." resolved and no trailing "/", byte by byte (file names
 // need not be valid in any encoding).
 QByteArray cleanFolderPath(const QByteArray &native)
 {
     if (native.isEmpty())
         return {};
+    if (isCleanFolderPath(native))
+        return native; // as callers walking a tree give them
     QByteArray full = native;
     if (!full.startsWith('/'))
         full = QFile::encodeName(QDir::currentPath()) + '/' + full;
@@ -118,6 +132,38 @@ bool isSameOrUnder(const QByteArray &path, const QByteArray &folder)
 
 #endif
 
+// A mutex for the bookkeeping, held for a few lookups at a time by many threads at once:
+// QMutex puts a thread that finds it held to sleep at once, and with the listing's threads
+// all watching, the time goes to sleeping and waking rather than holding it. This one spins
+// a little first, then sleeps on the same futex word.
+class BriefMutex final
+{
+public:
+    void lock()
+    {
+        for (int i = 0; i < 200; ++i) {
+            int expected = Free;
+            if (m_state.load(std::memory_order_relaxed) == Free &&
+                m_state.compare_exchange_weak(expected, Held, std::memory_order_acquire))
+                return;
+#if defined(__x86_64__) || defined(__i386__)
+            __builtin_ia32_pause();
+#endif
+        }
+        while (m_state.exchange(HeldWithSleepers, std::memory_order_acquire) != Free)
+            m_state.wait(HeldWithSleepers, std::memory_order_relaxed);
+    }
+    void unlock()
+    {
+        if (m_state.exchange(Free, std::memory_order_release) == HeldWithSleepers)
+            m_state.notify_one();
+    }
+
+private:
+    enum : int { Free, Held, HeldWithSleepers };
+    std::atomic<int> m_state{Free};
+};
+
 } // namespace
 
 struct FolderChanges::Private
@@ -127,6 +173,15 @@ struct FolderChanges::Private
         int id = -1; // -1: watched only as a folder above a watched one
         QList<QByteArray> paths;
     };
+#ifdef __linux__
+    struct Target
+    {
+        int wd;
+        dev_t dev;
+        ino_t ino;
+        bool local = false; // the file system was checked: a watched folder's own path
+    };
+#endif
 
     ~Private()
     {
@@ -172,16 +227,28 @@ struct FolderChanges::Private
         return fd >= 0;
     }
 
-    // The folder's identity is taken before the watch is placed: if the path changes in
-    // between, the watch and the identity disagree and the next look at the path drops it.
-    int addWatch(const QByteArray &path)
+    // The folder's identity is taken (or was, by the caller) before the watch is placed: if
+    // the path changes in between, the watch and the identity disagree and the next look at
+    // the path drops it. Needs no lock.
+    std::optional<Target> place(const QByteArray &path, const struct stat *identity = nullptr) const
     {
         struct stat info;
-        if (::stat(path.constData(), &info) != 0)
-            return -1;
+        if (!identity && ::stat(path.constData(), &info) != 0)
+            return std::nullopt;
+        if (!identity)
+            identity = &info;
         const int wd = ::inotify_add_watch(fd, path.constData(), WatchMask);
         if (wd < 0)
+            return std::nullopt;
+        return Target{wd, identity->st_dev, identity->st_ino};
+    }
+
+    int addWatch(const QByteArray &path)
+    {
+        const std::optional<Target> placed = place(path);
+        if (!placed)
             return -1;
+        const int wd = placed->wd;
         // Watched before as a folder above others, but the path has since been replaced and
         // the news is still queued: that watch and everything below the path are stale.
         if (const auto old = byPath.constFind(path); old != byPath.cend() && old->wd != wd)
@@ -189,8 +256,125 @@ struct FolderChanges::Private
         Watch &watch = byWd[wd];
         if (!watch.paths.contains(path))
             watch.paths.append(path);
-        byPath.insert(path, {wd, info.st_dev, info.st_ino});
+        byPath.insert(path, *placed);
         return wd;
+    }
+
+    // watch() with every system call under the mutex. Called with mutex held.
+    int watchLocked(const QByteArray &path)
+    {
+        if (const auto known = byPath.constFind(path); known != byPath.cend()) {
+            if (const int id = byWd.value(known->wd).id; id >= 0)
+                return id;
+        }
+        if (!isLocalFileSystem(path))
+            return -1;
+        // The folders above first, the highest first, so that a folder that cannot be watched
+        // leaves none below it recorded: a rename of any of them changes what this path
+        // leads to.
+        for (const QByteArray &above : plan(path).above) {
+            if (addWatch(above) < 0)
+                return -1;
+        }
+        const int wd = addWatch(path);
+        if (wd < 0)
+            return -1;
+        byPath[path].local = true;
+        Watch &watch = byWd[wd];
+        if (watch.id < 0)
+            watch.id = newId();
+        return watch.id;
+    }
+
+    // Remembers only file systems found not to be local, as many folders of a network share
+    // would each ask its server otherwise: a device number used again later by a local one
+    // merely goes unwatched. A local answer is vouched for by a watched parent instead.
+    bool isLocalDevice(dev_t dev, const QByteArray &path)
+    {
+        {
+            QMutexLocker lock(&deviceMutex);
+            if (notLocal.contains(dev))
+                return false;
+        }
+        if (isLocalFileSystem(path))
+            return true;
+        QMutexLocker lock(&deviceMutex);
+        notLocal.insert(dev);
+        return false;
+    }
+
+    // What a watch() placing its watches without the mutex must know beforehand. A path in
+    // byPath has every folder above it in byPath too, so the folders missing above are those
+    // up to the first one found.
+    struct Plan
+    {
+        quint64 generation = 0;
+        QList<QByteArray> above; // to be watched, the highest first
+        bool parentLocal = false;
+        dev_t parentDev = 0;
+    };
+
+    Plan plan(const QByteArray &path) const
+    {
+        Plan plan;
+        plan.generation = generation;
+        for (QByteArray above = parentPath(path); !above.isEmpty(); above = parentPath(above)) {
+            const auto it = byPath.constFind(above);
+            if (it != byPath.cend()) {
+                if (plan.above.isEmpty()) {
+                    plan.parentLocal = it->local;
+                    plan.parentDev = it->dev;
+                }
+                break;
+            }
+            plan.above.prepend(above);
+        }
+        return plan;
+    }
+
+    struct Placed
+    {
+        QByteArray path;
+        Target target;
+    };
+
+    // The watches of a plan placed without the mutex become the bookkeeping's only if nothing
+    // was forgotten or read meanwhile (an event on them could have been missed), and every
+    // path already known leads where it led for this call: otherwise false and nothing is
+    // recorded. Called with mutex held.
+    bool settle(const Plan &plan, const QList<Placed> &placed)
+    {
+        if (plan.generation != generation)
+            return false;
+        for (const Placed &p : placed) {
+            const auto it = byPath.constFind(p.path);
+            if (it != byPath.cend() &&
+                (it->wd != p.target.wd || it->dev != p.target.dev || it->ino != p.target.ino))
+                return false;
+        }
+        for (const Placed &p : placed) {
+            Watch &watch = byWd[p.target.wd];
+            if (!watch.paths.contains(p.path))
+                watch.paths.append(p.path);
+            Target &target = byPath[p.path];
+            const bool local = target.local || p.target.local;
+            target = p.target;
+            target.local = local;
+        }
+        return true;
+    }
+
+    // Watches a plan placed that the bookkeeping did not take (the path was replaced
+    // meanwhile) are taken off. Another watch() may hold the same descriptor unsettled: the
+    // new generation sends it to place its watch again. Called with mutex held.
+    void removeUnsettled(const QList<Placed> &placed)
+    {
+        for (const Placed &p : placed) {
+            if (!byWd.contains(p.target.wd)) {
+                ::inotify_rm_watch(fd, p.target.wd);
+                ++generation;
+            }
+        }
     }
 
     // An entry named like a watched path appeared or went away. The event may predate the
@@ -216,6 +400,7 @@ struct FolderChanges::Private
             return;
         const Watch watch = std::move(*it);
         byWd.erase(it);
+        ++generation;
         if (watch.id >= 0) {
             state(watch.id).gone.store(true, std::memory_order_relaxed);
             droppedIds.insert(watch.id); // their names go at the end of collect()
@@ -301,20 +486,76 @@ struct FolderChanges::Private
             names.insert({id, name}, stamp);
     }
 
+    // given: the folder's identity from the caller's own stat, taken before the call.
+    int watch(const QByteArray &nativeFolder, const struct stat *given)
+    {
+        const QByteArray path = cleanFolderPath(nativeFolder);
+        if (path.isEmpty())
+            return -1;
+        Plan planned;
+        {
+            QMutexLocker lock(&mutex);
+            if (const auto known = byPath.constFind(path); known != byPath.cend()) {
+                if (const int id = byWd.value(known->wd).id; id >= 0)
+                    return id;
+            }
+            if (!open())
+                return -1;
+            planned = plan(path);
+        }
+
+        // The system calls without the mutex, so that threads watching the folders of a tree
+        // do not queue on it; the kernel gives every caller the same descriptor for one folder.
+        // The identity of each path is taken before its watch is placed, as in place().
+        struct stat info;
+        if (given)
+            info = *given;
+        else if (::stat(path.constData(), &info) != 0)
+            return -1;
+        // A parent watched and checked on the same device vouches for the file system: were it
+        // unmounted, the parent's watch would be dropped and this one with it.
+        if (!(planned.parentLocal && planned.parentDev == info.st_dev) &&
+            !isLocalDevice(info.st_dev, path))
+            return -1;
+        QList<Placed> placed;
+        for (const QByteArray &above : std::as_const(planned.above)) {
+            const std::optional<Target> target = place(above);
+            if (!target)
+                return -1;
+            placed.append({above, *target});
+        }
+        std::optional<Target> target = place(path, &info);
+        if (!target)
+            return -1;
+        target->local = true;
+        placed.append({path, *target});
+        const int wd = target->wd;
+
+        QMutexLocker lock(&mutex);
+        if (!settle(planned, placed)) {
+            // Something changed meanwhile: everything again with the mutex held.
+            const int id = watchLocked(path);
+            removeUnsettled(placed);
+            return id;
+        }
+        Watch &watch = byWd[wd];
+        if (watch.id < 0)
+            watch.id = newId();
+        return watch.id;
+    }
+
     int fd = -1;
     bool initFailed = false;
 #endif
 
-    QMutex mutex;
+    BriefMutex mutex;
     QHash<int, Watch> byWd;
 #ifdef __linux__
-    struct Target
-    {
-        int wd;
-        dev_t dev;
-        ino_t ino;
-    };
     QHash<QByteArray, Target> byPath; // every watched path (cleaned)
+    // Grows whenever the bookkeeping forgets a watch or events are read.
+    quint64 generation = 0;
+    QMutex deviceMutex;
+    QSet<dev_t> notLocal;
 #endif
     QHash<std::pair<int, QByteArray>, quint64> names; // written by collect() only
     QSet<int> droppedIds;
@@ -332,32 +573,24 @@ FolderChanges::~FolderChanges() = default;
 int FolderChanges::watch(const QByteArray &nativeFolder)
 {
 #ifdef __linux__
-    const QByteArray path = cleanFolderPath(nativeFolder);
-    if (path.isEmpty())
-        return -1;
-    QMutexLocker lock(&d->mutex);
-    if (const auto known = d->byPath.constFind(path); known != d->byPath.cend()) {
-        if (const int id = d->byWd.value(known->wd).id; id >= 0)
-            return id;
-    }
-    if (!d->open() || !isLocalFileSystem(path))
-        return -1;
-    // The folders above first: a rename of any of them changes what this path leads to.
-    for (QByteArray above = parentPath(path); !above.isEmpty(); above = parentPath(above)) {
-        if (d->byPath.contains(above))
-            break; // everything above a watched path is watched already
-        if (d->addWatch(above) < 0)
-            return -1;
-    }
-    const int wd = d->addWatch(path);
-    if (wd < 0)
-        return -1;
-    Private::Watch &watch = d->byWd[wd];
-    if (watch.id < 0)
-        watch.id = d->newId();
-    return watch.id;
+    return d->watch(nativeFolder, nullptr);
 #else
     Q_UNUSED(nativeFolder);
+    return -1;
+#endif
+}
+
+int FolderChanges::watch(const QByteArray &nativeFolder, dev_t device, ino_t inode)
+{
+#ifdef __linux__
+    struct stat identity = {};
+    identity.st_dev = device;
+    identity.st_ino = inode;
+    return d->watch(nativeFolder, &identity);
+#else
+    Q_UNUSED(nativeFolder);
+    Q_UNUSED(device);
+    Q_UNUSED(inode);
     return -1;
 #endif
 }
@@ -375,6 +608,7 @@ void FolderChanges::collect()
             continue;
         if (size < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
             break;
+        ++d->generation; // an event read now may concern a watch being placed
         // The stamp is taken after the read: every event in the buffer happened before it.
         const quint64 stamp = ++d->clock;
         if (size <= 0) {

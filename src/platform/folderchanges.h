@@ -6,6 +6,8 @@
 
 #include <memory>
 
+#include <sys/types.h>
+
 namespace norvix::platform {
 
 // Tells which entries of watched folders may have changed since a moment, from the kernel's
@@ -40,6 +42,9 @@ public:
     // gives the same id while its watch lives. The folders above it are watched as well, so
     // that renaming or replacing any of them marks it changed. Thread-safe.
     int watch(const QByteArray &nativeFolder);
+    // The same for a caller that has just stat'ed the folder (following links): its device
+    // and inode spare watch() a look of its own.
+    int watch(const QByteArray &nativeFolder, dev_t device, ino_t inode);
 
     // Reads every change notification queued so far without blocking and records it. A
     // change made before the call is always seen by it. Must not run while changedSince()

@@ -13,6 +13,7 @@
 
 #include <functional>
 
+#include <sys/stat.h>
 #include <sys/time.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -36,12 +37,19 @@ protected:
                          << " is not on a file system known to be local";
     }
 
-    // A watched folder under the temporary folder holding page.htm and other.htm.
-    int watchedFolder(const QString &relative)
+    // A watched folder under the temporary folder holding page.htm and other.htm; with
+    // byIdentity, watched as a caller that has stat'ed it itself does.
+    int watchedFolder(const QString &relative, bool byIdentity = false)
     {
         norvix::test::writeFile(m_dir.path(), relative + u"/page.htm"_s, "<p>old</p>");
         norvix::test::writeFile(m_dir.path(), relative + u"/other.htm"_s, "<p>other</p>");
-        return m_changes.watch(native(path(relative)));
+        const QByteArray folder = native(path(relative));
+        if (!byIdentity)
+            return m_changes.watch(folder);
+        struct stat info;
+        if (::stat(folder.constData(), &info) != 0)
+            return -1;
+        return m_changes.watch(folder, info.st_dev, info.st_ino);
     }
 
     QString path(const QString &relative) const { return m_dir.filePath(relative); }
@@ -169,27 +177,49 @@ TEST_F(FolderChangesTest, FolderRemovedRenamedOrReplacedMarksAllItsNames)
          }},
     };
     int n = 0;
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.what);
-        const QString top = u"case%1"_s.arg(++n);
-        const int id = watchedFolder(top + u"/sub"_s);
-        ASSERT_GE(id, 0);
-        m_changes.collect();
-        const quint64 moment = m_changes.now();
+    for (const bool byIdentity : {false, true}) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.what);
+            SCOPED_TRACE(byIdentity ? "watched with the caller's identity" : "watched by path");
+            const QString top = u"case%1"_s.arg(++n);
+            const int id = watchedFolder(top + u"/sub"_s, byIdentity);
+            ASSERT_GE(id, 0);
+            m_changes.collect();
+            const quint64 moment = m_changes.now();
 
-        c.change(path(top));
-        m_changes.collect();
-        EXPECT_TRUE(m_changes.changedSince(id, "page.htm", moment));
-        EXPECT_TRUE(m_changes.changedSince(id, "other.htm", m_changes.now()))
-            << "the id stays marked";
+            c.change(path(top));
+            m_changes.collect();
+            EXPECT_TRUE(m_changes.changedSince(id, "page.htm", moment));
+            EXPECT_TRUE(m_changes.changedSince(id, "other.htm", m_changes.now()))
+                << "the id stays marked";
 
-        norvix::test::writeFile(path(top), u"sub/page.htm"_s, "x");
-        const int again = m_changes.watch(native(path(top + u"/sub"_s)));
-        ASSERT_GE(again, 0);
-        EXPECT_NE(again, id);
-        m_changes.collect();
-        EXPECT_FALSE(m_changes.changedSince(again, "page.htm", m_changes.now()));
+            norvix::test::writeFile(path(top), u"sub/page.htm"_s, "x");
+            const int again = m_changes.watch(native(path(top + u"/sub"_s)));
+            ASSERT_GE(again, 0);
+            EXPECT_NE(again, id);
+            m_changes.collect();
+            EXPECT_FALSE(m_changes.changedSince(again, "page.htm", m_changes.now()));
+        }
     }
+}
+
+// The caller looked at the folder, then it was replaced before the call: the watch is of
+// the folder the path leads to now.
+TEST_F(FolderChangesTest, AFolderReplacedAfterTheCallersLookIsWatchedWhereThePathLeads)
+{
+    norvix::test::writeFile(m_dir.path(), u"book/page.htm"_s, "<p>old</p>");
+    struct stat before;
+    ASSERT_EQ(::stat(native(path(u"book"_s)).constData(), &before), 0);
+    ASSERT_TRUE(QDir(m_dir.path()).rename(u"book"_s, u"book-old"_s));
+    norvix::test::writeFile(m_dir.path(), u"book/page.htm"_s, "<p>new</p>");
+
+    const int id = m_changes.watch(native(path(u"book"_s)), before.st_dev, before.st_ino);
+    ASSERT_GE(id, 0);
+    m_changes.collect();
+    const quint64 moment = m_changes.now();
+    norvix::test::writeFile(path(u"book"_s), u"page.htm"_s, "<p>newer</p>");
+    m_changes.collect();
+    EXPECT_TRUE(m_changes.changedSince(id, "page.htm", moment));
 }
 
 // "top/a" is first watched only as the folder above "top/a/b"; it is replaced, then watched
@@ -284,12 +314,17 @@ TEST_F(FolderChangesTest, TheSameFolderGivesTheSameId)
     EXPECT_NE(watchedFolder(u"g"_s), id);
 }
 
-TEST_F(FolderChangesTest, ConcurrentWatchesAgreeOnIds)
+// Many threads watch the folders of a tree whose upper folders nobody watched yet, as the
+// listing's threads do: each folder gets one id, and the folders above, placed by whichever
+// thread came first, carry renames down to every one of them.
+TEST_F(FolderChangesTest, ConcurrentWatchesAgreeOnIdsAndWatchTheFoldersAbove)
 {
     QList<QByteArray> folders;
-    for (int i = 0; i < 40; ++i) {
-        norvix::test::writeFile(m_dir.path(), u"d%1/page.htm"_s.arg(i), "x");
-        folders.append(native(path(u"d%1"_s.arg(i))));
+    for (int i = 0; i < 6; ++i) {
+        for (int j = 0; j < 8; ++j) {
+            norvix::test::writeFile(m_dir.path(), u"top/d%1/e%2/page.htm"_s.arg(i).arg(j), "x");
+            folders.append(native(path(u"top/d%1/e%2"_s.arg(i).arg(j))));
+        }
     }
     QList<QByteArray> calls;
     for (int round = 0; round < 8; ++round)
@@ -304,6 +339,16 @@ TEST_F(FolderChangesTest, ConcurrentWatchesAgreeOnIds)
     }
     const QList<int> distinct = idOf.values();
     EXPECT_EQ(QSet<int>(distinct.cbegin(), distinct.cend()).size(), folders.size());
+
+    m_changes.collect();
+    const quint64 moment = m_changes.now();
+    ASSERT_TRUE(QDir(path(u"top"_s)).rename(u"d0"_s, u"d0-old"_s));
+    m_changes.collect();
+    for (const QByteArray &folder : std::as_const(folders)) {
+        const bool moved = folder.contains("/top/d0/");
+        EXPECT_EQ(m_changes.changedSince(idOf.value(folder), "page.htm", moment), moved)
+            << folder.constData();
+    }
 }
 
 } // namespace
