@@ -132,38 +132,6 @@ bool isSameOrUnder(const QByteArray &path, const QByteArray &folder)
 
 #endif
 
-// A mutex for the bookkeeping, held for a few lookups at a time by many threads at once:
-// QMutex puts a thread that finds it held to sleep at once, and with the listing's threads
-// all watching, the time goes to sleeping and waking rather than holding it. This one spins
-// a little first, then sleeps on the same futex word.
-class BriefMutex final
-{
-public:
-    void lock()
-    {
-        for (int i = 0; i < 200; ++i) {
-            int expected = Free;
-            if (m_state.load(std::memory_order_relaxed) == Free &&
-                m_state.compare_exchange_weak(expected, Held, std::memory_order_acquire))
-                return;
-#if defined(__x86_64__) || defined(__i386__)
-            __builtin_ia32_pause();
-#endif
-        }
-        while (m_state.exchange(HeldWithSleepers, std::memory_order_acquire) != Free)
-            m_state.wait(HeldWithSleepers, std::memory_order_relaxed);
-    }
-    void unlock()
-    {
-        if (m_state.exchange(Free, std::memory_order_release) == HeldWithSleepers)
-            m_state.notify_one();
-    }
-
-private:
-    enum : int { Free, Held, HeldWithSleepers };
-    std::atomic<int> m_state{Free};
-};
-
 } // namespace
 
 struct FolderChanges::Private
@@ -548,7 +516,7 @@ struct FolderChanges::Private
     bool initFailed = false;
 #endif
 
-    BriefMutex mutex;
+    QMutex mutex;
     QHash<int, Watch> byWd;
 #ifdef __linux__
     QHash<QByteArray, Target> byPath; // every watched path (cleaned)

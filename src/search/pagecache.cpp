@@ -95,9 +95,9 @@ PageCache::PageCache()
     m_watcher = ++watchers;
 }
 
-WatchPoint PageCache::watchPoint(const QByteArray &nativeFolder)
+WatchPoint PageCache::watchPoint(const QByteArray &nativeFolder, dev_t device, ino_t inode)
 {
-    const int folder = m_changes.watch(nativeFolder);
+    const int folder = m_changes.watch(nativeFolder, device, inode);
     if (folder < 0)
         return {};
     return {m_watcher, folder, m_changes.now()};

@@ -73,8 +73,9 @@ public:
     // The watcher of the folders read, and what it says of a record's file.
     platform::FolderChanges &changes() { return m_changes; }
     quint64 watcher() const { return m_watcher; }
-    // Where a file of the folder is about to be read (the folder watched first).
-    WatchPoint watchPoint(const QByteArray &nativeFolder);
+    // Where a file of the folder is about to be read (the folder watched first); device and
+    // inode from the caller's own look at the folder.
+    WatchPoint watchPoint(const QByteArray &nativeFolder, dev_t device, ino_t inode);
     enum class Freshness {
         Unchanged,     // notifications say so
         SameStamp,     // notifications could not tell; the file's stamp is the one read

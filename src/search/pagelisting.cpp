@@ -277,7 +277,7 @@ private:
     {
         readFolder(folder);
         if (folder.ok)
-            folder.watch = m_context.cache->watchPoint(folder.path);
+            folder.watch = m_context.cache->watchPoint(folder.path, folder.id.first, folder.id.second);
         std::vector<size_t> pages;
         {
             const std::lock_guard lock(m_mutex);
