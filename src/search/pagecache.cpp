@@ -89,18 +89,35 @@ std::shared_ptr<TextBlock> blockWithRoom(qsizetype n)
 
 } // namespace
 
-PageCache::PageCache()
+namespace {
+quint64 newWatcher()
 {
     static std::atomic<quint64> watchers{0};
-    m_watcher = ++watchers;
+    return ++watchers;
+}
+} // namespace
+
+PageCache::PageCache()
+    : m_changes(std::make_unique<platform::FolderChanges>()), m_watcher(newWatcher())
+{
+}
+
+void PageCache::setRoot(const QString &worksFolder)
+{
+    if (worksFolder == m_root)
+        return;
+    clear();
+    m_root = worksFolder;
+    m_changes = std::make_unique<platform::FolderChanges>();
+    m_watcher = newWatcher(); // records read before answer from their stamps
 }
 
 WatchPoint PageCache::watchPoint(const QByteArray &nativeFolder, dev_t device, ino_t inode)
 {
-    const int folder = m_changes.watch(nativeFolder, device, inode);
+    const int folder = m_changes->watch(nativeFolder, device, inode);
     if (folder < 0)
         return {};
-    return {m_watcher, folder, m_changes.now()};
+    return {m_watcher, folder, m_changes->now()};
 }
 
 PageCache::Freshness PageCache::freshness(const PageRecord &record) const
@@ -108,7 +125,7 @@ PageCache::Freshness PageCache::freshness(const PageRecord &record) const
     if (record.watch.watcher == m_watcher) {
         const QByteArrayView path = record.nativePath;
         const QByteArrayView name = path.sliced(path.lastIndexOf('/') + 1);
-        if (!m_changes.changedSince(record.watch.folder, name, record.watch.moment))
+        if (!m_changes->changedSince(record.watch.folder, name, record.watch.moment))
             return Freshness::Unchanged;
     }
     const std::optional<FileStamp> stamp = fileStamp(record.nativePath);

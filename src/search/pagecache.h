@@ -71,7 +71,7 @@ public:
     PageCache();
 
     // The watcher of the folders read, and what it says of a record's file.
-    platform::FolderChanges &changes() { return m_changes; }
+    platform::FolderChanges &changes() { return *m_changes; }
     quint64 watcher() const { return m_watcher; }
     // Where a file of the folder is about to be read (the folder watched first); device and
     // inode from the caller's own look at the folder.
@@ -105,13 +105,9 @@ public:
         m_index.clear();
         m_indexed = m_listedPaths.isEmpty() && m_unlisted.empty();
     }
-    // The works folder the records belong to; another folder starts afresh.
-    void setRoot(const QString &worksFolder)
-    {
-        if (worksFolder != m_root)
-            clear();
-        m_root = worksFolder;
-    }
+    // The works folder the records belong to; another folder starts afresh, watching
+    // included.
+    void setRoot(const QString &worksFolder);
     void clear() { replaceAll({}, {}, {}); }
     qsizetype count() const { return index().size(); }
     template<typename F>
@@ -132,7 +128,7 @@ private:
     const QHash<QString, PageRecordPtr> &index() const;
 
     QString m_root;
-    platform::FolderChanges m_changes;
+    std::unique_ptr<platform::FolderChanges> m_changes; // a new one for another folder
     quint64 m_watcher = 0;
     // Until indexed:
     mutable QStringList m_listedPaths;
