@@ -15,6 +15,9 @@ namespace norvix::platform {
 // stat every file to see whether it is still current. Wherever the kernel cannot be trusted
 // to report every change the answer is "may have changed" and the caller checks the file
 // itself. Without inotify (other systems) every answer is "may have changed".
+// QFileSystemWatcher does not serve here: it reports through the event loop of the thread
+// that owns it, so a search running elsewhere could not know that a change made just before
+// it has been reported; collect() reads the kernel's queue on the spot.
 //
 // Use: watch() the folder, then take now() as the moment before reading a file of it. Before
 // asking, collect(); changedSince(folder, name, moment) is then true for every change made
