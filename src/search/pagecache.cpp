@@ -128,8 +128,15 @@ PageCache::Freshness PageCache::freshness(const PageRecord &record) const
         if (!m_changes->changedSince(record.watch.folder, name, record.watch.moment))
             return Freshness::Unchanged;
     }
-    const std::optional<FileStamp> stamp = fileStamp(record.nativePath);
-    return stamp && *stamp == record.stamp ? Freshness::SameStamp : Freshness::Changed;
+    struct stat st;
+    if (::stat(record.nativePath.constData(), &st) != 0 || !S_ISREG(st.st_mode)
+        || stampOf(st) != record.stamp)
+        return Freshness::Changed;
+    // A file that has gained a hard link is read again, and so loses its watch point:
+    // writes through the other name are not reported here.
+    if (record.watch.watcher != 0 && st.st_nlink != 1)
+        return Freshness::Changed;
+    return Freshness::SameStamp;
 }
 
 const QHash<QString, PageRecordPtr> &PageCache::index() const

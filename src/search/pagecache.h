@@ -81,7 +81,9 @@ public:
         SameStamp,     // notifications could not tell; the file's stamp is the one read
         Changed,       // or unreadable now
     };
-    // Between changes().collect() calls; safe from many threads.
+    // Between changes().collect() calls; safe from many threads. What notifications cannot
+    // tell goes unseen where they vouch for a file: a hard link made to it after it was read
+    // (and writes through that name), and writes through a shared memory map.
     Freshness freshness(const PageRecord &record) const;
 
     PageRecordPtr find(const QString &relativePath) const
