@@ -147,7 +147,6 @@ struct FolderChanges::Private
         int wd;
         dev_t dev;
         ino_t ino;
-        bool local = false; // the file system was checked: a watched folder's own path
     };
 #endif
 
@@ -211,9 +210,9 @@ struct FolderChanges::Private
         return Target{wd, identity->st_dev, identity->st_ino};
     }
 
-    int addWatch(const QByteArray &path)
+    int addWatch(const QByteArray &path, const struct stat *identity = nullptr)
     {
-        const std::optional<Target> placed = place(path);
+        const std::optional<Target> placed = place(path, identity);
         if (!placed)
             return -1;
         const int wd = placed->wd;
@@ -228,8 +227,20 @@ struct FolderChanges::Private
         return wd;
     }
 
-    // watch() with every system call under the mutex. Called with mutex held.
-    int watchLocked(const QByteArray &path)
+    // given: the folder's identity from the caller's own stat, taken before the call.
+    int watch(const QByteArray &nativeFolder, const struct stat *given)
+    {
+        const QByteArray path = cleanFolderPath(nativeFolder);
+        if (path.isEmpty())
+            return -1;
+        QMutexLocker lock(&mutex);
+        if (!open())
+            return -1;
+        return watchLocked(path, given);
+    }
+
+    // Called with mutex held.
+    int watchLocked(const QByteArray &path, const struct stat *given)
     {
         if (const auto known = byPath.constFind(path); known != byPath.cend()) {
             if (const int id = byWd.value(known->wd).id; id >= 0)
@@ -240,109 +251,30 @@ struct FolderChanges::Private
         // The folders above first, the highest first, so that a folder that cannot be watched
         // leaves none below it recorded: a rename of any of them changes what this path
         // leads to.
-        for (const QByteArray &above : plan(path).above) {
+        for (const QByteArray &above : unwatchedAbove(path)) {
             if (addWatch(above) < 0)
                 return -1;
         }
-        const int wd = addWatch(path);
+        const int wd = addWatch(path, given);
         if (wd < 0)
             return -1;
-        byPath[path].local = true;
         Watch &watch = byWd[wd];
         if (watch.id < 0)
             watch.id = newId();
         return watch.id;
     }
 
-    // Remembers only file systems found not to be local, as many folders of a network share
-    // would each ask its server otherwise: a device number used again later by a local one
-    // merely goes unwatched. A local answer is vouched for by a watched parent instead.
-    bool isLocalDevice(dev_t dev, const QByteArray &path)
+    // The folders above path that are not watched yet, the highest first. A watched path has
+    // every folder above it watched too, so they are those up to the first one found.
+    QList<QByteArray> unwatchedAbove(const QByteArray &path) const
     {
-        {
-            QMutexLocker lock(&deviceMutex);
-            if (notLocal.contains(dev))
-                return false;
-        }
-        if (isLocalFileSystem(path))
-            return true;
-        QMutexLocker lock(&deviceMutex);
-        notLocal.insert(dev);
-        return false;
-    }
-
-    // What a watch() placing its watches without the mutex must know beforehand. A path in
-    // byPath has every folder above it in byPath too, so the folders missing above are those
-    // up to the first one found.
-    struct Plan
-    {
-        quint64 generation = 0;
-        QList<QByteArray> above; // to be watched, the highest first
-        bool parentLocal = false;
-        dev_t parentDev = 0;
-    };
-
-    Plan plan(const QByteArray &path) const
-    {
-        Plan plan;
-        plan.generation = generation;
-        for (QByteArray above = parentPath(path); !above.isEmpty(); above = parentPath(above)) {
-            const auto it = byPath.constFind(above);
-            if (it != byPath.cend()) {
-                if (plan.above.isEmpty()) {
-                    plan.parentLocal = it->local;
-                    plan.parentDev = it->dev;
-                }
+        QList<QByteArray> above;
+        for (QByteArray folder = parentPath(path); !folder.isEmpty(); folder = parentPath(folder)) {
+            if (byPath.contains(folder))
                 break;
-            }
-            plan.above.prepend(above);
+            above.prepend(folder);
         }
-        return plan;
-    }
-
-    struct Placed
-    {
-        QByteArray path;
-        Target target;
-    };
-
-    // The watches of a plan placed without the mutex become the bookkeeping's only if nothing
-    // was forgotten or read meanwhile (an event on them could have been missed), and every
-    // path already known leads where it led for this call: otherwise false and nothing is
-    // recorded. Called with mutex held.
-    bool settle(const Plan &plan, const QList<Placed> &placed)
-    {
-        if (plan.generation != generation)
-            return false;
-        for (const Placed &p : placed) {
-            const auto it = byPath.constFind(p.path);
-            if (it != byPath.cend() &&
-                (it->wd != p.target.wd || it->dev != p.target.dev || it->ino != p.target.ino))
-                return false;
-        }
-        for (const Placed &p : placed) {
-            Watch &watch = byWd[p.target.wd];
-            if (!watch.paths.contains(p.path))
-                watch.paths.append(p.path);
-            Target &target = byPath[p.path];
-            const bool local = target.local || p.target.local;
-            target = p.target;
-            target.local = local;
-        }
-        return true;
-    }
-
-    // Watches a plan placed that the bookkeeping did not take (the path was replaced
-    // meanwhile) are taken off. Another watch() may hold the same descriptor unsettled: the
-    // new generation sends it to place its watch again. Called with mutex held.
-    void removeUnsettled(const QList<Placed> &placed)
-    {
-        for (const Placed &p : placed) {
-            if (!byWd.contains(p.target.wd)) {
-                ::inotify_rm_watch(fd, p.target.wd);
-                ++generation;
-            }
-        }
+        return above;
     }
 
     // An entry named like a watched path appeared or went away. The event may predate the
@@ -368,7 +300,6 @@ struct FolderChanges::Private
             return;
         const Watch watch = std::move(*it);
         byWd.erase(it);
-        ++generation;
         if (watch.id >= 0) {
             state(watch.id).gone.store(true, std::memory_order_relaxed);
             droppedIds.insert(watch.id); // their names go at the end of collect()
@@ -454,64 +385,6 @@ struct FolderChanges::Private
             names.insert({id, name}, stamp);
     }
 
-    // given: the folder's identity from the caller's own stat, taken before the call.
-    int watch(const QByteArray &nativeFolder, const struct stat *given)
-    {
-        const QByteArray path = cleanFolderPath(nativeFolder);
-        if (path.isEmpty())
-            return -1;
-        Plan planned;
-        {
-            QMutexLocker lock(&mutex);
-            if (const auto known = byPath.constFind(path); known != byPath.cend()) {
-                if (const int id = byWd.value(known->wd).id; id >= 0)
-                    return id;
-            }
-            if (!open())
-                return -1;
-            planned = plan(path);
-        }
-
-        // The system calls without the mutex, so that threads watching the folders of a tree
-        // do not queue on it; the kernel gives every caller the same descriptor for one folder.
-        // The identity of each path is taken before its watch is placed, as in place().
-        struct stat info;
-        if (given)
-            info = *given;
-        else if (::stat(path.constData(), &info) != 0)
-            return -1;
-        // A parent watched and checked on the same device vouches for the file system: were it
-        // unmounted, the parent's watch would be dropped and this one with it.
-        if (!(planned.parentLocal && planned.parentDev == info.st_dev) &&
-            !isLocalDevice(info.st_dev, path))
-            return -1;
-        QList<Placed> placed;
-        for (const QByteArray &above : std::as_const(planned.above)) {
-            const std::optional<Target> target = place(above);
-            if (!target)
-                return -1;
-            placed.append({above, *target});
-        }
-        std::optional<Target> target = place(path, &info);
-        if (!target)
-            return -1;
-        target->local = true;
-        placed.append({path, *target});
-        const int wd = target->wd;
-
-        QMutexLocker lock(&mutex);
-        if (!settle(planned, placed)) {
-            // Something changed meanwhile: everything again with the mutex held.
-            const int id = watchLocked(path);
-            removeUnsettled(placed);
-            return id;
-        }
-        Watch &watch = byWd[wd];
-        if (watch.id < 0)
-            watch.id = newId();
-        return watch.id;
-    }
-
     int fd = -1;
     bool initFailed = false;
 #endif
@@ -520,10 +393,6 @@ struct FolderChanges::Private
     QHash<int, Watch> byWd;
 #ifdef __linux__
     QHash<QByteArray, Target> byPath; // every watched path (cleaned)
-    // Grows whenever the bookkeeping forgets a watch or events are read.
-    quint64 generation = 0;
-    QMutex deviceMutex;
-    QSet<dev_t> notLocal;
 #endif
     QHash<std::pair<int, QByteArray>, quint64> names; // written by collect() only
     QSet<int> droppedIds;
@@ -576,7 +445,6 @@ void FolderChanges::collect()
             continue;
         if (size < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
             break;
-        ++d->generation; // an event read now may concern a watch being placed
         // The stamp is taken after the read: every event in the buffer happened before it.
         const quint64 stamp = ++d->clock;
         if (size <= 0) {

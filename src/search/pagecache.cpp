@@ -4,7 +4,6 @@
 #include "platform/sjistext.h"
 #include "search/pagetext.h"
 
-#include <QFile>
 
 #include <algorithm>
 #include <cerrno>
@@ -156,19 +155,6 @@ const QHash<QString, PageRecordPtr> &PageCache::index() const
         }
     }
     return m_index;
-}
-
-std::optional<FileStamp> fileStamp(const QByteArray &nativePath)
-{
-    struct stat st;
-    if (::stat(nativePath.constData(), &st) != 0 || !S_ISREG(st.st_mode))
-        return std::nullopt;
-    return stampOf(st);
-}
-
-std::optional<FileStamp> fileStamp(const QString &path)
-{
-    return fileStamp(QFile::encodeName(path));
 }
 
 PageRecordPtr withWatchPoint(const PageRecordPtr &record, const WatchPoint &watch)

@@ -12,7 +12,6 @@
 #include <mutex>
 #include <utility>
 #include <vector>
-#include <optional>
 
 namespace norvix::search {
 
@@ -24,8 +23,6 @@ struct FileStamp
     friend bool operator==(const FileStamp &, const FileStamp &) = default;
 };
 
-std::optional<FileStamp> fileStamp(const QString &path);
-std::optional<FileStamp> fileStamp(const QByteArray &nativePath);
 
 // Where change notifications can tell whether a file changed after it was read: the
 // watcher (a PageCache's), the file's folder as that watcher knows it, and the watcher's
@@ -111,7 +108,12 @@ public:
     // included.
     void setRoot(const QString &worksFolder);
     void clear() { replaceAll({}, {}, {}); }
-    qsizetype count() const { return index().size(); }
+    qsizetype count() const
+    {
+        return m_indexed.load(std::memory_order_acquire)
+                   ? m_index.size()
+                   : m_listedPaths.size() + qsizetype(m_unlisted.size());
+    }
     template<typename F>
     void forEach(F f) const
     {

@@ -20,7 +20,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <numeric>
 #include <set>
 #include <sys/stat.h>
 #include <utility>
