@@ -5,6 +5,7 @@
 
 #include <QDir>
 
+#include <algorithm>
 #include <limits>
 
 using namespace Qt::Literals::StringLiterals;
@@ -16,6 +17,13 @@ QString DecodeSpaces(const QString &text)
     QString r = text;
     r.replace(u"%20"_s, u" "_s);
     return r;
+}
+
+QString fileNamePart(const QString &path)
+{
+    const qsizetype cut =
+        std::max({path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'), path.lastIndexOf(u':')});
+    return path.mid(cut + 1);
 }
 
 QStringList SplitChain(const QString &chain)
@@ -178,10 +186,7 @@ QString ResolveAbsoluteOrCurrent(const QString &word, const QString &programFold
 
 bool GoMatches(const QString &entry, const QString &name)
 {
-    QString b = entry;
-    const qsizetype cut =
-        std::max({b.lastIndexOf(u'/'), b.lastIndexOf(u'\\'), b.lastIndexOf(u':')});
-    b.remove(0, cut + 1);
+    QString b = fileNamePart(entry);
     const qsizetype dot = b.lastIndexOf(u'.');
     if (dot >= 0)
         b.truncate(dot);

@@ -10,6 +10,8 @@ namespace norvix::commands {
 
 // Every "%20" replaced by a space; no other escape is decoded.
 QString DecodeSpaces(const QString &text);
+// The text after the last "/", "\" or ":"; the whole text when it has none.
+QString fileNamePart(const QString &path);
 
 // The commands of a chain (the text after the first "$", ending with ","), in the order
 // they run. A command after a "," loses the text up to and including the next "$", so

@@ -63,11 +63,6 @@ QString historyFolderOf(const QString &worksFolder)
     return worksFolder + u"/history"_s;
 }
 
-QString word(const QStringList &words, int i)
-{
-    return i < words.size() ? words.at(i) : QString();
-}
-
 // Characters a relative script source would read as something other than the file name.
 QString relativeSource(const QString &path)
 {
@@ -195,13 +190,13 @@ RecordOutcome HISJS(const QStringList &words, const RecordContext &context)
         outcome.error = u"学習記録の場所が history フォルダの外です: %1"_s.arg(path);
         return outcome;
     }
-    return UpdateRecordFile(path, word(words, 1), history, context.recordLines);
+    return UpdateRecordFile(path, words.value(1), history, context.recordLines);
 }
 
 RecordOutcome JS(const QStringList &words, const RecordContext &context)
 {
     const QString folder = context.levels ? context.levels->topFolder() : QString();
-    const QString path = folder + withSlashes(word(words, 1));
+    const QString path = folder + withSlashes(words.value(1));
     // A page names the file; it may write beside itself or anywhere in the textbook, not
     // elsewhere on the computer.
     if (folder.isEmpty() || (!isInside(path, folder) && !isInside(path, context.worksFolder))) {
@@ -209,14 +204,14 @@ RecordOutcome JS(const QStringList &words, const RecordContext &context)
         outcome.error = u"記録ファイルの場所が教材フォルダの外です: %1"_s.arg(path);
         return outcome;
     }
-    return UpdateRecordFile(QDir::cleanPath(path), word(words, 2),
+    return UpdateRecordFile(QDir::cleanPath(path), words.value(2),
                             historyFolderOf(context.worksFolder), context.recordLines);
 }
 
 RecordOutcome HIS(const QStringList &words, const RecordContext &context, QString *learnerName)
 {
     RecordOutcome outcome;
-    const QString name = learnerNameFor(word(words, 1));
+    const QString name = learnerNameFor(words.value(1));
     const QString historyFolderName = u"history/"_s + name;
     if (context.historyFolderName)
         *context.historyFolderName = historyFolderName;
@@ -235,7 +230,7 @@ RecordOutcome HIS(const QStringList &words, const RecordContext &context, QStrin
 
     for (const QString &entry : context.levels->top().pages) {
         const QString path = context.levels->entryPath(entry);
-        if (path.isEmpty() || !pf::asciiUpper(QFileInfo(path).fileName()).contains(u"HISTORY"))
+        if (path.isEmpty() || pf::asciiIndexOf(QFileInfo(path).fileName(), u"HISTORY") < 0)
             continue;
         QString error;
         const auto page = pf::readTextFile(path, &error);
@@ -243,7 +238,7 @@ RecordOutcome HIS(const QStringList &words, const RecordContext &context, QStrin
             outcome.error = error;
             return outcome;
         }
-        const qsizetype p = pf::asciiUpper(page->text).indexOf(u"SCRIPT SRC=\"");
+        const qsizetype p = pf::asciiIndexOf(page->text, u"SCRIPT SRC=\"");
         if (p < 0)
             continue; // nothing to point at the learner's record
         const qsizetype open = p + 11;
@@ -264,7 +259,7 @@ RecordOutcome HIS(const QStringList &words, const RecordContext &context, QStrin
 RecordOutcome RunRecordCommand(const QStringList &words, const RecordContext &context,
                                QString *learnerName)
 {
-    const QString command = word(words, 0);
+    const QString command = words.value(0);
     if (command == u"HISJS"_s)
         return HISJS(words, context);
     if (command == u"JS"_s)

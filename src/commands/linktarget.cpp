@@ -13,10 +13,10 @@ namespace norvix::commands {
 
 namespace {
 
-// Whether the upper-cased target holds needle after its first character.
-bool holdsAfterFirst(const QString &upper, const QString &needle)
+// Whether target holds needle, ignoring ASCII case, after its first character.
+bool holdsAfterFirst(const QString &target, QStringView needle)
 {
-    return upper.indexOf(needle, 1) > 0;
+    return platform::asciiIndexOf(target, needle, 1) > 0;
 }
 
 QString localPath(const QString &target)
@@ -28,33 +28,25 @@ QString localPath(const QString &target)
     return platform::resolveIgnoringCase(path);
 }
 
-QString fileNamePart(const QString &target)
-{
-    const qsizetype cut =
-        std::max({target.lastIndexOf(u'/'), target.lastIndexOf(u'\\'), target.lastIndexOf(u':')});
-    return target.mid(cut + 1);
-}
-
 } // namespace
 
 SortedTarget SortNavigationTarget(const QString &target, const QString &worksFolder)
 {
     SortedTarget sorted;
-    const QString upper = platform::asciiUpper(target);
     const qsizetype dollar = target.indexOf(u'$');
 
-    if (holdsAfterFirst(upper, u".WAV"_s) && dollar < 0) {
+    if (holdsAfterFirst(target, u".WAV") && dollar < 0) {
         sorted.kind = TargetKind::Sound;
         sorted.path = localPath(target);
         return sorted;
     }
-    if (holdsAfterFirst(upper, u".AVI"_s)) {
+    if (holdsAfterFirst(target, u".AVI")) {
         sorted.kind = TargetKind::Video;
         sorted.path = localPath(target);
         sorted.name = DecodeSpaces(fileNamePart(target));
         return sorted;
     }
-    if (holdsAfterFirst(upper, u".MWX"_s) || holdsAfterFirst(upper, u".MWA"_s)) {
+    if (holdsAfterFirst(target, u".MWX") || holdsAfterFirst(target, u".MWA")) {
         const QString program = platform::resolveIgnoringCase(worksFolder + u"/MWEX/mwex.exe"_s);
         const QString project = localPath(target);
         if (QFileInfo(program).isFile() && !project.isEmpty() && QFileInfo(project).isFile()) {

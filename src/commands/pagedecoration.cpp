@@ -1,5 +1,6 @@
 #include "commands/pagedecoration.h"
 
+#include "commands/commandsyntax.h"
 #include "navigation/levelstack.h"
 #include "navigation/textconversions.h"
 #include "platform/files.h"
@@ -165,7 +166,7 @@ QString RecordingPath(const QString &caption, const QString &levelFolder)
     QString name = navigation::UrlLastSegment(caption);
     if (name.isEmpty())
         name = u"index.html"_s;
-    name.remove(0, std::max(name.lastIndexOf(u'\\'), name.lastIndexOf(u':')) + 1);
+    name = fileNamePart(name);
     const qsizetype dot = name.lastIndexOf(u'.');
     if (dot >= 0)
         name.truncate(dot);

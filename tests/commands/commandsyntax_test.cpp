@@ -139,6 +139,19 @@ TEST(CommandSyntax, GoMatchesTheNameOrTheNameAfterAnOrderPrefix)
             << c.entry.toStdString() << " / " << c.name.toStdString();
 }
 
+TEST(CommandSyntax, FileNamePartIsWhatFollowsTheLastSeparator)
+{
+    const std::pair<QString, QString> cases[] = {
+        {u"C:\\a/b\\c.avi"_s, u"c.avi"_s},
+        {u"a\\b/c:d.wav"_s, u"d.wav"_s},
+        {u"folder/"_s, QString()},
+        {u"plain.htm"_s, u"plain.htm"_s},
+        {QString(), QString()},
+    };
+    for (const auto &[path, name] : cases)
+        EXPECT_EQ(fileNamePart(path), name) << path.toStdString();
+}
+
 TEST(CommandSyntax, WordsAreRecognisedExactlyAndInOrder)
 {
     EXPECT_EQ(RecogniseCommand(u"DIR"_s), CommandWord::Dir);
