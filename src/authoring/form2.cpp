@@ -51,6 +51,11 @@ void setMemoAlignment(QPlainTextEdit *memo, Qt::Alignment alignment)
 TForm2::TForm2(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TForm2>())
 {
     ui->setupUi(this);
+    m_speedButtons = {ui->SpeedButton1,  ui->SpeedButton2,  ui->SpeedButton3,  ui->SpeedButton4,
+                      ui->SpeedButton5,  ui->SpeedButton6,  ui->SpeedButton7,  ui->SpeedButton8,
+                      ui->SpeedButton9,  ui->SpeedButton10, ui->SpeedButton11, ui->SpeedButton12,
+                      ui->SpeedButton13, ui->SpeedButton14, ui->SpeedButton15, ui->SpeedButton16,
+                      ui->SpeedButton17, ui->SpeedButton18};
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setFixedSize(size());
 
@@ -120,7 +125,7 @@ void TForm2::setCurrentFolder(const QString &folder)
 
 QToolButton *TForm2::speedButton(int n) const
 {
-    return findChild<QToolButton *>(u"SpeedButton%1"_s.arg(n));
+    return m_speedButtons[n - 1];
 }
 
 void TForm2::setFields(const EditorFields &f)

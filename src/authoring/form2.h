@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -81,6 +82,7 @@ private:
     QToolButton *speedButton(int n) const;
 
     std::unique_ptr<Ui::TForm2> ui;
+    std::array<QToolButton *, 18> m_speedButtons{}; // SpeedButton1..18
     QString m_folder;
     int m_saveMode = 0;
     FileChooser m_chooser;

@@ -333,10 +333,8 @@ PageLayout readPageLayout(const QString &text, const QString &folder)
 QString writePageLayout(const PageLayout &layout)
 {
     const EditorFields &f = layout.fields;
-    QString page = layout.head;
-    page +=
-        u"<TITLE>"_s + buildTitle(layout.titlePrefix, f.Edit1, f.Edit5, f.Edit6) + u"</TITLE>"_s;
-    page += layout.bodyStart;
+    QString page = joinHeadAndTitle(
+        layout.head, buildTitle(layout.titlePrefix, f.Edit1, f.Edit5, f.Edit6), layout.bodyStart);
     page += layout.beforeComment;
     if (!f.Edit4.isEmpty())
         page += u"<!--"_s + f.Edit4 + u"--><P></P>"_s;

@@ -236,7 +236,7 @@ QString markupToBlanks(QStringView text, const QString &fill)
 
 QString RepeatText(const QString &text, int count)
 {
-    return count <= 0 ? QString() : text.repeated(count);
+    return text.repeated(count);
 }
 
 QString AddPageScript(const QString &page)
