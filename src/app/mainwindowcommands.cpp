@@ -126,7 +126,6 @@ void MainWindowCommands::restoreHomeLayout()
 {
     m_form.setOuterSize(m_form.state().CoverWidth + m_form.state().RestWidth,
                         m_form.state().WindowHeight);
-    m_form.state().SnapshotView = false;
     m_form.SetSnapshotView(false);
 }
 

@@ -25,7 +25,6 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
-#include <QScreen>
 #include <QSplitter>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -74,15 +73,9 @@ TForm1::TForm1(const StartupInfo &start, QWidget *parent)
       m_commands(std::make_unique<commands::CommandRunner>(*m_commandHost))
 {
     // FormCreate
-    m_state.TagTextWidth = 20;
-    m_state.HistoryFolderName = u"history/Norvix"_s;
     m_state.levels.setAlbumMode(start.albumMode);
-    m_state.TagMargin = 2;
     m_state.WorksName = start.WorksName;
     m_state.WorksFolder = start.WorksFolder;
-    m_state.CentreWidth = 810;
-    m_state.WindowHeight = 742;
-    m_state.FolderHelpFile = u"_help.html"_s;
     m_state.HelpAddress = platform::settings::helpAddress();
 
     m_desktop.openUrl = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
@@ -427,7 +420,6 @@ void TForm1::FormShowICHI()
     }
     BuildTagMenu();
     CreateTagButtons();
-    m_state.SnapshotView = false;
     move(0, 0);
     SetSnapshotView(false);
     ShowCurrentPage(true);
@@ -587,14 +579,9 @@ void TForm1::LayoutCoverPane()
         gakusyusya->setGeometry(0, gakusyusyabutton->height() - gakusyusya->height() - 2, width,
                                 gakusyusya->height());
         WebBrowser4->show();
-        if (hasHtml) {
-            cover = 340;
-            WebBrowser4->Navigate(QUrl::fromLocalFile(html));
-        }
-        if (hasHtm) {
-            cover = 190;
-            WebBrowser4->Navigate(QUrl::fromLocalFile(htm));
-        }
+        // With both covers present the .htm one wins.
+        cover = hasHtm ? 190 : 340;
+        WebBrowser4->Navigate(QUrl::fromLocalFile(hasHtm ? htm : html));
     } else {
         WebBrowser4->hide();
         cover = hTOP->width() + 12;
@@ -753,7 +740,6 @@ void TForm1::BuildTagMenu()
             continue;
         }
         QAction *a = TagMenu->addAction(item.caption);
-        a->setData(item.tool);
         const int action = int(item.action);
         const int tool = item.tool;
         connect(a, &QAction::triggered, this,

@@ -39,10 +39,10 @@ int archiveCount(const QString &worksFolder)
     if (!pack.exists())
         return 0;
     int count = 0;
-    const QStringList names =
-        pack.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    const QStringList names = pack.entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
     for (const QString &name : names)
-        if (platform::asciiLower(platform::fileExtension(name)).startsWith(u".htm"_s))
+        if (platform::matchesPageMask(name, false))
             ++count;
     return count;
 }

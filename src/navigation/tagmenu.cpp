@@ -22,7 +22,7 @@ QStringList toolsOfFolder(const QString &folder)
         folder, [](const QString &name) { return platform::asciiLower(name).endsWith(u".exe"_s); });
     QStringList tools;
     for (const QString &name : files) {
-        if (name.startsWith(u'_') || platform::fileExtension(name).contains(u'$'))
+        if (name.startsWith(u'_'))
             continue;
         tools << name.left(name.size() - 4);
     }

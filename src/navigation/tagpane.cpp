@@ -4,11 +4,9 @@
 #include "navigation/tagtitle.h"
 
 #include <QFileInfo>
-#include <QFontDatabase>
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QScrollBar>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -119,10 +117,8 @@ void TagPane::RefreshTagButton(int index, const QString &title, const QString &f
 
 void TagPane::highlight(int current, bool fullShow, int tagMargin)
 {
-    const QFont font = tagFont();
+    const int full = width() - 2 * tagMargin;
     for (TagButton *b : m_buttons) {
-        b->setFont(font);
-        const int full = width() - 2 * tagMargin;
         if (b->index() == current && fullShow) {
             b->setGeometry(tagMargin - 4, b->y(), full - 2, b->height());
             b->setTextColor(QColor(0x00, 0x00, 0xFF));
