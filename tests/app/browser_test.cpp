@@ -1,5 +1,6 @@
 #include "app/browser/browser.h"
 #include "app/browser/browseraddress.h"
+#include "support/eventwait.h"
 #include "support/testsupport.h"
 
 #include <QSignalSpy>
@@ -12,6 +13,7 @@
 using namespace Qt::Literals::StringLiterals;
 using norvix::app::Browser;
 using norvix::app::NavigationRequest;
+using norvix::test::waitFor;
 using norvix::test::writeUtf8;
 
 namespace {
@@ -84,13 +86,14 @@ protected:
     // Waits until the handler has seen a navigation whose address contains part.
     bool waitSeen(const QString &part)
     {
-        for (int i = 0; i < 200; ++i) {
-            for (const auto &r : m_seen)
-                if (r.address.contains(part))
-                    return true;
-            QTest::qWait(50);
-        }
-        return false;
+        return waitFor(
+            [&] {
+                for (const auto &r : m_seen)
+                    if (r.address.contains(part))
+                        return true;
+                return false;
+            },
+            10000);
     }
 
     QTemporaryDir m_dir;

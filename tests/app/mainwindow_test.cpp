@@ -9,6 +9,7 @@
 #include "navigation/tagpane.h"
 #include "navigation/tagtitle.h"
 #include "platform/processes.h"
+#include "support/eventwait.h"
 #include "support/testsupport.h"
 
 #include <QApplication>
@@ -32,6 +33,7 @@ using norvix::app::Browser;
 using norvix::app::TForm1;
 using norvix::navigation::FitTagText;
 using norvix::test::sjisPage;
+using norvix::test::waitFor;
 using norvix::test::writeFile;
 
 namespace {
@@ -84,13 +86,12 @@ protected:
 
     bool waitShown(const QString &ending)
     {
-        for (int i = 0; i < 400; ++i) {
-            if (!m_form->WebBrowser1->isLoading() &&
-                m_form->WebBrowser1->LocationURL().endsWith(ending))
-                return true;
-            QTest::qWait(25);
-        }
-        return false;
+        return waitFor(
+            [&] {
+                return !m_form->WebBrowser1->isLoading() &&
+                       m_form->WebBrowser1->LocationURL().endsWith(ending);
+            },
+            10000);
     }
 
     norvix::navigation::TagPane *tags() const { return m_form->ScrollBox1; }

@@ -1,6 +1,7 @@
 #include "authoring/quizmarkup.h"
 
 #include "platform/textcodec.h"
+#include "support/printers.h"
 #include "support/testsupport.h"
 
 #include <QRandomGenerator>
@@ -10,13 +11,6 @@
 
 using namespace Qt::Literals::StringLiterals;
 using namespace norvix::authoring;
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-QT_END_NAMESPACE
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include "commands/commandrunner.h"
 #include "loopbackserver.h"
 #include "navigation/tagpane.h"
+#include "support/eventwait.h"
 #include "support/testsupport.h"
 
 #include <QApplication>
@@ -23,10 +24,9 @@
 using namespace Qt::Literals::StringLiterals;
 using norvix::app::Browser;
 using norvix::app::TForm1;
+using norvix::test::waitFor;
 
 namespace {
-
-constexpr int kTimeout = 20000;
 
 QString page(const QString &title, const QString &body)
 {
@@ -79,15 +79,13 @@ protected:
     // Waits until the page pane has finished loading a document whose address ends so.
     bool loaded(const QString &end)
     {
-        const bool ok = QTest::qWaitFor(
-            [&] {
-                for (const QList<QVariant> &args : std::as_const(*pageLoads)) {
-                    if (args.at(0).toString().endsWith(end))
-                        return true;
-                }
-                return false;
-            },
-            kTimeout);
+        const bool ok = waitFor([&] {
+            for (const QList<QVariant> &args : std::as_const(*pageLoads)) {
+                if (args.at(0).toString().endsWith(end))
+                    return true;
+            }
+            return false;
+        });
         if (!ok)
             for (const QList<QVariant> &args : std::as_const(*pageLoads))
                 ADD_FAILURE() << "loaded " << args.at(0).toString().toStdString();
@@ -105,15 +103,14 @@ protected:
             result = v;
             done = true;
         });
-        if (!QTest::qWaitFor([&] { return done; }, kTimeout))
+        if (!waitFor([&] { return done; }))
             ADD_FAILURE() << "no script result";
         return result;
     }
 
     bool noticeShown(const QString &part)
     {
-        return QTest::qWaitFor([&] { return form->PmathuCaption->text().contains(part); },
-                               kTimeout);
+        return waitFor([&] { return form->PmathuCaption->text().contains(part); });
     }
 
     QTemporaryDir dir;
@@ -154,34 +151,30 @@ TEST_F(CommandWindowTest, QuizPagesGetTheirLowerCopyAndLoseTheirScrollBars)
     write(u"b.htm"_s, page(u"Quiz"_s, quizBody(u"<p>SCROLL</p>"_s)));
     start();
     ASSERT_TRUE(loaded(u"/a.htm"_s));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !lowerLoads->isEmpty(); }, kTimeout));
+    ASSERT_TRUE(waitFor([&] { return !lowerLoads->isEmpty(); }));
     EXPECT_TRUE(lowerLoads->takeFirst().at(0).toString().endsWith(u"/a.htm"_s));
     EXPECT_TRUE(form->state().ScrollHidden);
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] {
-            return evaluate(form->WebBrowser1, u"getComputedStyle(document.body).overflow"_s)
-                       .toString() == u"hidden"_s;
-        },
-        kTimeout));
+    EXPECT_TRUE(waitFor([&] {
+        return evaluate(form->WebBrowser1, u"getComputedStyle(document.body).overflow"_s)
+                   .toString() == u"hidden"_s;
+    }));
 
     // The right answer: the score rises and the lower pane opens on the feedback.
     run(form->WebBrowser1, u"document.getElementById('right').click()"_s);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form->WebBrowser2->height() > 0; }, kTimeout));
+    ASSERT_TRUE(waitFor([&] { return form->WebBrowser2->height() > 0; }));
     EXPECT_EQ(form->state().PageScore, 1);
     EXPECT_EQ(form->state().LowerPaneHeight, 3 * form->kabe->height() / 10);
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] {
-            return evaluate(form->WebBrowser2, u"String(window.getSelection())"_s).toString() ==
-                   u"【○】"_s;
-        },
-        kTimeout));
+    EXPECT_TRUE(waitFor([&] {
+        return evaluate(form->WebBrowser2, u"String(window.getSelection())"_s).toString() ==
+               u"【○】"_s;
+    }));
 
     // The feedback's own link, in the lower pane, moves the page pane on.
     lowerLoads->clear();
     run(form->WebBrowser2, u"document.getElementById('on').click()"_s);
     ASSERT_TRUE(loaded(u"/b.htm"_s));
     EXPECT_EQ(form->state().levels.CurrentIndex(), 1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !lowerLoads->isEmpty(); }, kTimeout));
+    ASSERT_TRUE(waitFor([&] { return !lowerLoads->isEmpty(); }));
     EXPECT_FALSE(form->state().ScrollHidden);
     EXPECT_NE(evaluate(form->WebBrowser1, u"getComputedStyle(document.body).overflow"_s),
               u"hidden"_s);
@@ -247,7 +240,7 @@ TEST_F(CommandWindowTest, AWebPageMayMoveButNotRunProgramsOrRecords)
 
     // A local page may.
     run(form->WebBrowser1, u"location.href = '$JS f.txt k=1'"_s);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !records.isEmpty(); }, kTimeout));
+    ASSERT_TRUE(waitFor([&] { return !records.isEmpty(); }));
 
     form->WebBrowser1->Navigate(server.address(u"/p.html"_s));
     ASSERT_TRUE(loaded(u"/p.html"_s));
@@ -283,8 +276,7 @@ TEST_F(CommandWindowTest, FailingAndNestedChainsLeaveTheLevelsIntact)
     });
     driver.start(20);
     run(form->WebBrowser1, u"location.href = '$+1,$=7,$NEXT'"_s);
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return step == 2 && !form->commands().isRunning(); }, kTimeout));
+    ASSERT_TRUE(waitFor([&] { return step == 2 && !form->commands().isRunning(); }));
     driver.stop();
     EXPECT_EQ(form->state().PageScore, 1);
     EXPECT_EQ(form->state().levels.levelCount(), 1);

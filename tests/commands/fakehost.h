@@ -46,7 +46,6 @@ public:
 
     std::function<std::optional<SearchResult>(const QString &)> search;
     std::function<bool(const QStringList &, QString *)> fileCommand;
-    std::function<bool(const QStringList &, QString *)> recordCommand;
     std::function<void(const QString &)> onError;
 
     // The level folder's name and the current entry: "works/b.htm".
@@ -153,10 +152,10 @@ public:
         log << u"file "_s + words.join(u'|');
         return fileCommand ? fileCommand(words, error) : true;
     }
-    bool runRecordCommand(const QStringList &words, QString *error) override
+    bool runRecordCommand(const QStringList &words, QString *) override
     {
         log << u"record "_s + words.join(u'|');
-        return recordCommand ? recordCommand(words, error) : true;
+        return true;
     }
 
 private:

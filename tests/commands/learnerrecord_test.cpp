@@ -2,6 +2,7 @@
 
 #include "navigation/levelstack.h"
 #include "platform/textcodec.h"
+#include "support/printers.h"
 #include "support/testsupport.h"
 
 #include <QDir>
@@ -17,13 +18,6 @@ using norvix::navigation::LevelStack;
 using norvix::test::readBytes;
 using norvix::test::writeFile;
 using norvix::test::writeSjis;
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-QT_END_NAMESPACE
 
 namespace {
 
@@ -92,8 +86,9 @@ TEST_F(RecordFile, MergesEntriesInTurn)
 
 TEST_F(RecordFile, UpdatesEveryLineWithTheKeyAndDropsLinesWithoutOne)
 {
+    // Built in pieces: sjis() would turn the lone LF into CR LF.
     writeFile(history(), u"Norvix.txt"_s,
-              sjis(u"s=1\r\n=7\r\nno key\r\n\r\ns=10\nt=\"名前\"\rs=x\r\n"_s));
+              sjis(u"s=1\r\n=7\r\nno key\r\n\r\ns=10"_s) + '\n' + sjis(u"t=\"名前\"\rs=x\r\n"_s));
     RecordLines lines;
     EXPECT_TRUE(UpdateRecordFile(record(), u"s=+2"_s, history(), &lines).error.isEmpty());
     EXPECT_EQ(readBytes(record()), sjis(u"s=3\r\ns=12\r\nt=\"名前\"\r\ns=+2\r\n"_s));

@@ -5,7 +5,7 @@
 #include "commands/learnerrecord.h"
 
 #include "navigation/levelstack.h"
-#include "eventwait.h"
+#include "support/eventwait.h"
 #include "support/testsupport.h"
 
 #include <QCoreApplication>

@@ -8,7 +8,7 @@
 #include "app/startup.h"
 #include "app/tform1.h"
 #include "commands/form7.h"
-#include "eventwait.h"
+#include "support/eventwait.h"
 #include "support/testsupport.h"
 
 #include <QDir>

@@ -2,7 +2,7 @@
 #include "navigation/textconversions.h"
 #include "platform/sjistext.h"
 #include "platform/textcodec.h"
-#include "printers.h"
+#include "support/printers.h"
 #include "support/testsupport.h"
 
 #include <QRandomGenerator>

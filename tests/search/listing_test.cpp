@@ -1,6 +1,6 @@
 #include "search/pagelisting.h"
 #include "search/searchsession.h"
-#include "printers.h"
+#include "support/printers.h"
 #include "support/testsupport.h"
 
 #include <QDir>

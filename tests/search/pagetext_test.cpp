@@ -1,7 +1,7 @@
 #include "platform/sjistext.h"
 #include "platform/textcodec.h"
 #include "search/pagetext.h"
-#include "printers.h"
+#include "support/printers.h"
 
 #include <QRandomGenerator>
 

@@ -4,8 +4,9 @@
 #include "app/tform1.h"
 #include "commands/commandrunner.h"
 #include "navigation/tagpane.h"
-#include "printers.h"
 #include "search/tform4.h"
+#include "support/eventwait.h"
+#include "support/printers.h"
 #include "support/testsupport.h"
 #include <QLabel>
 #include <QLineEdit>
@@ -24,14 +25,10 @@ using norvix::app::Browser;
 using norvix::app::TForm1;
 using norvix::search::TForm4;
 using norvix::test::sjisPage;
+using norvix::test::waitFor;
 using norvix::test::writeFile;
 
 namespace {
-
-bool waitUntil(const std::function<bool()> &done, int ms = 20000)
-{
-    return QTest::qWaitFor(done, ms);
-}
 
 class SearchWindowTest : public ::testing::Test
 {
@@ -86,19 +83,19 @@ TEST_F(SearchWindowTest, FooterSearchPreviewAndTagLevel)
     bool ran = false;
     QTimer::singleShot(0, m_form.get(), [&] {
         ran = true;
-        ASSERT_TRUE(waitUntil([&] { return ready() && form4()->HitTitles->count() == 3; }));
+        ASSERT_TRUE(waitFor([&] { return ready() && form4()->HitTitles->count() == 3; }));
         EXPECT_EQ(form4()->Label1->text(), u"3"_s);
-        EXPECT_TRUE(waitUntil([&] { return previewShows(u"/Biology/a.htm"_s); }));
+        EXPECT_TRUE(waitFor([&] { return previewShows(u"/Biology/a.htm"_s); }));
 
         form4()->Edit1->setText(u"APPLE"_s);
         QTest::mouseClick(form4()->BitBtn1, Qt::LeftButton);
-        ASSERT_TRUE(waitUntil([&] { return ready(); }));
+        ASSERT_TRUE(waitFor([&] { return ready(); }));
         ASSERT_EQ(form4()->HitTitles->count(), 3);
         EXPECT_EQ(form4()->HitTitles->item(1)->text(), u"Banana"_s);
 
         // A click on a hit previews it and makes it the main window's current page.
         clickHit(1);
-        EXPECT_TRUE(waitUntil([&] { return previewShows(u"/Biology/sub/B.html"_s); }));
+        EXPECT_TRUE(waitFor([&] { return previewShows(u"/Biology/sub/B.html"_s); }));
         EXPECT_EQ(m_form->state().CurrentPagePath, works() + u"/sub/B.html"_s);
         EXPECT_EQ(form4()->windowTitle(), u"file://"_s + works() + u"/sub/B.html"_s);
 
@@ -114,7 +111,7 @@ TEST_F(SearchWindowTest, FooterSearchPreviewAndTagLevel)
 
         form4()->Edit1->setText(u"banana"_s);
         QTest::mouseClick(form4()->BitBtn1, Qt::LeftButton);
-        ASSERT_TRUE(waitUntil([&] { return ready(); }));
+        ASSERT_TRUE(waitFor([&] { return ready(); }));
         EXPECT_EQ(form4()->HitTitles->count(), 2);
         QTest::mouseClick(form4()->BitBtn2, Qt::LeftButton); // タグ
     });
@@ -126,7 +123,7 @@ TEST_F(SearchWindowTest, FooterSearchPreviewAndTagLevel)
     EXPECT_EQ(level.folder, works() + u'/');
     EXPECT_EQ(level.pages, QStringList({u"sub/B.html"_s, u"d.html"_s}));
     EXPECT_EQ(m_form->ScrollBox1->count(), 2);
-    EXPECT_TRUE(waitUntil([&] {
+    EXPECT_TRUE(waitFor([&] {
         return !m_form->WebBrowser1->isLoading()
                && m_form->WebBrowser1->LocationURL().endsWith(u"/Biology/sub/B.html"_s);
     }));
@@ -135,7 +132,7 @@ TEST_F(SearchWindowTest, FooterSearchPreviewAndTagLevel)
 TEST_F(SearchWindowTest, LookCommandSearchesTitlesAndCloseChangesNothing)
 {
     QTimer::singleShot(0, m_form.get(), [&] {
-        ASSERT_TRUE(waitUntil([&] { return ready() && form4()->HitTitles->count() == 1; }));
+        ASSERT_TRUE(waitFor([&] { return ready() && form4()->HitTitles->count() == 1; }));
         EXPECT_EQ(form4()->HitTitles->item(0)->text(), u"Banana"_s);
         QTest::mouseClick(form4()->BitBtn3, Qt::LeftButton); // 閉じる
     });
@@ -146,7 +143,7 @@ TEST_F(SearchWindowTest, LookCommandSearchesTitlesAndCloseChangesNothing)
     // Opened again from the footer: the whole listing, from the cache at the works level.
     bool listed = false;
     QTimer::singleShot(0, m_form.get(), [&] {
-        listed = waitUntil([&] { return ready() && form4()->HitTitles->count() == 3; });
+        listed = waitFor([&] { return ready() && form4()->HitTitles->count() == 3; });
         form4()->BitBtn3->click();
     });
     EXPECT_FALSE(m_form->Form4->kensaku());
@@ -158,7 +155,7 @@ TEST_F(SearchWindowTest, LookCommandSearchesTitlesAndCloseChangesNothing)
 TEST_F(SearchWindowTest, LookWordOfALinkCommandOpensTheHitsAsALevel)
 {
     QTimer::singleShot(0, m_form.get(), [&] {
-        ASSERT_TRUE(waitUntil([&] { return ready() && form4()->HitTitles->count() == 1; }));
+        ASSERT_TRUE(waitFor([&] { return ready() && form4()->HitTitles->count() == 1; }));
         QTest::mouseClick(form4()->BitBtn2, Qt::LeftButton); // タグ
     });
     QString error;
@@ -174,7 +171,7 @@ TEST_F(SearchWindowTest, RightClickOnTheFooterPanelOpensTheWebSearchPage)
     qputenv("NORVIX_WEB_SEARCH", QUrl::fromLocalFile(searchPage).toString().toUtf8() + "?q=%1");
     QTest::mouseClick(m_form->kensaku2, Qt::RightButton);
     qunsetenv("NORVIX_WEB_SEARCH");
-    EXPECT_TRUE(waitUntil([&] {
+    EXPECT_TRUE(waitFor([&] {
         return !m_form->WebBrowser1->isLoading()
                && m_form->WebBrowser1->LocationURL().contains(u"websearch.html"_s);
     }));

@@ -1,6 +1,6 @@
 #include "search/wordsearch.h"
 #include "platform/textcodec.h"
-#include "printers.h"
+#include "support/printers.h"
 #include "support/testsupport.h"
 
 #include <QFile>

@@ -49,8 +49,7 @@ QByteArray sjisPage(const QString &title, const QString &body)
 
 QString sourceDir()
 {
-    const QString fromEnv = qEnvironmentVariable("NORVIX_SOURCE_DIR");
-    return fromEnv.isEmpty() ? QStringLiteral(NORVIX_TEST_SOURCE_DIR) : fromEnv;
+    return QStringLiteral(NORVIX_TEST_SOURCE_DIR);
 }
 
 void isolateUserFolders(QTemporaryDir &home)

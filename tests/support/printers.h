@@ -5,7 +5,9 @@
 
 #include <ostream>
 
-// Readable failure messages for Qt strings.
+// Readable failure messages for Qt strings. Beside the Qt types, so the lookup finds them
+// even in a namespaced Qt.
+QT_BEGIN_NAMESPACE
 inline void PrintTo(const QString &s, std::ostream *os)
 {
     *os << '"' << s.toStdString() << '"';
@@ -14,3 +16,4 @@ inline void PrintTo(const QStringList &list, std::ostream *os)
 {
     *os << '[' << list.join(u'|').toStdString() << ']';
 }
+QT_END_NAMESPACE
