@@ -71,7 +71,7 @@ TEST(TextCodec, InvalidShiftJisDecodesWithReplacementsNotACrash)
     EXPECT_EQ(text, u"ab\uFFFDc\uFFFD"_s);
 
     // Declared UTF-8 that is not: reported, so nothing rewrites the page and loses bytes.
-    for (const QByteArray bad : {QByteArray("<meta charset=utf-8>caf\xE9"),
+    for (const QByteArray &bad : {QByteArray("<meta charset=utf-8>caf\xE9"),
                                  QByteArray("<meta charset=utf-8>\xF1\x7F\x7F")}) {
         const TextFile file = decodeTextFile(bad);
         EXPECT_EQ(file.encoding, TextEncoding::Utf8);
