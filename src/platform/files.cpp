@@ -81,6 +81,20 @@ bool writeFileAtomically(const QString &path, const QByteArray &data, QString *e
     return true;
 }
 
+bool copyFile(const QString &source, const QString &target, QString *error)
+{
+    QFile in(source);
+    QByteArray bytes;
+    if (in.open(QIODevice::ReadOnly))
+        bytes = in.readAll();
+    if (!in.isOpen() || in.error() != QFileDevice::NoError) {
+        if (error)
+            *error = u"ファイルを読み込めません: %1\n%2"_s.arg(source, in.errorString());
+        return false;
+    }
+    return writeFileAtomically(target, bytes, error);
+}
+
 int removeSaveLeftovers(const QString &folder, const QDateTime &modifiedBefore)
 {
     // QSaveFile's temporary name: the file's name, ".", six random ASCII letters.

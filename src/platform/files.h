@@ -14,6 +14,10 @@ namespace norvix::platform {
 // and error gets a message for the user that holds the system's reason.
 bool writeFileAtomically(const QString &path, const QByteArray &data, QString *error = nullptr);
 
+// Copies source to target through writeFileAtomically (a target there is replaced).
+// error gets a message for the user that holds the system's reason.
+bool copyFile(const QString &source, const QString &target, QString *error = nullptr);
+
 // Moves to the trash the temporary files that interrupted atomic saves left under folder
 // (its sub-folders too, never through a folder link): files named as an existing file of
 // their folder plus "." and six letters, last modified before modifiedBefore. Returns how

@@ -98,6 +98,26 @@ TEST(AtomicWrite, FullDiskKeepsTheOldFileAndSaysWhy)
     }
 }
 
+TEST(AtomicWrite, CopyIntoAFullDiskLeavesNoFile)
+{
+    QTemporaryDir source;
+    const QString picture =
+        norvix::test::writeFile(source.path(), u"photo.jpg"_s, QByteArray(6000, 'p'));
+    norvix::test::FullDisk disk;
+    const QString target = disk.path() + u"/photo.jpg"_s;
+    disk.fill();
+    QString error;
+    EXPECT_FALSE(copyFile(picture, target, &error));
+    disk.release();
+    EXPECT_TRUE(error.contains(disk.reason())) << error.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(target));
+
+    ASSERT_TRUE(copyFile(picture, target, &error)) << error.toStdString();
+    EXPECT_EQ(norvix::test::readBytes(target), QByteArray(6000, 'p'));
+    EXPECT_FALSE(copyFile(source.filePath(u"missing.jpg"_s), target, &error));
+    EXPECT_TRUE(error.contains(u"missing.jpg"_s)) << error.toStdString();
+}
+
 TEST(AtomicWrite, KeepsPermissionsAndWritesThroughFileLinks)
 {
     QTemporaryDir dir;
