@@ -129,7 +129,7 @@ QString resolvedPath(const QString &path)
 {
     QString current = QDir::cleanPath(QDir(path).absolutePath());
     // Each round follows one link that does not resolve by itself (one whose target is
-    // missing); a loop of such links ends as written.
+    // missing); links that lead round in a loop resolve to nothing.
     for (int links = 0; links < 40; ++links) {
         QString existing = current;
         QStringList missing;
@@ -151,15 +151,18 @@ QString resolvedPath(const QString &path)
             break;
         current = QDir::cleanPath(rest.isEmpty() ? target : target + u'/' + rest);
     }
-    return current;
+    return {};
 }
 
 bool liesInside(const QString &path, const QString &folder)
 {
     QString root = resolvedPath(folder);
+    const QString resolved = resolvedPath(path);
+    if (root.isEmpty() || resolved.isEmpty())
+        return false;
     if (!root.endsWith(u'/'))
         root += u'/';
-    return resolvedPath(path).startsWith(root);
+    return resolved.startsWith(root);
 }
 
 QString findEntryIgnoringCase(const QString &folder, const QString &name)

@@ -26,7 +26,8 @@ int removeSaveLeftovers(const QString &folder, const QDateTime &modifiedBefore);
 
 // The absolute, clean path that path names once every folder or file link on the way is
 // followed. Parts that do not exist yet are kept as written after the resolved part that
-// exists, so the place a new file would be written to is decided too.
+// exists, so the place a new file would be written to is decided too. Empty when links
+// lead round in a loop.
 QString resolvedPath(const QString &path);
 
 // Whether path lies inside folder (not folder itself), both resolved: a link inside the

@@ -146,6 +146,9 @@ protected:
         ASSERT_TRUE(QFile::link(book() + u"/inner"_s, book() + u"/innerlink"_s));
         ASSERT_TRUE(QFile::link(elsewhere() + u"/new.txt"_s, book() + u"/dangling.txt"_s));
         ASSERT_TRUE(QFile::link(book(), dir.filePath(u"booklink"_s)));
+        // Two links pointing at each other, one of them outside.
+        ASSERT_TRUE(QFile::link(elsewhere() + u"/loop.txt"_s, book() + u"/loop.txt"_s));
+        ASSERT_TRUE(QFile::link(book() + u"/loop.txt"_s, elsewhere() + u"/loop.txt"_s));
     }
     QString book() const { return dir.filePath(u"Book"_s); }
     QString elsewhere() const { return dir.filePath(u"elsewhere"_s); }
