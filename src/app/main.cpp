@@ -1,8 +1,10 @@
 #include "app/browser/browser.h"
 #include "app/startup.h"
 #include "app/tform1.h"
+#include "platform/files.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QMessageBox>
 #include <QTextStream>
@@ -53,6 +55,11 @@ int main(int argc, char *argv[])
     const auto start =
         norvix::app::deriveStartup(argv0, args, QDir::currentPath(), qEnvironmentVariable("PATH"));
     QApplication::setApplicationDisplayName(start.applicationTitle);
+
+    // Temporary files of saves that a crash or kill interrupted (older ones only: another
+    // copy of the program may be saving right now).
+    norvix::platform::removeSaveLeftovers(start.WorksFolder,
+                                          QDateTime::currentDateTime().addSecs(-5 * 60));
 
     const QString problem = norvix::app::Browser::startProblem();
     if (!problem.isEmpty()) {

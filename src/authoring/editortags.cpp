@@ -105,8 +105,9 @@ std::optional<ProjectFields> insertProject(const QString &source, const QString 
     const QFileInfo info(source);
     const QString target = freeNumberedPath(folder, projectStamp(info.lastModified()),
                                             platform::fileExtension(info.fileName()), true);
-    if (!QFile::copy(source, target))
-        return fail(u"作品ファイルをコピーできません: %1"_s.arg(target));
+    QString copyError;
+    if (!platform::copyFile(source, target, &copyError))
+        return fail(u"作品ファイルをコピーできません: %1\n%2"_s.arg(target, copyError));
     return projectFields(QFileInfo(target).fileName(), *size, pluginAddress);
 }
 

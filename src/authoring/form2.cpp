@@ -302,8 +302,9 @@ void TForm2::SpeedButton1MouseUp(int tag)
         } else {
             const QString target = freeNumberedPath(m_folder, info.completeBaseName(),
                                                     platform::fileExtension(info.fileName()), true);
-            if (!QFile::copy(source, target)) {
-                m_message(u"画像をコピーできません: %1"_s.arg(target));
+            QString copyError;
+            if (!platform::copyFile(source, target, &copyError)) {
+                m_message(u"画像をコピーできません: %1\n%2"_s.arg(target, copyError));
             } else {
                 img->setText(pictureTag(QFileInfo(target).fileName(), editorPictureSize(size)));
                 // After a removal the slot has no opening tag; the paragraph needs one.

@@ -1,6 +1,7 @@
 #include "commands/learnerrecord.h"
 
 #include "navigation/levelstack.h"
+#include "platform/files.h"
 #include "platform/sjistext.h"
 #include "platform/textcodec.h"
 
@@ -44,12 +45,6 @@ QString mergedValue(const QString &stored, const QString &value)
         }
     }
     return value;
-}
-
-bool isInside(const QString &path, const QString &folder)
-{
-    const QString f = QDir::cleanPath(folder) + u'/';
-    return QDir::cleanPath(path).startsWith(f);
 }
 
 QString withSlashes(QString path)
@@ -183,9 +178,9 @@ QString learnerRecordPath(const QString &worksFolder, const QString &historyFold
 RecordOutcome HISJS(const QStringList &words, const RecordContext &context)
 {
     const QString history = historyFolderOf(context.worksFolder);
-    const QString path = learnerRecordPath(
-        context.worksFolder, context.historyFolderName ? *context.historyFolderName : QString());
-    if (!isInside(path, history)) {
+    const QString path = QDir::cleanPath(learnerRecordPath(
+        context.worksFolder, context.historyFolderName ? *context.historyFolderName : QString()));
+    if (!pf::liesInside(path, history)) {
         RecordOutcome outcome;
         outcome.error = u"学習記録の場所が history フォルダの外です: %1"_s.arg(path);
         return outcome;
@@ -196,16 +191,17 @@ RecordOutcome HISJS(const QStringList &words, const RecordContext &context)
 RecordOutcome JS(const QStringList &words, const RecordContext &context)
 {
     const QString folder = context.levels ? context.levels->topFolder() : QString();
-    const QString path = folder + withSlashes(words.value(1));
+    const QString path = QDir::cleanPath(folder + withSlashes(words.value(1)));
     // A page names the file; it may write beside itself or anywhere in the textbook, not
-    // elsewhere on the computer.
-    if (folder.isEmpty() || (!isInside(path, folder) && !isInside(path, context.worksFolder))) {
+    // elsewhere on the computer, also not through a folder link that leads out.
+    if (folder.isEmpty() ||
+        (!pf::liesInside(path, folder) && !pf::liesInside(path, context.worksFolder))) {
         RecordOutcome outcome;
         outcome.error = u"記録ファイルの場所が教材フォルダの外です: %1"_s.arg(path);
         return outcome;
     }
-    return UpdateRecordFile(QDir::cleanPath(path), words.value(2),
-                            historyFolderOf(context.worksFolder), context.recordLines);
+    return UpdateRecordFile(path, words.value(2), historyFolderOf(context.worksFolder),
+                            context.recordLines);
 }
 
 RecordOutcome HIS(const QStringList &words, const RecordContext &context, QString *learnerName)

@@ -1,31 +1,168 @@
 #include "platform/files.h"
 
+#include <QDebug>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStandardPaths>
 
 #include <algorithm>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace norvix::platform {
 
+namespace {
+
+QString writeFailure(const QString &path, const QString &reason)
+{
+    return u"ファイルに書き込めません: %1\n%2"_s.arg(path, reason);
+}
+
+// The rename itself reaches the disk only with its folder; a folder that cannot be synced
+// costs durability after a crash, not the save.
+void syncFolderOf(const QString &path)
+{
+    const QString real = QFileInfo(path).canonicalFilePath();
+    const QByteArray folder = QFile::encodeName(QFileInfo(real.isEmpty() ? path : real).path());
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+} // namespace
+
 bool writeFileAtomically(const QString &path, const QByteArray &data, QString *error)
 {
+    auto fail = [&](const QString &reason) {
+        if (error)
+            *error = writeFailure(path, reason);
+        return false;
+    };
+    // Unbuffered and written through the descriptor: with QSaveFile's own buffer, a write
+    // that fails while commit() flushes it is not noticed and an empty or cut file replaces
+    // the old one; and a short write would carry no reason.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = u"ファイルに書き込めません: %1\n%2"_s.arg(path, file.errorString());
-        return false;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return fail(file.errorString());
+    const int fd = file.handle();
+    const char *next = data.constData();
+    qsizetype left = data.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, next, size_t(left));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0) {
+            const int code = written < 0 ? errno : EIO;
+            file.cancelWriting();
+            return fail(qt_error_string(code));
+        }
+        next += written;
+        left -= written;
     }
-    if (file.write(data) != data.size() || !file.commit()) {
-        if (error)
-            *error = u"ファイルに書き込めません: %1\n%2"_s.arg(path, file.errorString());
+    // Some file systems report a lost write only here; the rename must not publish it.
+    if (::fsync(fd) != 0 && errno != EINVAL) {
+        const int code = errno;
         file.cancelWriting();
+        return fail(qt_error_string(code));
+    }
+    if (!file.commit())
+        return fail(file.errorString());
+    syncFolderOf(path);
+    return true;
+}
+
+bool copyFile(const QString &source, const QString &target, QString *error)
+{
+    QFile in(source);
+    QByteArray bytes;
+    if (in.open(QIODevice::ReadOnly))
+        bytes = in.readAll();
+    if (!in.isOpen() || in.error() != QFileDevice::NoError) {
+        if (error)
+            *error = u"ファイルを読み込めません: %1\n%2"_s.arg(source, in.errorString());
         return false;
     }
-    return true;
+    return writeFileAtomically(target, bytes, error);
+}
+
+int removeSaveLeftovers(const QString &folder, const QDateTime &modifiedBefore)
+{
+    // QSaveFile's temporary name: the file's name, ".", six random ASCII letters.
+    static const QRegularExpression leftoverName(u"^(.+)\\.[A-Za-z]{6}$"_s);
+    int removed = 0;
+    if (folder.isEmpty())
+        return removed;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo info = it.nextFileInfo();
+        const QRegularExpressionMatch match = leftoverName.match(info.fileName());
+        if (!match.hasMatch() || info.lastModified() >= modifiedBefore)
+            continue;
+        const QFileInfo original(info.dir(), match.captured(1));
+        if (!original.isFile())
+            continue;
+        QString error;
+        if (moveToTrash(info.filePath(), &error))
+            ++removed;
+        else
+            qWarning().noquote() << error;
+    }
+    if (removed > 0)
+        qInfo().noquote()
+            << u"中断された保存の一時ファイルを %1 個ごみ箱に移しました: %2"_s.arg(removed).arg(
+                   folder);
+    return removed;
+}
+
+QString resolvedPath(const QString &path)
+{
+    QString current = QDir::cleanPath(QDir(path).absolutePath());
+    // Each round follows one link that does not resolve by itself (one whose target is
+    // missing); links that lead round in a loop resolve to nothing.
+    for (int links = 0; links < 40; ++links) {
+        QString existing = current;
+        QStringList missing;
+        QFileInfo info(existing);
+        while (!info.exists() && !info.isSymLink()) {
+            missing.prepend(info.fileName());
+            existing = info.path();
+            info.setFile(existing);
+        }
+        const QString rest = missing.join(u'/');
+        if (info.exists()) {
+            const QString real = info.canonicalFilePath();
+            return rest.isEmpty() ? real : QDir::cleanPath(real + u'/' + rest);
+        }
+        // A link to something missing: a save through it would create its target.
+        const QString linkFolder = QFileInfo(info.path()).canonicalFilePath();
+        const QString target = QFileInfo(linkFolder + u'/' + info.fileName()).symLinkTarget();
+        if (target.isEmpty())
+            break;
+        current = QDir::cleanPath(rest.isEmpty() ? target : target + u'/' + rest);
+    }
+    return {};
+}
+
+bool liesInside(const QString &path, const QString &folder)
+{
+    QString root = resolvedPath(folder);
+    const QString resolved = resolvedPath(path);
+    if (root.isEmpty() || resolved.isEmpty())
+        return false;
+    if (!root.endsWith(u'/'))
+        root += u'/';
+    return resolved.startsWith(root);
 }
 
 QString findEntryIgnoringCase(const QString &folder, const QString &name)
@@ -45,8 +182,8 @@ QString resolveIgnoringCase(const QString &path)
 {
     if (path.isEmpty() || QFileInfo::exists(path))
         return path;
-    const QString clean = QDir::cleanPath(QDir::isAbsolutePath(path) ? path
-                                                                      : QDir::current().absoluteFilePath(path));
+    const QString clean =
+        QDir::cleanPath(QDir::isAbsolutePath(path) ? path : QDir::current().absoluteFilePath(path));
     const QStringList parts = clean.split(u'/', Qt::SkipEmptyParts);
     QString current = clean.startsWith(u'/') ? u"/"_s : QString();
     for (const QString &part : parts) {
@@ -54,8 +191,8 @@ QString resolveIgnoringCase(const QString &path)
         const QString found = findEntryIgnoringCase(base, part);
         if (found.isEmpty())
             return path;
-        current = current.isEmpty() || current.endsWith(u'/') ? current + found
-                                                               : current + u'/' + found;
+        current =
+            current.isEmpty() || current.endsWith(u'/') ? current + found : current + u'/' + found;
     }
     return current;
 }
@@ -78,9 +215,9 @@ QStringList listFiles(const QString &folder, const std::function<bool(const QStr
 {
     QDir dir(folder);
     QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
-    names.erase(std::remove_if(names.begin(), names.end(),
-                               [&](const QString &n) { return !accept(n); }),
-                names.end());
+    names.erase(
+        std::remove_if(names.begin(), names.end(), [&](const QString &n) { return !accept(n); }),
+        names.end());
     std::stable_sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
         const int c = a.compare(b, Qt::CaseInsensitive);
         return c != 0 ? c < 0 : a < b;

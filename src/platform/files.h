@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -8,9 +9,30 @@
 
 namespace norvix::platform {
 
-// Writes data to path through a temporary file renamed over it: the old file stays as it
-// was if anything fails. error gets a message for the user.
+// Writes data to path through a temporary file (path + "." + six letters) that is synced
+// and then renamed over it: the old file stays byte for byte as it was if anything fails,
+// and error gets a message for the user that holds the system's reason.
 bool writeFileAtomically(const QString &path, const QByteArray &data, QString *error = nullptr);
+
+// Copies source to target through writeFileAtomically (a target there is replaced).
+// error gets a message for the user that holds the system's reason.
+bool copyFile(const QString &source, const QString &target, QString *error = nullptr);
+
+// Moves to the trash the temporary files that interrupted atomic saves left under folder
+// (its sub-folders too, never through a folder link): files named as an existing file of
+// their folder plus "." and six letters, last modified before modifiedBefore. Returns how
+// many went.
+int removeSaveLeftovers(const QString &folder, const QDateTime &modifiedBefore);
+
+// The absolute, clean path that path names once every folder or file link on the way is
+// followed. Parts that do not exist yet are kept as written after the resolved part that
+// exists, so the place a new file would be written to is decided too. Empty when links
+// lead round in a loop.
+QString resolvedPath(const QString &path);
+
+// Whether path lies inside folder (not folder itself), both resolved: a link inside the
+// folder that points elsewhere leads outside.
+bool liesInside(const QString &path, const QString &folder);
 
 // The path of an existing file or folder that matches path with letter case ignored,
 // component by component, when path itself does not exist. Returns path unchanged when it

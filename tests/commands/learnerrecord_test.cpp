@@ -232,4 +232,29 @@ TEST_F(RecordCommands, JsWritesInsideTheTextbookOnly)
     EXPECT_FALSE(QFile::exists(dir.path() + u"/out.txt"_s));
 }
 
+TEST_F(RecordCommands, LinksInsideTheBookDoNotLeadRecordsOut)
+{
+    const QString elsewhere = dir.path() + u"/elsewhere"_s;
+    QDir().mkpath(elsewhere);
+    QDir().mkpath(works + u"/history"_s);
+    ASSERT_TRUE(QFile::link(elsewhere, works + u"/outlink"_s));
+    ASSERT_TRUE(QFile::link(works + u"/sub"_s, works + u"/sublink"_s));
+    // A learner's record that is a link to a file not yet there.
+    ASSERT_TRUE(QFile::link(elsewhere + u"/stolen.txt"_s, works + u"/history/Mallory.txt"_s));
+    ASSERT_TRUE(levels.LoadLevel(works, 0, true));
+
+    for (const QString &file :
+         {u"outlink/f.txt"_s, u"outlink/new/f.txt"_s, u"sub/../outlink/f.txt"_s}) {
+        const RecordOutcome outcome = JS({u"JS"_s, file, u"x=1"_s}, context);
+        EXPECT_TRUE(outcome.error.contains(u"教材フォルダの外"_s)) << file.toStdString();
+    }
+    historyFolderName = u"history/Mallory"_s;
+    EXPECT_TRUE(HISJS({u"HISJS"_s, u"x=1"_s}, context).error.contains(u"history フォルダの外"_s));
+    EXPECT_EQ(QDir(elsewhere).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+
+    // A link that stays inside the book is no way out.
+    EXPECT_TRUE(JS({u"JS"_s, u"sublink/f.txt"_s, u"x=1"_s}, context).error.isEmpty());
+    EXPECT_EQ(readBytes(works + u"/sub/f.txt"_s), "x=1\r\n");
+}
+
 } // namespace

@@ -1,7 +1,10 @@
 #include "platform/files.h"
+#include "support/fulldisk.h"
 #include "support/testsupport.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -17,19 +20,26 @@ TEST(Files, ResolvesReferencesIgnoringCaseWhenExactNameIsMissing)
     QTemporaryDir dir;
     norvix::test::writeFile(dir.path(), u"Pics/Photo1.JPG"_s, "x");
     norvix::test::writeFile(dir.path(), u"exact.htm"_s, "x");
-    EXPECT_EQ(resolveIgnoringCase(dir.filePath(u"pics/photo1.jpg"_s)), dir.filePath(u"Pics/Photo1.JPG"_s));
+    EXPECT_EQ(resolveIgnoringCase(dir.filePath(u"pics/photo1.jpg"_s)),
+              dir.filePath(u"Pics/Photo1.JPG"_s));
     EXPECT_EQ(resolveIgnoringCase(dir.filePath(u"exact.htm"_s)), dir.filePath(u"exact.htm"_s));
     // Nothing matches: the path comes back as it was.
-    EXPECT_EQ(resolveIgnoringCase(dir.filePath(u"pics/none.jpg"_s)), dir.filePath(u"pics/none.jpg"_s));
+    EXPECT_EQ(resolveIgnoringCase(dir.filePath(u"pics/none.jpg"_s)),
+              dir.filePath(u"pics/none.jpg"_s));
     EXPECT_EQ(findEntryIgnoringCase(dir.path(), u"PICS"_s), u"Pics"_s);
 }
 
 TEST(Files, PageMaskMatchesExtensionsBeginningWithHtm)
 {
-    struct Case { const char *name; bool normal; bool album; };
+    struct Case
+    {
+        const char *name;
+        bool normal;
+        bool album;
+    };
     const Case cases[] = {
-        {"a.htm", true, false},   {"B.HTML", true, true}, {"c.htmx", true, false},
-        {"d.txt", false, false},  {"e.html.bak", false, false}, {"htm", false, false},
+        {"a.htm", true, false},  {"B.HTML", true, true},       {"c.htmx", true, false},
+        {"d.txt", false, false}, {"e.html.bak", false, false}, {"htm", false, false},
         {"f.HtMl", true, true},
     };
     for (const auto &c : cases) {
@@ -54,8 +64,175 @@ TEST(Files, TrashNeverDeletesOutright)
     QString error;
     ASSERT_TRUE(moveToTrash(path, &error)) << error.toStdString();
     EXPECT_FALSE(QFileInfo::exists(path));
-    const QString trash = QDir(qEnvironmentVariable("XDG_DATA_HOME")).filePath(u"Trash/files/gone.htm"_s);
+    const QString trash =
+        QDir(qEnvironmentVariable("XDG_DATA_HOME")).filePath(u"Trash/files/gone.htm"_s);
     EXPECT_TRUE(QFileInfo::exists(trash)) << trash.toStdString();
+}
+
+QStringList entriesOf(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                                  QDir::Name);
+}
+
+TEST(AtomicWrite, FullDiskKeepsTheOldFileAndSaysWhy)
+{
+    // Up to QSaveFile's buffer size the data used to wait in the buffer until commit().
+    for (const qsizetype size : {qsizetype(1), qsizetype(900), qsizetype(9 * 1024),
+                                 qsizetype(16 * 1024), qsizetype(40 * 1024)}) {
+        norvix::test::FullDisk disk;
+        const QByteArray old(3000, 'o');
+        const QString path = norvix::test::writeFile(disk.path(), u"page.htm"_s, old);
+        const QStringList before = entriesOf(disk.path());
+        disk.fill();
+        QString error;
+        EXPECT_FALSE(writeFileAtomically(path, QByteArray(size, 'n'), &error)) << size;
+        disk.release();
+        EXPECT_TRUE(norvix::test::readBytes(path) == old) << "old file changed, size " << size;
+        EXPECT_TRUE(error.contains(disk.reason())) << size << " " << error.toStdString();
+        EXPECT_TRUE(error.contains(path)) << error.toStdString();
+        EXPECT_EQ(entriesOf(disk.path()), before) << "no temporary file left, size " << size;
+        // And the same file saves again once there is room.
+        EXPECT_TRUE(writeFileAtomically(path, "new", &error)) << error.toStdString();
+        EXPECT_EQ(norvix::test::readBytes(path), "new");
+    }
+}
+
+TEST(AtomicWrite, CopyIntoAFullDiskLeavesNoFile)
+{
+    QTemporaryDir source;
+    const QString picture =
+        norvix::test::writeFile(source.path(), u"photo.jpg"_s, QByteArray(6000, 'p'));
+    norvix::test::FullDisk disk;
+    const QString target = disk.path() + u"/photo.jpg"_s;
+    disk.fill();
+    QString error;
+    EXPECT_FALSE(copyFile(picture, target, &error));
+    disk.release();
+    EXPECT_TRUE(error.contains(disk.reason())) << error.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(target));
+
+    ASSERT_TRUE(copyFile(picture, target, &error)) << error.toStdString();
+    EXPECT_EQ(norvix::test::readBytes(target), QByteArray(6000, 'p'));
+    EXPECT_FALSE(copyFile(source.filePath(u"missing.jpg"_s), target, &error));
+    EXPECT_TRUE(error.contains(u"missing.jpg"_s)) << error.toStdString();
+}
+
+TEST(AtomicWrite, KeepsPermissionsAndWritesThroughFileLinks)
+{
+    QTemporaryDir dir;
+    const QString target = norvix::test::writeFile(dir.path(), u"real.txt"_s, "old");
+    ASSERT_TRUE(QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner |
+                                                  QFile::ReadGroup | QFile::ReadOther));
+    const QString link = dir.filePath(u"link.txt"_s);
+    ASSERT_TRUE(QFile::link(target, link));
+    QString error;
+    ASSERT_TRUE(writeFileAtomically(link, "new", &error)) << error.toStdString();
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(norvix::test::readBytes(target), "new");
+    EXPECT_EQ(QFile::permissions(target) & 0x7077, // owner, group, other
+              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+}
+
+class ResolvedPaths : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QDir().mkpath(book());
+        QDir().mkpath(elsewhere());
+        QDir().mkpath(book() + u"/inner"_s);
+        ASSERT_TRUE(QFile::link(elsewhere(), book() + u"/outlink"_s));
+        ASSERT_TRUE(QFile::link(book() + u"/inner"_s, book() + u"/innerlink"_s));
+        ASSERT_TRUE(QFile::link(elsewhere() + u"/new.txt"_s, book() + u"/dangling.txt"_s));
+        ASSERT_TRUE(QFile::link(book(), dir.filePath(u"booklink"_s)));
+        // Two links pointing at each other, one of them outside.
+        ASSERT_TRUE(QFile::link(elsewhere() + u"/loop.txt"_s, book() + u"/loop.txt"_s));
+        ASSERT_TRUE(QFile::link(book() + u"/loop.txt"_s, elsewhere() + u"/loop.txt"_s));
+    }
+    QString book() const { return dir.filePath(u"Book"_s); }
+    QString elsewhere() const { return dir.filePath(u"elsewhere"_s); }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(ResolvedPaths, LinksThatLeadOutAreOutside)
+{
+    struct Case
+    {
+        QString path;
+        QString folder;
+        bool inside;
+    };
+    const QString b = book();
+    const Case cases[] = {
+        {b + u"/f.txt"_s, b, true},
+        {b + u"/inner/new/deeper.txt"_s, b, true},
+        {b + u"/innerlink/f.txt"_s, b, true},
+        {dir.filePath(u"booklink/f.txt"_s), b, true}, // the book reached through a link
+        {b + u"/f.txt"_s, dir.filePath(u"booklink"_s), true},
+        {b, b, false},
+        {b + u"/../elsewhere/f.txt"_s, b, false},
+        {b + u"/outlink/f.txt"_s, b, false},
+        {b + u"/outlink/missing/f.txt"_s, b, false},
+        {b + u"/dangling.txt"_s, b, false}, // a save would create elsewhere/new.txt
+        {b + u"x/f.txt"_s, b, false},       // a sibling whose name starts alike
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(liesInside(c.path, c.folder), c.inside) << c.path.toStdString();
+    EXPECT_EQ(resolvedPath(b + u"/outlink/missing/f.txt"_s),
+              QFileInfo(elsewhere()).canonicalFilePath() + u"/missing/f.txt"_s);
+    EXPECT_EQ(resolvedPath(b + u"/dangling.txt"_s),
+              QFileInfo(elsewhere()).canonicalFilePath() + u"/new.txt"_s);
+}
+
+TEST(SaveLeftovers, OnlyOldTemporaryFilesBesideTheirFileGo)
+{
+    QTemporaryDir dir;
+    const QString book = dir.filePath(u"Book"_s);
+    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime old = now.addSecs(-3600);
+    auto file = [&](const QString &relative, const QDateTime &modified) {
+        const QString path = norvix::test::writeFile(book, relative, "x");
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::ReadWrite));
+        EXPECT_TRUE(f.setFileTime(modified, QFileDevice::FileModificationTime));
+        return path;
+    };
+    file(u"09_history.htm"_s, old);
+    file(u"09_history.htm.YEjufA"_s, old); // goes
+    file(u"sub/deep/r.txt"_s, old);
+    file(u"sub/deep/r.txt.qWeRtY"_s, old); // goes
+    file(u"a.htm"_s, old);
+    file(u"a.htm.AbCdEf"_s, now);      // a save that may still be running
+    file(u"lonely.htm.QwErTy"_s, old); // no file of that name
+    file(u"b.htm"_s, old);
+    file(u"b.htm.abc12z"_s, old); // not six letters
+    file(u"b.htm.AbCdEfG"_s, old);
+    // A folder link out of the book is not entered.
+    file(u"../outside/c.htm"_s, old);
+    file(u"../outside/c.htm.ZxCvBn"_s, old);
+    ASSERT_TRUE(QFile::link(dir.filePath(u"outside"_s), book + u"/outlink"_s));
+
+    QStringList logged;
+    static QStringList *log = nullptr;
+    log = &logged;
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext &, const QString &text) { log->append(text); });
+    EXPECT_EQ(removeSaveLeftovers(book, now.addSecs(-300)), 2);
+    qInstallMessageHandler(previous);
+
+    for (const char *gone : {"09_history.htm.YEjufA", "sub/deep/r.txt.qWeRtY"})
+        EXPECT_FALSE(QFileInfo::exists(book + u'/' + QLatin1StringView(gone))) << gone;
+    for (const char *kept :
+         {"09_history.htm", "sub/deep/r.txt", "a.htm.AbCdEf", "lonely.htm.QwErTy", "b.htm.abc12z",
+          "b.htm.AbCdEfG", "outlink/c.htm.ZxCvBn"})
+        EXPECT_TRUE(QFileInfo::exists(book + u'/' + QLatin1StringView(kept))) << kept;
+    // Moved to the trash, not deleted.
+    const QString trash = QDir(qEnvironmentVariable("XDG_DATA_HOME")).filePath(u"Trash/files/"_s);
+    EXPECT_TRUE(QFileInfo::exists(trash + u"09_history.htm.YEjufA"_s));
+    ASSERT_EQ(logged.size(), 1);
+    EXPECT_TRUE(logged.first().contains(u" 2 "_s)) << logged.first().toStdString();
 }
 
 } // namespace

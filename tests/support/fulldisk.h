@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+
+#include <sys/resource.h>
+
+namespace norvix::test {
+
+// A folder whose file system can be made full, for tests of what a failed save leaves.
+// Files are put there first; fill() makes every further write fail, release() ends that.
+// As root the folder is a 1 MB tmpfs mounted in a mount namespace of the test's own thread
+// (nothing shows outside the test) and fill() fills it: writes fail with ENOSPC. Where
+// mounting is not permitted (or NORVIX_FULL_DISK=limit), fill() sets the process's file
+// size limit to zero with SIGXFSZ ignored: writes fail with EFBIG.
+class FullDisk final
+{
+public:
+    FullDisk();
+    ~FullDisk();
+    FullDisk(const FullDisk &) = delete;
+    FullDisk &operator=(const FullDisk &) = delete;
+
+    // The folder, without a trailing "/".
+    QString path() const { return m_root; }
+    bool isTmpfs() const { return m_mounted; }
+    void fill();
+    void release();
+    // The system's text for the failure, as the program's messages should show it.
+    QString reason() const;
+
+private:
+    QTemporaryDir m_base;
+    QString m_root;
+    bool m_mounted = false;
+    bool m_filled = false;
+    rlimit m_savedLimit{};
+};
+
+} // namespace norvix::test
