@@ -1,6 +1,8 @@
 #include "app/browser/browser.h"
+#include "app/commandline.h"
 #include "app/startup.h"
 #include "app/tform1.h"
+#include "platform/logfile.h"
 
 #include <QApplication>
 #include <QDir>
@@ -33,6 +35,9 @@ bool displayMissing()
 
 int main(int argc, char *argv[])
 {
+    if (const auto exitCode = norvix::app::commandline::answer(argc, argv))
+        return *exitCode;
+    norvix::platform::logfile::install();
     if (displayMissing()) {
         QTextStream(stderr)
             << u"Norvix: 画面（ディスプレイ）に接続できません。"
@@ -53,6 +58,8 @@ int main(int argc, char *argv[])
     const auto start =
         norvix::app::deriveStartup(argv0, args, QDir::currentPath(), qEnvironmentVariable("PATH"));
     QApplication::setApplicationDisplayName(start.applicationTitle);
+    qInfo("start %s, works folder %s", qUtf8Printable(start.programPath),
+          qUtf8Printable(start.WorksFolder));
 
     const QString problem = norvix::app::Browser::startProblem();
     if (!problem.isEmpty()) {

@@ -11,6 +11,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLibraryInfo>
+#include <QLoggingCategory>
 #include <QVBoxLayout>
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineHistory>
@@ -23,6 +24,9 @@ using namespace Qt::Literals::StringLiterals;
 namespace norvix::app {
 
 namespace {
+
+// Loaded pages go to the log, so a teacher's log shows what the program showed.
+Q_LOGGING_CATEGORY(browserLog, "norvix.browser")
 
 QString jsString(const QString &text)
 {
@@ -53,6 +57,8 @@ Browser::Browser(QWidget *parent, QWebEngineProfile *profile) : QWidget(parent)
     connect(m_page, &QWebEnginePage::loadStarted, this, [this] { m_loading = true; });
     connect(m_page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
         m_loading = false;
+        qCInfo(browserLog).noquote()
+            << (ok ? "loaded" : "not loaded") << m_page->url().toDisplayString();
         if (ok)
             emit DocumentComplete(LocationURL());
         emit DownloadComplete();
