@@ -58,8 +58,8 @@ int main(int argc, char *argv[])
     const auto start =
         norvix::app::deriveStartup(argv0, args, QDir::currentPath(), qEnvironmentVariable("PATH"));
     QApplication::setApplicationDisplayName(start.applicationTitle);
-    qInfo("start %s, works folder %s", qUtf8Printable(start.programPath),
-          qUtf8Printable(start.WorksFolder));
+    norvix::platform::logfile::note(u"start "_s + start.programPath + u", works folder "_s +
+                                    start.WorksFolder);
 
     const QString problem = norvix::app::Browser::startProblem();
     if (!problem.isEmpty()) {

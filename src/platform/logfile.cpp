@@ -54,27 +54,32 @@ void rotateIfFull(QFile &file)
     file.open(QIODevice::WriteOnly | QIODevice::Append);
 }
 
-void handleMessage(QtMsgType type, const QMessageLogContext &context, const QString &message)
+void writeLine(const char *kind, const char *category, const QString &message)
 {
     Log &l = log();
-    if (type != QtInfoMsg && l.standardError)
-        l.standardError(type, context, message);
     QMutexLocker lock(&l.mutex);
     if (!l.file.isOpen())
         return;
     rotateIfFull(l.file);
     QByteArray line = QDateTime::currentDateTime().toString(Qt::ISODate).toUtf8();
     line += ' ';
-    line += levelName(type);
-    if (context.category && qstrcmp(context.category, "default") != 0) {
+    line += kind;
+    if (category && qstrcmp(category, "default") != 0) {
         line += ' ';
-        line += context.category;
+        line += category;
     }
     line += ": ";
     line += message.toUtf8();
     line += '\n';
     l.file.write(line);
     l.file.flush();
+}
+
+void handleMessage(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (QtMessageHandler standardError = log().standardError)
+        standardError(type, context, message);
+    writeLine(levelName(type), context.category, message);
 }
 
 } // namespace
@@ -101,6 +106,11 @@ void install(const QString &path)
     QtMessageHandler previous = qInstallMessageHandler(handleMessage);
     if (previous != handleMessage)
         l.standardError = previous;
+}
+
+void note(const QString &text)
+{
+    writeLine("note", nullptr, text);
 }
 
 } // namespace norvix::platform::logfile

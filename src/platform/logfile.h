@@ -12,8 +12,12 @@ QString defaultPath();
 // A log over this size is renamed to "<path>.1" (replacing an older one) before writing on.
 inline constexpr qint64 rotateSize = 1024 * 1024;
 
-// Installs the message handler that writes to path as well as standard error. Info
-// messages (what the program did, such as the pages it showed) go to the file only.
+// Installs the message handler that writes every message to path as well as to standard
+// error, as before.
 void install(const QString &path = defaultPath());
+
+// A line for the log file only (what the program did, such as the pages it showed); does
+// nothing before install().
+void note(const QString &text);
 
 } // namespace norvix::platform::logfile

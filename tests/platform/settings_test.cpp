@@ -134,7 +134,7 @@ TEST(LogFile, MessagesGoToTheFileWhichIsRotatedWhenFull)
 
     logfile::install(path);
     qWarning("settings damaged: %s", "line 3");
-    qInfo("loaded file:///b/a.htm");
+    logfile::note(u"loaded file:///b/a.htm"_s);
     qInstallMessageHandler(nullptr);
 
     EXPECT_EQ(norvix::test::readBytes(path + u".1"_s), old);
@@ -143,7 +143,7 @@ TEST(LogFile, MessagesGoToTheFileWhichIsRotatedWhenFull)
     ASSERT_EQ(lines.size(), 2) << lines.join(u'\n').toStdString();
     EXPECT_TRUE(lines[0].endsWith(u" warning: settings damaged: line 3"_s))
         << lines[0].toStdString();
-    EXPECT_TRUE(lines[1].endsWith(u" info: loaded file:///b/a.htm"_s)) << lines[1].toStdString();
+    EXPECT_TRUE(lines[1].endsWith(u" note: loaded file:///b/a.htm"_s)) << lines[1].toStdString();
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "app/browser/browseraddress.h"
 #include "app/browser/browserpage.h"
+#include "platform/logfile.h"
 #include "platform/settings.h"
 
 #include <QCoreApplication>
@@ -11,7 +12,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLibraryInfo>
-#include <QLoggingCategory>
 #include <QVBoxLayout>
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineHistory>
@@ -24,9 +24,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace norvix::app {
 
 namespace {
-
-// Loaded pages go to the log, so a teacher's log shows what the program showed.
-Q_LOGGING_CATEGORY(browserLog, "norvix.browser")
 
 QString jsString(const QString &text)
 {
@@ -57,8 +54,9 @@ Browser::Browser(QWidget *parent, QWebEngineProfile *profile) : QWidget(parent)
     connect(m_page, &QWebEnginePage::loadStarted, this, [this] { m_loading = true; });
     connect(m_page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
         m_loading = false;
-        qCInfo(browserLog).noquote()
-            << (ok ? "loaded" : "not loaded") << m_page->url().toDisplayString();
+        // A teacher's log shows what the program showed.
+        platform::logfile::note((ok ? u"loaded "_s : u"not loaded "_s) +
+                                m_page->url().toDisplayString());
         if (ok)
             emit DocumentComplete(LocationURL());
         emit DownloadComplete();
