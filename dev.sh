@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # ./dev.sh run   builds Norvix and starts it on the sample textbook
 # ./dev.sh test  builds Norvix and runs every test
+# ./dev.sh package  builds the Debian package build/package/norvix_<version>_<arch>.deb
 set -euo pipefail
 cd "$(dirname "$0")"
 root=$PWD
@@ -24,8 +25,16 @@ test)
     exec xvfb-run -a -s "-screen 0 1600x1000x24" \
         ctest --output-on-failure -j "$(nproc)" ${NORVIX_CTEST_ARGS:-}
     ;;
+package)
+    # cpack installs into a staging folder, strips, derives the library dependencies with
+    # dpkg-shlibdeps and packs; lintian must then report no errors.
+    (cd "$build_dir" && cpack -G DEB -B "$build_dir/package" >/dev/null)
+    deb=$(ls "$build_dir"/package/norvix_*.deb)
+    lintian --fail-on error "$deb"
+    echo "$deb"
+    ;;
 *)
-    echo "usage: $0 run|test" >&2
+    echo "usage: $0 run|test|package" >&2
     exit 2
     ;;
 esac

@@ -11,6 +11,7 @@ packages=(
     pulseaudio pulseaudio-utils
     xvfb xauth x11-utils
     ripgrep imagemagick
+    desktop-file-utils dpkg-dev lintian
 )
 
 missing=()

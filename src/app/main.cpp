@@ -1,7 +1,9 @@
 #include "app/browser/browser.h"
+#include "app/commandline.h"
 #include "app/startup.h"
 #include "app/tform1.h"
 #include "platform/files.h"
+#include "platform/logfile.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -35,6 +37,9 @@ bool displayMissing()
 
 int main(int argc, char *argv[])
 {
+    if (const auto exitCode = norvix::app::commandline::answer(argc, argv))
+        return *exitCode;
+    norvix::platform::logfile::install();
     if (displayMissing()) {
         QTextStream(stderr)
             << u"Norvix: 画面（ディスプレイ）に接続できません。"
@@ -55,6 +60,8 @@ int main(int argc, char *argv[])
     const auto start =
         norvix::app::deriveStartup(argv0, args, QDir::currentPath(), qEnvironmentVariable("PATH"));
     QApplication::setApplicationDisplayName(start.applicationTitle);
+    norvix::platform::logfile::note(u"start "_s + start.programPath + u", works folder "_s +
+                                    start.WorksFolder);
 
     // Temporary files of saves that a crash or kill interrupted (older ones only: another
     // copy of the program may be saving right now).

@@ -5,6 +5,7 @@
 #include "app/learnerrecords.h"
 #include "app/mainwindowcommands.h"
 #include "app/pageauthoring.h"
+#include "app/settingswindow.h"
 #include "commands/commandrunner.h"
 #include "navigation/pagedisplay.h"
 #include "navigation/tagbutton.h"
@@ -759,6 +760,10 @@ void TForm1::runMenuAction(int action, int tool)
         break;
     case A::Exit:
         ExitFromMenu();
+        break;
+    case A::Settings:
+        SettingsWindow(platform::settings::filePath(), this).exec();
+        m_state.HelpAddress = platform::settings::helpAddress();
         break;
     case A::ToggleTagCheck:
         m_authoring->ToggleTagCheck();

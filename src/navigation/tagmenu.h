@@ -16,6 +16,7 @@ enum class TagMenuAction {
     PageSource,
     FileTool,
     Tool,
+    Settings,
     Exit,
 };
 

@@ -1,10 +1,79 @@
 #pragma once
 
+#include <QHash>
+#include <QList>
 #include <QString>
 
-// Values the program takes from its environment. Each has a built-in default; an
-// environment variable of the same purpose overrides it.
+#include <optional>
+
+// Values the program takes from its settings file (~/.config/norvix/norvix.conf, INI form)
+// or its environment. Each has a built-in default; the file overrides the default and an
+// environment variable of the same purpose, where set, overrides the file.
 namespace norvix::platform::settings {
+
+enum class Key {
+    Editor,
+    Paint,
+    Recorder,
+    WindowsRunner,
+    HelpAddress,
+    NewFolderHelp,
+    PluginAddress,
+    DownloadAgent,
+    WebSearch,
+    WindowScale,
+};
+
+struct KeyInfo
+{
+    Key key;
+    QString fileKey;             // "group/name" in the settings file
+    const char *environmentName; // wins over the file where set
+    QString defaultValue;        // empty: nothing set (programs: look for common ones)
+    bool isProgram = false;      // a command line whose first word is a program file
+};
+
+// Every setting, in the order the settings window shows them.
+const QList<KeyInfo> &allKeys();
+const KeyInfo &keyInfo(Key key);
+
+// The user's settings file (XDG config folder).
+QString filePath();
+
+// The value in force: the environment, else the file, else the default.
+QString value(Key key);
+// The environment's value, empty when it does not set this key.
+QString environmentValue(Key key);
+
+// The settings file as a teacher edits it: values read, written back with every key the
+// program does not know kept as it was.
+class SettingsFile final
+{
+public:
+    enum class State { Missing, Ok, Damaged };
+
+    explicit SettingsFile(const QString &path = filePath());
+
+    State state() const { return m_state; }
+    // What is wrong with a damaged file (first bad line), for the user.
+    QString problem() const { return m_problem; }
+    QString path() const { return m_path; }
+    // The stored value, empty when the file does not hold it (or is damaged).
+    QString value(Key key) const { return m_values.value(key); }
+
+    // Stores values (an empty one removes its key), keeping other keys and groups. A
+    // damaged file is kept untouched unless replaceDamaged, when it is first moved aside
+    // to "<path>.damaged". Returns false with a reason in error when nothing was written.
+    bool save(const QHash<Key, QString> &values, bool replaceDamaged, QString *error);
+
+private:
+    void read();
+
+    QString m_path;
+    State m_state = State::Missing;
+    QString m_problem;
+    QHash<Key, QString> m_values;
+};
 
 // The online help page opened when a folder has no help page of its own.
 QString helpAddress();
@@ -21,5 +90,7 @@ QString editorCommand();
 QString paintCommand();
 QString recorderCommand();
 QString windowsRunnerCommand();
+// The scale of the main window (1.0 is the design's size), when one is set.
+std::optional<double> windowScale();
 
 } // namespace norvix::platform::settings

@@ -1,21 +1,21 @@
 #include "app/barpanel.h"
 #include "app/browser/browser.h"
-#include "app/startup.h"
 #include "app/pageauthoring.h"
+#include "app/startup.h"
 #include "app/tform1.h"
 #include "authoring/form2.h"
-#include "platform/textcodec.h"
 #include "navigation/tagbutton.h"
 #include "navigation/tagpane.h"
 #include "navigation/tagtitle.h"
 #include "platform/processes.h"
+#include "platform/textcodec.h"
 #include "support/eventwait.h"
 #include "support/testsupport.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QLineEdit>
 #include <QFile>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QScrollBar>
@@ -250,9 +250,20 @@ TEST_F(MainWindowTest, RightClickShowsThePagePlainlyAndOpensTheMenu)
               (QStringList{u"！  タグチェックのオン，オフ"_s, u"-"_s, u"⊿　タグの表示順を変える"_s,
                            u"abc タグをファイル名順に表示"_s, u"-"_s, u"[ ]  ページの修正"_s,
                            u"■  ページのソース"_s, u"/~　削除/名前変換"_s, u"-"_s, u"-"_s,
-                           u"calc"_s, u"-"_s, u"×　終了"_s}));
+                           u"calc"_s, u"-"_s, u"◎　設定"_s, u"×　終了"_s}));
     EXPECT_EQ(m_form->state().ListBox3, QStringList{u"calc"_s});
     m_form->TagMenu->close();
+
+    // "◎　設定" opens the settings window over the main window.
+    QString settingsTitle;
+    QTimer::singleShot(0, m_form.get(), [&settingsTitle] {
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            settingsTitle = modal->windowTitle();
+            modal->close();
+        }
+    });
+    m_form->TagMenu->actions().at(m_form->TagMenu->actions().size() - 2)->trigger();
+    EXPECT_EQ(settingsTitle, u"設定"_s);
 
     m_form->TagMouseDown(1, Qt::RightButton, QPoint(10, 10));
     EXPECT_FALSE(menuTexts().contains(u"⊿　タグの表示順を変える"_s));
@@ -267,7 +278,7 @@ TEST_F(MainWindowTest, RightClickShowsThePagePlainlyAndOpensTheMenu)
     m_form->state().levels.PushLevel(web);
     m_form->RebuildTags();
     m_form->TagMouseDown(0, Qt::RightButton, QPoint(10, 10));
-    EXPECT_EQ(menuTexts(), (QStringList{u"-"_s, u"calc"_s, u"-"_s, u"×　終了"_s}));
+    EXPECT_EQ(menuTexts(), (QStringList{u"-"_s, u"calc"_s, u"-"_s, u"◎　設定"_s, u"×　終了"_s}));
     EXPECT_EQ(m_form->windowTitle(), u"http://127.0.0.1:1/x.htm"_s);
     m_form->TagMenu->close();
 }

@@ -42,8 +42,9 @@ QByteArray readBytes(const QString &path)
 QByteArray sjisPage(const QString &title, const QString &body)
 {
     const QString text = u"<HTML>\n<HEAD>\n<META http-equiv=\"Content-Type\" content=\"text/html; "
-                         u"charset=Shift_JIS\">\n<TITLE>"_s
-                         + title + u"</TITLE>\n</HEAD>\n<BODY>\n"_s + body + u"\n</BODY>\n</HTML>\n"_s;
+                         u"charset=Shift_JIS\">\n<TITLE>"_s +
+                         title + u"</TITLE>\n</HEAD>\n<BODY>\n"_s + body +
+                         u"\n</BODY>\n</HTML>\n"_s;
     return platform::encodeText(text, platform::TextEncoding::ShiftJis);
 }
 
@@ -57,6 +58,12 @@ void isolateUserFolders(QTemporaryDir &home)
     qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath(u"data"_s)));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(u"config"_s)));
     qputenv("XDG_CACHE_HOME", QFile::encodeName(home.filePath(u"cache"_s)));
+    qputenv("XDG_STATE_HOME", QFile::encodeName(home.filePath(u"state"_s)));
+    // Test programs live apart from the program and its shipped pages; the installed
+    // program finds its own (tests/app/install_test.cpp).
+    if (qEnvironmentVariableIsEmpty("NORVIX_NEW_FOLDER_HELP"))
+        qputenv("NORVIX_NEW_FOLDER_HELP",
+                QFile::encodeName(sourceDir() + u"/resources/newfolder.html"_s));
     QDir().mkpath(home.filePath(u"data"_s));
 }
 

@@ -17,7 +17,8 @@ QByteArray sjisPage(const QString &title, const QString &body = QString());
 // The folder of the source tree (for the sample textbook and resources).
 QString sourceDir();
 
-// Points XDG folders at a private temporary folder for the whole test run.
+// Points XDG folders (data, config, cache, state) at a private temporary folder for the
+// whole test run, and the new-folder help at the source tree's copy.
 void isolateUserFolders(QTemporaryDir &home);
 
 } // namespace norvix::test

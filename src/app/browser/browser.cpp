@@ -2,6 +2,7 @@
 
 #include "app/browser/browseraddress.h"
 #include "app/browser/browserpage.h"
+#include "platform/logfile.h"
 #include "platform/settings.h"
 
 #include <QCoreApplication>
@@ -53,6 +54,9 @@ Browser::Browser(QWidget *parent, QWebEngineProfile *profile) : QWidget(parent)
     connect(m_page, &QWebEnginePage::loadStarted, this, [this] { m_loading = true; });
     connect(m_page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
         m_loading = false;
+        // A teacher's log shows what the program showed.
+        platform::logfile::note((ok ? u"loaded "_s : u"not loaded "_s) +
+                                m_page->url().toDisplayString());
         if (ok)
             emit DocumentComplete(LocationURL());
         emit DownloadComplete();

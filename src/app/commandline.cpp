@@ -1,0 +1,96 @@
+#include "app/commandline.h"
+
+#include <QTextStream>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace norvix::app::commandline {
+
+Request requestIn(const QStringList &arguments)
+{
+    for (const QString &argument : arguments) {
+        if (argument == u"--help"_s || argument == u"-h"_s)
+            return Request::Help;
+        if (argument == u"--version"_s)
+            return Request::Version;
+    }
+    return Request::None;
+}
+
+bool japaneseLocale()
+{
+    for (const char *name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const QString value = qEnvironmentVariable(name);
+        if (!value.isEmpty())
+            return value.startsWith(u"ja"_s);
+    }
+    return false;
+}
+
+QString versionText()
+{
+    return u"Norvix " NORVIX_VERSION "\n"_s;
+}
+
+QString helpText(bool japanese)
+{
+    if (japanese) {
+        return u"使い方: <教材名>.norvix [ファイル…]\n"
+               "        norvix --help | --version\n"
+               "\n"
+               "フォルダーの HTML ページを教材として表示します。プログラムの名前が教材を選びます:\n"
+               "  Biology.norvix    隣のフォルダー Biology "
+               "を表示します（起動用のリンクかコピー）。\n"
+               "  norvix            隣のフォルダー norvix.works を表示します。\n"
+               "  _名前.norvix      アルバム: 自分のフォルダーの JPEG 写真をページにします。\n"
+               "  … ファイル…       ファイルを教材フォルダーに取り込み、窓を開かずに終わります。\n"
+               "\n"
+               "  -h, --help        この説明を表示して終わります。\n"
+               "      --version     版を表示して終わります。\n"
+               "\n"
+               "設定: ~/.config/norvix/norvix.conf（タグの右クリックメニュー「設定」で編集）。\n"
+               "      NORVIX_EDITOR などの環境変数を設定すると、そちらが優先されます。\n"
+               "記録: ~/.local/state/norvix/norvix.log\n"
+               "\n"
+               "終了コード: 0 正常終了、1 "
+               "起動できない（画面がない、ブラウザーの補助プログラムがない）。\n"
+               "詳しくは man norvix を見てください。\n"_s;
+    }
+    return u"Usage: <textbook>.norvix [FILE...]\n"
+           "       norvix --help | --version\n"
+           "\n"
+           "Shows a folder of HTML pages as a textbook. The program's own name selects it:\n"
+           "  Biology.norvix    shows the folder Biology beside it (a link or copy of norvix).\n"
+           "  norvix            shows the folder norvix.works beside it.\n"
+           "  _name.norvix      album: turns the JPEG pictures of its own folder into pages.\n"
+           "  ... FILE...       imports the files into the textbook folder and ends without\n"
+           "                    opening a window.\n"
+           "\n"
+           "  -h, --help        print this help and exit.\n"
+           "      --version     print the version and exit.\n"
+           "\n"
+           "Settings: ~/.config/norvix/norvix.conf (edit it with \"設定\" in the tag pane's "
+           "menu);\n"
+           "          an environment variable such as NORVIX_EDITOR, where set, wins.\n"
+           "Log:      ~/.local/state/norvix/norvix.log\n"
+           "\n"
+           "Exit status: 0 on success, 1 when the program cannot start (no display, or the\n"
+           "browser's helper program is missing).\n"
+           "See man norvix for more.\n"_s;
+}
+
+std::optional<int> answer(int argc, char **argv)
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const Request request = requestIn(arguments);
+    if (request == Request::None)
+        return std::nullopt;
+    QTextStream out(stdout);
+    out << (request == Request::Help ? helpText(japaneseLocale()) : versionText());
+    out.flush();
+    return 0;
+}
+
+} // namespace norvix::app::commandline

@@ -1,0 +1,125 @@
+#include "app/settingswindow.h"
+#include "support/printers.h"
+#include "support/testsupport.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+using norvix::app::SettingsWindow;
+using norvix::platform::settings::Key;
+
+namespace {
+
+class SettingsWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        m_path = m_dir.filePath(u"norvix/norvix.conf"_s);
+        qputenv("NORVIX_PAINT", "kolourpaint");
+    }
+    void TearDown() override { qunsetenv("NORVIX_PAINT"); }
+    void write(const QByteArray &bytes)
+    {
+        norvix::test::writeFile(m_dir.path(), u"norvix/norvix.conf"_s, bytes);
+    }
+    QString stored() const { return QString::fromUtf8(norvix::test::readBytes(m_path)); }
+
+    QTemporaryDir m_dir;
+    QString m_path;
+};
+
+TEST_F(SettingsWindowTest, ShowsTheFileAndSavesItKeepingUnknownKeys)
+{
+    write("[programs]\neditor=gedit\nfuture=kept\n[school]\nroom=3-B\n");
+    SettingsWindow window(m_path);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    EXPECT_EQ(window.windowTitle(), u"設定"_s);
+    EXPECT_EQ(window.saveButton()->text(), u"保存"_s);
+    EXPECT_EQ(window.defaultsButton()->text(), u"既定に戻す"_s);
+    EXPECT_FALSE(window.problemLabel()->isVisible());
+    EXPECT_EQ(window.field(Key::Editor)->text(), u"gedit"_s);
+    // Defaults show greyed in the empty fields.
+    EXPECT_EQ(window.field(Key::HelpAddress)->placeholderText(),
+              u"https://norvix.example.org/help/"_s);
+    for (const Key key : {Key::HelpAddress, Key::PluginAddress, Key::WebSearch}) {
+        const QLineEdit *edit = window.field(key);
+        EXPECT_GT(edit->width(), edit->fontMetrics().horizontalAdvance(edit->placeholderText()))
+            << edit->placeholderText().toStdString();
+    }
+    ASSERT_TRUE(window.environmentNote(Key::Paint));
+    EXPECT_TRUE(window.environmentNote(Key::Paint)->isVisible());
+    EXPECT_TRUE(window.environmentNote(Key::Paint)->text().contains(u"NORVIX_PAINT"_s));
+    EXPECT_FALSE(window.environmentNote(Key::Editor));
+    EXPECT_TRUE(window.chooser(Key::Recorder)->isVisible());
+    EXPECT_FALSE(window.chooser(Key::HelpAddress));
+
+    window.field(Key::Recorder)->setText(u"arecord -f cd"_s);
+    QTest::keyClicks(window.field(Key::WindowScale), u"1.5x"_s); // the x is refused
+    QSignalSpy accepted(&window, &QDialog::accepted);
+    QTest::mouseClick(window.saveButton(), Qt::LeftButton);
+    EXPECT_EQ(accepted.count(), 1);
+    const QString text = stored();
+    for (const QString &line : {u"editor=gedit"_s, u"recorder=arecord -f cd"_s, u"scale=1.5"_s,
+                                u"future=kept"_s, u"room=3-B"_s})
+        EXPECT_TRUE(text.contains(line)) << text.toStdString();
+}
+
+TEST_F(SettingsWindowTest, DefaultsEmptyEveryFieldAndSavingRemovesTheKeys)
+{
+    write("[programs]\neditor=gedit\n[addresses]\nhelp=https://school.example/"
+          "\n[school]\nroom=3-B\n");
+    SettingsWindow window(m_path);
+    QTest::mouseClick(window.defaultsButton(), Qt::LeftButton);
+    EXPECT_TRUE(window.field(Key::Editor)->text().isEmpty());
+    EXPECT_TRUE(window.field(Key::HelpAddress)->text().isEmpty());
+    QTest::mouseClick(window.saveButton(), Qt::LeftButton);
+    const QString text = stored();
+    EXPECT_FALSE(text.contains(u"gedit"_s)) << text.toStdString();
+    EXPECT_FALSE(text.contains(u"school.example"_s)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"room=3-B"_s)) << text.toStdString();
+}
+
+TEST_F(SettingsWindowTest, ADamagedFileIsShownAndReplacedOnlyWhenTheUserAgrees)
+{
+    const QByteArray damaged = "[programs]\neditor=gedit\nnot a setting\n";
+    write(damaged);
+    SettingsWindow window(m_path);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_TRUE(window.problemLabel()->isVisible());
+    EXPECT_TRUE(window.problemLabel()->text().contains(u"壊れて"_s));
+    EXPECT_TRUE(window.field(Key::Editor)->text().isEmpty());
+
+    bool answer = false;
+    int asked = 0;
+    window.setReplaceQuestion([&](const QString &) {
+        ++asked;
+        return answer;
+    });
+    window.field(Key::Editor)->setText(u"mousepad"_s);
+    QTest::mouseClick(window.saveButton(), Qt::LeftButton);
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(norvix::test::readBytes(m_path), damaged);
+
+    answer = true;
+    QTest::mouseClick(window.saveButton(), Qt::LeftButton);
+    EXPECT_EQ(asked, 2);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(norvix::test::readBytes(m_path + u".damaged"_s), damaged);
+    EXPECT_TRUE(stored().contains(u"editor=mousepad"_s));
+}
+
+} // namespace

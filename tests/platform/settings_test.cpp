@@ -1,0 +1,149 @@
+#include "platform/logfile.h"
+#include "platform/settings.h"
+#include "support/printers.h"
+#include "support/testsupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace norvix::platform;
+using settings::Key;
+using settings::SettingsFile;
+
+namespace {
+
+// Each test gets its own config folder, so settings::filePath() is a fresh file.
+class SettingsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir.path()));
+        for (const settings::KeyInfo &info : settings::allKeys())
+            qunsetenv(info.environmentName);
+    }
+    QString writeConf(const QByteArray &bytes)
+    {
+        return norvix::test::writeFile(m_dir.path(), u"norvix/norvix.conf"_s, bytes);
+    }
+
+    QTemporaryDir m_dir;
+};
+
+TEST_F(SettingsTest, EnvironmentWinsOverTheFileWhichWinsOverTheDefault)
+{
+    EXPECT_EQ(settings::filePath(), m_dir.path() + u"/norvix/norvix.conf"_s);
+    EXPECT_EQ(settings::helpAddress(), u"https://norvix.example.org/help/"_s);
+    EXPECT_TRUE(settings::editorCommand().isEmpty());
+    EXPECT_FALSE(settings::windowScale());
+
+    // Quotes are the INI form's: a command keeps its own quotes escaped.
+    writeConf(
+        "[programs]\neditor=\"\\\"/opt/my editor/edit\\\" --new\"\npaint=pinta\n"
+        "[addresses]\nhelp=https://school.example/help\nwebSearch=https://s.example/?a=1,b=%1\n"
+        "[window]\nscale=1.5\n");
+    EXPECT_EQ(settings::editorCommand(), u"\"/opt/my editor/edit\" --new"_s);
+    EXPECT_EQ(settings::paintCommand(), u"pinta"_s);
+    EXPECT_EQ(settings::helpAddress(), u"https://school.example/help"_s);
+    EXPECT_EQ(settings::webSearchAddress(), u"https://s.example/?a=1,b=%1"_s);
+    EXPECT_EQ(settings::windowScale(), 1.5);
+    EXPECT_EQ(settings::downloadAgentName(), u"Norvix"_s); // not in the file: the default
+
+    qputenv("NORVIX_PAINT", "kolourpaint");
+    qputenv("NORVIX_SCALE", "2");
+    EXPECT_EQ(settings::paintCommand(), u"kolourpaint"_s);
+    EXPECT_EQ(settings::windowScale(), 2.0);
+    qunsetenv("NORVIX_PAINT");
+    qunsetenv("NORVIX_SCALE");
+}
+
+TEST_F(SettingsTest, SavingKeepsUnknownKeysAndRemovesEmptiedOnes)
+{
+    const QString path = writeConf("; written by hand\n[programs]\npaint=pinta\neditor=gedit\n"
+                                   "future=kept\n[school]\nroom=3-B\n");
+    SettingsFile file(path);
+    ASSERT_EQ(file.state(), SettingsFile::State::Ok);
+    QString error;
+    ASSERT_TRUE(file.save({{Key::Paint, {}},
+                           {Key::Recorder, u"arecord -f cd"_s},
+                           {Key::HelpAddress, u"https://help.example/"_s}},
+                          false, &error))
+        << error.toStdString();
+
+    const SettingsFile again(path);
+    EXPECT_TRUE(again.value(Key::Paint).isEmpty());
+    EXPECT_EQ(again.value(Key::Editor), u"gedit"_s);
+    EXPECT_EQ(again.value(Key::Recorder), u"arecord -f cd"_s);
+    EXPECT_EQ(settings::helpAddress(), u"https://help.example/"_s);
+    const QString text = QString::fromUtf8(norvix::test::readBytes(path));
+    EXPECT_TRUE(text.contains(u"future=kept"_s)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"[school]"_s) && text.contains(u"room=3-B"_s)) << text.toStdString();
+    EXPECT_FALSE(text.contains(u"paint"_s)) << text.toStdString();
+}
+
+TEST_F(SettingsTest, AMissingFileIsMadeWithItsFolder)
+{
+    SettingsFile file;
+    EXPECT_EQ(file.state(), SettingsFile::State::Missing);
+    ASSERT_TRUE(file.save({{Key::Editor, u"mousepad"_s}}, false, nullptr));
+    EXPECT_EQ(file.state(), SettingsFile::State::Ok);
+    EXPECT_EQ(settings::editorCommand(), u"mousepad"_s);
+}
+
+TEST_F(SettingsTest, ADamagedFileIsReportedAndReplacedOnlyWhenAllowed)
+{
+    const QByteArray cases[] = {
+        QByteArray("[programs]\neditor=gedit\n") + QByteArray("\x81\xff\0garbage", 10),
+        "[programs]\neditor=gedit\nthis line is no setting\n",
+        "[programs\neditor=gedit\n",
+    };
+    for (const QByteArray &damaged : cases) {
+        SCOPED_TRACE(damaged.toStdString());
+        const QString path = writeConf(damaged);
+        SettingsFile file(path);
+        EXPECT_EQ(file.state(), SettingsFile::State::Damaged);
+        EXPECT_FALSE(file.problem().isEmpty());
+        // Its values are not taken.
+        EXPECT_TRUE(settings::editorCommand().isEmpty());
+
+        QString error;
+        EXPECT_FALSE(file.save({{Key::Paint, u"pinta"_s}}, false, &error));
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_EQ(norvix::test::readBytes(path), damaged);
+
+        ASSERT_TRUE(file.save({{Key::Paint, u"pinta"_s}}, true, &error)) << error.toStdString();
+        EXPECT_EQ(norvix::test::readBytes(path + u".damaged"_s), damaged);
+        EXPECT_EQ(SettingsFile(path).value(Key::Paint), u"pinta"_s);
+        QFile::remove(path + u".damaged"_s);
+    }
+}
+
+TEST(LogFile, MessagesGoToTheFileWhichIsRotatedWhenFull)
+{
+    QTemporaryDir dir;
+    qputenv("XDG_STATE_HOME", QFile::encodeName(dir.path()));
+    const QString path = logfile::defaultPath();
+    EXPECT_EQ(path, dir.path() + u"/norvix/norvix.log"_s);
+    const QByteArray old(logfile::rotateSize, 'x');
+    norvix::test::writeFile(dir.path(), u"norvix/norvix.log"_s, old);
+
+    logfile::install(path);
+    qWarning("settings damaged: %s", "line 3");
+    logfile::note(u"loaded file:///b/a.htm"_s);
+    qInstallMessageHandler(nullptr);
+
+    EXPECT_EQ(norvix::test::readBytes(path + u".1"_s), old);
+    const QStringList lines =
+        QString::fromUtf8(norvix::test::readBytes(path)).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2) << lines.join(u'\n').toStdString();
+    EXPECT_TRUE(lines[0].endsWith(u" warning: settings damaged: line 3"_s))
+        << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].endsWith(u" note: loaded file:///b/a.htm"_s)) << lines[1].toStdString();
+}
+
+} // namespace
