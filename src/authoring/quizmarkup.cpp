@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace norvix::authoring {
@@ -13,8 +15,10 @@ namespace {
 constexpr QChar kOpen = u'（';
 constexpr QChar kBar = u'｜';
 constexpr QChar kClose = u'）';
-constexpr QStringView kBeginMarker = u"<!--beginNorvix";
-constexpr QStringView kEndMarker = u"<!--endNorvix";
+// The markers exactly as the blocks below are written: anything else that looks like them
+// (a marker cut short, edited by hand) is page text and stays.
+constexpr QStringView kBeginMarker = u"<!--beginNorvix//-->";
+constexpr QStringView kEndMarker = u"<!--endNorvix//-->";
 
 // The first line follows the text before the block directly and the last line is followed
 // directly by the text after it, so the lines are joined without a final line end.
@@ -141,24 +145,29 @@ QString selectElement(const QString &answer, const QStringList &choices)
     return out + u"</SELECT>"_s;
 }
 
-// Cuts every generated block out of text. A begin marker without an end marker (and its
-// closing ">") after it ends the cutting: from that marker on the text stays as it is and
-// is returned in untouched.
-QString withoutBlocks(QString text, QString *untouched)
+// Cuts every generated block out of text: an end marker with the nearest begin marker before
+// it (the blocks as written hold no marker inside). A marker without its partner is page
+// text and stays. Cutting a block can join the text around it into a new marker, so the
+// search steps back over the joint, and cutting again cuts nothing. Returns the number of
+// blocks cut.
+int cutBlocks(QString &text)
 {
-    untouched->clear();
-    qsizetype begin;
-    while ((begin = text.indexOf(kBeginMarker)) >= 0) {
-        const qsizetype end = text.indexOf(kEndMarker, begin);
-        const qsizetype gt = end < 0 ? -1 : text.indexOf(u'>', end);
-        if (gt < 0) {
-            *untouched = text.mid(begin);
-            text.truncate(begin);
-            break;
+    int cut = 0;
+    qsizetype from = 0;
+    qsizetype end;
+    while ((end = text.indexOf(kEndMarker, from)) >= 0) {
+        const qsizetype begin = end < kBeginMarker.size()
+                                    ? -1
+                                    : text.lastIndexOf(kBeginMarker, end - kBeginMarker.size());
+        if (begin < 0) {
+            from = end + 1;
+            continue;
         }
-        text.remove(begin, gt + 1 - begin);
+        text.remove(begin, end + kEndMarker.size() - begin);
+        ++cut;
+        from = std::max<qsizetype>(0, begin - kEndMarker.size());
     }
-    return text;
+    return cut;
 }
 
 // SELECT elements back to markup, or to blanks of fill.
@@ -290,11 +299,9 @@ QString AddPageScript(const QString &page)
 
 QString RemovePageScript(const QString &page, const QString &fill)
 {
-    if (page.contains(kBeginMarker)) {
-        QString untouched;
-        const QString text = withoutBlocks(page, &untouched);
-        return selectsToMarkup(text, fill) + untouched;
-    }
+    QString text = page;
+    if (cutBlocks(text) > 0)
+        return selectsToMarkup(text, fill);
     if (!fill.isEmpty())
         return markupToBlanks(page, fill);
     return page;

@@ -240,14 +240,25 @@ TEST(RemovePageScript, EdgeCases)
              u"<select><SELECT name=\"x\"><OPTION>first</OPTION><OPTION value=y>y</OPTION>"
              u"<OPTION>z</OPTION></SELECT>"_s,
          QString(), u"<BODY><select>（x｜y｜z）"_s},
-        // A begin marker with no end marker after it: the text from it on stays as it is.
+        // A marker without its partner is page text; the questions after it are the page's.
         {"begin marker without end marker",
          u"<BODY>"_s + head + kSelect2 + u"<!--beginNorvix//-->"_s + kSelect2 + u"tail"_s,
-         QString(), u"<BODY>（2｜1｜2｜3）<!--beginNorvix//-->"_s + kSelect2 + u"tail"_s},
+         QString(), u"<BODY>（2｜1｜2｜3）<!--beginNorvix//-->（2｜1｜2｜3）tail"_s},
         {"end marker without its closing bracket", u"a<!--beginNorvix b<!--endNorvix"_s, QString(),
          u"a<!--beginNorvix b<!--endNorvix"_s},
+        {"markers cut short are no block",
+         u"a<!--beginNorvix-->b<!--endNorvix-->c<!--beginNorvix//->d<!--endNorvix/-->"_s + kSelect2,
+         u"_"_s,
+         u"a<!--beginNorvix-->b<!--endNorvix-->c<!--beginNorvix//->d<!--endNorvix/-->"_s +
+             kSelect2},
+        {"an end marker closes the nearest begin marker",
+         u"<!--beginNorvix//-->x<!--beginNorvix//-->y<!--endNorvix//-->z"_s, QString(),
+         u"<!--beginNorvix//-->xz"_s},
+        {"a marker joined by a cut is cut too",
+         u"a<!--begin<!--beginNorvix//-->y<!--endNorvix//-->Norvix//-->q<!--endNorvix//-->b"_s,
+         QString(), u"ab"_s},
         {"SELECT that cannot be read stays",
-         u"<!--beginNorvix-->x<!--endNorvix-->a<SELECT name=b>"_s, QString(),
+         u"<!--beginNorvix//-->x<!--endNorvix//-->a<SELECT name=b>"_s, QString(),
          u"a<SELECT name=b>"_s},
     };
     for (const Case &c : cases)
