@@ -57,6 +57,53 @@ QStringList keptPieces(const PageLayout &layout)
     return pieces;
 }
 
+// What the editor writes for a page saved without changes, with "保存" or with "ボタン保存".
+QString savedUnchanged(const QString &page, bool buttons)
+{
+    const QString text = normalizeLineEnds(RemovePageScript(normalizeLineEnds(page), QString()));
+    const QString written = writePageLayout(readPageLayout(text));
+    return normalizeLineEnds(buttons ? AddPageScript(written) : written);
+}
+
+// Many more generated pages than the files below, kept in memory.
+const QStringList &manyPages()
+{
+    static const QStringList pages = norvix::test::generatedPages(20000, 1221);
+    return pages;
+}
+
+TEST(PageProperties, SecondSaveWithoutChangesEqualsTheFirst)
+{
+    for (const bool buttons : {false, true}) {
+        for (const QString &page : manyPages()) {
+            // With buttons, the editor takes every SELECT for a question it made, and one
+            // written by hand comes back in the form the editor writes.
+            if (buttons && page.contains(u"<SELECT"_s))
+                continue;
+            const QString first = savedUnchanged(page, buttons);
+            ASSERT_EQ(savedUnchanged(first, buttons).toStdString(), first.toStdString())
+                << (buttons ? "ボタン保存" : "保存") << " of:\n"
+                << page.toStdString();
+        }
+    }
+}
+
+TEST(PageProperties, RemovePageScriptUndoesAddPageScript)
+{
+    // A page with a generated block, or with a SELECT that the removal would take for a
+    // generated question, is outside the promise.
+    int checked = 0;
+    for (const QString &generated : manyPages()) {
+        const QString page = normalizeLineEnds(generated);
+        if (RemovePageScript(page, QString()) != page || page.contains(u"<SELECT"_s))
+            continue;
+        ++checked;
+        ASSERT_EQ(RemovePageScript(AddPageScript(page), QString()).toStdString(),
+                  page.toStdString());
+    }
+    EXPECT_GT(checked, 10000); // the filter must not empty the property
+}
+
 class PageCorpus : public ::testing::Test
 {
 protected:
