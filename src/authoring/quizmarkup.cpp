@@ -19,6 +19,12 @@ constexpr QChar kClose = u'）';
 // (a marker cut short, edited by hand) is page text and stays.
 constexpr QStringView kBeginMarker = u"<!--beginNorvix//-->";
 constexpr QStringView kEndMarker = u"<!--endNorvix//-->";
+// The parts of a generated question.
+constexpr QStringView kSelectStart = u"<SELECT name=\"";
+constexpr QStringView kFirstOption = u"\"><OPTION value=\"?\">?</OPTION>";
+constexpr QStringView kOptionStart = u"<OPTION value=\"";
+constexpr QStringView kOptionEnd = u"</OPTION>";
+constexpr QStringView kSelectEnd = u"</SELECT>";
 
 // The first line follows the text before the block directly and the last line is followed
 // directly by the text after it, so the lines are joined without a final line end.
@@ -139,10 +145,18 @@ QString plainTail()
 // stand, which the reverse conversion relies on.
 QString selectElement(const QString &answer, const QStringList &choices)
 {
-    QString out = u"<SELECT name=\""_s + answer + u"\"><OPTION value=\"?\">?</OPTION>"_s;
-    for (const QString &c : choices)
-        out += u"<OPTION value=\""_s + c + u"\">"_s + c + u"</OPTION>"_s;
-    return out + u"</SELECT>"_s;
+    QString out = kSelectStart.toString();
+    out += answer;
+    out += kFirstOption;
+    for (const QString &c : choices) {
+        out += kOptionStart;
+        out += c;
+        out += u"\">";
+        out += c;
+        out += kOptionEnd;
+    }
+    out += kSelectEnd;
+    return out;
 }
 
 // Cuts every generated block out of text: an end marker with the nearest begin marker before
@@ -170,51 +184,110 @@ int cutBlocks(QString &text)
     return cut;
 }
 
+struct Question
+{
+    QString answer;
+    QStringList choices;
+    qsizetype end = 0; // after "</SELECT>"
+};
+
+// A SELECT exactly as selectElement writes it. Nothing in it is escaped, so an answer or
+// choice may hold quotes and tags: a choice is the value that the option's text repeats.
+bool readGeneratedSelect(QStringView text, qsizetype select, Question &question)
+{
+    if (!text.sliced(select).startsWith(kSelectStart))
+        return false;
+    const qsizetype answerStart = select + kSelectStart.size();
+    const qsizetype answerEnd = text.indexOf(kFirstOption, answerStart);
+    if (answerEnd < 0)
+        return false;
+    question.answer = text.sliced(answerStart, answerEnd - answerStart).toString();
+    question.choices.clear();
+    qsizetype pos = answerEnd + kFirstOption.size();
+    while (!text.sliced(pos).startsWith(kSelectEnd)) {
+        if (!text.sliced(pos).startsWith(kOptionStart))
+            return false;
+        const qsizetype valueStart = pos + kOptionStart.size();
+        qsizetype valueEnd = valueStart;
+        for (;;) {
+            valueEnd = text.indexOf(u"\">", valueEnd);
+            if (valueEnd < 0)
+                return false;
+            const QStringView value = text.sliced(valueStart, valueEnd - valueStart);
+            const QStringView after = text.sliced(valueEnd + 2);
+            if (after.startsWith(value) && after.sliced(value.size()).startsWith(kOptionEnd))
+                break;
+            ++valueEnd;
+        }
+        const qsizetype length = valueEnd - valueStart;
+        question.choices.append(text.sliced(valueStart, length).toString());
+        pos = valueEnd + 2 + length + kOptionEnd.size();
+    }
+    question.end = pos + kSelectEnd.size();
+    return true;
+}
+
+// Any other SELECT: the answer between the first two double quotes, the choices the texts
+// of the options after the first. False when it cannot be read that way either.
+bool readOtherSelect(QStringView text, qsizetype select, Question &question)
+{
+    const qsizetype q1 = text.indexOf(u'"', select);
+    const qsizetype q2 = q1 < 0 ? -1 : text.indexOf(u'"', q1 + 1);
+    const qsizetype firstOption = q2 < 0 ? -1 : text.indexOf(kOptionEnd, q2 + 1);
+    const qsizetype selectEnd = firstOption < 0 ? -1 : text.indexOf(kSelectEnd, firstOption);
+    if (selectEnd < 0)
+        return false;
+    question.answer = text.sliced(q1 + 1, q2 - q1 - 1).toString();
+    question.choices.clear();
+    const qsizetype optionsStart = firstOption + kOptionEnd.size();
+    const QStringView options = text.sliced(optionsStart, selectEnd - optionsStart);
+    qsizetype o = 0;
+    while ((o = options.indexOf(u"<OPTION", o)) >= 0) {
+        // An option in the generated form carries its choice in a quoted value, which may
+        // hold a ">" (an inequality question): its tag ends after that value.
+        qsizetype tagEnd = o;
+        if (options.sliced(o).startsWith(kOptionStart)) {
+            const qsizetype q = options.indexOf(u'"', o + kOptionStart.size());
+            if (q >= 0)
+                tagEnd = q;
+        }
+        const qsizetype gt = options.indexOf(u'>', tagEnd);
+        if (gt < 0)
+            break;
+        qsizetype close = options.indexOf(kOptionEnd, gt + 1);
+        if (close < 0)
+            close = options.size();
+        question.choices.append(options.sliced(gt + 1, close - gt - 1).toString());
+        o = close;
+    }
+    question.end = selectEnd + kSelectEnd.size();
+    return true;
+}
+
 // SELECT elements back to markup, or to blanks of fill.
 QString selectsToMarkup(QStringView text, const QString &fill)
 {
     QString out;
     qsizetype pos = 0;
     qsizetype select;
+    Question question;
     while ((select = text.indexOf(u"<SELECT", pos)) >= 0) {
-        const qsizetype q1 = text.indexOf(u'"', select);
-        const qsizetype q2 = q1 < 0 ? -1 : text.indexOf(u'"', q1 + 1);
-        const qsizetype firstOption = q2 < 0 ? -1 : text.indexOf(u"</OPTION>", q2 + 1);
-        const qsizetype selectEnd = firstOption < 0 ? -1 : text.indexOf(u"</SELECT>", firstOption);
-        if (selectEnd < 0)
+        if (!readGeneratedSelect(text, select, question) &&
+            !readOtherSelect(text, select, question))
             break; // not an element this conversion can read: keep it as it stands
         out += text.sliced(pos, select - pos);
         out += kOpen;
-        const QString answer = text.sliced(q1 + 1, q2 - q1 - 1).toString();
-        const qsizetype optionsStart = firstOption + 9;
-        const QStringView options = text.sliced(optionsStart, selectEnd - optionsStart);
         if (fill.isEmpty()) {
-            out += answer;
-            qsizetype o = 0;
-            while ((o = options.indexOf(u"<OPTION", o)) >= 0) {
-                // A generated option carries its choice in a quoted value, which may hold
-                // a ">" (an inequality question): its tag ends after that value.
-                qsizetype tagEnd = o;
-                if (options.sliced(o).startsWith(u"<OPTION value=\"")) {
-                    const qsizetype q = options.indexOf(u'"', o + 15);
-                    if (q >= 0)
-                        tagEnd = q;
-                }
-                const qsizetype gt = options.indexOf(u'>', tagEnd);
-                if (gt < 0)
-                    break;
-                qsizetype close = options.indexOf(u"</OPTION>", gt + 1);
-                if (close < 0)
-                    close = options.size();
+            out += question.answer;
+            for (const QString &choice : std::as_const(question.choices)) {
                 out += kBar;
-                out += options.sliced(gt + 1, close - gt - 1);
-                o = close;
+                out += choice;
             }
         } else {
-            out += RepeatText(fill, platform::sjisWidth(answer));
+            out += RepeatText(fill, platform::sjisWidth(question.answer));
         }
         out += kClose;
-        pos = selectEnd + 9;
+        pos = question.end;
     }
     out += text.sliced(pos);
     return out;
@@ -271,7 +344,10 @@ QString AddPageScript(const QString &page)
         }
         const QStringView content = body.sliced(open + 1, close - open - 1);
         pos = close + 1;
-        if (!content.contains(kBar)) {
+        // A question holding a marker of the blocks would break them when it is removed
+        // again: it stays text.
+        if (!content.contains(kBar) || content.contains(kBeginMarker) ||
+            content.contains(kEndMarker)) {
             converted += kOpen;
             converted += content;
             converted += kClose;

@@ -92,6 +92,8 @@ const QStringList kHostile = {
     u"\r"_s,
     u"\r\n"_s,
     u"（a｜b）"_s,
+    u"（a\"b｜\">｜</OPTION>）"_s,
+    u"（<!--endNorvix//-->｜x）"_s,
     u"<SELECT name=\"q\"><OPTION value=\"?\">?</OPTION></SELECT>"_s,
 };
 

@@ -191,12 +191,33 @@ TEST(RemovePageScript, UndoesAddPageScriptExactly)
         u"<HTML>前（a｜b）<BODY>後（a｜b）</BODY>（c｜d）</HTML>"_s,
         u"no body at all （a｜b）"_s,
         kHead + u"3（>｜<｜=｜>）2、（<br>｜<br>｜</P>）</BODY>"_s,
+        // Nothing is escaped: quotes and option tags in answers and choices.
+        kHead + u"（a\"b｜a\"b｜\"><OPTION｜</OPTION></SELECT>）（\"｜\"）</BODY>"_s,
+        // A question holding a block's marker stays text.
+        kHead + u"（<!--endNorvix//-->｜x）（y｜<!--beginNorvix//-->）</BODY>"_s,
     };
     // Random pages over the characters that matter to the conversion.
-    const QStringList pieces = {u"（"_s,   u"）"_s,      u"｜"_s,      u"あ"_s,  u"x"_s, u" "_s,
-                                u"\r\n"_s, u"</BODY>"_s, u"</body>"_s, u"<P>"_s, u">"_s, u"１"_s};
+    const QStringList pieces = {u"（"_s,
+                                u"）"_s,
+                                u"｜"_s,
+                                u"あ"_s,
+                                u"x"_s,
+                                u" "_s,
+                                u"\r\n"_s,
+                                u"</BODY>"_s,
+                                u"</body>"_s,
+                                u"<P>"_s,
+                                u">"_s,
+                                u"１"_s,
+                                u"\""_s,
+                                u"\">"_s,
+                                u"<OPTION"_s,
+                                u"</OPTION>"_s,
+                                u"</SELECT>"_s,
+                                u"<!--beginNorvix//-->"_s,
+                                u"<!--endNorvix//-->"_s};
     QRandomGenerator random(20261221);
-    for (int n = 0; n < 300; ++n) {
+    for (int n = 0; n < 3000; ++n) {
         QString page = kHead;
         const int length = random.bounded(40);
         for (int i = 0; i < length; ++i)
@@ -204,6 +225,8 @@ TEST(RemovePageScript, UndoesAddPageScriptExactly)
         pages << page;
     }
     for (const QString &page : pages) {
+        if (RemovePageScript(page, QString()) != page)
+            continue; // it holds a generated block
         const QString added = AddPageScript(page);
         EXPECT_EQ(RemovePageScript(added, QString()), page) << page.toStdString();
         // Saved twice with buttons: the editor removes the first pair before the second save.
