@@ -258,10 +258,11 @@ QString buildTitle(const QString &prefix, const QString &main, const QString &se
                    const QString &help)
 {
     QString title = prefix;
-    if (!main.isEmpty())
-        title += EscapeTitle(trimTrailingBlanks(main));
-    if (!second.isEmpty())
-        title += u'#' + EscapeTitle(trimTrailingBlanks(second));
+    title += EscapeTitle(trimTrailingBlanks(main));
+    // A second line of blanks alone would leave a bare "#" that reads back as no line.
+    const QString secondLine = trimTrailingBlanks(second);
+    if (!secondLine.isEmpty())
+        title += u'#' + EscapeTitle(secondLine);
     if (!help.isEmpty())
         title += u'?' + EscapeTitle(help);
     return title;
