@@ -193,6 +193,8 @@ struct Question
 
 // A SELECT exactly as selectElement writes it. Nothing in it is escaped, so an answer or
 // choice may hold quotes and tags: a choice is the value that the option's text repeats.
+// An answer or choice with a bar or a closing parenthesis was not made from markup (it
+// would not read back as the same question).
 bool readGeneratedSelect(QStringView text, qsizetype select, Question &question)
 {
     if (!text.sliced(select).startsWith(kSelectStart))
@@ -201,7 +203,12 @@ bool readGeneratedSelect(QStringView text, qsizetype select, Question &question)
     const qsizetype answerEnd = text.indexOf(kFirstOption, answerStart);
     if (answerEnd < 0)
         return false;
+    const auto fromMarkup = [](QStringView part) {
+        return !part.contains(kBar) && !part.contains(kClose);
+    };
     question.answer = text.sliced(answerStart, answerEnd - answerStart).toString();
+    if (!fromMarkup(question.answer))
+        return false;
     question.choices.clear();
     qsizetype pos = answerEnd + kFirstOption.size();
     while (!text.sliced(pos).startsWith(kSelectEnd)) {
@@ -220,61 +227,30 @@ bool readGeneratedSelect(QStringView text, qsizetype select, Question &question)
             ++valueEnd;
         }
         const qsizetype length = valueEnd - valueStart;
+        if (!fromMarkup(text.sliced(valueStart, length)))
+            return false;
         question.choices.append(text.sliced(valueStart, length).toString());
         pos = valueEnd + 2 + length + kOptionEnd.size();
     }
     question.end = pos + kSelectEnd.size();
-    return true;
+    return !question.choices.isEmpty(); // markup always has one
 }
 
-// Any other SELECT: the answer between the first two double quotes, the choices the texts
-// of the options after the first. False when it cannot be read that way either.
-bool readOtherSelect(QStringView text, qsizetype select, Question &question)
-{
-    const qsizetype q1 = text.indexOf(u'"', select);
-    const qsizetype q2 = q1 < 0 ? -1 : text.indexOf(u'"', q1 + 1);
-    const qsizetype firstOption = q2 < 0 ? -1 : text.indexOf(kOptionEnd, q2 + 1);
-    const qsizetype selectEnd = firstOption < 0 ? -1 : text.indexOf(kSelectEnd, firstOption);
-    if (selectEnd < 0)
-        return false;
-    question.answer = text.sliced(q1 + 1, q2 - q1 - 1).toString();
-    question.choices.clear();
-    const qsizetype optionsStart = firstOption + kOptionEnd.size();
-    const QStringView options = text.sliced(optionsStart, selectEnd - optionsStart);
-    qsizetype o = 0;
-    while ((o = options.indexOf(u"<OPTION", o)) >= 0) {
-        // An option in the generated form carries its choice in a quoted value, which may
-        // hold a ">" (an inequality question): its tag ends after that value.
-        qsizetype tagEnd = o;
-        if (options.sliced(o).startsWith(kOptionStart)) {
-            const qsizetype q = options.indexOf(u'"', o + kOptionStart.size());
-            if (q >= 0)
-                tagEnd = q;
-        }
-        const qsizetype gt = options.indexOf(u'>', tagEnd);
-        if (gt < 0)
-            break;
-        qsizetype close = options.indexOf(kOptionEnd, gt + 1);
-        if (close < 0)
-            close = options.size();
-        question.choices.append(options.sliced(gt + 1, close - gt - 1).toString());
-        o = close;
-    }
-    question.end = selectEnd + kSelectEnd.size();
-    return true;
-}
-
-// SELECT elements back to markup, or to blanks of fill.
+// The generated SELECT elements back to markup, or to blanks of fill. A SELECT of any
+// other form is the page's own (written or changed by hand) and stays as it stands: read
+// as a question, it would come back from the next "ボタン保存" as one the page never had.
 QString selectsToMarkup(QStringView text, const QString &fill)
 {
     QString out;
     qsizetype pos = 0;
     qsizetype select;
     Question question;
-    while ((select = text.indexOf(u"<SELECT", pos)) >= 0) {
-        if (!readGeneratedSelect(text, select, question) &&
-            !readOtherSelect(text, select, question))
-            break; // not an element this conversion can read: keep it as it stands
+    while ((select = text.indexOf(kSelectStart, pos)) >= 0) {
+        if (!readGeneratedSelect(text, select, question)) {
+            out += text.sliced(pos, select + 1 - pos);
+            pos = select + 1;
+            continue;
+        }
         out += text.sliced(pos, select - pos);
         out += kOpen;
         if (fill.isEmpty()) {

@@ -110,9 +110,9 @@ TEST(PageProperties, SecondSaveWithoutChangesEqualsTheFirst)
 {
     for (const bool buttons : {false, true}) {
         for (const QString &page : manyPages()) {
-            // With buttons, the editor takes every SELECT for a question it made, and one
-            // written by hand comes back in the form the editor writes.
-            if (buttons && page.contains(u"<SELECT"_s))
+            // A question in the generated form without its blocks counts as one from the
+            // second "ボタン保存" on.
+            if (buttons && page.contains(u"<OPTION value=\"?\">?</OPTION>"_s))
                 continue;
             const QString first = savedUnchanged(page, buttons);
             ASSERT_EQ(savedUnchanged(first, buttons).toStdString(), first.toStdString())
@@ -124,12 +124,13 @@ TEST(PageProperties, SecondSaveWithoutChangesEqualsTheFirst)
 
 TEST(PageProperties, RemovePageScriptUndoesAddPageScript)
 {
-    // A page with a generated block, or with a SELECT that the removal would take for a
-    // generated question, is outside the promise.
+    // A page with a generated block, or with a question in the generated form that the
+    // removal turns into markup, is outside the promise.
     int checked = 0;
     for (const QString &generated : manyPages()) {
         const QString page = normalizeLineEnds(generated);
-        if (RemovePageScript(page, QString()) != page || page.contains(u"<SELECT"_s))
+        if (RemovePageScript(page, QString()) != page ||
+            page.contains(u"<OPTION value=\"?\">?</OPTION>"_s))
             continue;
         ++checked;
         ASSERT_EQ(RemovePageScript(AddPageScript(page), QString()).toStdString(),

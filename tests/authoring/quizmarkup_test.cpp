@@ -258,11 +258,19 @@ TEST(RemovePageScript, EdgeCases)
     const Case cases[] = {
         {"no blocks, no fill: unchanged", u"<BODY>"_s + kSelect2 + u"（a｜b）"_s, QString(),
          u"<BODY>"_s + kSelect2 + u"（a｜b）"_s},
-        {"hand-written SELECT beside generated blocks",
+        // Only the form AddPageScript writes is a question: the page's own SELECTs stay.
+        {"hand-written SELECTs beside generated blocks",
          u"<BODY>"_s + head +
              u"<select><SELECT name=\"x\"><OPTION>first</OPTION><OPTION value=y>y</OPTION>"
-             u"<OPTION>z</OPTION></SELECT>"_s,
-         QString(), u"<BODY><select>（x｜y｜z）"_s},
+             u"</SELECT><SELECT name=\"q\"><OPTION value=\"?\">?</OPTION></SELECT>"
+             u"<SELECT name=\"a\"><OPTION value=\"?\">?</OPTION><OPTION value=\"b｜c\">b｜c"
+             u"</OPTION></SELECT>"_s +
+             kSelect2,
+         QString(),
+         u"<BODY><select><SELECT name=\"x\"><OPTION>first</OPTION><OPTION value=y>y</OPTION>"
+         u"</SELECT><SELECT name=\"q\"><OPTION value=\"?\">?</OPTION></SELECT>"
+         u"<SELECT name=\"a\"><OPTION value=\"?\">?</OPTION><OPTION value=\"b｜c\">b｜c"
+         u"</OPTION></SELECT>（2｜1｜2｜3）"_s},
         // A marker without its partner is page text; the questions after it are the page's.
         {"begin marker without end marker",
          u"<BODY>"_s + head + kSelect2 + u"<!--beginNorvix//-->"_s + kSelect2 + u"tail"_s,
