@@ -57,13 +57,84 @@ bool readElement(const QString &text, qsizetype open, QStringView closingName, E
     return true;
 }
 
+bool isBlank(QChar c)
+{
+    return c == u' ' || c == u'\t';
+}
+
+bool startsTagAfterAngle(QChar c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'/' || c == u'!' ||
+           c == u'?';
+}
+
+// The content's lines joined without a space, as the browser's text reads them, but where
+// nothing joined may turn into markup the page did not have: a line end inside a tag or a
+// comment, or between a "<" and what would make it a tag ("if a <" + "b then"), becomes a
+// space, as the browser takes it. Otherwise "<" + "P>" would open a paragraph on the next
+// save, "<IMG" + "src" would lose the picture, and "-" + "->" would end a comment early.
+QString joinLines(QStringView content)
+{
+    enum class Inside { Text, Tag, Comment };
+    Inside inside = Inside::Text;
+    QChar quote;
+    QString out;
+    out.reserve(content.size());
+    for (qsizetype i = 0; i < content.size(); ++i) {
+        const QChar c = content[i];
+        if (c == u'\r' || c == u'\n') {
+            qsizetype next = i;
+            while (next < content.size() && (content[next] == u'\r' || content[next] == u'\n'))
+                ++next;
+            if (next < content.size() && !out.isEmpty()) {
+                const QChar after = content[next];
+                const bool blankBeside = isBlank(out.back()) || isBlank(after);
+                const bool makesTag = out.endsWith(u'<') && startsTagAfterAngle(after);
+                if (inside == Inside::Text ? makesTag : !blankBeside)
+                    out += u' ';
+            }
+            i = next - 1;
+            continue;
+        }
+        out += c;
+        switch (inside) {
+        case Inside::Text:
+            if (c == u'<' && i + 1 < content.size()) {
+                if (content.sliced(i).startsWith(u"<!--")) {
+                    inside = Inside::Comment;
+                    out += u"!--"_s;
+                    i += 3;
+                } else if (startsTagAfterAngle(content[i + 1])) {
+                    inside = Inside::Tag;
+                }
+            }
+            break;
+        case Inside::Tag:
+            if (!quote.isNull()) {
+                if (c == quote)
+                    quote = QChar();
+            } else if (c == u'"' || c == u'\'') {
+                quote = c;
+            } else if (c == u'>') {
+                inside = Inside::Text;
+            }
+            break;
+        case Inside::Comment:
+            if (c == u'>' && out.endsWith(u"-->"))
+                inside = Inside::Text;
+            break;
+        }
+    }
+    return out;
+}
+
 // A paragraph or DIV content as the editor shows it: the file's lines joined, one line per
 // "<BR>".
-QString contentToField(QString content)
+QString contentToField(QStringView content)
 {
-    content.remove(u"\r\n"_s);
-    content.replace(u"<BR>"_s, u"\r\n"_s);
-    return content;
+    QString field = joinLines(content);
+    field.replace(u"<BR>"_s, u"\r\n"_s);
+    return field;
 }
 
 QString fieldToContent(QString field)
@@ -187,10 +258,11 @@ QString buildTitle(const QString &prefix, const QString &main, const QString &se
                    const QString &help)
 {
     QString title = prefix;
-    if (!main.isEmpty())
-        title += EscapeTitle(trimTrailingBlanks(main));
-    if (!second.isEmpty())
-        title += u'#' + EscapeTitle(trimTrailingBlanks(second));
+    title += EscapeTitle(trimTrailingBlanks(main));
+    // A second line of blanks alone would leave a bare "#" that reads back as no line.
+    const QString secondLine = trimTrailingBlanks(second);
+    if (!secondLine.isEmpty())
+        title += u'#' + EscapeTitle(secondLine);
     if (!help.isEmpty())
         title += u'?' + EscapeTitle(help);
     return title;
@@ -311,7 +383,8 @@ PageLayout readPageLayout(const QString &text, const QString &folder)
             f.Edit2 = trimTrailingLineEnds(r.sliced(param, embed - param));
             f.Edit3 = r.sliced(embed, objectEnd + 9 - embed);
             const QString textAfter = r.sliced(objectEnd + 9, divClose - objectEnd - 9);
-            f.Memo3 = contentToField(textBefore + textAfter);
+            // A line end between the two keeps their joint from making a tag.
+            f.Memo3 = contentToField(textBefore + u"\r\n"_s + textAfter);
             const qsizetype closeGt = r.indexOf(u'>', divClose);
             pos = closeGt >= 0 ? closeGt + 1 : divClose + 5;
         }

@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace norvix::authoring {
@@ -13,8 +15,16 @@ namespace {
 constexpr QChar kOpen = u'（';
 constexpr QChar kBar = u'｜';
 constexpr QChar kClose = u'）';
-constexpr QStringView kBeginMarker = u"<!--beginNorvix";
-constexpr QStringView kEndMarker = u"<!--endNorvix";
+// The markers exactly as the blocks below are written: anything else that looks like them
+// (a marker cut short, edited by hand) is page text and stays.
+constexpr QStringView kBeginMarker = u"<!--beginNorvix//-->";
+constexpr QStringView kEndMarker = u"<!--endNorvix//-->";
+// The parts of a generated question.
+constexpr QStringView kSelectStart = u"<SELECT name=\"";
+constexpr QStringView kFirstOption = u"\"><OPTION value=\"?\">?</OPTION>";
+constexpr QStringView kOptionStart = u"<OPTION value=\"";
+constexpr QStringView kOptionEnd = u"</OPTION>";
+constexpr QStringView kSelectEnd = u"</SELECT>";
 
 // The first line follows the text before the block directly and the last line is followed
 // directly by the text after it, so the lines are joined without a final line end.
@@ -135,77 +145,125 @@ QString plainTail()
 // stand, which the reverse conversion relies on.
 QString selectElement(const QString &answer, const QStringList &choices)
 {
-    QString out = u"<SELECT name=\""_s + answer + u"\"><OPTION value=\"?\">?</OPTION>"_s;
-    for (const QString &c : choices)
-        out += u"<OPTION value=\""_s + c + u"\">"_s + c + u"</OPTION>"_s;
-    return out + u"</SELECT>"_s;
-}
-
-// Cuts every generated block out of text. A begin marker without an end marker (and its
-// closing ">") after it ends the cutting: from that marker on the text stays as it is and
-// is returned in untouched.
-QString withoutBlocks(QString text, QString *untouched)
-{
-    untouched->clear();
-    qsizetype begin;
-    while ((begin = text.indexOf(kBeginMarker)) >= 0) {
-        const qsizetype end = text.indexOf(kEndMarker, begin);
-        const qsizetype gt = end < 0 ? -1 : text.indexOf(u'>', end);
-        if (gt < 0) {
-            *untouched = text.mid(begin);
-            text.truncate(begin);
-            break;
-        }
-        text.remove(begin, gt + 1 - begin);
+    QString out = kSelectStart.toString();
+    out += answer;
+    out += kFirstOption;
+    for (const QString &c : choices) {
+        out += kOptionStart;
+        out += c;
+        out += u"\">";
+        out += c;
+        out += kOptionEnd;
     }
-    return text;
+    out += kSelectEnd;
+    return out;
 }
 
-// SELECT elements back to markup, or to blanks of fill.
+// Cuts every generated block out of text: an end marker with the nearest begin marker before
+// it (the blocks as written hold no marker inside). A marker without its partner is page
+// text and stays. Cutting a block can join the text around it into a new marker, so the
+// search steps back over the joint, and cutting again cuts nothing. Returns the number of
+// blocks cut.
+int cutBlocks(QString &text)
+{
+    int cut = 0;
+    qsizetype from = 0;
+    qsizetype end;
+    while ((end = text.indexOf(kEndMarker, from)) >= 0) {
+        const qsizetype begin = end < kBeginMarker.size()
+                                    ? -1
+                                    : text.lastIndexOf(kBeginMarker, end - kBeginMarker.size());
+        if (begin < 0) {
+            from = end + 1;
+            continue;
+        }
+        text.remove(begin, end + kEndMarker.size() - begin);
+        ++cut;
+        from = std::max<qsizetype>(0, begin - kEndMarker.size());
+    }
+    return cut;
+}
+
+struct Question
+{
+    QString answer;
+    QStringList choices;
+    qsizetype end = 0; // after "</SELECT>"
+};
+
+// A SELECT exactly as selectElement writes it. Nothing in it is escaped, so an answer or
+// choice may hold quotes and tags: a choice is the value that the option's text repeats.
+// An answer or choice with a bar or a closing parenthesis was not made from markup (it
+// would not read back as the same question).
+bool readGeneratedSelect(QStringView text, qsizetype select, Question &question)
+{
+    if (!text.sliced(select).startsWith(kSelectStart))
+        return false;
+    const qsizetype answerStart = select + kSelectStart.size();
+    const qsizetype answerEnd = text.indexOf(kFirstOption, answerStart);
+    if (answerEnd < 0)
+        return false;
+    const auto fromMarkup = [](QStringView part) {
+        return !part.contains(kBar) && !part.contains(kClose);
+    };
+    question.answer = text.sliced(answerStart, answerEnd - answerStart).toString();
+    if (!fromMarkup(question.answer))
+        return false;
+    question.choices.clear();
+    qsizetype pos = answerEnd + kFirstOption.size();
+    while (!text.sliced(pos).startsWith(kSelectEnd)) {
+        if (!text.sliced(pos).startsWith(kOptionStart))
+            return false;
+        const qsizetype valueStart = pos + kOptionStart.size();
+        qsizetype valueEnd = valueStart;
+        for (;;) {
+            valueEnd = text.indexOf(u"\">", valueEnd);
+            if (valueEnd < 0)
+                return false;
+            const QStringView value = text.sliced(valueStart, valueEnd - valueStart);
+            const QStringView after = text.sliced(valueEnd + 2);
+            if (after.startsWith(value) && after.sliced(value.size()).startsWith(kOptionEnd))
+                break;
+            ++valueEnd;
+        }
+        const qsizetype length = valueEnd - valueStart;
+        if (!fromMarkup(text.sliced(valueStart, length)))
+            return false;
+        question.choices.append(text.sliced(valueStart, length).toString());
+        pos = valueEnd + 2 + length + kOptionEnd.size();
+    }
+    question.end = pos + kSelectEnd.size();
+    return !question.choices.isEmpty(); // markup always has one
+}
+
+// The generated SELECT elements back to markup, or to blanks of fill. A SELECT of any
+// other form is the page's own (written or changed by hand) and stays as it stands: read
+// as a question, it would come back from the next "ボタン保存" as one the page never had.
 QString selectsToMarkup(QStringView text, const QString &fill)
 {
     QString out;
     qsizetype pos = 0;
     qsizetype select;
-    while ((select = text.indexOf(u"<SELECT", pos)) >= 0) {
-        const qsizetype q1 = text.indexOf(u'"', select);
-        const qsizetype q2 = q1 < 0 ? -1 : text.indexOf(u'"', q1 + 1);
-        const qsizetype firstOption = q2 < 0 ? -1 : text.indexOf(u"</OPTION>", q2 + 1);
-        const qsizetype selectEnd = firstOption < 0 ? -1 : text.indexOf(u"</SELECT>", firstOption);
-        if (selectEnd < 0)
-            break; // not an element this conversion can read: keep it as it stands
+    Question question;
+    while ((select = text.indexOf(kSelectStart, pos)) >= 0) {
+        if (!readGeneratedSelect(text, select, question)) {
+            out += text.sliced(pos, select + 1 - pos);
+            pos = select + 1;
+            continue;
+        }
         out += text.sliced(pos, select - pos);
         out += kOpen;
-        const QString answer = text.sliced(q1 + 1, q2 - q1 - 1).toString();
-        const qsizetype optionsStart = firstOption + 9;
-        const QStringView options = text.sliced(optionsStart, selectEnd - optionsStart);
         if (fill.isEmpty()) {
-            out += answer;
-            qsizetype o = 0;
-            while ((o = options.indexOf(u"<OPTION", o)) >= 0) {
-                // A generated option carries its choice in a quoted value, which may hold
-                // a ">" (an inequality question): its tag ends after that value.
-                qsizetype tagEnd = o;
-                if (options.sliced(o).startsWith(u"<OPTION value=\"")) {
-                    const qsizetype q = options.indexOf(u'"', o + 15);
-                    if (q >= 0)
-                        tagEnd = q;
-                }
-                const qsizetype gt = options.indexOf(u'>', tagEnd);
-                if (gt < 0)
-                    break;
-                qsizetype close = options.indexOf(u"</OPTION>", gt + 1);
-                if (close < 0)
-                    close = options.size();
+            out += question.answer;
+            for (const QString &choice : std::as_const(question.choices)) {
                 out += kBar;
-                out += options.sliced(gt + 1, close - gt - 1);
-                o = close;
+                out += choice;
             }
         } else {
-            out += RepeatText(fill, platform::sjisWidth(answer));
+            out += RepeatText(fill, platform::sjisWidth(question.answer));
         }
         out += kClose;
-        pos = selectEnd + 9;
+        pos = question.end;
     }
     out += text.sliced(pos);
     return out;
@@ -262,7 +320,10 @@ QString AddPageScript(const QString &page)
         }
         const QStringView content = body.sliced(open + 1, close - open - 1);
         pos = close + 1;
-        if (!content.contains(kBar)) {
+        // A question holding a marker of the blocks would break them when it is removed
+        // again: it stays text.
+        if (!content.contains(kBar) || content.contains(kBeginMarker) ||
+            content.contains(kEndMarker)) {
             converted += kOpen;
             converted += content;
             converted += kClose;
@@ -290,11 +351,9 @@ QString AddPageScript(const QString &page)
 
 QString RemovePageScript(const QString &page, const QString &fill)
 {
-    if (page.contains(kBeginMarker)) {
-        QString untouched;
-        const QString text = withoutBlocks(page, &untouched);
-        return selectsToMarkup(text, fill) + untouched;
-    }
+    QString text = page;
+    if (cutBlocks(text) > 0)
+        return selectsToMarkup(text, fill);
     if (!fill.isEmpty())
         return markupToBlanks(page, fill);
     return page;

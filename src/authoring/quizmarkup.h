@@ -11,9 +11,10 @@ namespace norvix::authoring {
 // button when the page has no question). A text without "<BODY" comes back unchanged.
 QString AddPageScript(const QString &page);
 
-// With an empty fill: the generated blocks removed and the SELECT elements turned back into
-// quiz markup. With a fill: the blocks removed and every question turned into a blank of
-// one fill per Shift_JIS byte of its answer (also for markup never converted).
+// With an empty fill: the generated blocks removed and the SELECT elements in the form
+// AddPageScript writes turned back into quiz markup (any other SELECT stays). With a fill:
+// the blocks removed and every question turned into a blank of one fill per Shift_JIS byte
+// of its answer (also for markup never converted).
 QString RemovePageScript(const QString &page, const QString &fill);
 
 // text repeated count times; empty for a count of 0 or less.

@@ -43,14 +43,71 @@ const QStringList kHandWritten = {
     u"<HTML>\r<TITLE>混在</TITLE>\r\n<BODY>\n<P>CR\rだけ</P>\r\n</BODY>\r</HTML>"_s,
     // A quiz page in markup, and a title with angle brackets.
     u"<HTML><TITLE>a&lt;b&gt;c</TITLE><BODY><P>1+1=（2｜1｜2｜3）</P><P>（注意）</P></BODY></HTML>"_s,
+    // Tags split over lines and stray "<": joining the lines must make no tag of them.
+    u"<HTML><TITLE>分割</TITLE><BODY><P>if a <\nb then</P><P>A<\nP>\n<P><IMG\nsrc=\"s.jpg\"></P>"
+    u"<P>x </\nP> y<\n/P> z<B\nR>w</P><P>3<4 and 5 < 6 <<</P></BODY></HTML>"_s,
+    // Generated markers cut short or alone, and a comment never closed.
+    u"<HTML><TITLE>印</TITLE><BODY><!--beginNorvix\n<P>間の文</P>\n<!--endNorvix\n"
+    u"<P>後の文</P><!--endNorvix//-->残る<!--beginNorvix//-->\n<P>最後</P><!-- 閉じない\n"_s,
+    // Every element of the layout without its closing tag, lone CRs for line ends.
+    u"<HTML><HEAD><TITLE>題名\r<BODY>\r<!--メモ--><P>\r<H1>見出し\r<H2>小見出し\r"
+    u"<P><IMG src=\"a.jpg\">\r<P>文\r<DIV><OBJECT classid=\"CLSID:D467AA06-E4F1-454C-B08C-"
+    u"916996C09579\">\r<PARAM name=\"URL\" value=\"p.mwx\">\r<EMBED src=\"p.mwx\"></EMBED>"
+    u"</OBJECT>\r作品\r"_s,
+};
+
+// Pieces a careless or hostile page holds: split and stray "<", comments and generated
+// markers cut short, elements of the layout without their closing tags.
+const QStringList kHostile = {
+    u"if a <\nb then"_s,
+    u"A<\nP>"_s,
+    u"<\n/P>"_s,
+    u"</\nP>"_s,
+    u"<IMG\nsrc=\"h.jpg\">"_s,
+    u"<B\nR>"_s,
+    u"<"_s,
+    u"a < b <"_s,
+    u"<<P>"_s,
+    u"<!-- 閉じない"_s,
+    u"<!--"_s,
+    u"-->"_s,
+    u"<!-- a -\n-> b -->"_s,
+    u"<!--beginNorvix"_s,
+    u"<!--endNorvix"_s,
+    u"<!--beginNorvix//-->"_s,
+    u"<!--endNorvix//-->"_s,
+    u"<!--beginNorvix/\n/-->"_s,
+    u"<!--beginNorvix-->"_s,
+    u"<H1>閉じない"_s,
+    u"<H2>閉じない"_s,
+    u"<P>閉じない"_s,
+    u"<DIV>閉じない"_s,
+    u"<TITLE>閉じない"_s,
+    u"<!--メモ--><P>"_s,
+    u"<DIV><OBJECT classid=\"CLSID:D467AA06-E4F1-454C-B08C-916996C09579\"><PARAM>"_s,
+    u"</P>"_s,
+    u"</H1>"_s,
+    u"</DIV>"_s,
+    u"<BR>"_s,
+    u"\r"_s,
+    u"\r\n"_s,
+    u"（a｜b）"_s,
+    u"（a\"b｜\">｜</OPTION>）"_s,
+    u"（<!--endNorvix//-->｜x）"_s,
+    u"<SELECT name=\"q\"><OPTION value=\"?\">?</OPTION></SELECT>"_s,
 };
 
 // One element of a generated page, with words that make each page's text distinct.
 QString element(QRandomGenerator &random, int n)
 {
     const QString w = u"語%1"_s.arg(n);
-    const QString nl = random.bounded(2) ? u"\n"_s : QString();
-    switch (random.bounded(21)) {
+    static const QString lineEnds[] = {QString(), u"\n"_s, u"\r\n"_s, u"\r"_s};
+    const QString nl = lineEnds[random.bounded(4)];
+    switch (random.bounded(23)) {
+    case 21:
+        return kHostile.at(random.bounded(int(kHostile.size()))) + nl;
+    case 22:
+        return u"<P>"_s + w + kHostile.at(random.bounded(int(kHostile.size()))) + u"</P>"_s + nl;
     case 0:
         return u"<!--メモ"_s + w + u"--><P></P>"_s + nl;
     case 1:
@@ -125,8 +182,13 @@ QString generatedPage(QRandomGenerator &random)
     if (random.bounded(5) != 0)
         page += random.bounded(2) ? u"<BODY>\n"_s : u"<body bgcolor=\"white\">"_s;
     const int count = random.bounded(10);
-    for (int i = 0; i < count; ++i)
-        page += element(random, i);
+    for (int i = 0; i < count; ++i) {
+        QString piece = element(random, i);
+        // A line end anywhere, inside a tag name, an attribute or a marker too.
+        if (!piece.isEmpty() && random.bounded(4) == 0)
+            piece.insert(random.bounded(int(piece.size())), random.bounded(2) ? u"\n"_s : u"\r"_s);
+        page += piece;
+    }
     if (random.bounded(5) != 0)
         page += u"</BODY>\n</HTML>\n"_s;
     return page;
@@ -141,6 +203,15 @@ void writeIn(const QString &folder, const QString &name, QString text, TextEncod
 }
 
 } // namespace
+
+QStringList generatedPages(int count, quint32 seed)
+{
+    QRandomGenerator random(seed);
+    QStringList pages;
+    for (int i = 0; i < count; ++i)
+        pages.append(generatedPage(random));
+    return pages;
+}
 
 QStringList writePageCorpus(const QString &folder)
 {
@@ -163,10 +234,10 @@ QStringList writePageCorpus(const QString &folder)
             names.append(name);
         }
     }
-    QRandomGenerator random(20261221);
-    for (int i = 0; i < 300; ++i) {
+    const QStringList pages = generatedPages(300, 20261221);
+    for (qsizetype i = 0; i < pages.size(); ++i) {
         const QString name = u"gen%1.htm"_s.arg(i);
-        writeIn(folder, name, generatedPage(random), encodings[i % 3]);
+        writeIn(folder, name, pages.at(i), encodings[i % 3]);
         names.append(name);
     }
     return names;

@@ -8,6 +8,7 @@
 #include "platform/textcodec.h"
 #include "support/testsupport.h"
 
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -55,6 +56,108 @@ QStringList keptPieces(const PageLayout &layout)
     pieces.append(layout.beforeObject);
     pieces.append(layout.rest);
     return pieces;
+}
+
+// What the editor writes for a page saved without changes, with "保存" or with "ボタン保存".
+QString savedUnchanged(const QString &page, bool buttons)
+{
+    const QString text = normalizeLineEnds(RemovePageScript(normalizeLineEnds(page), QString()));
+    const QString written = writePageLayout(readPageLayout(text));
+    return normalizeLineEnds(buttons ? AddPageScript(written) : written);
+}
+
+// Pages of random pieces of markup, most of them no page at all.
+QStringList markupSoup(int count)
+{
+    static const QStringList pieces = {
+        u"<"_s,           u">"_s,      u"/"_s,      u"P"_s,
+        u"p"_s,           u"H1"_s,     u"H2"_s,     u"DIV"_s,
+        u"BODY"_s,        u"TITLE"_s,  u"HEAD"_s,   u"!--"_s,
+        u"--"_s,          u"-"_s,      u"\r"_s,     u"\n"_s,
+        u"\r\n"_s,        u"\""_s,     u"'"_s,      u" "_s,
+        u"x"_s,           u"語"_s,     u"BR"_s,     u"OBJECT"_s,
+        u"PARAM"_s,       u"EMBED"_s,  u"src="_s,   u"beginNorvix//"_s,
+        u"endNorvix//"_s, u"（"_s,     u"｜"_s,     u"）"_s,
+        u"<P>"_s,         u"</P>"_s,   u"<BODY>"_s, u"D467AA06-E4F1-454C-B08C-916996C09579"_s,
+        u"</OBJECT>"_s,   u"</DIV>"_s, u"?"_s,      u"#"_s};
+    QRandomGenerator random(4242);
+    QStringList pages;
+    for (int n = 0; n < count; ++n) {
+        QString page;
+        const int length = random.bounded(60);
+        for (int i = 0; i < length; ++i)
+            page += pieces.at(random.bounded(int(pieces.size())));
+        pages.append(page);
+    }
+    return pages;
+}
+
+// Many more generated pages than the files below, kept in memory.
+const QStringList &generatedPages()
+{
+    static const QStringList pages = norvix::test::generatedPages(20000, 1221);
+    return pages;
+}
+
+// Those and the markup soup.
+const QStringList &manyPages()
+{
+    static const QStringList pages = generatedPages() + markupSoup(50000);
+    return pages;
+}
+
+TEST(PageProperties, SecondSaveWithoutChangesEqualsTheFirst)
+{
+    for (const bool buttons : {false, true}) {
+        for (const QString &page : manyPages()) {
+            // A question in the generated form without its blocks counts as one from the
+            // second "ボタン保存" on.
+            if (buttons && page.contains(u"<OPTION value=\"?\">?</OPTION>"_s))
+                continue;
+            const QString first = savedUnchanged(page, buttons);
+            ASSERT_EQ(savedUnchanged(first, buttons).toStdString(), first.toStdString())
+                << (buttons ? "ボタン保存" : "保存") << " of:\n"
+                << page.toStdString();
+        }
+    }
+}
+
+TEST(PageProperties, RemovePageScriptUndoesAddPageScript)
+{
+    // A page with a generated block, or with a question in the generated form that the
+    // removal turns into markup, is outside the promise.
+    int checked = 0;
+    for (const QString &generated : manyPages()) {
+        const QString page = normalizeLineEnds(generated);
+        if (RemovePageScript(page, QString()) != page ||
+            page.contains(u"<OPTION value=\"?\">?</OPTION>"_s))
+            continue;
+        ++checked;
+        ASSERT_EQ(RemovePageScript(AddPageScript(page), QString()).toStdString(),
+                  page.toStdString());
+    }
+    EXPECT_GT(checked, 10000); // the filter must not empty the property
+}
+
+// The soup is left out here: where a closing tag the writer adds ends a "<" left open, the
+// tag-blind count below would see text vanish that the browser never showed.
+TEST(PageProperties, SaveKeepsEveryTextOutsideTheFields)
+{
+    for (const QString &page : generatedPages()) {
+        const QString before =
+            normalizeLineEnds(RemovePageScript(normalizeLineEnds(page), QString()));
+        const QString saved = savedUnchanged(page, false);
+        qsizetype at = 0;
+        for (const QString &piece : keptPieces(readPageLayout(before))) {
+            const qsizetype found = saved.indexOf(piece, at);
+            ASSERT_GE(found, 0) << "missing: " << piece.toStdString() << "\nin:\n"
+                                << saved.toStdString();
+            at = found + piece.size();
+        }
+        ASSERT_EQ(visibleCharacters(withoutTitle(saved)), visibleCharacters(withoutTitle(before)))
+            << before.toStdString() << "\n----\n"
+            << saved.toStdString();
+    }
 }
 
 class PageCorpus : public ::testing::Test

@@ -94,6 +94,49 @@ TEST_F(PageEditingTest, ButtonSaveAddsTheScriptAndTheNextEditShowsMarkup)
     EXPECT_TRUE(plain.contains(u"<P>1+1=（2｜1｜2｜3）</P>"_s));
 }
 
+TEST_F(PageEditingTest, SavesWithoutChangesMakeNoTagAndLoseNoText)
+{
+    struct Case
+    {
+        const char *name;
+        QString body;
+        QString firstSave; // how the first save writes the body
+    };
+    const Case cases[] = {
+        {"a \"<\" at a line end before a letter stays text", u"<P>if a <\nb then</P>"_s,
+         u"<P>if a < b then</P>"_s},
+        {"a split paragraph tag opens no paragraph", u"<P>A<\nP>"_s, u"<P>A< P></P>"_s},
+        {"a line end inside a tag keeps its attributes apart",
+         u"<P><IMG\nsrc=\"x.jpg\"></P><P>a</\nP> b<B\nR>c</P>"_s,
+         u"<P><IMG src=\"x.jpg\"></P><P>a</ P> b<B R>c</P>"_s},
+        {"a line end inside a comment does not end it early", u"<P>a<!-- x -\n-> y --></P>"_s,
+         u"<P>a<!-- x - -> y --></P>"_s},
+        {"other lines are joined without a space", u"<P>植物の\n体は< 1\nと<\n</P>"_s,
+         u"<P>植物の体は< 1と<</P>"_s},
+        {"markers cut short are page text",
+         u"<!--beginNorvix\n<P>間の文</P>\n<!--endNorvix\n<P>後の文</P>"_s,
+         u"<!--beginNorvix\n<P>間の文</P>\n<!--endNorvix\n<P>後の文</P>"_s},
+        {"a marker alone is page text", u"<P>前</P><!--endNorvix//-->中<!--beginNorvix//-->後"_s,
+         u"<P>前</P><!--endNorvix//-->中<!--beginNorvix//-->後"_s},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path =
+            norvix::test::writeFile(dir.path(), u"a.htm"_s, norvix::test::sjisPage(u"t"_s, c.body));
+        load();
+        EditPage(levels, host);
+        const QByteArray first = readBytes(path);
+        const QString text =
+            norvix::platform::decodeText(first, norvix::platform::TextEncoding::ShiftJis);
+        QString expected = c.firstSave;
+        EXPECT_TRUE(text.contains(u"<BODY>\r\n"_s + expected.replace(u"\n"_s, u"\r\n"_s)))
+            << qPrintable(text);
+        EditPage(levels, host);
+        EXPECT_EQ(readBytes(path), first);
+    }
+    EXPECT_TRUE(host.errors.isEmpty());
+}
+
 TEST_F(PageEditingTest, PageKeepsItsEncoding)
 {
     const QString text = u"<HTML><HEAD><META charset=\"utf-8\"><TITLE>Ω</TITLE></HEAD>\r\n"

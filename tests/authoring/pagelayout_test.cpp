@@ -218,6 +218,8 @@ TEST(PageLayout, Titles)
         // Text before the quoted picture name is kept with it, not dropped.
         {u"前\"1\"後"_s, u"前\"1\""_s, u"後"_s, {}, {}, u"前\"1\"後"_s},
         {u"\"only"_s, u"\""_s, u"only"_s, {}, {}, u"\"only"_s},
+        // A second line of blanks alone leaves no "#" that the next save would drop.
+        {u"main# \t?h"_s, {}, u"main"_s, u" \t"_s, u"h"_s, u"main?h"_s},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(qPrintable(c.title));

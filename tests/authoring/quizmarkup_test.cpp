@@ -191,12 +191,33 @@ TEST(RemovePageScript, UndoesAddPageScriptExactly)
         u"<HTML>前（a｜b）<BODY>後（a｜b）</BODY>（c｜d）</HTML>"_s,
         u"no body at all （a｜b）"_s,
         kHead + u"3（>｜<｜=｜>）2、（<br>｜<br>｜</P>）</BODY>"_s,
+        // Nothing is escaped: quotes and option tags in answers and choices.
+        kHead + u"（a\"b｜a\"b｜\"><OPTION｜</OPTION></SELECT>）（\"｜\"）</BODY>"_s,
+        // A question holding a block's marker stays text.
+        kHead + u"（<!--endNorvix//-->｜x）（y｜<!--beginNorvix//-->）</BODY>"_s,
     };
     // Random pages over the characters that matter to the conversion.
-    const QStringList pieces = {u"（"_s,   u"）"_s,      u"｜"_s,      u"あ"_s,  u"x"_s, u" "_s,
-                                u"\r\n"_s, u"</BODY>"_s, u"</body>"_s, u"<P>"_s, u">"_s, u"１"_s};
+    const QStringList pieces = {u"（"_s,
+                                u"）"_s,
+                                u"｜"_s,
+                                u"あ"_s,
+                                u"x"_s,
+                                u" "_s,
+                                u"\r\n"_s,
+                                u"</BODY>"_s,
+                                u"</body>"_s,
+                                u"<P>"_s,
+                                u">"_s,
+                                u"１"_s,
+                                u"\""_s,
+                                u"\">"_s,
+                                u"<OPTION"_s,
+                                u"</OPTION>"_s,
+                                u"</SELECT>"_s,
+                                u"<!--beginNorvix//-->"_s,
+                                u"<!--endNorvix//-->"_s};
     QRandomGenerator random(20261221);
-    for (int n = 0; n < 300; ++n) {
+    for (int n = 0; n < 3000; ++n) {
         QString page = kHead;
         const int length = random.bounded(40);
         for (int i = 0; i < length; ++i)
@@ -204,6 +225,8 @@ TEST(RemovePageScript, UndoesAddPageScriptExactly)
         pages << page;
     }
     for (const QString &page : pages) {
+        if (RemovePageScript(page, QString()) != page)
+            continue; // it holds a generated block
         const QString added = AddPageScript(page);
         EXPECT_EQ(RemovePageScript(added, QString()), page) << page.toStdString();
         // Saved twice with buttons: the editor removes the first pair before the second save.
@@ -235,19 +258,38 @@ TEST(RemovePageScript, EdgeCases)
     const Case cases[] = {
         {"no blocks, no fill: unchanged", u"<BODY>"_s + kSelect2 + u"（a｜b）"_s, QString(),
          u"<BODY>"_s + kSelect2 + u"（a｜b）"_s},
-        {"hand-written SELECT beside generated blocks",
+        // Only the form AddPageScript writes is a question: the page's own SELECTs stay.
+        {"hand-written SELECTs beside generated blocks",
          u"<BODY>"_s + head +
              u"<select><SELECT name=\"x\"><OPTION>first</OPTION><OPTION value=y>y</OPTION>"
-             u"<OPTION>z</OPTION></SELECT>"_s,
-         QString(), u"<BODY><select>（x｜y｜z）"_s},
-        // A begin marker with no end marker after it: the text from it on stays as it is.
+             u"</SELECT><SELECT name=\"q\"><OPTION value=\"?\">?</OPTION></SELECT>"
+             u"<SELECT name=\"a\"><OPTION value=\"?\">?</OPTION><OPTION value=\"b｜c\">b｜c"
+             u"</OPTION></SELECT>"_s +
+             kSelect2,
+         QString(),
+         u"<BODY><select><SELECT name=\"x\"><OPTION>first</OPTION><OPTION value=y>y</OPTION>"
+         u"</SELECT><SELECT name=\"q\"><OPTION value=\"?\">?</OPTION></SELECT>"
+         u"<SELECT name=\"a\"><OPTION value=\"?\">?</OPTION><OPTION value=\"b｜c\">b｜c"
+         u"</OPTION></SELECT>（2｜1｜2｜3）"_s},
+        // A marker without its partner is page text; the questions after it are the page's.
         {"begin marker without end marker",
          u"<BODY>"_s + head + kSelect2 + u"<!--beginNorvix//-->"_s + kSelect2 + u"tail"_s,
-         QString(), u"<BODY>（2｜1｜2｜3）<!--beginNorvix//-->"_s + kSelect2 + u"tail"_s},
+         QString(), u"<BODY>（2｜1｜2｜3）<!--beginNorvix//-->（2｜1｜2｜3）tail"_s},
         {"end marker without its closing bracket", u"a<!--beginNorvix b<!--endNorvix"_s, QString(),
          u"a<!--beginNorvix b<!--endNorvix"_s},
+        {"markers cut short are no block",
+         u"a<!--beginNorvix-->b<!--endNorvix-->c<!--beginNorvix//->d<!--endNorvix/-->"_s + kSelect2,
+         u"_"_s,
+         u"a<!--beginNorvix-->b<!--endNorvix-->c<!--beginNorvix//->d<!--endNorvix/-->"_s +
+             kSelect2},
+        {"an end marker closes the nearest begin marker",
+         u"<!--beginNorvix//-->x<!--beginNorvix//-->y<!--endNorvix//-->z"_s, QString(),
+         u"<!--beginNorvix//-->xz"_s},
+        {"a marker joined by a cut is cut too",
+         u"a<!--begin<!--beginNorvix//-->y<!--endNorvix//-->Norvix//-->q<!--endNorvix//-->b"_s,
+         QString(), u"ab"_s},
         {"SELECT that cannot be read stays",
-         u"<!--beginNorvix-->x<!--endNorvix-->a<SELECT name=b>"_s, QString(),
+         u"<!--beginNorvix//-->x<!--endNorvix//-->a<SELECT name=b>"_s, QString(),
          u"a<SELECT name=b>"_s},
     };
     for (const Case &c : cases)
