@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QTextStream>
 
@@ -57,8 +58,10 @@ int main(int argc, char *argv[])
 
     QStringList args = QApplication::arguments();
     const QString argv0 = args.isEmpty() ? QString::fromLocal8Bit(argv[0]) : args.takeFirst();
-    const auto start =
+    auto start =
         norvix::app::deriveStartup(argv0, args, QDir::currentPath(), qEnvironmentVariable("PATH"));
+    norvix::app::moveUnwritableWorksFolderHome(start, QDir::homePath(),
+                                               QFileInfo(start.programFolder).isWritable());
     QApplication::setApplicationDisplayName(start.applicationTitle);
     norvix::platform::logfile::note(u"start "_s + start.programPath + u", works folder "_s +
                                     start.WorksFolder);

@@ -46,8 +46,8 @@ StartupInfo deriveStartup(const QString &argv0, const QStringList &arguments,
     if (info.albumMode) {
         info.WorksName.clear();
         info.albumFilter = platform::asciiLower(baseName.mid(1));
-        info.WorksFolder = info.programFolder.size() > 1 ? info.programFolder.chopped(1)
-                                                         : info.programFolder;
+        info.WorksFolder =
+            info.programFolder.size() > 1 ? info.programFolder.chopped(1) : info.programFolder;
     } else {
         // A program file without an extension would share its name with its folder.
         info.WorksName = hasExtension ? baseName : baseName + u".works"_s;
@@ -60,6 +60,17 @@ StartupInfo deriveStartup(const QString &argv0, const QStringList &arguments,
                 : info.albumMode     ? StartMode::Album
                                      : StartMode::Normal;
     return info;
+}
+
+void moveUnwritableWorksFolderHome(StartupInfo &info, const QString &homeDir,
+                                   bool programFolderWritable)
+{
+    // Only the plain program: its works name is its file name with ".works".
+    if (info.albumMode || info.WorksName != info.programFileName + u".works"_s || homeDir.isEmpty())
+        return;
+    if (programFolderWritable || QFileInfo::exists(info.WorksFolder))
+        return;
+    info.WorksFolder = QDir(homeDir).filePath(info.WorksName);
 }
 
 bool albumFilterAccepts(const QString &filter, const QString &name, bool copying)

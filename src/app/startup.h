@@ -28,6 +28,12 @@ struct StartupInfo
 StartupInfo deriveStartup(const QString &argv0, const QStringList &arguments,
                           const QString &currentDir, const QString &searchPath);
 
+// The plain program installed in a folder the user cannot write to (/usr/bin) would look
+// for its works folder there: it uses the one of that name in homeDir instead, unless the
+// folder beside the program exists already. Launchers (named after their book) keep theirs.
+void moveUnwritableWorksFolderHome(StartupInfo &info, const QString &homeDir,
+                                   bool programFolderWritable);
+
 // Whether album mode turns the picture named name into a page. With copying (drop,
 // paste, batch) every file is converted.
 bool albumFilterAccepts(const QString &filter, const QString &name, bool copying);

@@ -415,7 +415,7 @@ void TForm1::FormShowICHI()
         layout()->activate();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     QString error;
-    if (!m_state.levels.LoadLevel(m_start.programFolder + m_state.WorksName, 0, true, &error)) {
+    if (!m_state.levels.LoadLevel(m_state.WorksFolder, 0, true, &error)) {
         QMessageBox::critical(this, QApplication::applicationDisplayName(), error);
         return;
     }
