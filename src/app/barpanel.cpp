@@ -2,8 +2,27 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyleOptionToolButton>
+#include <QStylePainter>
 
 namespace norvix::app {
+
+FittedCaption fitCaption(const QFont &font, const QString &caption, int width)
+{
+    FittedCaption fitted{font, caption};
+    if (QFontMetrics(font).horizontalAdvance(caption) <= width)
+        return fitted;
+    // One step smaller, never below what stays legible.
+    const int step = 2, smallest = 9;
+    if (font.pixelSize() > 0)
+        fitted.font.setPixelSize(qMax(smallest, font.pixelSize() - step));
+    else
+        fitted.font.setPointSizeF(qMax(qreal(7), font.pointSizeF() - step * 0.75));
+    const QFontMetrics small(fitted.font);
+    if (small.horizontalAdvance(caption) > width)
+        fitted.text = small.elidedText(caption, Qt::ElideRight, qMax(0, width));
+    return fitted;
+}
 
 BarPanel::BarPanel(const QString &caption, const QString &hint, QWidget *parent)
     : QLabel(caption, parent)
@@ -42,10 +61,16 @@ void BarPanel::mouseReleaseEvent(QMouseEvent *event)
     emit MouseUp(event->button(), event->position().toPoint());
 }
 
-void BarPanel::paintEvent(QPaintEvent *event)
+void BarPanel::paintEvent(QPaintEvent *)
 {
-    QLabel::paintEvent(event);
     QPainter p(this);
+    // Two pixels of bevel on each side and one of air.
+    const QRect textRect = rect().adjusted(3, 1, -3, -1);
+    const FittedCaption fitted = fitCaption(font(), text(), textRect.width());
+    p.setFont(fitted.font);
+    p.setPen(
+        palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+    p.drawText(textRect, int(alignment()) | Qt::TextSingleLine, fitted.text);
     const QRect r = rect().adjusted(0, 0, -1, -1);
     const QColor light(255, 255, 255), dark(128, 128, 128);
     // Outer bevel lowered: dark top-left, light bottom-right.
@@ -65,6 +90,21 @@ void BarPanel::paintEvent(QPaintEvent *event)
     p.setPen(lowered ? light : dark);
     p.drawLine(in.bottomLeft(), in.bottomRight());
     p.drawLine(in.topRight(), in.bottomRight());
+}
+
+void FittedToolButton::paintEvent(QPaintEvent *)
+{
+    QStylePainter p(this);
+    QStyleOptionToolButton opt;
+    initStyleOption(&opt);
+    int room = width() - 8;
+    if (!opt.icon.isNull() && opt.toolButtonStyle != Qt::ToolButtonTextOnly)
+        room -= opt.iconSize.width() + 4;
+    const FittedCaption fitted = fitCaption(font(), opt.text, room);
+    opt.font = fitted.font;
+    opt.text = fitted.text;
+    p.setFont(fitted.font);
+    p.drawComplexControl(QStyle::CC_ToolButton, opt);
 }
 
 } // namespace norvix::app

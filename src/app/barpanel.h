@@ -1,8 +1,19 @@
 #pragma once
 
+#include <QFont>
 #include <QLabel>
+#include <QToolButton>
 
 namespace norvix::app {
+
+// A caption made to fit a width: first in the given font, then one step smaller, then
+// elided at its end. The control keeps its full caption; only the drawing is fitted.
+struct FittedCaption
+{
+    QFont font;
+    QString text;
+};
+FittedCaption fitCaption(const QFont &font, const QString &caption, int width);
 
 // A panel used as a button: a caption in a bevelled frame that reports presses (the
 // command bar, the tag-width switch, the learner name).
@@ -30,6 +41,18 @@ protected:
 
 private:
     Bevel m_bevel = Bevel::Space;
+};
+
+// A tool button whose caption is fitted to its width instead of being cut in the middle
+// (the tag pane's back button).
+class FittedToolButton final : public QToolButton
+{
+    Q_OBJECT
+public:
+    using QToolButton::QToolButton;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
 };
 
 } // namespace norvix::app

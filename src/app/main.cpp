@@ -1,6 +1,8 @@
 #include "app/browser/browser.h"
 #include "app/startup.h"
 #include "app/tform1.h"
+#include "app/uilanguage.h"
+#include "app/windowscale.h"
 
 #include <QApplication>
 #include <QDir>
@@ -45,8 +47,22 @@ int main(int argc, char *argv[])
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication::setApplicationName(u"Norvix"_s);
+    {
+        // The scale must be known before the application object: it is the textbook's,
+        // so the start is worked out from the raw command line first.
+        QStringList raw;
+        for (int i = 1; i < argc; ++i)
+            raw << QString::fromLocal8Bit(argv[i]);
+        const auto early =
+            norvix::app::deriveStartup(QString::fromLocal8Bit(argv[0]), raw, QDir::currentPath(),
+                                       qEnvironmentVariable("PATH"));
+        norvix::app::windowscale::applyBeforeStart(
+            norvix::app::windowscale::startScale(early.WorksFolder));
+    }
+    norvix::app::uilanguage::prepareEngine();
     QApplication app(argc, argv);
     QApplication::setApplicationDisplayName(u"Norvix"_s);
+    norvix::app::uilanguage::installTranslations(app);
 
     QStringList args = QApplication::arguments();
     const QString argv0 = args.isEmpty() ? QString::fromLocal8Bit(argv[0]) : args.takeFirst();
@@ -60,6 +76,7 @@ int main(int argc, char *argv[])
         QMessageBox::critical(nullptr, start.applicationTitle, problem);
         return 1;
     }
+    norvix::app::uilanguage::setEngineLanguage();
 
     norvix::app::TForm1 form(start);
     QObject::connect(&form, &norvix::app::TForm1::closed, &app, &QCoreApplication::quit,
