@@ -7,17 +7,24 @@
 
 namespace norvix::app {
 
+QFont steppedFont(const QFont &font)
+{
+    // One step smaller, never below what stays legible.
+    const int step = 2, smallest = 9;
+    QFont smaller = font;
+    if (font.pixelSize() > 0)
+        smaller.setPixelSize(qMax(smallest, font.pixelSize() - step));
+    else
+        smaller.setPointSizeF(qMax(qreal(7), font.pointSizeF() - step * 0.75));
+    return smaller;
+}
+
 FittedCaption fitCaption(const QFont &font, const QString &caption, int width)
 {
     FittedCaption fitted{font, caption};
     if (QFontMetrics(font).horizontalAdvance(caption) <= width)
         return fitted;
-    // One step smaller, never below what stays legible.
-    const int step = 2, smallest = 9;
-    if (font.pixelSize() > 0)
-        fitted.font.setPixelSize(qMax(smallest, font.pixelSize() - step));
-    else
-        fitted.font.setPointSizeF(qMax(qreal(7), font.pointSizeF() - step * 0.75));
+    fitted.font = steppedFont(font);
     const QFontMetrics small(fitted.font);
     if (small.horizontalAdvance(caption) > width)
         fitted.text = small.elidedText(caption, Qt::ElideRight, qMax(0, width));
@@ -61,11 +68,15 @@ void BarPanel::mouseReleaseEvent(QMouseEvent *event)
     emit MouseUp(event->button(), event->position().toPoint());
 }
 
+int BarPanel::narrowestWidth() const
+{
+    return QFontMetrics(steppedFont(font())).horizontalAdvance(text()) + 2 * captionMargin;
+}
+
 void BarPanel::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    // Two pixels of bevel on each side and one of air.
-    const QRect textRect = rect().adjusted(3, 1, -3, -1);
+    const QRect textRect = rect().adjusted(captionMargin, 1, -captionMargin, -1);
     const FittedCaption fitted = fitCaption(font(), text(), textRect.width());
     p.setFont(fitted.font);
     p.setPen(

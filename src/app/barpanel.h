@@ -14,6 +14,8 @@ struct FittedCaption
     QString text;
 };
 FittedCaption fitCaption(const QFont &font, const QString &caption, int width);
+// The font one step smaller that a caption too wide for its place takes first.
+QFont steppedFont(const QFont &font);
 
 // A panel used as a button: a caption in a bevelled frame that reports presses (the
 // command bar, the tag-width switch, the learner name).
@@ -29,6 +31,10 @@ public:
     Bevel innerBevel() const { return m_bevel; }
     void setTextColor(const QColor &color);
     QColor textColor() const;
+    // The least width that shows the whole caption (in the smaller font).
+    int narrowestWidth() const;
+    // Room between the caption and each side: two pixels of bevel and one of air.
+    static constexpr int captionMargin = 3;
 
 signals:
     void MouseDown(Qt::MouseButton button, const QPoint &pos);

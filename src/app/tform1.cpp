@@ -28,6 +28,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QScreen>
 #include <QShortcut>
 #include <QSplitter>
 #include <QToolButton>
@@ -420,6 +421,12 @@ void TForm1::setOuterSize(int width, int height)
     const QRect inner = geometry();
     const int dw = isVisible() ? frame.width() - inner.width() : 0;
     const int dh = isVisible() ? frame.height() - inner.height() : 0;
+    // Never larger than the screen: on a small or scaled screen the bar's last panels and
+    // the tags would lie beyond its edge.
+    if (const QScreen *s = screen()) {
+        width = qMin(width, s->availableGeometry().width());
+        height = qMin(height, s->availableGeometry().height());
+    }
     resize(qMax(0, width - dw), qMax(0, height - dh));
 }
 
@@ -699,22 +706,34 @@ void TForm1::kabe3Resize()
     const int b = kabe3->width();
     int s = b / 40;
     int l = b / 13;
-    // Five small and eleven large panels, 2 px apart after a 2 px margin: when that is
-    // wider than the bar, all shrink alike so that the last one is not cut off.
+    // Five small and eleven large panels, 2 px apart after a 2 px margin. The small ones
+    // are at least wide enough for their captions. When the design's widths make the
+    // whole wider than the bar, each large panel gets what its caption needs and an equal
+    // share of the rest; only a bar too narrow even for that elides the captions.
+    const QList<BarPanel *> small{P1, P12, P2, P0, PG};
+    const QList<BarPanel *> large{Panel4, Panel1, UNLINK,   P5,    P6,   Panel6,
+                                  P3,     pack,   kensaku2, PLOOK, PHELP};
     const int gaps = 2 + 16 * 2;
-    if (5 * s + 11 * l + gaps > b) {
-        const double unit = qMax(0, b - gaps) / double(5 * 13 + 11 * 40);
-        s = int(13 * unit);
-        l = int(40 * unit);
-    }
+    for (const BarPanel *p : small)
+        s = qMax(s, p->narrowestWidth());
+    int needed = 0;
+    for (const BarPanel *p : large)
+        needed += p->narrowestWidth();
+    const int room = b - gaps - 5 * s;
+    const bool designFits = 11 * l <= room;
+    const bool captionsFit = needed <= room;
+    const int share = captionsFit ? (room - needed) / 11 : 0;
     int left = 2;
-    for (BarPanel *p : {P1, P12, P2, P0, PG}) {
+    for (BarPanel *p : small) {
         p->setGeometry(left, 1, s, 22);
         left += s + 2;
     }
-    for (BarPanel *p : {Panel4, Panel1, UNLINK, P5, P6, Panel6, P3, pack, kensaku2, PLOOK, PHELP}) {
-        p->setGeometry(left, 1, l, 22);
-        left += l + 2;
+    for (BarPanel *p : large) {
+        const int w = designFits    ? l
+                      : captionsFit ? p->narrowestWidth() + share
+                                    : qMax(0, room / 11);
+        p->setGeometry(left, 1, w, 22);
+        left += w + 2;
     }
 }
 

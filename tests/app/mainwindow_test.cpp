@@ -50,6 +50,9 @@ using norvix::test::writeFile;
 
 namespace {
 
+// Whether this process has started the engine: its language is fixed from then on.
+bool engineStarted = false;
+
 class MainWindowTest : public ::testing::Test
 {
 protected:
@@ -75,6 +78,7 @@ protected:
     {
         m_info = norvix::app::deriveStartup(m_dir.path() + u"/"_s + launcher, {}, m_dir.path(),
                                             QString());
+        engineStarted = true;
         m_form = std::make_unique<TForm1>(m_info);
         m_form->setDesktop({
             [this](const QUrl &url) {
@@ -109,6 +113,24 @@ protected:
     {
         QApplication::setActiveWindow(m_form.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(m_form.get()));
+    }
+
+    // Every bar panel lies wholly inside the bar, apart from the others, its caption
+    // drawn whole.
+    void expectBarReadable() const
+    {
+        const QList<BarPanel *> panels = m_form->kabe3->findChildren<BarPanel *>();
+        for (BarPanel *a : panels) {
+            SCOPED_TRACE(a->text().toStdString());
+            EXPECT_TRUE(m_form->kabe3->rect().contains(a->geometry()));
+            EXPECT_EQ(norvix::app::fitCaption(a->font(), a->text(),
+                                              a->width() - 2 * BarPanel::captionMargin)
+                          .text,
+                      a->text());
+            for (BarPanel *b : panels)
+                EXPECT_TRUE(a == b || !a->geometry().intersects(b->geometry()))
+                    << b->text().toStdString();
+        }
     }
 
     bool waitShown(const QString &ending)
@@ -381,7 +403,9 @@ TEST_F(MainWindowTest, CoverPaneFollowsTheCoverPage)
         start();
         EXPECT_EQ(m_form->state().CoverWidth, c.coverWidth);
         EXPECT_EQ(m_form->state().RestWidth, 120 + 810);
-        EXPECT_EQ(m_form->frameGeometry().width(), c.windowWidth);
+        // The design's width, as far as the screen holds it.
+        EXPECT_EQ(m_form->frameGeometry().width(),
+                  qMin(c.windowWidth, m_form->screen()->availableGeometry().width()));
         EXPECT_EQ(m_form->hyoushi->width(), c.coverWidth);
         EXPECT_EQ(m_form->kabeRight->width(), 120);
         const QToolButton *top = m_form->hTOP, *record = m_form->hROKUON;
@@ -412,19 +436,17 @@ TEST_F(MainWindowTest, CommandBarAndSplitters)
     page(u"a.htm"_s, u"葉のつくり#葉脈"_s);
     page(u"b.htm"_s, u"Roots"_s);
     start();
-    // The design's widths where they fit; shrunk alike where the last panel would be cut
-    // off (693 px: 5 × 17 + 11 × 53 + gaps overflow by 9 px). Nothing overlaps.
-    for (const auto &[bar, small, large] : {std::tuple{1400, 35, 107}, std::tuple{693, 16, 52}}) {
+    // The design's widths where they fit (B/40 and B/13); where the last panel would be cut
+    // off (693 px: 5 × 17 + 11 × 53 + gaps overflow by 9 px) the panels take what their
+    // captions need instead. Nothing overlaps, nothing is cut off or elided.
+    for (const int bar : {1400, 693, 560}) {
         SCOPED_TRACE(bar);
         m_form->kabe3->resize(bar, 24);
+        const int small = qMax(bar / 40, m_form->PG->narrowestWidth());
         EXPECT_EQ(m_form->P1->geometry(), QRect(2, 1, small, 22));
-        EXPECT_EQ(m_form->PHELP->width(), large);
-        EXPECT_LE(m_form->PHELP->geometry().right(), bar - 1);
-        const QList<BarPanel *> panels = m_form->kabe3->findChildren<BarPanel *>();
-        for (BarPanel *a : panels)
-            for (BarPanel *b : panels)
-                EXPECT_TRUE(a == b || !a->geometry().intersects(b->geometry()))
-                    << a->text().toStdString() << " / " << b->text().toStdString();
+        if (bar == 1400)
+            EXPECT_EQ(m_form->PHELP->width(), bar / 13);
+        expectBarReadable();
     }
 
     // The tag pane dragged to 12 px snaps to 30 and shows one character per line.
@@ -639,14 +661,7 @@ TEST_F(MainWindowTest, CaptionsFitHintsShowAndTagsFollowTheWindowSize)
             EXPECT_EQ(tag(i)->y(), i * tags()->pitch());
             EXPECT_EQ(tag(i)->height(), tags()->pitch() - 1);
         }
-        // Every bar panel lies wholly inside the bar with its caption unelided.
-        const QList<BarPanel *> panels = m_form->kabe3->findChildren<BarPanel *>();
-        for (BarPanel *p : panels) {
-            SCOPED_TRACE(p->text().toStdString());
-            EXPECT_TRUE(m_form->kabe3->rect().contains(p->geometry()));
-            EXPECT_EQ(norvix::app::fitCaption(p->font(), p->text(), p->width() - 6).text,
-                      p->text());
-        }
+        expectBarReadable();
     }
 
     // The back button's caption is drawn whole (smaller) instead of "一番…グへ": its
@@ -770,6 +785,9 @@ QString shownText(Browser *browser)
 TEST_F(MainWindowTest, QtDialogsAndEnginePagesSpeakJapanese)
 {
     // Whatever the desktop's language (the tests run under LANG=C).
+    if (engineStarted)
+        GTEST_SKIP() << "the engine started earlier in this process; ctest runs each test alone";
+    engineStarted = true;
     norvix::app::uilanguage::prepareEngine();
     QTranslator *translator = norvix::app::uilanguage::installTranslations(*qApp);
     ASSERT_TRUE(translator) << "qt6-translations-l10n is missing";
