@@ -444,8 +444,9 @@ TEST_F(MainWindowTest, CommandBarAndSplitters)
         m_form->kabe3->resize(bar, 24);
         const int small = qMax(bar / 40, m_form->PG->narrowestWidth());
         EXPECT_EQ(m_form->P1->geometry(), QRect(2, 1, small, 22));
-        if (bar == 1400)
+        if (bar == 1400) {
             EXPECT_EQ(m_form->PHELP->width(), bar / 13);
+        }
         expectBarReadable();
     }
 
@@ -715,7 +716,16 @@ TEST_F(MainWindowTest, ScaleStepsAreRememberedPerTextbook)
     EXPECT_EQ(ws::startScale(m_dir.path() + u"/Other"_s), 1.0);
     qputenv("NORVIX_SCALE", "2");
     EXPECT_EQ(ws::startScale(works()), 2.0);
+    // A setting out of range or unreadable is no setting.
+    for (const char *bad : {"0.5", "4", "abc", "nan", ""}) {
+        qputenv("NORVIX_SCALE", bad);
+        EXPECT_EQ(ws::startScale(works()), 1.25) << bad;
+    }
     qunsetenv("NORVIX_SCALE");
+    // Steps join the grid and stop at the ends.
+    EXPECT_EQ(ws::steppedScale(1.1, 1), 1.25);
+    EXPECT_EQ(ws::steppedScale(ws::largest, 1), ws::largest);
+    EXPECT_EQ(ws::steppedScale(ws::smallest, -1), ws::smallest);
 }
 
 TEST_F(MainWindowTest, ActionsThatCannotBeCarriedOutSaySo)
