@@ -2,8 +2,34 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyleOptionToolButton>
+#include <QStylePainter>
 
 namespace norvix::app {
+
+QFont steppedFont(const QFont &font)
+{
+    // One step smaller, never below what stays legible.
+    const int step = 2, smallest = 9;
+    QFont smaller = font;
+    if (font.pixelSize() > 0)
+        smaller.setPixelSize(qMax(smallest, font.pixelSize() - step));
+    else
+        smaller.setPointSizeF(qMax(qreal(7), font.pointSizeF() - step * 0.75));
+    return smaller;
+}
+
+FittedCaption fitCaption(const QFont &font, const QString &caption, int width)
+{
+    FittedCaption fitted{font, caption};
+    if (QFontMetrics(font).horizontalAdvance(caption) <= width)
+        return fitted;
+    fitted.font = steppedFont(font);
+    const QFontMetrics small(fitted.font);
+    if (small.horizontalAdvance(caption) > width)
+        fitted.text = small.elidedText(caption, Qt::ElideRight, qMax(0, width));
+    return fitted;
+}
 
 BarPanel::BarPanel(const QString &caption, const QString &hint, QWidget *parent)
     : QLabel(caption, parent)
@@ -42,10 +68,20 @@ void BarPanel::mouseReleaseEvent(QMouseEvent *event)
     emit MouseUp(event->button(), event->position().toPoint());
 }
 
-void BarPanel::paintEvent(QPaintEvent *event)
+int BarPanel::narrowestWidth() const
 {
-    QLabel::paintEvent(event);
+    return QFontMetrics(steppedFont(font())).horizontalAdvance(text()) + 2 * captionMargin;
+}
+
+void BarPanel::paintEvent(QPaintEvent *)
+{
     QPainter p(this);
+    const QRect textRect = rect().adjusted(captionMargin, 1, -captionMargin, -1);
+    const FittedCaption fitted = fitCaption(font(), text(), textRect.width());
+    p.setFont(fitted.font);
+    p.setPen(
+        palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+    p.drawText(textRect, int(alignment()) | Qt::TextSingleLine, fitted.text);
     const QRect r = rect().adjusted(0, 0, -1, -1);
     const QColor light(255, 255, 255), dark(128, 128, 128);
     // Outer bevel lowered: dark top-left, light bottom-right.
@@ -65,6 +101,21 @@ void BarPanel::paintEvent(QPaintEvent *event)
     p.setPen(lowered ? light : dark);
     p.drawLine(in.bottomLeft(), in.bottomRight());
     p.drawLine(in.topRight(), in.bottomRight());
+}
+
+void FittedToolButton::paintEvent(QPaintEvent *)
+{
+    QStylePainter p(this);
+    QStyleOptionToolButton opt;
+    initStyleOption(&opt);
+    int room = width() - 8;
+    if (!opt.icon.isNull() && opt.toolButtonStyle != Qt::ToolButtonTextOnly)
+        room -= opt.iconSize.width() + 4;
+    const FittedCaption fitted = fitCaption(font(), opt.text, room);
+    opt.font = fitted.font;
+    opt.text = fitted.text;
+    p.setFont(fitted.font);
+    p.drawComplexControl(QStyle::CC_ToolButton, opt);
 }
 
 } // namespace norvix::app

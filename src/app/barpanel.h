@@ -1,8 +1,21 @@
 #pragma once
 
+#include <QFont>
 #include <QLabel>
+#include <QToolButton>
 
 namespace norvix::app {
+
+// A caption made to fit a width: first in the given font, then one step smaller, then
+// elided at its end. The control keeps its full caption; only the drawing is fitted.
+struct FittedCaption
+{
+    QFont font;
+    QString text;
+};
+FittedCaption fitCaption(const QFont &font, const QString &caption, int width);
+// The font one step smaller that a caption too wide for its place takes first.
+QFont steppedFont(const QFont &font);
 
 // A panel used as a button: a caption in a bevelled frame that reports presses (the
 // command bar, the tag-width switch, the learner name).
@@ -18,6 +31,10 @@ public:
     Bevel innerBevel() const { return m_bevel; }
     void setTextColor(const QColor &color);
     QColor textColor() const;
+    // The least width that shows the whole caption (in the smaller font).
+    int narrowestWidth() const;
+    // Room between the caption and each side: two pixels of bevel and one of air.
+    static constexpr int captionMargin = 3;
 
 signals:
     void MouseDown(Qt::MouseButton button, const QPoint &pos);
@@ -30,6 +47,18 @@ protected:
 
 private:
     Bevel m_bevel = Bevel::Space;
+};
+
+// A tool button whose caption is fitted to its width instead of being cut in the middle
+// (the tag pane's back button).
+class FittedToolButton final : public QToolButton
+{
+    Q_OBJECT
+public:
+    using QToolButton::QToolButton;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
 };
 
 } // namespace norvix::app

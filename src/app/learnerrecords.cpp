@@ -1,6 +1,7 @@
 #include "app/learnerrecords.h"
 
 #include "app/barpanel.h"
+#include "app/browser/browser.h"
 #include "app/mainwindowcommands.h"
 #include "app/tform1.h"
 #include "commands/commandrunner.h"
@@ -8,13 +9,27 @@
 #include "commands/learnerpanel.h"
 #include "commands/learnerrecord.h"
 
-#include <QMouseEvent>
+#include <QFile>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPointer>
+#include <QUrl>
 
 namespace norvix::app {
 
 namespace {
+
+// The file of the page the main pane shows, read whole; empty for web pages.
+QByteArray shownPageBytes(const TForm1 &form)
+{
+    if (!form.WebBrowser1)
+        return {};
+    const QUrl url(form.WebBrowser1->LocationURL());
+    if (!url.isLocalFile())
+        return {};
+    QFile file(url.toLocalFile());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 // gakusyusyabutton is a plain panel: its presses outside the buttons come through here.
 // The widgets are held by guarded pointers, not through the window: the filter still sees
@@ -52,12 +67,18 @@ void connectLearnerRecords(TForm1 &form)
         const commands::RecordContext context{state.WorksFolder, &state.levels,
                                               &state.HistoryFolderName, &state.RecordLines};
         QString learner;
+        // HIS rewrites the history pages' script source: a history page on screen still
+        // shows the previous learner's record until it is loaded again.
+        const bool rewritesPages = words.value(0) == u"HIS";
+        const QByteArray shownBefore = rewritesPages ? shownPageBytes(form) : QByteArray();
         const commands::RecordOutcome outcome =
             commands::RunRecordCommand(words, context, &learner);
         if (!learner.isEmpty())
             form.gakusyusya->setText(learner);
         if (outcome.showPageAgain)
             form.ShowCurrentPage(true);
+        else if (rewritesPages && !shownBefore.isEmpty() && shownPageBytes(form) != shownBefore)
+            form.WebBrowser1->Refresh();
         if (!outcome.error.isEmpty()) {
             if (error)
                 *error = outcome.error;

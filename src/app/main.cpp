@@ -2,6 +2,8 @@
 #include "app/commandline.h"
 #include "app/startup.h"
 #include "app/tform1.h"
+#include "app/uilanguage.h"
+#include "app/windowscale.h"
 #include "platform/files.h"
 #include "platform/logfile.h"
 
@@ -34,6 +36,17 @@ bool displayMissing()
     return qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
+// The start the launcher's name and the arguments make, with the works folder where the
+// user can have it.
+norvix::app::StartupInfo startupFor(const QString &argv0, const QStringList &arguments)
+{
+    auto start = norvix::app::deriveStartup(argv0, arguments, QDir::currentPath(),
+                                            qEnvironmentVariable("PATH"));
+    norvix::app::moveUnwritableWorksFolderHome(start, QDir::homePath(),
+                                               QFileInfo(start.programFolder).isWritable());
+    return start;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -53,15 +66,24 @@ int main(int argc, char *argv[])
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication::setApplicationName(u"Norvix"_s);
+    {
+        // The scale must be known before the application object: it is the textbook's,
+        // so the start is worked out from the raw command line first.
+        QStringList raw;
+        for (int i = 1; i < argc; ++i)
+            raw << QString::fromLocal8Bit(argv[i]);
+        const auto early = startupFor(QString::fromLocal8Bit(argv[0]), raw);
+        norvix::app::windowscale::applyBeforeStart(
+            norvix::app::windowscale::startScale(early.WorksFolder));
+    }
+    norvix::app::uilanguage::prepareEngine();
     QApplication app(argc, argv);
     QApplication::setApplicationDisplayName(u"Norvix"_s);
+    norvix::app::uilanguage::installTranslations(app);
 
     QStringList args = QApplication::arguments();
     const QString argv0 = args.isEmpty() ? QString::fromLocal8Bit(argv[0]) : args.takeFirst();
-    auto start =
-        norvix::app::deriveStartup(argv0, args, QDir::currentPath(), qEnvironmentVariable("PATH"));
-    norvix::app::moveUnwritableWorksFolderHome(start, QDir::homePath(),
-                                               QFileInfo(start.programFolder).isWritable());
+    const auto start = startupFor(argv0, args);
     QApplication::setApplicationDisplayName(start.applicationTitle);
     norvix::platform::logfile::note(u"start "_s + start.programPath + u", works folder "_s +
                                     start.WorksFolder);
@@ -77,6 +99,7 @@ int main(int argc, char *argv[])
         QMessageBox::critical(nullptr, start.applicationTitle, problem);
         return 1;
     }
+    norvix::app::uilanguage::setEngineLanguage();
 
     norvix::app::TForm1 form(start);
     QObject::connect(&form, &norvix::app::TForm1::closed, &app, &QCoreApplication::quit,

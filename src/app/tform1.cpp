@@ -6,6 +6,7 @@
 #include "app/mainwindowcommands.h"
 #include "app/pageauthoring.h"
 #include "app/settingswindow.h"
+#include "app/windowscale.h"
 #include "commands/commandrunner.h"
 #include "navigation/pagedisplay.h"
 #include "navigation/tagbutton.h"
@@ -21,11 +22,15 @@
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDir>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QScreen>
+#include <QShortcut>
 #include <QSplitter>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -44,6 +49,9 @@ const QColor kLime(0x00, 0xFF, 0x00);
 const QColor kGreen(0x00, 0x80, 0x00);
 const QColor kRed(0xFF, 0x00, 0x00);
 const QString kClosing = u"終"_s;
+const QString kNotAvailable = u"この機能はまだ使えません"_s;
+// How long a notice stays on the wait panel.
+constexpr int kNoticeMilliseconds = 1700;
 
 QWidget *colouredPanel(const QColor &colour, QWidget *parent)
 {
@@ -113,6 +121,18 @@ void TForm1::buildWindow()
     font.setPixelSize(12);
     setFont(font);
     resize(1016, 675);
+    // Hints show even while another window (or none, on a bare display) is active.
+    setAttribute(Qt::WA_AlwaysShowToolTips);
+    // Ctrl + "+"/"-" outside the page: the size the textbook is drawn at. Each sequence
+    // once: two shortcuts of one sequence would both stay silent as ambiguous.
+    const auto scaleKeys = [this](std::initializer_list<QKeyCombination> keys, int steps) {
+        for (const QKeyCombination key : keys) {
+            auto *shortcut = new QShortcut(QKeySequence(key), this);
+            connect(shortcut, &QShortcut::activated, this, [this, steps] { stepScale(steps); });
+        }
+    };
+    scaleKeys({Qt::CTRL | Qt::Key_Plus, Qt::CTRL | Qt::Key_Equal}, 1);
+    scaleKeys({Qt::CTRL | Qt::Key_Minus}, -1);
 
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -172,6 +192,9 @@ QWidget *TForm1::buildCoverPane()
     gakusyusya->setAutoFillBackground(false);
     gakusyusya->resize(185, 20);
     hTOP->installEventFilter(this);
+    // Recording and playback come with the recorder.
+    for (QToolButton *b : {hROKUON, hSAISEI})
+        connect(b, &QToolButton::pressed, this, &TForm1::ShowNotAvailable);
 
     WebBrowser4->setScrollBarsShown(false);
     connect(WebBrowser4, &Browser::BeforeNavigate2, this, &TForm1::WebBrowser4BeforeNavigate2);
@@ -291,6 +314,9 @@ QWidget *TForm1::buildPagePane()
         P12MouseDown();
     });
     connect(Panel1, &BarPanel::MouseDown, this, [this] { OpenFolderWindow(); });
+    // Their work comes later; until then they say so instead of doing nothing.
+    for (BarPanel *p : {P0, PG, UNLINK, P5, P6, P3, pack, PHELP})
+        connect(p, &BarPanel::MouseDown, this, &TForm1::ShowNotAvailable);
 
     for (Browser *b : {WebBrowser1, WebBrowser2})
         connect(b, &Browser::BeforeNavigate2, this, &TForm1::WebBrowser1BeforeNavigate2);
@@ -311,7 +337,7 @@ QWidget *TForm1::buildTagPane()
     v->setSpacing(0);
     Panel3 = colouredPanel(kTeal, kabeRight);
     Panel3->setFixedHeight(23);
-    SpeedButton1 = new QToolButton(Panel3);
+    SpeedButton1 = new FittedToolButton(Panel3);
     SpeedButton1->setText(u"はじめ"_s);
     SpeedButton1->setToolTip(u"一番上のボタンに戻る"_s);
     SpeedButton1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -345,6 +371,10 @@ QWidget *TForm1::buildTagPane()
 
     PopupMenu1 = new QMenu(this);
     Paste1 = PopupMenu1->addAction(u"貼り付け"_s);
+    connect(Paste1, &QAction::triggered, this, &TForm1::ShowNotAvailable);
+    // Files dropped on the tags become pages once importing exists.
+    ScrollBox1->setAcceptDrops(true);
+    ScrollBox1->installEventFilter(this);
     connect(PopupMenu1, &QMenu::aboutToShow, this, [this] {
         // PopupMenu1Popup
         const QMimeData *data = QApplication::clipboard()->mimeData();
@@ -360,8 +390,21 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
             hyoushiResize();
         else if (watched == kabe3)
             kabe3Resize();
-        else if (watched == Panel3)
+        else if (watched == Panel3) {
             taghaba->setGeometry(Panel3->width() - 17, 0, 17, Panel3->height());
+            // The back button gives way to the switch in a narrow pane.
+            SpeedButton1->resize(qBound(1, Panel3->width() - 17, 104), SpeedButton1->height());
+        }
+    } else if (watched == ScrollBox1 &&
+               (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove)) {
+        auto *drag = static_cast<QDragMoveEvent *>(event);
+        if (drag->mimeData()->hasUrls())
+            drag->acceptProposedAction();
+        return true;
+    } else if (watched == ScrollBox1 && event->type() == QEvent::Drop) {
+        static_cast<QDropEvent *>(event)->acceptProposedAction();
+        ShowNotAvailable();
+        return true;
     } else if (watched == hTOP && event->type() == QEvent::MouseButtonPress) {
         hTOPMouseDown(static_cast<QMouseEvent *>(event)->button());
         return true;
@@ -379,6 +422,12 @@ void TForm1::setOuterSize(int width, int height)
     const QRect inner = geometry();
     const int dw = isVisible() ? frame.width() - inner.width() : 0;
     const int dh = isVisible() ? frame.height() - inner.height() : 0;
+    // Never larger than the screen: on a small or scaled screen the bar's last panels and
+    // the tags would lie beyond its edge.
+    if (const QScreen *s = screen()) {
+        width = qMin(width, s->availableGeometry().width());
+        height = qMin(height, s->availableGeometry().height());
+    }
     resize(qMax(0, width - dw), qMax(0, height - dh));
 }
 
@@ -439,6 +488,29 @@ void TForm1::ShowNotice(const QString &text, int milliseconds)
     }
     Timer1.setInterval(milliseconds);
     Timer1.start();
+}
+
+void TForm1::ShowFailure(const QString &text)
+{
+    ShowNotice(text, kNoticeMilliseconds);
+}
+
+void TForm1::ShowNotAvailable()
+{
+    ShowFailure(kNotAvailable);
+}
+
+void TForm1::stepScale(int steps)
+{
+    if (m_scale <= 0)
+        m_scale = windowscale::startScale(m_state.WorksFolder);
+    const double next = windowscale::steppedScale(m_scale, steps);
+    m_scale = next;
+    windowscale::rememberScale(m_state.WorksFolder, next);
+    // Qt takes its scale once, at start.
+    ShowFailure(
+        u"表示の大きさを %1% にしました。次に起動したときから、この大きさになります。"_s.arg(
+            qRound(next * 100)));
 }
 
 void TForm1::Timer1Timer()
@@ -633,16 +705,36 @@ void TForm1::hyoushiResize()
 void TForm1::kabe3Resize()
 {
     const int b = kabe3->width();
-    const int s = b / 40;
-    const int l = b / 13;
+    int s = b / 40;
+    int l = b / 13;
+    // Five small and eleven large panels, 2 px apart after a 2 px margin. The small ones
+    // are at least wide enough for their captions. When the design's widths make the
+    // whole wider than the bar, each large panel gets what its caption needs and an equal
+    // share of the rest; only a bar too narrow even for that elides the captions.
+    const QList<BarPanel *> small{P1, P12, P2, P0, PG};
+    const QList<BarPanel *> large{Panel4, Panel1, UNLINK,   P5,    P6,   Panel6,
+                                  P3,     pack,   kensaku2, PLOOK, PHELP};
+    const int gaps = 2 + 16 * 2;
+    for (const BarPanel *p : small)
+        s = qMax(s, p->narrowestWidth());
+    int needed = 0;
+    for (const BarPanel *p : large)
+        needed += p->narrowestWidth();
+    const int room = b - gaps - 5 * s;
+    const bool designFits = 11 * l <= room;
+    const bool captionsFit = needed <= room;
+    const int share = captionsFit ? (room - needed) / 11 : 0;
     int left = 2;
-    for (BarPanel *p : {P1, P12, P2, P0, PG}) {
+    for (BarPanel *p : small) {
         p->setGeometry(left, 1, s, 22);
         left += s + 2;
     }
-    for (BarPanel *p : {Panel4, Panel1, UNLINK, P5, P6, Panel6, P3, pack, kensaku2, PLOOK, PHELP}) {
-        p->setGeometry(left, 1, l, 22);
-        left += l + 2;
+    for (BarPanel *p : large) {
+        const int w = designFits    ? l
+                      : captionsFit ? p->narrowestWidth() + share
+                                    : qMax(0, room / 11);
+        p->setGeometry(left, 1, w, 22);
+        left += w + 2;
     }
 }
 
@@ -774,7 +866,8 @@ void TForm1::runMenuAction(int action, int tool)
     case A::TagOrder:
     case A::FileNameOrder:
     case A::FileTool:
-        // Wired by the tag order and file tool windows.
+        // The tag order and file tool windows take these over.
+        ShowNotAvailable();
         break;
     case A::Separator:
         break;
@@ -865,7 +958,9 @@ void TForm1::SpeedButton1MouseDown()
 void TForm1::OpenFolderWindow()
 {
     m_state.levels.setTitleStale(true);
-    m_desktop.openUrl(QUrl::fromLocalFile(m_state.levels.topFolder()));
+    const QString folder = m_state.levels.topFolder();
+    if (!m_desktop.openUrl(QUrl::fromLocalFile(folder)))
+        ShowFailure(u"フォルダを開けません（ファイルマネージャーが見つかりません）。\n"_s + folder);
 }
 
 void TForm1::F2Click()
@@ -877,10 +972,11 @@ void TForm1::F2Click()
     const navigation::Level &level = m_state.levels.top();
     const QString entry = level.pages.value(m_state.levels.CurrentIndex());
     const QString file = navigation::pageAddressFor(entry, level.folder).path;
-    if (auto editor = platform::textEditorCommand(file))
-        m_desktop.startDetached(*editor);
-    else
-        m_desktop.openUrl(QUrl::fromLocalFile(file));
+    const auto editor = platform::textEditorCommand(file);
+    if (editor && m_desktop.startDetached(*editor))
+        return;
+    if (!m_desktop.openUrl(QUrl::fromLocalFile(file)))
+        ShowFailure(u"ページのソースを開けません（テキストエディタが見つかりません）。\n"_s + file);
 }
 
 void TForm1::F10Click(int tool)
@@ -889,10 +985,13 @@ void TForm1::F10Click(int tool)
     const QString folder = m_state.levels.topFolder();
     const QString program = folder + m_state.ListBox3.value(tool) + u".exe"_s;
     // A tool that cannot start ends the wait at once.
-    if (auto command = platform::commandForProgramFile(program, {address}))
-        m_desktop.runAndWait(*command, folder);
-    if (!m_closing)
-        ShowCurrentPage(true);
+    const auto command = platform::commandForProgramFile(program, {address});
+    const bool ran = command && m_desktop.runAndWait(*command, folder);
+    if (m_closing)
+        return;
+    ShowCurrentPage(true);
+    if (!ran)
+        ShowFailure(u"ツールを起動できません。\n"_s + program);
 }
 
 void TForm1::ScrollBox1MouseDown(Qt::MouseButton button, const QPoint &pos)

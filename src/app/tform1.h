@@ -67,6 +67,12 @@ public:
     void FormShow();
     void FormShowICHI();
     void ShowNotice(const QString &text, int milliseconds);
+    // An action that cannot be carried out says why on the wait panel.
+    void ShowFailure(const QString &text);
+    void ShowNotAvailable();
+    // Ctrl + "+"/"-": the textbook's scale factor one step larger or smaller, remembered
+    // for its works folder.
+    void stepScale(int steps);
     void Timer1Timer();
     void ExitFromMenu();
 
@@ -207,6 +213,7 @@ private:
     int m_tagWidth = 120;
     bool m_browserFailureShown = false;
     bool m_closing = false;
+    double m_scale = 0; // the scale factor stepped to in this run; 0 until the first step
 };
 
 } // namespace norvix::app

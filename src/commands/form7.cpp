@@ -2,6 +2,8 @@
 
 #include "ui_form7.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace norvix::commands {
 
 TForm7::TForm7(QWidget *parent) : QDialog(parent), m_ui(std::make_unique<Ui::TForm7>())
@@ -10,6 +12,13 @@ TForm7::TForm7(QWidget *parent) : QDialog(parent), m_ui(std::make_unique<Ui::TFo
     QFont font = m_ui->Edit1->font();
     font.setPixelSize(15);
     m_ui->Edit1->setFont(font);
+    // The name becomes the learner's record file name: the note below the field says it
+    // in few words, the hint in plain ones.
+    m_ui->Edit1->setToolTip(m_ui->Edit1->toolTip() +
+                            u"\n名前は学習記録のファイル名になります。"
+                            "ファイル名に使えない ' * ? \" | / \\ < > は「_」に置き換えられます。\n"
+                            "スペースを入れると、最初のスペースの前までが名前になります。"
+                            "空のときは「Norvix」になります。"_s);
     setWindowFlag(Qt::WindowStaysOnTopHint);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     resize(394, 65);

@@ -69,10 +69,14 @@ void TagButton::paintEvent(QPaintEvent *)
         y += fm.height();
     }
     if (hasFocus()) {
-        QStyleOptionFocusRect focus;
-        focus.initFrom(this);
-        focus.rect = rect().adjusted(4, 4, -4, -4);
-        p.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+        // The keyboard's tag: a frame in the caption's colour inside the bevel, so it
+        // stands apart from the current page's shifted blue tag and shows in any style.
+        QPen pen(m_textColor, focusFrameWidth);
+        pen.setJoinStyle(Qt::MiterJoin);
+        p.setPen(pen);
+        p.setBrush(Qt::NoBrush);
+        const int inset = 2 + focusFrameWidth / 2;
+        p.drawRect(rect().adjusted(inset, inset, -inset - 1, -inset - 1));
     }
 }
 

@@ -19,6 +19,8 @@ public:
     QPixmap picture() const { return m_picture; }
     void setTextColor(const QColor &color);
     QColor textColor() const { return m_textColor; }
+    // Width of the frame that marks the tag holding the keyboard focus.
+    static constexpr int focusFrameWidth = 2;
 
 signals:
     void TagMouseDown(int index, Qt::MouseButton button, const QPoint &globalPos);

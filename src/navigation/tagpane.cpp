@@ -82,13 +82,11 @@ void TagPane::CreateTagButtons(const QStringList &titles, const QString &folder,
 {
     clearTags();
     const int n = int(titles.size());
-    m_pitch = tagPitch(n, height());
-    const int w = width() - 2 * tagMargin;
-    m_content->resize(width(), n * m_pitch);
+    m_tagMargin = tagMargin;
+    m_current = -1;
     const QFont font = tagFont();
     for (int i = 0; i < n; ++i) {
         auto *b = new TagButton(i, m_content);
-        b->setGeometry(tagMargin, i * m_pitch, w, m_pitch - 1);
         b->setFont(font);
         b->installEventFilter(this);
         connect(b, &TagButton::TagMouseDown, this, &TagPane::TagMouseDown);
@@ -96,8 +94,10 @@ void TagPane::CreateTagButtons(const QStringList &titles, const QString &folder,
         connect(b, &TagButton::TagEnter, this, &TagPane::TagEnter);
         m_buttons.push_back(b);
         RefreshTagButton(i, titles.at(i), folder, tagTextWidth);
-        b->show();
     }
+    placeTags();
+    for (TagButton *b : m_buttons)
+        b->show();
     // Tab order follows page order.
     for (int i = 1; i < n; ++i)
         setTabOrder(m_buttons[i - 1], m_buttons[i]);
@@ -117,16 +117,36 @@ void TagPane::RefreshTagButton(int index, const QString &title, const QString &f
 
 void TagPane::highlight(int current, bool fullShow, int tagMargin)
 {
-    const int full = width() - 2 * tagMargin;
+    m_current = current;
+    m_fullShow = fullShow;
+    m_tagMargin = tagMargin;
+    placeTags();
+}
+
+void TagPane::placeTags()
+{
+    const int n = count();
+    m_pitch = tagPitch(n, height());
+    m_content->resize(width(), n * m_pitch);
+    const int full = width() - 2 * m_tagMargin;
     for (TagButton *b : m_buttons) {
-        if (b->index() == current && fullShow) {
-            b->setGeometry(tagMargin - 4, b->y(), full - 2, b->height());
+        const int top = b->index() * m_pitch;
+        if (b->index() == m_current && m_fullShow) {
+            b->setGeometry(m_tagMargin - 4, top, full - 2, m_pitch - 1);
             b->setTextColor(QColor(0x00, 0x00, 0xFF));
         } else {
-            b->setGeometry(tagMargin, b->y(), full, b->height());
+            b->setGeometry(m_tagMargin, top, full, m_pitch - 1);
             b->setTextColor(Qt::black);
         }
     }
+}
+
+void TagPane::resizeEvent(QResizeEvent *event)
+{
+    QScrollArea::resizeEvent(event);
+    // A taller or shorter window spreads the tags anew.
+    if (!m_buttons.empty())
+        placeTags();
 }
 
 TagButton *TagPane::button(int index) const

@@ -51,11 +51,18 @@ signals:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // Spreads the tags by the pitch for the pane's height, the current one standing out.
+    void placeTags();
+
     QWidget *m_content;
     std::vector<TagButton *> m_buttons;
     int m_pitch = 28;
+    int m_tagMargin = 2;
+    int m_current = -1;
+    bool m_fullShow = true;
 };
 
 } // namespace norvix::navigation

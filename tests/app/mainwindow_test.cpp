@@ -1,9 +1,15 @@
 #include "app/barpanel.h"
 #include "app/browser/browser.h"
+#include "app/mainwindowcommands.h"
 #include "app/pageauthoring.h"
 #include "app/startup.h"
 #include "app/tform1.h"
+#include "app/uilanguage.h"
+#include "app/windowscale.h"
+#include "platform/settings.h"
 #include "authoring/form2.h"
+#include "commands/commandhost.h"
+#include "commands/commandrunner.h"
 #include "navigation/tagbutton.h"
 #include "navigation/tagpane.h"
 #include "navigation/tagtitle.h"
@@ -18,6 +24,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QSplitter>
@@ -25,10 +32,16 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
+#include <QTranslator>
+#include <QWebEnginePage>
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 using namespace Qt::Literals::StringLiterals;
+using norvix::app::BarPanel;
 using norvix::app::Browser;
 using norvix::app::TForm1;
 using norvix::navigation::FitTagText;
@@ -37,6 +50,9 @@ using norvix::test::waitFor;
 using norvix::test::writeFile;
 
 namespace {
+
+// Whether this process has started the engine: its language is fixed from then on.
+bool engineStarted = false;
 
 class MainWindowTest : public ::testing::Test
 {
@@ -63,6 +79,7 @@ protected:
     {
         m_info = norvix::app::deriveStartup(m_dir.path() + u"/"_s + launcher, {}, m_dir.path(),
                                             QString());
+        engineStarted = true;
         m_form = std::make_unique<TForm1>(m_info);
         m_form->setDesktop({
             [this](const QUrl &url) {
@@ -82,6 +99,39 @@ protected:
         QSignalSpy loaded(m_form->WebBrowser1, &Browser::DocumentComplete);
         m_form->FormShow();
         ASSERT_TRUE(loaded.wait(20000));
+    }
+
+    // Three plain pages, the window active with the keyboard on the first tag.
+    void startOnThreeTags()
+    {
+        for (const QString &name : {u"a.htm"_s, u"b.htm"_s, u"c.htm"_s})
+            page(name);
+        start();
+        activate();
+    }
+
+    void activate()
+    {
+        QApplication::setActiveWindow(m_form.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m_form.get()));
+    }
+
+    // Every bar panel lies wholly inside the bar, apart from the others, its caption
+    // drawn whole.
+    void expectBarReadable() const
+    {
+        const QList<BarPanel *> panels = m_form->kabe3->findChildren<BarPanel *>();
+        for (BarPanel *a : panels) {
+            SCOPED_TRACE(a->text().toStdString());
+            EXPECT_TRUE(m_form->kabe3->rect().contains(a->geometry()));
+            EXPECT_EQ(norvix::app::fitCaption(a->font(), a->text(),
+                                              a->width() - 2 * BarPanel::captionMargin)
+                          .text,
+                      a->text());
+            for (BarPanel *b : panels)
+                EXPECT_TRUE(a == b || !a->geometry().intersects(b->geometry()))
+                    << b->text().toStdString();
+        }
     }
 
     bool waitShown(const QString &ending)
@@ -285,12 +335,7 @@ TEST_F(MainWindowTest, RightClickShowsThePagePlainlyAndOpensTheMenu)
 
 TEST_F(MainWindowTest, KeyboardWalksThroughTheTagsAndStopsAtTheEnds)
 {
-    page(u"a.htm"_s);
-    page(u"b.htm"_s);
-    page(u"c.htm"_s);
-    start();
-    QApplication::setActiveWindow(m_form.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(m_form.get()));
+    startOnThreeTags();
     ASSERT_TRUE(tag(0)->hasFocus());
 
     QTest::keyClick(tag(0), Qt::Key_Up);
@@ -370,7 +415,9 @@ TEST_F(MainWindowTest, CoverPaneFollowsTheCoverPage)
         start();
         EXPECT_EQ(m_form->state().CoverWidth, c.coverWidth);
         EXPECT_EQ(m_form->state().RestWidth, 120 + 810);
-        EXPECT_EQ(m_form->frameGeometry().width(), c.windowWidth);
+        // The design's width, as far as the screen holds it.
+        EXPECT_EQ(m_form->frameGeometry().width(),
+                  qMin(c.windowWidth, m_form->screen()->availableGeometry().width()));
         EXPECT_EQ(m_form->hyoushi->width(), c.coverWidth);
         EXPECT_EQ(m_form->kabeRight->width(), 120);
         const QToolButton *top = m_form->hTOP, *record = m_form->hROKUON;
@@ -401,10 +448,19 @@ TEST_F(MainWindowTest, CommandBarAndSplitters)
     page(u"a.htm"_s, u"葉のつくり#葉脈"_s);
     page(u"b.htm"_s, u"Roots"_s);
     start();
-    m_form->kabe3->resize(693, 24);
-    EXPECT_EQ(m_form->P1->geometry(), QRect(2, 1, 17, 22));
-    EXPECT_EQ(m_form->PHELP->x(), 647);
-    EXPECT_EQ(m_form->PHELP->width(), 53);
+    // The design's widths where they fit (B/40 and B/13); where the last panel would be cut
+    // off (693 px: 5 × 17 + 11 × 53 + gaps overflow by 9 px) the panels take what their
+    // captions need instead. Nothing overlaps, nothing is cut off or elided.
+    for (const int bar : {1400, 693, 560}) {
+        SCOPED_TRACE(bar);
+        m_form->kabe3->resize(bar, 24);
+        const int small = qMax(bar / 40, m_form->PG->narrowestWidth());
+        EXPECT_EQ(m_form->P1->geometry(), QRect(2, 1, small, 22));
+        if (bar == 1400) {
+            EXPECT_EQ(m_form->PHELP->width(), bar / 13);
+        }
+        expectBarReadable();
+    }
 
     // The tag pane dragged to 12 px snaps to 30 and shows one character per line.
     m_form->setPaneWidths(m_form->coverPaneWidth(), 12);
@@ -570,6 +626,241 @@ TEST_F(MainWindowTest, TagMenuEditsAndChecksPages)
     });
     m_form->authoring().MergeCheckedPages();
     EXPECT_EQ(QDir(works()).entryList(QDir::Files), before);
+}
+
+TEST_F(MainWindowTest, FocusedTagShowsAFrameInTheTagsColours)
+{
+    startOnThreeTags();
+    ASSERT_TRUE(tag(0)->hasFocus());
+    // The frame runs 2 px wide just inside the bevel, in the caption's colour.
+    const auto frameAt = [](norvix::navigation::TagButton *t) {
+        const QImage image = t->grab().toImage();
+        return std::pair{image.pixelColor(3, t->height() / 2), image.pixelColor(t->width() / 2, 3)};
+    };
+    const QColor blue(0, 0, 255), black(Qt::black);
+    EXPECT_EQ(frameAt(tag(0)), std::pair(blue, blue));
+    const auto plain = frameAt(tag(1));
+    EXPECT_NE(plain.first, black);
+    EXPECT_NE(plain.second, black);
+
+    // Walking on: the focused tag is framed, the current page's tag keeps its highlight
+    // without the frame, and Enter opens the framed one.
+    QTest::keyClick(tag(0), Qt::Key_Down);
+    QTRY_VERIFY_WITH_TIMEOUT(tag(1)->hasFocus(), 5000);
+    EXPECT_EQ(frameAt(tag(1)), std::pair(black, black));
+    EXPECT_EQ(frameAt(tag(0)), plain);
+    EXPECT_EQ(tag(0)->x(), 2 - 4);
+    EXPECT_EQ(tag(0)->textColor(), blue);
+    QTest::keyClick(tag(1), Qt::Key_Return);
+    ASSERT_TRUE(waitShown(u"/b.htm"_s));
+    EXPECT_EQ(frameAt(tag(1)), std::pair(blue, blue));
+}
+
+TEST_F(MainWindowTest, CaptionsFitHintsShowAndTagsFollowTheWindowSize)
+{
+    page(u"a.htm"_s, u"葉のつくり?最初に読む"_s);
+    page(u"b.htm"_s);
+    page(u"c.htm"_s);
+    start();
+    m_form->commandHost().setBackButton({norvix::commands::BackButton::Glyph::ReturnArrow,
+                                         u"一番上のタグへ"_s, u"最初の階層に戻る"_s});
+    for (const QSize size : {QSize(1024, 640), QSize(1600, 1000)}) {
+        SCOPED_TRACE(size.width());
+        m_form->resize(size);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        // The tags spread over the new height.
+        EXPECT_EQ(tags()->pitch(), norvix::navigation::tagPitch(3, tags()->height()));
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(tag(i)->y(), i * tags()->pitch());
+            EXPECT_EQ(tag(i)->height(), tags()->pitch() - 1);
+        }
+        expectBarReadable();
+    }
+
+    // The back button's caption is drawn whole (smaller) instead of "一番…グへ": its
+    // pixels match a button showing the same caption in the smaller font.
+    QToolButton *back = m_form->SpeedButton1;
+    const QImage drawn = back->grab().toImage();
+    // Drawn beside it, so that palette and window state are the same.
+    QToolButton reference(back->parentWidget());
+    reference.setIcon(back->icon());
+    reference.setToolButtonStyle(back->toolButtonStyle());
+    reference.setPalette(back->palette());
+    reference.setFocusPolicy(back->focusPolicy());
+    QFont smaller = back->font();
+    smaller.setPixelSize(back->font().pixelSize() - 2);
+    reference.setFont(smaller);
+    reference.setText(back->text());
+    reference.resize(back->size());
+    EXPECT_EQ(reference.grab().toImage(), drawn);
+
+    // Hints show when the mouse rests on a control, even with no window active (a bare
+    // display, or another program in front).
+    QApplication::setActiveWindow(nullptr);
+    for (QWidget *w : std::initializer_list<QWidget *>{back, m_form->PHELP, m_form->hTOP,
+                                                       m_form->gakusyusya, tag(0)}) {
+        SCOPED_TRACE(w->toolTip().toStdString());
+        ASSERT_FALSE(w->toolTip().isEmpty());
+        QTest::mouseMove(w, QPoint(3, 3));
+        QTest::mouseMove(w, QPoint(4, 4));
+        QTRY_VERIFY_WITH_TIMEOUT(QToolTip::isVisible() && QToolTip::text() == w->toolTip(), 5000);
+        EXPECT_EQ(QToolTip::text(), w->toolTip());
+        QToolTip::hideText();
+    }
+}
+
+TEST_F(MainWindowTest, ScaleStepsAreRememberedPerTextbook)
+{
+    page(u"a.htm"_s);
+    start();
+    qunsetenv("NORVIX_SCALE");
+    activate();
+    namespace ws = norvix::app::windowscale;
+    EXPECT_EQ(ws::startScale(works()), 1.0);
+    QTest::keyClick(m_form->windowHandle(), Qt::Key_Plus, Qt::ControlModifier);
+    QTest::keyClick(m_form->windowHandle(), Qt::Key_Plus, Qt::ControlModifier);
+    EXPECT_EQ(ws::rememberedScale(works()), 1.5);
+    EXPECT_TRUE(m_form->Pmathu->isVisible());
+    EXPECT_TRUE(m_form->PmathuCaption->text().contains(u"150%"_s));
+    QTest::keyClick(m_form->windowHandle(), Qt::Key_Minus, Qt::ControlModifier);
+    EXPECT_EQ(ws::startScale(works()), 1.25);
+    // Another textbook keeps its own; the setting wins over what was remembered.
+    EXPECT_EQ(ws::startScale(m_dir.path() + u"/Other"_s), 1.0);
+    qputenv("NORVIX_SCALE", "2");
+    EXPECT_EQ(ws::startScale(works()), 2.0);
+    // A setting out of range or unreadable is no setting.
+    for (const char *bad : {"0.5", "4", "abc", "nan", ""}) {
+        qputenv("NORVIX_SCALE", bad);
+        EXPECT_EQ(ws::startScale(works()), 1.25) << bad;
+    }
+    qunsetenv("NORVIX_SCALE");
+    // The settings file's window scale serves the textbooks that remember none, and saving
+    // the settings keeps what the textbooks remember.
+    namespace settings = norvix::platform::settings;
+    QString error;
+    ASSERT_TRUE(settings::SettingsFile().save({{settings::Key::WindowScale, u"1.75"_s}}, false,
+                                              &error))
+        << error.toStdString();
+    EXPECT_EQ(ws::startScale(m_dir.path() + u"/Other"_s), 1.75);
+    EXPECT_EQ(ws::startScale(works()), 1.25);
+    // Steps join the grid and stop at the ends.
+    EXPECT_EQ(ws::steppedScale(1.1, 1), 1.25);
+    EXPECT_EQ(ws::steppedScale(ws::largest, 1), ws::largest);
+    EXPECT_EQ(ws::steppedScale(ws::smallest, -1), ws::smallest);
+}
+
+TEST_F(MainWindowTest, ActionsThatCannotBeCarriedOutSaySo)
+{
+    page(u"a.htm"_s);
+    start();
+    const auto notice = [this] {
+        const QString text =
+            m_form->Pmathu->isVisible() ? m_form->PmathuCaption->text() : QString();
+        m_form->Timer1Timer();
+        return text;
+    };
+    const QString notYet = u"この機能はまだ使えません"_s;
+    for (BarPanel *p : {m_form->P0, m_form->PG, m_form->UNLINK, m_form->P5, m_form->P6, m_form->P3,
+                        m_form->pack, m_form->PHELP}) {
+        SCOPED_TRACE(p->text().toStdString());
+        const QString hint = p->toolTip();
+        QTest::mousePress(p, Qt::LeftButton);
+        EXPECT_EQ(notice(), notYet);
+        EXPECT_EQ(p->toolTip(), hint);
+    }
+    QTest::mouseClick(m_form->hROKUON, Qt::LeftButton);
+    EXPECT_EQ(notice(), notYet);
+    m_form->Paste1->trigger();
+    EXPECT_EQ(notice(), notYet);
+
+    // Dropped files are refused aloud, and not opened by the page pane.
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile(works() + u"/a.htm"_s)});
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(tags(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(tags(), &drop);
+    EXPECT_EQ(notice(), notYet);
+
+    // Nothing could be started: the folder, the page source, a tool.
+    m_form->setDesktop({[](const QUrl &) { return false; },
+                        [](const norvix::platform::Command &) { return false; },
+                        [](const norvix::platform::Command &, const QString &) { return false; },
+                        [] {}});
+    m_form->OpenFolderWindow();
+    EXPECT_TRUE(notice().startsWith(u"フォルダを開けません"_s));
+    qputenv("NORVIX_EDITOR", "myeditor");
+    m_form->F2Click();
+    qunsetenv("NORVIX_EDITOR");
+    EXPECT_TRUE(notice().startsWith(u"ページのソースを開けません"_s));
+    m_form->state().ListBox3 = QStringList{u"missing"_s};
+    m_form->F10Click(0);
+    EXPECT_TRUE(notice().startsWith(u"ツールを起動できません"_s));
+}
+
+// The text the page shows, once it shows any. The answers may come after the wait has
+// ended, so they go into storage that outlives it.
+QString shownText(Browser *browser)
+{
+    auto text = std::make_shared<QString>();
+    waitFor(
+        [&] {
+            browser->page()->toPlainText([text](const QString &t) { *text = t; });
+            return !text->trimmed().isEmpty();
+        },
+        10000);
+    return *text;
+}
+
+TEST_F(MainWindowTest, QtDialogsAndEnginePagesSpeakJapanese)
+{
+    // Whatever the desktop's language (the tests run under LANG=C).
+    if (engineStarted)
+        GTEST_SKIP() << "the engine started earlier in this process; ctest runs each test alone";
+    engineStarted = true;
+    norvix::app::uilanguage::prepareEngine();
+    QTranslator *translator = norvix::app::uilanguage::installTranslations(*qApp);
+    ASSERT_TRUE(translator) << "qt6-translations-l10n is missing";
+    norvix::app::uilanguage::setEngineLanguage();
+    {
+        QMessageBox box(QMessageBox::Question, u"Norvix"_s, u"?"_s,
+                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        EXPECT_EQ(box.button(QMessageBox::Cancel)->text(), u"キャンセル"_s);
+        EXPECT_EQ(box.button(QMessageBox::Yes)->text(), u"はい(&Y)"_s);
+    }
+
+    // The engine's error page for a server that is not there.
+    auto browser = std::make_unique<Browser>();
+    browser->resize(600, 400);
+    browser->show();
+    QSignalSpy finished(browser->page(), &QWebEnginePage::loadFinished);
+    browser->Navigate(QUrl(u"http://127.0.0.1:9/"_s));
+    ASSERT_TRUE(finished.wait(20000));
+    const QString text = shownText(browser.get());
+    EXPECT_FALSE(text.contains(u"This site can"_s)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"このサイトにアクセスできません"_s)) << text.toStdString();
+    browser.reset();
+    QCoreApplication::removeTranslator(translator);
+    delete translator;
+}
+
+TEST_F(MainWindowTest, AHistoryPageOnScreenShowsTheNewLearnersRecord)
+{
+    writeFile(works(), u"history/Norvix.txt"_s, "sNAME=\"Norvix\"\r\n");
+    writeFile(works(), u"history/A1.txt"_s, "sNAME=\"A1\"\r\n");
+    page(u"09_history.html"_s, u"記録"_s,
+         u"<SCRIPT SRC=\"history/Norvix.txt\"></SCRIPT>\n<P id=\"who\">-</P>\n"
+         "<SCRIPT>document.getElementById('who').textContent = sNAME;</SCRIPT>"_s);
+    start();
+    const auto shownName = [this] { return shownText(m_form->WebBrowser1).trimmed(); };
+    EXPECT_EQ(shownName(), u"Norvix"_s);
+    QSignalSpy reloaded(m_form->WebBrowser1, &Browser::DocumentComplete);
+    QString error;
+    ASSERT_TRUE(m_form->commands().RunCommand(u"HIS A1"_s, &error)) << error.toStdString();
+    ASSERT_TRUE(reloaded.wait(20000));
+    EXPECT_EQ(shownName(), u"A1"_s);
+    EXPECT_EQ(m_form->gakusyusya->text(), u"A1"_s);
 }
 
 } // namespace

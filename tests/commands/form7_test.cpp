@@ -1,5 +1,6 @@
 #include "commands/form7.h"
 #include "commands/learnerpanel.h"
+#include "commands/learnerrecord.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -38,7 +39,18 @@ TEST(TForm7, HoldsTheDesignedControls)
     TForm7 form;
     EXPECT_EQ(form.windowTitle(), u"名前の入力"_s);
     EXPECT_TRUE(form.windowFlags() & Qt::WindowStaysOnTopHint);
-    EXPECT_EQ(form.Edit1()->toolTip(), u"名前"_s);
+    // The hint starts with the designed "名前" and names every character the record's
+    // file name cannot hold, exactly those the learner's name loses.
+    const QString hint = form.Edit1()->toolTip();
+    EXPECT_TRUE(hint.startsWith(u"名前\n"_s)) << hint.toStdString();
+    for (char16_t c = 0x21; c < 0x7F; ++c) {
+        const QString ch(QChar{c});
+        if (c == u'_' || QChar(c).isLetterOrNumber())
+            continue;
+        EXPECT_EQ(hint.contains(u' ' + ch + u' ') || hint.contains(u' ' + ch + u" は"_s),
+                  SafeName(ch) == u"_"_s)
+            << ch.toStdString();
+    }
     EXPECT_EQ(form.Edit1()->font().pixelSize(), 15);
     EXPECT_EQ(form.findChild<QLabel *>(u"Label1"_s)->text(),
               u"全角文字かアルファベット≪ /\\*<>スペースは除く ≫"_s);
