@@ -241,8 +241,8 @@ QString decodeText(QByteArrayView bytes, TextEncoding encoding, bool *hadErrors)
     case TextEncoding::Utf8: {
         // One byte order mark is the file's mark, taken off above; a second is text, kept
         // as the search reads it and as a save writes it back.
-        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless
-                                                         | QStringDecoder::Flag::ConvertInitialBom);
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
+                                                         QStringDecoder::Flag::ConvertInitialBom);
         QString text = decoder.decode(bytes);
         // Qt's decoder does not flag every malformed sequence (a lead byte followed by
         // ASCII, for one), so validity decides.

@@ -11,9 +11,6 @@
 
 #include <algorithm>
 #include <condition_variable>
-#include <mutex>
-#include <sched.h>
-#include <thread>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -21,8 +18,11 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <sched.h>
 #include <set>
 #include <sys/stat.h>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -93,9 +93,9 @@ bool linkStaysInside(const QByteArray &linkPath, const QByteArray &realRoot)
     if (!resolved)
         return false;
     const QByteArrayView target(resolved);
-    const bool inside = target == realRoot
-                        || (target.startsWith(realRoot)
-                            && (realRoot.endsWith('/') || target[realRoot.size()] == '/'));
+    const bool inside =
+        target == realRoot ||
+        (target.startsWith(realRoot) && (realRoot.endsWith('/') || target[realRoot.size()] == '/'));
     std::free(resolved);
     return inside;
 }
@@ -124,9 +124,9 @@ void readFolder(FolderRead &folder, const QByteArray &realRoot)
                 continue; // a dangling link is neither file nor folder
             if (S_ISDIR(st.st_mode)) {
                 struct stat own;
-                const bool link = type == DT_LNK
-                                  || (type == DT_UNKNOWN && ::lstat(path.constData(), &own) == 0
-                                      && S_ISLNK(own.st_mode));
+                const bool link =
+                    type == DT_LNK || (type == DT_UNKNOWN && ::lstat(path.constData(), &own) == 0 &&
+                                       S_ISLNK(own.st_mode));
                 if (link && !linkStaysInside(path, realRoot))
                     continue;
                 entry.isFolder = true;

@@ -73,7 +73,8 @@ TEST(HeadingLinks, HeadIsNeverLinkedAndTwiceEqualsOnce)
 TEST(HeadingLinks, SharedTitlesLinkOnceAndUnlinkToThePage)
 {
     const QStringList words{u"花びら"_s, u"葉"_s, u"葉"_s};
-    for (const QString &body : {u"花びらと葉"_s, u"葉と花びら、葉"_s, u"<A HREF=\"x.html\">花</A>葉"_s}) {
+    for (const QString &body :
+         {u"花びらと葉"_s, u"葉と花びら、葉"_s, u"<A HREF=\"x.html\">花</A>葉"_s}) {
         const QString page = kHead + body + u"</BODY>"_s;
         const QString linked = headingLinkedText(page, true, words);
         EXPECT_FALSE(linked.contains(u"\"><A"_s)) << qPrintable(linked);
@@ -103,8 +104,8 @@ TEST(HeadingLinks, WordsSkipTheOwnPageAndEscapeTitles)
 // A link's end tag in upper-cased text: "</A" then ">" or a space.
 bool linkEndIn(const QString &upper, qsizetype i)
 {
-    return upper.mid(i, 3) == u"</A"_s && i + 3 < upper.size()
-           && QStringView(u"> \t\r\n").contains(upper[i + 3]);
+    return upper.mid(i, 3) == u"</A"_s && i + 3 < upper.size() &&
+           QStringView(u"> \t\r\n").contains(upper[i + 3]);
 }
 
 // The linking rules written out the long way, cutting the text as it goes: the fast form
@@ -168,10 +169,17 @@ QString referenceLink(const QString &text, const QStringList &words)
 TEST(HeadingLinks, SameAsTheRulesWrittenOut)
 {
     QRandomGenerator rng(11);
-    const QStringList pieces{u"Apple"_s, u"pie"_s, u" "_s, u"<B>"_s, u"</B>"_s, u"\""_s, u">"_s,
-                             u"<A HREF=\"x\">"_s, u"</A>"_s, u"LOOK"_s, u"植物"_s, u"の"_s,
-                             u"<IMG alt=\""_s, u"a&lt;b"_s, u"<"_s, u"href"_s, u"<A H"_s,
-                             u"/A"_s, u"REF="_s, u"</ABBR>"_s, u"</a "_s, u"<a href=\"$LOOK "_s};
+    const QStringList pieces{u"Apple"_s,       u"pie"_s,
+                             u" "_s,           u"<B>"_s,
+                             u"</B>"_s,        u"\""_s,
+                             u">"_s,           u"<A HREF=\"x\">"_s,
+                             u"</A>"_s,        u"LOOK"_s,
+                             u"植物"_s,        u"の"_s,
+                             u"<IMG alt=\""_s, u"a&lt;b"_s,
+                             u"<"_s,           u"href"_s,
+                             u"<A H"_s,        u"/A"_s,
+                             u"REF="_s,        u"</ABBR>"_s,
+                             u"</a "_s,        u"<a href=\"$LOOK "_s};
     const QStringList vocabulary{u"Apple pie"_s, u"Apple"_s, u"pie"_s, u"LOOK"_s, u"植物の"_s,
                                  u"植物"_s, u"href"_s, u"a&lt;b"_s, u"A"_s, u"OOK A"_s, u"e p"_s,
                                  u"REF=\"x"_s, u"/A"_s, u"REF="_s};

@@ -189,7 +189,9 @@ TEST(WordMatcher, ShiftJisAndUtf8PagesAsTheirDecodedText)
         {sjis + "&#128512;", u"😀"_s, false},
         {utf8 + "\xF0\x9F\x98\x80", u"😀"_s, true},
         // Bad bytes read as replacement characters.
-        {sjis + "a\xFF" "b", u"a\uFFFDb"_s, true},
+        {sjis + "a\xFF"
+                "b",
+         u"a\uFFFDb"_s, true},
         {utf8 + "caf\xE9!", u"caf\uFFFD!"_s, true},
         {utf8 + "caf\xE9!", u"caf"_s, true},
         {utf8 + "\xE6\xA4\x8D\xE7\x89\xA9 Apple", u"植物 aPPLE"_s, true},
