@@ -239,7 +239,10 @@ QString decodeText(QByteArrayView bytes, TextEncoding encoding, bool *hadErrors)
             bytes = bytes.sliced(3);
         [[fallthrough]];
     case TextEncoding::Utf8: {
-        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        // One byte order mark is the file's mark, taken off above; a second is text, kept
+        // as the search reads it and as a save writes it back.
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
+                                                         QStringDecoder::Flag::ConvertInitialBom);
         QString text = decoder.decode(bytes);
         // Qt's decoder does not flag every malformed sequence (a lead byte followed by
         // ASCII, for one), so validity decides.

@@ -8,6 +8,7 @@
 #include "search/wordfinder.h"
 
 #include <QDir>
+#include <QSet>
 
 #include <algorithm>
 #include <vector>
@@ -49,6 +50,15 @@ bool markerAt(QStringView text, qsizetype i, QStringView upperPattern)
     return true;
 }
 
+// A link's end tag: "</A" closed by ">" or followed by a space ("</ABBR>" ends no link).
+bool linkEndAt(QStringView text, qsizetype i)
+{
+    if (!markerAt(text, i, u"</A") || i + 3 >= text.size())
+        return false;
+    const char16_t next = text[i + 3].unicode();
+    return next == '>' || next == ' ' || next == '\t' || next == '\r' || next == '\n';
+}
+
 // Where the things linking looks for stand in the body: every "<", every link start and
 // end, and every place of a character that begins one of the words. After a word made
 // links the places are moved along rather than found again: the body changed only where
@@ -80,7 +90,7 @@ public:
                 m_lt.push_back(i);
                 if (markerAt(body, i, u"<A HREF="))
                     m_linkStart.push_back(i);
-                if (markerAt(body, i, u"</A"))
+                if (linkEndAt(body, i))
                     m_linkEnd.push_back(i);
             }
             if (const int bucket = m_bucketOf[c]; bucket >= 0)
@@ -102,7 +112,7 @@ public:
             ltIn.push_back(i);
             if (markerAt(markup, i, u"<A HREF="))
                 startIn.push_back(i);
-            if (markerAt(markup, i, u"</A"))
+            if (linkEndAt(markup, i))
                 endIn.push_back(i);
         }
         shift(m_lt, change, ltIn);
@@ -115,7 +125,7 @@ public:
             for (auto it = std::lower_bound(m_lt.begin(), m_lt.end(), start - 8);
                  it != m_lt.end() && *it < start; ++it) {
                 fixMarker(m_linkStart, *it, markerAt(body, *it, u"<A HREF="));
-                fixMarker(m_linkEnd, *it, markerAt(body, *it, u"</A"));
+                fixMarker(m_linkEnd, *it, linkEndAt(body, *it));
             }
         }
         m_lastGt = body.lastIndexOf(u'>');
@@ -141,8 +151,18 @@ public:
         const auto it = std::lower_bound(list.begin(), list.end(), from);
         return it == list.end() ? -1 : *it;
     }
+    static qsizetype lastBefore(const std::vector<qsizetype> &list, qsizetype at)
+    {
+        const auto it = std::lower_bound(list.begin(), list.end(), at);
+        return it == list.begin() ? -1 : *(it - 1);
+    }
+    // Whether at lies inside a link: the last link start before it is not yet closed.
+    bool insideLink(qsizetype at) const
+    {
+        const qsizetype start = lastBefore(m_linkStart, at);
+        return start >= 0 && start > lastBefore(m_linkEnd, at);
+    }
     qsizetype nextLt(qsizetype from) const { return nextOf(m_lt, from); }
-    qsizetype nextLinkStart(qsizetype from) const { return nextOf(m_linkStart, from); }
     qsizetype nextLinkEnd(qsizetype from) const { return nextOf(m_linkEnd, from); }
     qsizetype lastGt() const { return m_lastGt; }
 
@@ -224,10 +244,12 @@ bool linkWord(const QString &body, BodyIndex &index, const QString &word, QStrin
     bool linked = false;
     qsizetype b;
     while ((b = nextOccurrence(pos)) >= 0) {
-        const qsizetype a = index.nextLinkStart(pos);
-        const qsizetype c = index.nextLinkEnd(pos);
-        if (a >= 0 && c >= 0 && a < b && b < c) {
-            // Inside a link: pass over its end tag.
+        if (index.insideLink(b)) {
+            // Inside a link, one of the page's or one just made: pass over its end tag. A
+            // link that is never closed holds the rest of the body.
+            const qsizetype c = index.nextLinkEnd(b);
+            if (c < 0)
+                break;
             pos = c + 1;
             const qsizetype gt = body.indexOf(u'>', pos);
             if (gt >= 0)
@@ -278,19 +300,34 @@ QString asLines(const QString &text)
 
 QString removeLookLinks(const QString &text)
 {
+    static constexpr QStringView kStart = u"<A HREF=\"$LOOK";
     QString out;
     qsizetype pos = 0;
     qsizetype start;
-    while ((start = findMarker(text, u"<A HREF=\"$LOOK", pos)) >= 0) {
+    while ((start = findMarker(text, kStart, pos)) >= 0) {
         const qsizetype tagEnd = text.indexOf(u'>', start);
         if (tagEnd < 0)
             break; // an unfinished start tag stays as it is
         out.append(QStringView(text).sliced(pos, start - pos));
         pos = tagEnd + 1;
-        const qsizetype close = findMarker(text, u"</A>", pos);
-        if (close >= 0) {
+        // Links nested in it (as older linking could write them) go with it, each with
+        // its own end tag.
+        int open = 1;
+        while (open > 0) {
+            const qsizetype close = findMarker(text, u"</A>", pos);
+            if (close < 0)
+                break;
+            const qsizetype inner = findMarker(text, kStart, pos);
+            const qsizetype innerEnd = inner >= 0 && inner < close ? text.indexOf(u'>', inner) : -1;
+            if (innerEnd >= 0 && innerEnd < close) {
+                out.append(QStringView(text).sliced(pos, inner - pos));
+                pos = innerEnd + 1;
+                ++open;
+                continue;
+            }
             out.append(QStringView(text).sliced(pos, close - pos));
             pos = close + 4;
+            --open;
         }
     }
     if (pos == 0)
@@ -334,11 +371,17 @@ QString linkHeadingWords(const QString &text, const QStringList &wordsLongestFir
     // A word absent from the body before linking cannot appear outside the links made
     // here: the markup adds only its own words, and a word holds no "<" or ">" to reach
     // across a link's edge. Such words change nothing and are passed over.
+    // Two pages may share a title; each word is linked once.
     const std::vector<bool> occurs = WordFinder(wordsLongestFirst).occurring(body);
     QStringList words;
-    for (qsizetype i = 0; i < wordsLongestFirst.size(); ++i)
-        if (occurs[size_t(i)])
-            words.append(wordsLongestFirst.at(i));
+    QSet<QString> seen;
+    for (qsizetype i = 0; i < wordsLongestFirst.size(); ++i) {
+        const QString &word = wordsLongestFirst.at(i);
+        if (occurs[size_t(i)] && !seen.contains(word)) {
+            seen.insert(word);
+            words.append(word);
+        }
+    }
     BodyIndex index(words);
     index.build(body);
     for (const QString &word : std::as_const(words)) {

@@ -11,17 +11,18 @@
 
 #include <algorithm>
 #include <condition_variable>
-#include <mutex>
-#include <sched.h>
-#include <thread>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <dirent.h>
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <sched.h>
 #include <set>
 #include <sys/stat.h>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -84,7 +85,22 @@ struct FolderRead
     WatchPoint watch;                 // taken before its pages are read
 };
 
-void readFolder(FolderRead &folder)
+// Whether a folder link leads to a folder inside the works folder (realRoot, its path with
+// every link resolved): a link out of it would list another book's pages as this one's.
+bool linkStaysInside(const QByteArray &linkPath, const QByteArray &realRoot)
+{
+    char *resolved = ::realpath(linkPath.constData(), nullptr);
+    if (!resolved)
+        return false;
+    const QByteArrayView target(resolved);
+    const bool inside =
+        target == realRoot ||
+        (target.startsWith(realRoot) && (realRoot.endsWith('/') || target[realRoot.size()] == '/'));
+    std::free(resolved);
+    return inside;
+}
+
+void readFolder(FolderRead &folder, const QByteArray &realRoot)
 {
     DIR *dir = ::opendir(folder.path.constData());
     if (!dir)
@@ -107,6 +123,12 @@ void readFolder(FolderRead &folder)
             if (::stat(path.constData(), &st) != 0)
                 continue; // a dangling link is neither file nor folder
             if (S_ISDIR(st.st_mode)) {
+                struct stat own;
+                const bool link =
+                    type == DT_LNK || (type == DT_UNKNOWN && ::lstat(path.constData(), &own) == 0 &&
+                                       S_ISLNK(own.st_mode));
+                if (link && !linkStaysInside(path, realRoot))
+                    continue;
                 entry.isFolder = true;
                 entry.id = {st.st_dev, st.st_ino};
             } else if (!S_ISREG(st.st_mode) || !candidate) {
@@ -244,6 +266,9 @@ public:
         if (::stat(rootPath.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
             return false;
         rootId = {st.st_dev, st.st_ino};
+        char *real = ::realpath(rootPath.constData(), nullptr);
+        m_realRoot = real ? QByteArray(real) : rootPath;
+        std::free(real);
         ReadingCrew crew(std::max(1, QThread::idealThreadCount()));
         m_crew = &crew;
         post(rootPath, QString(), rootId);
@@ -274,7 +299,7 @@ private:
 
     void readTree(FolderRead &folder)
     {
-        readFolder(folder);
+        readFolder(folder, m_realRoot);
         if (folder.ok)
             folder.watch = m_context.cache->watchPoint(folder.path, folder.id.first, folder.id.second);
         std::vector<size_t> pages;
@@ -304,6 +329,7 @@ private:
     }
 
     const ReadContext &m_context;
+    QByteArray m_realRoot; // the works folder with its links resolved
     ReadingCrew *m_crew = nullptr;
     std::mutex m_mutex;
     std::deque<FolderRead> m_folders; // keeps its elements where they are as it grows

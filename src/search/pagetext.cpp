@@ -475,13 +475,15 @@ WordMatcher::WordMatcher(QStringView word) : m_utf8(foldedWord(word), {})
                                     ShiftJisTables::Token{ch, 0, {0, 0}},
                                     [](const auto &a, const auto &b) { return a.ch < b.ch; });
         };
+        // The character as it stands, and for a letter its other case (U+0000 is a
+        // character like any other).
         std::vector<ShiftJisTables::Token> tokens;
         const char16_t up = c >= 'a' && c <= 'z' ? char16_t(c - 32) : c;
-        for (char16_t ch : {up, char16_t(up >= 'A' && up <= 'Z' ? up + 32 : 0)}) {
-            if (ch == 0)
-                continue;
-            const auto [from, to] = tokensOf(ch);
-            tokens.insert(tokens.end(), from, to);
+        const auto [from, to] = tokensOf(up);
+        tokens.insert(tokens.end(), from, to);
+        if (up >= 'A' && up <= 'Z') {
+            const auto [lowFrom, lowTo] = tokensOf(char16_t(up + 32));
+            tokens.insert(tokens.end(), lowFrom, lowTo);
         }
         if (tokens.empty())
             return;

@@ -1,19 +1,33 @@
 #include "search/tform4.h"
 
 #include "app/browser/browser.h"
+#include "navigation/tagtitle.h"
+#include "search/hittitle.h"
 #include "ui_tform4.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QFileInfo>
+#include <QIcon>
+#include <QListWidgetItem>
 #include <QMessageBox>
 #include <QMutex>
+#include <QPainter>
+#include <QPixmap>
 #include <QThread>
 #include <QTimer>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace norvix::search {
+
+namespace {
+// The window's first size (the form's client size) and the hit list's share of it.
+constexpr QSize kStartSize(911, 600);
+constexpr int kStartHitListWidth = 260;
+constexpr int kMinimumPaneWidth = 120;
+} // namespace
 
 struct TForm4::Progress
 {
@@ -48,8 +62,12 @@ TForm4::TForm4(Host host, QWidget *parent)
     ui->previewLayout->addWidget(WebBrowser1);
     connect(WebBrowser1, &app::Browser::BeforeNavigate2, this,
             &TForm4::WebBrowser1BeforeNavigate2);
-    ui->Splitter1->setStretchFactor(0, 3);
-    ui->Splitter1->setStretchFactor(1, 1);
+    // The preview takes what the window gains; the hit list keeps its width.
+    ui->Splitter1->setStretchFactor(0, 1);
+    ui->Splitter1->setStretchFactor(1, 0);
+    ui->Splitter1->setStyleSheet(u"QSplitter::handle { background: palette(mid); }"_s);
+    ui->WebBrowser1Pane->setMinimumWidth(kMinimumPaneWidth);
+    ui->Panel2->setMinimumWidth(kMinimumPaneWidth);
     ui->Panel11->hide();
 
     connect(ui->BitBtn1, &QPushButton::clicked, this, &TForm4::BitBtn1Click);
@@ -100,16 +118,43 @@ void TForm4::showEvent(QShowEvent *event)
     if (m_activated)
         return;
     m_activated = true;
-    // Only the progress strip shows while a long listing runs.
-    resize(ui->Panel11->width() - 2, ui->Panel11->height());
+    showProgressOnly(true);
     QTimer::singleShot(0, this, &TForm4::FormActivate);
 }
 
 void TForm4::hideEvent(QHideEvent *event)
 {
-    // The next showing activates the window again, however it was left.
+    // The next showing activates the window again, however it was left; it opens in the
+    // size it was left in.
     m_activated = false;
+    if (m_laidOut) {
+        m_lastSize = size();
+        m_lastSplit = ui->Splitter1->sizes();
+        m_laidOut = false;
+    }
     QDialog::hideEvent(event);
+}
+
+void TForm4::showProgressOnly(bool progressOnly)
+{
+    // While a long listing runs only the progress strip shows: the bar and the panes stand
+    // aside, or their least sizes would hold the window open around it.
+    ui->Pup->setVisible(!progressOnly);
+    ui->Splitter1->setVisible(!progressOnly);
+    layout()->activate();
+    if (progressOnly) {
+        m_laidOut = false;
+        resize(ui->Panel11->width() - 2, ui->Panel11->height());
+        return;
+    }
+    resize(m_lastSize.isValid() ? m_lastSize : kStartSize);
+    if (m_lastSplit.size() == 2) {
+        ui->Splitter1->setSizes(m_lastSplit);
+    } else {
+        const int panes = width() - ui->Splitter1->handleWidth();
+        ui->Splitter1->setSizes({panes - kStartHitListWidth, kStartHitListWidth});
+    }
+    m_laidOut = true;
 }
 
 void TForm4::FormActivate()
@@ -123,7 +168,8 @@ void TForm4::FormActivate()
     ui->Panel11->hide();
     if (m_host.mainWindow)
         move(m_host.mainWindow->frameGeometry().topLeft());
-    resize(911, 600);
+    if (!m_laidOut)
+        showProgressOnly(false);
     emit resultShown();
 }
 
@@ -195,7 +241,58 @@ void TForm4::setButtonsEnabled(bool enabled)
 void TForm4::showHits()
 {
     ui->HitTitles->clear();
-    ui->HitTitles->addItems(m_session.Hits.titles);
+    // Shown as the tags show the titles; the titles themselves stay as they are.
+    // Pictures of any size stand in one square, so that the texts beside them line up.
+    const QSize square = ui->HitTitles->iconSize();
+    const auto fitted = [square](const QString &file) {
+        QPixmap out(square);
+        out.fill(Qt::transparent);
+        const QPixmap picture(file);
+        if (!picture.isNull()) {
+            const QPixmap small =
+                picture.scaled(square, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+            QPainter(&out).drawPixmap((square.width() - small.width()) / 2,
+                                      (square.height() - small.height()) / 2, small);
+        }
+        return QIcon(out);
+    };
+    const QIcon singleCheck = fitted(u":/tags/check1.png"_s);
+    const QIcon doubleCheck = fitted(u":/tags/check2.png"_s);
+    QList<QListWidgetItem *> pictureless;
+    bool anyPicture = false;
+    for (qsizetype i = 0; i < m_session.Hits.size(); ++i) {
+        const HitFace face = hitFace(m_session.Hits.titles.at(i));
+        auto *item = new QListWidgetItem(face.text);
+        if (!face.pictureName.isEmpty()) {
+            const QString folder =
+                QFileInfo(m_host.worksFolder + u'/' + m_session.Hits.paths.at(i)).path();
+            const QString picture = folder + u'/' + face.pictureName;
+            switch (navigation::tagPictureFor(face.pictureName, QFileInfo(picture).isFile())) {
+            case navigation::TagPicture::File:
+                item->setIcon(fitted(picture));
+                break;
+            case navigation::TagPicture::SingleCheck:
+                item->setIcon(singleCheck);
+                break;
+            case navigation::TagPicture::DoubleCheck:
+                item->setIcon(doubleCheck);
+                break;
+            case navigation::TagPicture::None:
+                break;
+            }
+        }
+        if (item->icon().isNull())
+            pictureless.append(item);
+        else
+            anyPicture = true;
+        ui->HitTitles->addItem(item);
+    }
+    // Beside a picture every text starts in one column.
+    if (anyPicture) {
+        const QIcon none = fitted(QString());
+        for (QListWidgetItem *item : std::as_const(pictureless))
+            item->setIcon(none);
+    }
     ui->Label1->setText(QString::number(m_session.Hits.size()));
 }
 

@@ -4,6 +4,8 @@
 #include "search/searchsession.h"
 
 #include <QDialog>
+#include <QList>
+#include <QSize>
 
 #include <functional>
 #include <memory>
@@ -101,12 +103,17 @@ private:
     void previewFirst();
     void runSearch(int mode);
     void listing(bool showProgress);
+    // Only the progress strip, or the whole window in its last (or first) size.
+    void showProgressOnly(bool progressOnly);
 
     std::unique_ptr<Ui::TForm4> ui;
     Host m_host;
     SearchSession m_session;
     bool m_busy = false;
     bool m_activated = false;
+    bool m_laidOut = false; // the bar and the panes are on screen in the window's size
+    QSize m_lastSize;       // kept within a run, as the user left the window
+    QList<int> m_lastSplit;
     QTimer *m_progressTimer = nullptr;
     struct Progress;
     std::shared_ptr<Progress> m_progress;

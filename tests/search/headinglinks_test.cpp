@@ -68,6 +68,28 @@ TEST(HeadingLinks, HeadIsNeverLinkedAndTwiceEqualsOnce)
     EXPECT_EQ(headingLinkedText(once, true, words), once);
 }
 
+// Two pages titled 葉 (a copy kept in another folder): the word is linked once, never
+// inside the link just made before it, and unlinking gives the page back.
+TEST(HeadingLinks, SharedTitlesLinkOnceAndUnlinkToThePage)
+{
+    const QStringList words{u"花びら"_s, u"葉"_s, u"葉"_s};
+    for (const QString &body :
+         {u"花びらと葉"_s, u"葉と花びら、葉"_s, u"<A HREF=\"x.html\">花</A>葉"_s}) {
+        const QString page = kHead + body + u"</BODY>"_s;
+        const QString linked = headingLinkedText(page, true, words);
+        EXPECT_FALSE(linked.contains(u"\"><A"_s)) << qPrintable(linked);
+        EXPECT_EQ(linked.count(u"$LOOK 葉"_s), body.count(u"葉"_s)) << qPrintable(linked);
+        EXPECT_EQ(headingLinkedText(linked, true, words), linked);
+        EXPECT_EQ(headingLinkedText(linked, false, words), page);
+    }
+    // A link that ends in "</ABBR>" is still open; nested links an older linking wrote are
+    // all taken off.
+    EXPECT_EQ(linkHeadingWords(kHead + u"<A HREF=\"x\"><ABBR>葉</ABBR>葉</A>"_s, {u"葉"_s}),
+              kHead + u"<A HREF=\"x\"><ABBR>葉</ABBR>葉</A>"_s);
+    EXPECT_EQ(removeLookLinks(kHead + u"<A href=\"$LOOK 葉\"><A href=\"$LOOK 葉\">葉</A></A>と"_s),
+              kHead + u"葉と"_s);
+}
+
 TEST(HeadingLinks, WordsSkipTheOwnPageAndEscapeTitles)
 {
     PageList pages; // shortest first, as the listing hands them over
@@ -79,8 +101,16 @@ TEST(HeadingLinks, WordsSkipTheOwnPageAndEscapeTitles)
               QStringList({u"Apple"_s, u"a&lt;b"_s}));
 }
 
+// A link's end tag in upper-cased text: "</A" then ">" or a space.
+bool linkEndIn(const QString &upper, qsizetype i)
+{
+    return upper.mid(i, 3) == u"</A"_s && i + 3 < upper.size() &&
+           QStringView(u"> \t\r\n").contains(upper[i + 3]);
+}
+
 // The linking rules written out the long way, cutting the text as it goes: the fast form
 // (one pass to find which words occur, cursors instead of cuts) must give the same text.
+// An occurrence lies inside a link when the last link start before it is not yet closed.
 QString referenceLink(const QString &text, const QStringList &words)
 {
     QString head;
@@ -95,12 +125,29 @@ QString referenceLink(const QString &text, const QStringList &words)
         head += r.left(h);
         r = r.mid(h);
     }
-    for (const QString &w : words) {
+    QStringList once;
+    for (const QString &w : words)
+        if (!once.contains(w))
+            once += w;
+    for (const QString &w : once) {
         QString out;
         while (r.contains(w)) {
-            const QString u = pf::asciiUpper(r);
-            const qsizetype a = u.indexOf(u"<A HREF="_s), c = u.indexOf(u"</A"_s), b = r.indexOf(w);
-            if (a >= 0 && c >= 0 && a < b && b < c) {
+            const QString u = pf::asciiUpper(out + r);
+            const qsizetype b = r.indexOf(w), at = out.size() + b;
+            qsizetype a = -1, e = -1;
+            for (qsizetype i = 0; i < at; ++i) {
+                if (u.mid(i, 8) == u"<A HREF="_s)
+                    a = i;
+                if (linkEndIn(u, i))
+                    e = i;
+            }
+            if (a >= 0 && a > e) {
+                qsizetype c = -1;
+                for (qsizetype i = at; i < u.size() && c < 0; ++i)
+                    if (linkEndIn(u, i))
+                        c = i - out.size();
+                if (c < 0)
+                    break;
                 out += r.left(c + 1);
                 r = r.mid(c + 1);
                 const qsizetype g = r.indexOf(u'>') + 1;
@@ -122,10 +169,17 @@ QString referenceLink(const QString &text, const QStringList &words)
 TEST(HeadingLinks, SameAsTheRulesWrittenOut)
 {
     QRandomGenerator rng(11);
-    const QStringList pieces{u"Apple"_s, u"pie"_s, u" "_s, u"<B>"_s, u"</B>"_s, u"\""_s, u">"_s,
-                             u"<A HREF=\"x\">"_s, u"</A>"_s, u"LOOK"_s, u"植物"_s, u"の"_s,
-                             u"<IMG alt=\""_s, u"a&lt;b"_s, u"<"_s, u"href"_s, u"<A H"_s,
-                             u"/A"_s, u"REF="_s};
+    const QStringList pieces{u"Apple"_s,       u"pie"_s,
+                             u" "_s,           u"<B>"_s,
+                             u"</B>"_s,        u"\""_s,
+                             u">"_s,           u"<A HREF=\"x\">"_s,
+                             u"</A>"_s,        u"LOOK"_s,
+                             u"植物"_s,        u"の"_s,
+                             u"<IMG alt=\""_s, u"a&lt;b"_s,
+                             u"<"_s,           u"href"_s,
+                             u"<A H"_s,        u"/A"_s,
+                             u"REF="_s,        u"</ABBR>"_s,
+                             u"</a "_s,        u"<a href=\"$LOOK "_s};
     const QStringList vocabulary{u"Apple pie"_s, u"Apple"_s, u"pie"_s, u"LOOK"_s, u"植物の"_s,
                                  u"植物"_s, u"href"_s, u"a&lt;b"_s, u"A"_s, u"OOK A"_s, u"e p"_s,
                                  u"REF=\"x"_s, u"/A"_s, u"REF="_s};

@@ -101,6 +101,24 @@ TEST_F(ListingTest, FolderReachedAgainThroughALinkIsWalkedOnce)
     EXPECT_EQ(list().paths, QStringList({u"unit/p.html"_s}));
 }
 
+// A folder link is followed only to a folder of the same book, also when the book itself
+// is reached through a link; a link up and out would list every book beside it.
+TEST_F(ListingTest, FolderLinksOutOfTheWorksFolderAreNotFollowed)
+{
+    const QString book = works() + u"/book"_s;
+    writeFile(book, u"unit/p.html"_s, sjisPage(u"p"_s));
+    writeFile(works(), u"other/x.html"_s, sjisPage(u"another book"_s));
+    ASSERT_TRUE(QFile::link(u".."_s, book + u"/loop"_s));
+    ASSERT_TRUE(QFile::link(works() + u"/other"_s, book + u"/unit/out"_s));
+    ASSERT_TRUE(QFile::link(u"unit"_s, book + u"/same"_s));
+    ASSERT_TRUE(QFile::link(u".."_s, book + u"/unit/up"_s));
+    ASSERT_TRUE(QFile::link(book, works() + u"/alias"_s));
+    for (const QString &root : {book, works() + u"/alias"_s}) {
+        const QStringList paths = ZENBU(root, cache, listedFolder).pages.paths;
+        EXPECT_EQ(paths, QStringList({u"same/p.html"_s})) << qPrintable(root);
+    }
+}
+
 TEST(SortPages, ByTitleOrByLengthBeforeHash)
 {
     PageList pages;

@@ -39,6 +39,8 @@ TEST(PageText, SameCharactersAsThePlatformCodec)
             bytes.prepend(round % 2 ? "<META CHARSET=\"UTF-8\">" : "<meta charset=utf-8>");
         if (round % 7 == 0)
             bytes.prepend("<HEAD><META content=\"text/html; ChArSeT=Shift_JIS\"></HEAD>");
+        if (round % 11 == 0)
+            bytes.prepend(round % 22 ? "\xEF\xBB\xBF" : "\xEF\xBB\xBF\xEF\xBB\xBF");
         const QByteArray expected = pf::decodeTextFile(bytes).text.toUtf8();
         ASSERT_EQ(pageTextUtf8(bytes), expected) << bytes.toHex().constData();
         // The text kept for searching reads as the page does.
@@ -187,11 +189,21 @@ TEST(WordMatcher, ShiftJisAndUtf8PagesAsTheirDecodedText)
         {sjis + "&#128512;", u"😀"_s, false},
         {utf8 + "\xF0\x9F\x98\x80", u"😀"_s, true},
         // Bad bytes read as replacement characters.
-        {sjis + "a\xFF" "b", u"a\uFFFDb"_s, true},
+        {sjis + "a\xFF"
+                "b",
+         u"a\uFFFDb"_s, true},
         {utf8 + "caf\xE9!", u"caf\uFFFD!"_s, true},
         {utf8 + "caf\xE9!", u"caf"_s, true},
         {utf8 + "\xE6\xA4\x8D\xE7\x89\xA9 Apple", u"植物 aPPLE"_s, true},
         {"\xEF\xBB\xBF" + utf8 + "x", u"\uFEFF"_s, false},
+        // One byte order mark is the file's; a second is text.
+        {"\xEF\xBB\xBF\xEF\xBB\xBFx", u"\uFEFFx"_s, true},
+        {"\xEF\xBB\xBF\xEF\xBB\xBF\xFFx", u"\uFEFF"_s, true},
+        // U+0000 is a character of the page like any other.
+        {sjis + QByteArray("a\0\x83\x41", 4), u"a"_s + QChar(0) + u"ア"_s, true},
+        {QByteArray("\0\x83\x41", 3), QString(QChar(0)), true},
+        {utf8 + QByteArray("a\0b", 3), u"A"_s + QChar(0), true},
+        {sjis + "a", QString(QChar(0)), false},
     };
     for (const Case &c : cases) {
         ASSERT_EQ(holdsByDecoding(c.page, c.word), c.found) << c.page.toHex().constData();
@@ -202,7 +214,7 @@ TEST(WordMatcher, ShiftJisAndUtf8PagesAsTheirDecodedText)
     // Random pages, mostly Shift_JIS lead and trail bytes, some stray bytes, and words cut
     // from their decoded text with the case of ASCII letters changed, or made up.
     QRandomGenerator rng(11);
-    const QString pool = u"aAzZ\\|~ アヂソ表ｱｲ桶坙ⅰ植物\uFFFD"_s;
+    const QString pool = u"aAzZ\\|~ アヂソ表ｱｲ桶坙ⅰ植物\uFFFD\uFEFF"_s + QChar(0);
     for (int round = 0; round < 3000; ++round) {
         QByteArray page = round % 4 == 0 ? utf8 : round % 4 == 1 ? sjis : QByteArray();
         const int n = 1 + int(rng.bounded(40));
@@ -216,6 +228,10 @@ TEST(WordMatcher, ShiftJisAndUtf8PagesAsTheirDecodedText)
         }
         if (round % 4 == 0)
             page.append(u"植物ｱ"_s.toUtf8());
+        if (round % 6 == 0)
+            page.append('\0');
+        if (round % 10 == 0)
+            page.prepend(round % 20 ? "\xEF\xBB\xBF" : "\xEF\xBB\xBF\xEF\xBB\xBF");
         const QString text = pf::decodeTextFile(page).text;
         QString word;
         if (rng.bounded(3) != 0 && !text.isEmpty()) {

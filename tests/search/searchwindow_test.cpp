@@ -8,6 +8,7 @@
 #include "support/eventwait.h"
 #include "support/printers.h"
 #include "support/testsupport.h"
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -127,6 +128,81 @@ TEST_F(SearchWindowTest, FooterSearchPreviewAndTagLevel)
         return !m_form->WebBrowser1->isLoading()
                && m_form->WebBrowser1->LocationURL().endsWith(u"/Biology/sub/B.html"_s);
     }));
+}
+
+// The window as the user finds it: the bar one row high, the preview filling the left,
+// the hit list on the right behind a visible splitter; titles read as their tags do; and
+// the size the user gave it comes back at the next opening.
+TEST_F(SearchWindowTest, LayoutHitTextsAndRememberedSize)
+{
+    writeFile(works(), u"e.html"_s, sjisPage(u"\"!\"Egg&lt;plant#second line?a hint"_s));
+    writeFile(works(), u"f.html"_s, sjisPage(u"\"leaf.png\"Fig"_s));
+    QImage leaf(8, 8, QImage::Format_RGB32);
+    leaf.fill(Qt::green);
+    ASSERT_TRUE(leaf.save(works() + u"/leaf.png"_s));
+    const auto inWindow = [this](QWidget *w) {
+        return QRect(w->mapTo(form4(), QPoint(0, 0)), w->size());
+    };
+    bool checked = false;
+    QTimer::singleShot(0, m_form.get(), [&] {
+        ASSERT_TRUE(waitFor([&] { return ready() && form4()->HitTitles->count() == 5; }));
+        EXPECT_TRUE(waitFor([&] { return previewShows(u"/Biology/e.html"_s); }));
+        const QRect window = form4()->rect();
+        const QRect bar = inWindow(form4()->BitBtn1->parentWidget());
+        const QRect preview = inWindow(form4()->WebBrowser1);
+        const QRect hits = inWindow(form4()->HitTitles);
+        EXPECT_EQ(window.size(), QSize(911, 600));
+        EXPECT_LT(bar.height(), 2 * form4()->BitBtn1->height()) << "bar " << bar.height();
+        EXPECT_GE(preview.width(), window.width() / 2);
+        EXPECT_GE(preview.height(), window.height() - bar.height() - 4);
+        EXPECT_LT(preview.right(), hits.left());
+        EXPECT_GE(hits.width(), 150);
+        EXPECT_GE(hits.left() - preview.right(), 4); // the splitter's handle between them
+        EXPECT_TRUE(form4()->WebBrowser1->isVisible());
+
+        QStringList shown;
+        for (int i = 0; i < form4()->HitTitles->count(); ++i)
+            shown << form4()->HitTitles->item(i)->text();
+        // In the order of the titles as written (a quote comes first).
+        EXPECT_EQ(shown,
+                  QStringList({u"Egg<plant"_s, u"Fig"_s, u"Apple"_s, u"Banana"_s, u"Durian"_s}));
+        EXPECT_FALSE(form4()->HitTitles->item(0)->icon().isNull()); // the check mark
+        EXPECT_FALSE(form4()->HitTitles->item(1)->icon().isNull()); // leaf.png
+        // Beside them the other texts start in the same column.
+        const auto textLeft = [this](int row) {
+            QListWidget *list = form4()->HitTitles;
+            const QRect cell = list->visualItemRect(list->item(row));
+            const QImage pixels = list->viewport()->grab(cell).toImage();
+            for (int x = 0; x < pixels.width(); ++x)
+                for (int y = 0; y < pixels.height(); ++y)
+                    if (qGray(pixels.pixel(x, y)) < 100)
+                        return x;
+            return -1;
+        };
+        EXPECT_GE(textLeft(2), 16);
+        EXPECT_NEAR(textLeft(1), textLeft(2), 3);
+        EXPECT_NEAR(textLeft(2), textLeft(3), 3);
+        if (const QString dir = qEnvironmentVariable("NORVIX_SCREENSHOT_DIR"); !dir.isEmpty())
+            form4()->grab().save(dir + u"/search-window.png"_s);
+
+        form4()->resize(1000, 640);
+        checked = true;
+        form4()->BitBtn3->click();
+    });
+    EXPECT_FALSE(form4()->kensaku());
+    ASSERT_TRUE(checked);
+    // The data behind the list are the titles as written.
+    EXPECT_TRUE(form4()->session().Hits.titles.contains(u"\"!\"Egg&lt;plant#second line?a hint"_s));
+
+    QSize reopened;
+    QSignalSpy shown(form4(), &TForm4::resultShown);
+    QTimer::singleShot(0, m_form.get(), [&] {
+        if (waitFor([&] { return ready() && shown.count() > 0; }))
+            reopened = form4()->size();
+        form4()->BitBtn3->click();
+    });
+    form4()->kensaku();
+    EXPECT_EQ(reopened, QSize(1000, 640));
 }
 
 TEST_F(SearchWindowTest, LookCommandSearchesTitlesAndCloseChangesNothing)
