@@ -1,9 +1,10 @@
 #include "app/browser/browser.h"
+#include "app/mainwindow.h"
 #include "app/startup.h"
-#include "app/tform1.h"
 #include "navigation/tagbutton.h"
 #include "navigation/tagpane.h"
 #include "support/testsupport.h"
+#include "support/windowcontrols.h"
 
 #include <QApplication>
 #include <QDir>
@@ -14,6 +15,9 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+using norvix::app::Browser;
+using norvix::test::control;
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -44,24 +48,27 @@ TEST(Screenshot, SampleTextbook)
     const auto info =
         norvix::app::deriveStartup(sample + u".norvix"_s, {}, QDir::currentPath(), QString());
     ASSERT_EQ(info.WorksFolder, sample);
-    norvix::app::TForm1 form(info);
-    QSignalSpy page(form.WebBrowser1, &norvix::app::Browser::DocumentComplete);
-    QSignalSpy cover(form.WebBrowser4, &norvix::app::Browser::DocumentComplete);
-    form.FormShow();
+    norvix::app::MainWindow form(info);
+    QSignalSpy page(control<Browser>(form, "pageBrowser"), &norvix::app::Browser::DocumentComplete);
+    QSignalSpy cover(control<Browser>(form, "coverBrowser"),
+                     &norvix::app::Browser::DocumentComplete);
+    form.start();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     ASSERT_TRUE(page.count() > 0 || page.wait(20000));
     ASSERT_TRUE(cover.count() > 0 || cover.wait(20000));
 
     // Tags with check marks and two-line captions.
-    const auto *tags = form.ScrollBox1;
+    const auto *tags = control<norvix::navigation::TagPane>(form, "tagPane");
     ASSERT_EQ(tags->count(), 9);
     EXPECT_TRUE(tags->button(0)->text().contains(u"\r\n"_s));
     EXPECT_FALSE(tags->button(2)->picture().isNull());
 
     // The engine paints some time after the load: wait for ink in page and cover.
     const auto grabPainted = [&form] {
-        const QRect page(form.WebBrowser1->mapTo(&form, QPoint(0, 0)), form.WebBrowser1->size());
-        const QRect cover(form.WebBrowser4->mapTo(&form, QPoint(0, 0)), form.WebBrowser4->size());
+        const QRect page(control<Browser>(form, "pageBrowser")->mapTo(&form, QPoint(0, 0)),
+                         control<Browser>(form, "pageBrowser")->size());
+        const QRect cover(control<Browser>(form, "coverBrowser")->mapTo(&form, QPoint(0, 0)),
+                          control<Browser>(form, "coverBrowser")->size());
         QImage image;
         for (int i = 0; i < 200; ++i) {
             QTest::qWait(50);
@@ -72,8 +79,10 @@ TEST(Screenshot, SampleTextbook)
         }
         return image;
     };
-    const QRect pageRect(form.WebBrowser1->mapTo(&form, QPoint(0, 0)), form.WebBrowser1->size());
-    const QRect coverRect(form.WebBrowser4->mapTo(&form, QPoint(0, 0)), form.WebBrowser4->size());
+    const QRect pageRect(control<Browser>(form, "pageBrowser")->mapTo(&form, QPoint(0, 0)),
+                         control<Browser>(form, "pageBrowser")->size());
+    const QRect coverRect(control<Browser>(form, "coverBrowser")->mapTo(&form, QPoint(0, 0)),
+                          control<Browser>(form, "coverBrowser")->size());
     const QImage shot = grabPainted();
     ASSERT_FALSE(shot.isNull());
     const QString folder = QStringLiteral(NORVIX_BUILD_DIR) + u"/screenshots"_s;
@@ -83,8 +92,9 @@ TEST(Screenshot, SampleTextbook)
     EXPECT_GT(inkIn(shot, coverRect), 0.005);
 
     // The narrow tag pane with its one-character captions.
-    form.taghabaClick();
-    QSignalSpy again(form.WebBrowser1, &norvix::app::Browser::DocumentComplete);
+    form.onTagWidthSwitchPressed();
+    QSignalSpy again(control<Browser>(form, "pageBrowser"),
+                     &norvix::app::Browser::DocumentComplete);
     ASSERT_TRUE(again.wait(20000));
     ASSERT_TRUE(grabPainted().save(folder + u"/sample-narrow.png"_s));
 
