@@ -318,15 +318,15 @@ void MainWindow::ExitFromMenu()
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    if (!FormCloseQuery()) {
+    if (!confirmClose()) {
         event->ignore();
         return;
     }
-    FormClose();
+    finishClose();
     event->accept();
 }
 
-bool MainWindow::FormCloseQuery()
+bool MainWindow::confirmClose()
 {
     if (windowTitle() != kClosing) {
         const auto answer = QMessageBox::question(
@@ -342,7 +342,7 @@ bool MainWindow::FormCloseQuery()
     return true;
 }
 
-void MainWindow::FormClose()
+void MainWindow::finishClose()
 {
     m_tagColumn->clearTags();
     m_state.levels.Clear();

@@ -150,8 +150,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    bool FormCloseQuery();
-    void FormClose();
+    bool confirmClose();
+    void finishClose();
     void destroyBrowsers();
     void buildWindow();
     void connectPanes();
