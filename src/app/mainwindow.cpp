@@ -226,7 +226,7 @@ void MainWindow::start()
     m_state.BatchMode = 0;
     if (!m_start.files.isEmpty()) {
         // Batch conversion: no window is shown and the program ends by itself.
-        m_state.ListBox1 = m_start.files;
+        m_state.BatchFiles = m_start.files;
         m_state.BatchMode = 1;
         // The files are made into pages here once dropped-file import exists.
         QCoreApplication::processEvents();
@@ -303,8 +303,8 @@ void MainWindow::endNotice()
     m_noticeTimer->stop();
     if (m_state.BatchMode > 0) {
         setWindowTitle(kClosing);
-        m_state.ListBox1.clear();
-        m_state.ListBox3.clear();
+        m_state.BatchFiles.clear();
+        m_state.FolderTools.clear();
         close();
     }
 }

@@ -58,7 +58,7 @@ void MainWindow::RefreshTagButton(int index)
 
 void MainWindow::FreeTagMenu()
 {
-    m_state.ListBox3.clear();
+    m_state.FolderTools.clear();
     if (m_tagMenu) {
         // Nameless while it waits for deletion, so the new menu is the one found by name.
         m_tagMenu->setObjectName(QString());
@@ -74,7 +74,7 @@ void MainWindow::BuildTagMenu()
     const navigation::Level &level = m_state.levels.top();
     const int current = qBound(0, m_state.levels.CurrentIndex(), int(level.pages.size()) - 1);
     const QStringList tools = navigation::toolsOfFolder(level.folder);
-    m_state.ListBox3 += tools;
+    m_state.FolderTools += tools;
     m_tagMenu = new QMenu(this);
     m_tagMenu->setObjectName(u"tagMenu"_s);
     for (const navigation::TagMenuItem &item :
@@ -232,7 +232,7 @@ void MainWindow::runFolderTool(int tool)
 {
     const QString address = m_pagePane->pageAddress();
     const QString folder = m_state.levels.topFolder();
-    const QString program = folder + m_state.ListBox3.value(tool) + u".exe"_s;
+    const QString program = folder + m_state.FolderTools.value(tool) + u".exe"_s;
     // A tool that cannot start ends the wait at once.
     const auto command = platform::commandForProgramFile(program, {address});
     const bool ran = command && m_desktop.runAndWait(*command, folder);

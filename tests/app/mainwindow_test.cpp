@@ -309,7 +309,7 @@ TEST_F(MainWindowTest, RightClickShowsThePagePlainlyAndOpensTheMenu)
                            u"abc タグをファイル名順に表示"_s, u"-"_s, u"[ ]  ページの修正"_s,
                            u"■  ページのソース"_s, u"/~　削除/名前変換"_s, u"-"_s, u"-"_s,
                            u"calc"_s, u"-"_s, u"◎　設定"_s, u"×　終了"_s}));
-    EXPECT_EQ(m_form->state().ListBox3, QStringList{u"calc"_s});
+    EXPECT_EQ(m_form->state().FolderTools, QStringList{u"calc"_s});
     tagMenu()->close();
 
     // "◎　設定" opens the settings window over the main window.
@@ -550,7 +550,7 @@ TEST_F(MainWindowTest, ToolsEditorAndFolderWindow)
     start();
     m_form->onTagPressed(0, Qt::RightButton, QPoint(5, 5));
     tagMenu()->close();
-    ASSERT_EQ(m_form->state().ListBox3, QStringList{u"tool"_s});
+    ASSERT_EQ(m_form->state().FolderTools, QStringList{u"tool"_s});
     QSignalSpy reshown(pageBrowser(), &Browser::DocumentComplete);
     m_form->runFolderTool(0);
     ASSERT_EQ(m_waited.size(), 1u);
@@ -812,7 +812,7 @@ TEST_F(MainWindowTest, ActionsThatCannotBeCarriedOutSaySo)
     m_form->openPageSource();
     qunsetenv("NORVIX_EDITOR");
     EXPECT_TRUE(notice().startsWith(u"ページのソースを開けません"_s));
-    m_form->state().ListBox3 = QStringList{u"missing"_s};
+    m_form->state().FolderTools = QStringList{u"missing"_s};
     m_form->runFolderTool(0);
     EXPECT_TRUE(notice().startsWith(u"ツールを起動できません"_s));
 }
