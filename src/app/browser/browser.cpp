@@ -178,11 +178,21 @@ void Browser::setScrollBarsShown(bool shown)
 
 void Browser::FindText(const QString &text, QObject *context, std::function<void(bool)> done)
 {
-    // A range over the body's text nodes finds text across element borders the way the
-    // page shows it.
+    // A range over the body's rendered text nodes finds text across element borders the
+    // way the page shows it. Script, style and hidden text is left out: the quiz's own
+    // script holds the feedback words, and a match there cannot be scrolled to.
     const QString script = uR"JS((function (needle) {
   if (!document.body || !needle) return false;
-  var walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT, null);
+  var unseen = { SCRIPT: 1, STYLE: 1, NOSCRIPT: 1, TEMPLATE: 1 };
+  var walker = document.createTreeWalker(document.body,
+    NodeFilter.SHOW_ELEMENT | NodeFilter.SHOW_TEXT, { acceptNode: function (n) {
+      if (n.nodeType === Node.ELEMENT_NODE)
+        return unseen[n.tagName] || getComputedStyle(n).display === 'none'
+          ? NodeFilter.FILTER_REJECT : NodeFilter.FILTER_SKIP;
+      var p = n.parentElement;
+      return p && getComputedStyle(p).visibility !== 'visible'
+        ? NodeFilter.FILTER_REJECT : NodeFilter.FILTER_ACCEPT;
+    } });
   var nodes = [], text = '', n;
   while ((n = walker.nextNode())) { nodes.push([n, text.length]); text += n.nodeValue; }
   var at = text.indexOf(needle);
@@ -199,8 +209,7 @@ void Browser::FindText(const QString &text, QObject *context, std::function<void
   var sel = window.getSelection();
   sel.removeAllRanges();
   sel.addRange(range);
-  var el = s[0].parentElement || document.body;
-  el.scrollIntoView(true);
+  (s[0].parentElement || document.body).scrollIntoView(true);
   return true;
 })(%1))JS"_s;
     RunScript(script.arg(jsString(text)), context, [done = std::move(done)](const QVariant &v) {
