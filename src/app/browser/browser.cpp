@@ -15,6 +15,7 @@
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineHistory>
 #include <QWebEngineProfile>
+#include <QWebEngineScript>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
@@ -50,11 +51,15 @@ Browser::Browser(QWidget *parent, QWebEngineProfile *profile) : QWidget(parent)
     m_view->setAcceptDrops(false);
     layout->addWidget(m_view);
 
+    // The written targets stay over a cancelled navigation, which starts and ends a load
+    // too; they count only while their document's URL is shown.
     connect(m_page, &QWebEnginePage::loadStarted, this, [this] { m_loading = true; });
     connect(m_page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
         m_loading = false;
-        if (ok)
+        if (ok) {
+            collectWrittenTargets();
             emit DocumentComplete(LocationURL());
+        }
         emit DownloadComplete();
     });
     connect(m_page, &QWebEnginePage::renderProcessTerminated, this,
@@ -86,10 +91,91 @@ bool Browser::decide(const QUrl &url, QWebEnginePage::NavigationType type, bool 
     NavigationRequest request;
     request.url = url;
     request.address = handlerAddress(url);
+    if (m_writtenTargetsOf == m_page->url()) {
+        // Only a target of the shown document that the engine resolves to this very URL
+        // counts: a page cannot lend its text to another navigation, and the address
+        // before the "$" is still the engine's, so a web page stays a web page.
+        const auto written = m_writtenTargets.constFind(url.toEncoded());
+        if (written != m_writtenTargets.cend() && !written->head.isEmpty()) {
+            request.address = written->head + written->chain;
+            request.asWritten = true;
+        }
+    }
     request.type = type;
     request.newWindow = newWindow;
     emit BeforeNavigate2(request);
     return !request.cancel;
+}
+
+void Browser::collectWrittenTargets()
+{
+    // The engine resolves "../" in a relative target before the program sees it, and so
+    // drops the commands in front of them; the page's own text still has them. Links,
+    // forms and the string literals of its scripts and handlers are read in a world of
+    // their own, where the page's scripts cannot change URL or the DOM's methods.
+    static const QString script = uR"JS((function () {
+  var found = [];
+  function add(raw) {
+    raw = String(raw).replace(/[\t\n\r]/g, '').trim();
+    var d = raw.indexOf('$');
+    if (d < 0) return;
+    try {
+      var head = new URL(raw.slice(0, d) + '$', document.baseURI).href;
+      found.push([new URL(raw, document.baseURI).href, head, raw.slice(d + 1)]);
+    } catch (e) {}
+  }
+  var literal = /"((?:[^"\\\n]|\\.)*)"|'((?:[^'\\\n]|\\.)*)'/g;
+  function literals(code) {
+    var m;
+    while ((m = literal.exec(code)))
+      add((m[1] !== undefined ? m[1] : m[2]).replace(/\\(.)/g, '$1'));
+  }
+  var all = document.getElementsByTagName('*');
+  for (var i = 0; i < all.length; ++i) {
+    var el = all[i];
+    if (el.tagName === 'SCRIPT') literals(el.text);
+    for (var j = 0; j < el.attributes.length; ++j) {
+      var a = el.attributes[j], name = a.name.toLowerCase();
+      if (name === 'href' || name === 'action') add(a.value);
+      if (name.indexOf('on') === 0 || /^\s*javascript:/i.test(a.value)) literals(a.value);
+    }
+  }
+  return found;
+})())JS"_s;
+    const QUrl of = m_page->url();
+    QPointer<Browser> self(this);
+    m_page->runJavaScript(script, QWebEngineScript::ApplicationWorld,
+                          [self, of](const QVariant &result) {
+                              if (self && !self->m_destroying && self->m_page->url() == of)
+                                  self->storeWrittenTargets(of, result.toList());
+                          });
+}
+
+void Browser::storeWrittenTargets(const QUrl &of, const QVariantList &found)
+{
+    m_writtenTargets.clear();
+    for (const QVariant &entry : found) {
+        const QStringList parts = entry.toStringList();
+        // A chain begins a path segment or lies in the query: "x,$HISJS a=1" may be the
+        // tail of a text built by script whose first command is lost.
+        const QString head = parts.value(1);
+        const bool inPath = !head.contains(u'?') && !head.contains(u'#');
+        if (parts.size() != 3 || !head.endsWith(u'$') || (inPath && !head.endsWith(u"/$"_s)))
+            continue;
+        // Written as the engine would send it: spaces escaped, "\" as "/" in a path.
+        QString chain = parts.at(2);
+        if (inPath)
+            chain.replace(u'\\', u'/');
+        chain.replace(u' ', u"%20"_s);
+        const WrittenTarget written{handlerAddress(QUrl(head)), chain};
+        const QByteArray key = QUrl(parts.at(0)).toEncoded();
+        const auto it = m_writtenTargets.constFind(key);
+        if (it == m_writtenTargets.cend())
+            m_writtenTargets.insert(key, written);
+        else if (it->head != written.head || it->chain != written.chain)
+            m_writtenTargets.insert(key, WrittenTarget{});
+    }
+    m_writtenTargetsOf = of;
 }
 
 void Browser::Navigate(const QString &address)
