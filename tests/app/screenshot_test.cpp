@@ -3,6 +3,7 @@
 #include "app/tform1.h"
 #include "navigation/tagbutton.h"
 #include "navigation/tagpane.h"
+#include "support/eventwait.h"
 #include "support/testsupport.h"
 
 #include <QApplication>
@@ -81,6 +82,38 @@ TEST(Screenshot, SampleTextbook)
     ASSERT_TRUE(shot.save(folder + u"/sample.png"_s));
     EXPECT_GT(inkIn(shot, pageRect), 0.005);
     EXPECT_GT(inkIn(shot, coverRect), 0.005);
+
+    // The quiz page after a right answer: the lower pane shows the feedback.
+    QSignalSpy lower(form.WebBrowser2, &norvix::app::Browser::DocumentComplete);
+    form.state().levels.SetCurrentIndex(7);
+    form.ShowCurrentPage(true);
+    ASSERT_TRUE(lower.wait(20000));
+    const auto evaluate = [&form](norvix::app::Browser *browser, const QString &script) {
+        QVariant result;
+        browser->RunScript(script, &form, [&result](const QVariant &v) { result = v; });
+        EXPECT_TRUE(norvix::test::waitFor([&result] { return result.isValid(); }));
+        return result;
+    };
+    evaluate(form.WebBrowser1, u"document.getElementsByName('解答')[0].click(); 1"_s);
+    evaluate(form.WebBrowser1, u"document.getElementsByName('決定')[0].click(); 1"_s);
+    // The feedback words selected and inside the lower pane's viewport.
+    ASSERT_TRUE(norvix::test::waitFor([&] {
+        return form.WebBrowser2->height() > 0 &&
+               evaluate(form.WebBrowser2,
+                        u"(function () { var s = getSelection(); if (!s.rangeCount) return false;"
+                        u" var r = s.getRangeAt(0).getBoundingClientRect();"
+                        u" return r.height > 0 && r.top >= 0 && r.bottom <= innerHeight &&"
+                        u" s.getRangeAt(0).toString() === '【○】'; })()"_s)
+                   .toBool();
+    }));
+    const QRect lowerRect(form.WebBrowser2->mapTo(&form, QPoint(0, 0)), form.WebBrowser2->size());
+    QImage quiz;
+    for (int i = 0; i < 200 && (quiz.isNull() || inkIn(quiz, lowerRect) < 0.005); ++i) {
+        QTest::qWait(50);
+        quiz = form.screen()->grabWindow(form.winId()).toImage();
+    }
+    ASSERT_TRUE(quiz.save(folder + u"/quiz-right.png"_s));
+    EXPECT_GT(inkIn(quiz, lowerRect), 0.005);
 
     // The narrow tag pane with its one-character captions.
     form.taghabaClick();
