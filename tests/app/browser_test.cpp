@@ -245,6 +245,9 @@ TEST_F(BrowserTest, ChainsArriveAsThePageWroteThem)
         "<script>function right() { location.href = \"$+1,$_【○】\"; }</script>"_s);
     ASSERT_TRUE(load(start));
     evaluate(u"1"_s); // the page's targets are read by now
+    // A move within the page keeps them.
+    run(u"location.hash = 'part'"_s);
+    ASSERT_TRUE(waitFor([&] { return m_browser->url().fragment() == u"part"_s; }));
     const QString folder = QUrl::fromLocalFile(m_dir.path()).toString();
 
     struct Case

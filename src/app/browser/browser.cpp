@@ -25,6 +25,12 @@ namespace norvix::app {
 
 namespace {
 
+// The document a URL shows: a same-page link ("#part") moves within it.
+QUrl documentUrl(const QUrl &url)
+{
+    return url.adjusted(QUrl::RemoveFragment);
+}
+
 QString jsString(const QString &text)
 {
     // A JSON array of one string is a valid JavaScript literal for any text.
@@ -91,7 +97,7 @@ bool Browser::decide(const QUrl &url, QWebEnginePage::NavigationType type, bool 
     NavigationRequest request;
     request.url = url;
     request.address = handlerAddress(url);
-    if (m_writtenTargetsOf == m_page->url()) {
+    if (m_writtenTargetsOf == documentUrl(m_page->url())) {
         // Only a target of the shown document that the engine resolves to this very URL
         // counts: a page cannot lend its text to another navigation, and the address
         // before the "$" is still the engine's, so a web page stays a web page.
@@ -142,13 +148,13 @@ void Browser::collectWrittenTargets()
   }
   return found;
 })())JS"_s;
-    const QUrl of = m_page->url();
+    const QUrl of = documentUrl(m_page->url());
     QPointer<Browser> self(this);
-    m_page->runJavaScript(script, QWebEngineScript::ApplicationWorld,
-                          [self, of](const QVariant &result) {
-                              if (self && !self->m_destroying && self->m_page->url() == of)
-                                  self->storeWrittenTargets(of, result.toList());
-                          });
+    m_page->runJavaScript(
+        script, QWebEngineScript::ApplicationWorld, [self, of](const QVariant &result) {
+            if (self && !self->m_destroying && documentUrl(self->m_page->url()) == of)
+                self->storeWrittenTargets(of, result.toList());
+        });
 }
 
 void Browser::storeWrittenTargets(const QUrl &of, const QVariantList &found)

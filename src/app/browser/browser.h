@@ -104,7 +104,7 @@ private:
     // The shown document's chain targets, by the engine's resolved URL (encoded); an
     // ambiguous URL maps to an empty entry.
     QHash<QByteArray, WrittenTarget> m_writtenTargets;
-    QUrl m_writtenTargetsOf;
+    QUrl m_writtenTargetsOf; // without fragment
     bool m_loading = false;
     bool m_destroying = false;
 };
