@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -41,7 +42,10 @@ TEST(Screenshot, SampleTextbook)
 {
     if (QGuiApplication::platformName() != u"xcb"_s)
         GTEST_SKIP() << "needs an X display";
-    const QString sample = norvix::test::sourceDir() + u"/examples/Sample"_s;
+    // A copy: answering the quiz writes the learner's record into the book.
+    QTemporaryDir dir;
+    const QString sample = dir.path() + u"/Sample"_s;
+    norvix::test::copyFolder(norvix::test::sourceDir() + u"/examples/Sample"_s, sample);
     const auto info =
         norvix::app::deriveStartup(sample + u".norvix"_s, {}, QDir::currentPath(), QString());
     ASSERT_EQ(info.WorksFolder, sample);

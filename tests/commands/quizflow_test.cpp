@@ -13,7 +13,6 @@
 #include "support/testsupport.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -32,17 +31,6 @@ using norvix::test::readBytes;
 
 namespace {
 
-void copyFolder(const QString &from, const QString &to)
-{
-    QDirIterator it(from, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString file = it.next();
-        const QString target = to + file.mid(from.size());
-        QDir().mkpath(QFileInfo(target).absolutePath());
-        QFile::copy(file, target);
-    }
-}
-
 class QuizFlow : public ::testing::Test
 {
 protected:
@@ -53,7 +41,7 @@ protected:
     void SetUp() override
     {
         works = dir.path() + u"/Sample"_s;
-        copyFolder(norvix::test::sourceDir() + u"/examples/Sample"_s, works);
+        norvix::test::copyFolder(norvix::test::sourceDir() + u"/examples/Sample"_s, works);
         // A quiz page as the editor writes it, the tenth page of the book.
         norvix::test::writeSjis(
             works, u"10_追加テスト.htm"_s,
