@@ -119,7 +119,8 @@ TEST(Screenshot, SampleTextbook)
     ASSERT_TRUE(quiz.save(folder + u"/quiz-right.png"_s));
     EXPECT_GT(inkIn(quiz, lowerRect), 0.005);
 
-    // The narrow tag pane with its one-character captions.
+    // The narrow tag pane with its one-character captions, on the first page again.
+    form.state().levels.SetCurrentIndex(0);
     form.taghabaClick();
     QSignalSpy again(form.WebBrowser1, &norvix::app::Browser::DocumentComplete);
     ASSERT_TRUE(again.wait(20000));
