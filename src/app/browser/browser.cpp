@@ -102,8 +102,8 @@ bool Browser::decide(const QUrl &url, QWebEnginePage::NavigationType type, bool 
         // counts: a page cannot lend its text to another navigation, and the address
         // before the "$" is still the engine's, so a web page stays a web page.
         const auto written = m_writtenTargets.constFind(url.toEncoded());
-        if (written != m_writtenTargets.cend() && !written->head.isEmpty()) {
-            request.address = written->head + written->chain;
+        if (written != m_writtenTargets.cend() && !written->isEmpty()) {
+            request.address = *written;
             request.asWritten = true;
         }
     }
@@ -168,18 +168,20 @@ void Browser::storeWrittenTargets(const QUrl &of, const QVariantList &found)
         const bool inPath = !head.contains(u'?') && !head.contains(u'#');
         if (parts.size() != 3 || !head.endsWith(u'$') || (inPath && !head.endsWith(u"/$"_s)))
             continue;
-        // Written as the engine would send it: spaces escaped, "\" as "/" in a path.
+        // Encoded as the engine would send it, but without resolving "../": spaces
+        // escaped, "\" as "/" in a path; escapes are then decoded as for any address.
         QString chain = parts.at(2);
         if (inPath)
             chain.replace(u'\\', u'/');
         chain.replace(u' ', u"%20"_s);
-        const WrittenTarget written{handlerAddress(QUrl(head)), chain};
+        const QString address =
+            handlerAddress(QUrl::fromEncoded(QUrl(head).toEncoded() + chain.toUtf8()));
         const QByteArray key = QUrl(parts.at(0)).toEncoded();
         const auto it = m_writtenTargets.constFind(key);
         if (it == m_writtenTargets.cend())
-            m_writtenTargets.insert(key, written);
-        else if (it->head != written.head || it->chain != written.chain)
-            m_writtenTargets.insert(key, WrittenTarget{});
+            m_writtenTargets.insert(key, address);
+        else if (*it != address)
+            m_writtenTargets.insert(key, QString());
     }
     m_writtenTargetsOf = of;
 }

@@ -92,18 +92,11 @@ private:
     void collectWrittenTargets();
     void storeWrittenTargets(const QUrl &of, const QVariantList &found);
 
-    // A chain target as the page wrote it: the address of its "$" and the text after it.
-    struct WrittenTarget
-    {
-        QString head;
-        QString chain;
-    };
-
     QWebEngineView *m_view = nullptr;
     QPointer<BrowserPage> m_page;
-    // The shown document's chain targets, by the engine's resolved URL (encoded); an
-    // ambiguous URL maps to an empty entry.
-    QHash<QByteArray, WrittenTarget> m_writtenTargets;
+    // The shown document's chain targets as handlers read them, by the engine's resolved
+    // URL (encoded); an ambiguous URL maps to an empty text.
+    QHash<QByteArray, QString> m_writtenTargets;
     QUrl m_writtenTargetsOf; // without fragment
     bool m_loading = false;
     bool m_destroying = false;
