@@ -242,6 +242,7 @@ TEST_F(BrowserTest, ChainsArriveAsThePageWroteThem)
         u"<a id=js href=\"$JS ../../../tmp/x.txt y=1\">js</a>"
         "<button id=his onclick=\"location.href='$HIS ../../escape,$HISJS a=1'\">his</button>"
         "<button id=made onclick=\"location.href='$HIS ../../' + 'made,$HISJS b=1'\">m</button>"
+        "<a id=back href=\"$JS ..\\..\\y.txt z=1\">b</a>"
         "<a id=esc href=\"$_%E3%80%90○%E3%80%91 ../../x\">e</a>"
         "<script>function right() { location.href = \"$+1,$_【○】\"; }</script>"_s);
     ASSERT_TRUE(load(start));
@@ -263,6 +264,8 @@ TEST_F(BrowserTest, ChainsArriveAsThePageWroteThem)
         {u"document.getElementById('his').click()"_s,
          folder + u"/a/b/$HIS%20../../escape,$HISJS%20a=1"_s, true},
         {u"right()"_s, folder + u"/a/b/$+1,$_【○】"_s, true},
+        {u"document.getElementById('back').click()"_s, folder + u"/a/b/$JS%20../../y.txt%20z=1"_s,
+         true},
         {u"document.getElementById('esc').click()"_s, folder + u"/a/b/$_【○】%20../../x"_s, true},
         // Built by script, so not in the page's text: the engine's form, marked as such.
         {u"document.getElementById('made').click()"_s, u"/made,$HISJS%20b=1"_s, false},
