@@ -11,6 +11,7 @@ packages=(
     pulseaudio pulseaudio-utils
     xvfb xauth x11-utils
     ripgrep imagemagick
+    clang libclang-rt-14-dev
 )
 
 missing=()
