@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 namespace nc = norvix::commands;
@@ -18,7 +19,10 @@ namespace {
 
 const QTemporaryDir &scratch()
 {
-    static const QTemporaryDir dir;
+    // Many saves a second: a memory file system where there is one.
+    static const QTemporaryDir dir(QFileInfo(u"/dev/shm"_s).isWritable()
+                                       ? u"/dev/shm/norvix-fuzz-XXXXXX"_s
+                                       : QDir::tempPath() + u"/norvix-fuzz-XXXXXX"_s);
     return dir;
 }
 
