@@ -357,12 +357,13 @@ void MainWindow::RestartFromHome()
 void MainWindow::onPageNavigationRequested(NavigationRequest &request, bool lowerPane)
 {
     const auto browser = lowerPane ? commands::Browser::Lower : commands::Browser::Page;
-    request.cancel = m_commands->WebBrowser1BeforeNavigate2(browser, request.address);
+    request.cancel =
+        m_commands->WebBrowser1BeforeNavigate2(browser, request.address, request.asWritten);
 }
 
 void MainWindow::onCoverNavigationRequested(NavigationRequest &request)
 {
-    request.cancel = m_commands->WebBrowser4BeforeNavigate2(request.address);
+    request.cancel = m_commands->WebBrowser4BeforeNavigate2(request.address, request.asWritten);
 }
 
 void MainWindow::onPageLoaded(const QString &address)
