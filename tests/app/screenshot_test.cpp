@@ -54,9 +54,11 @@ TEST(Screenshot, SampleTextbook)
         norvix::app::deriveStartup(sample + u".norvix"_s, {}, QDir::currentPath(), QString());
     ASSERT_EQ(info.WorksFolder, sample);
     norvix::app::MainWindow form(info);
-    QSignalSpy page(control<Browser>(form, "pageBrowser"), &norvix::app::Browser::DocumentComplete);
-    QSignalSpy cover(control<Browser>(form, "coverBrowser"),
-                     &norvix::app::Browser::DocumentComplete);
+    Browser *const pageView = control<Browser>(form, "pageBrowser");
+    Browser *const coverView = control<Browser>(form, "coverBrowser");
+    Browser *const lowerView = control<Browser>(form, "lowerBrowser");
+    QSignalSpy page(pageView, &norvix::app::Browser::DocumentComplete);
+    QSignalSpy cover(coverView, &norvix::app::Browser::DocumentComplete);
     form.start();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     ASSERT_TRUE(page.count() > 0 || page.wait(20000));
@@ -69,11 +71,9 @@ TEST(Screenshot, SampleTextbook)
     EXPECT_FALSE(tags->button(2)->picture().isNull());
 
     // The engine paints some time after the load: wait for ink in page and cover.
-    const auto grabPainted = [&form] {
-        const QRect page(control<Browser>(form, "pageBrowser")->mapTo(&form, QPoint(0, 0)),
-                         control<Browser>(form, "pageBrowser")->size());
-        const QRect cover(control<Browser>(form, "coverBrowser")->mapTo(&form, QPoint(0, 0)),
-                          control<Browser>(form, "coverBrowser")->size());
+    const auto grabPainted = [&form, pageView, coverView] {
+        const QRect page(pageView->mapTo(&form, QPoint(0, 0)), pageView->size());
+        const QRect cover(coverView->mapTo(&form, QPoint(0, 0)), coverView->size());
         QImage image;
         for (int i = 0; i < 200; ++i) {
             QTest::qWait(50);
@@ -84,10 +84,8 @@ TEST(Screenshot, SampleTextbook)
         }
         return image;
     };
-    const QRect pageRect(control<Browser>(form, "pageBrowser")->mapTo(&form, QPoint(0, 0)),
-                         control<Browser>(form, "pageBrowser")->size());
-    const QRect coverRect(control<Browser>(form, "coverBrowser")->mapTo(&form, QPoint(0, 0)),
-                          control<Browser>(form, "coverBrowser")->size());
+    const QRect pageRect(pageView->mapTo(&form, QPoint(0, 0)), pageView->size());
+    const QRect coverRect(coverView->mapTo(&form, QPoint(0, 0)), coverView->size());
     const QImage shot = grabPainted();
     ASSERT_FALSE(shot.isNull());
     const QString folder = QStringLiteral(NORVIX_BUILD_DIR) + u"/screenshots"_s;
@@ -97,8 +95,7 @@ TEST(Screenshot, SampleTextbook)
     EXPECT_GT(inkIn(shot, coverRect), 0.005);
 
     // The quiz page after a right answer: the lower pane shows the feedback.
-    QSignalSpy lower(control<Browser>(form, "lowerBrowser"),
-                     &norvix::app::Browser::DocumentComplete);
+    QSignalSpy lower(lowerView, &norvix::app::Browser::DocumentComplete);
     form.state().levels.SetCurrentIndex(7);
     form.ShowCurrentPage(true);
     ASSERT_TRUE(lower.wait(20000));
@@ -108,22 +105,19 @@ TEST(Screenshot, SampleTextbook)
         EXPECT_TRUE(norvix::test::waitFor([&result] { return result.isValid(); }));
         return result;
     };
-    evaluate(control<Browser>(form, "pageBrowser"),
-             u"document.getElementsByName('解答')[0].click(); 1"_s);
-    evaluate(control<Browser>(form, "pageBrowser"),
-             u"document.getElementsByName('決定')[0].click(); 1"_s);
+    evaluate(pageView, u"document.getElementsByName('解答')[0].click(); 1"_s);
+    evaluate(pageView, u"document.getElementsByName('決定')[0].click(); 1"_s);
     // The feedback words selected and inside the lower pane's viewport.
     ASSERT_TRUE(norvix::test::waitFor([&] {
-        return control<Browser>(form, "lowerBrowser")->height() > 0 &&
-               evaluate(control<Browser>(form, "lowerBrowser"),
+        return lowerView->height() > 0 &&
+               evaluate(lowerView,
                         u"(function () { var s = getSelection(); if (!s.rangeCount) return false;"
                         u" var r = s.getRangeAt(0).getBoundingClientRect();"
                         u" return r.height > 0 && r.top >= 0 && r.bottom <= innerHeight &&"
                         u" s.getRangeAt(0).toString() === '【○】'; })()"_s)
                    .toBool();
     }));
-    const QRect lowerRect(control<Browser>(form, "lowerBrowser")->mapTo(&form, QPoint(0, 0)),
-                          control<Browser>(form, "lowerBrowser")->size());
+    const QRect lowerRect(lowerView->mapTo(&form, QPoint(0, 0)), lowerView->size());
     QImage quiz;
     for (int i = 0; i < 200 && (quiz.isNull() || inkIn(quiz, lowerRect) < 0.005); ++i) {
         QTest::qWait(50);
@@ -135,8 +129,7 @@ TEST(Screenshot, SampleTextbook)
     // The narrow tag pane with its one-character captions, on the first page again.
     form.state().levels.SetCurrentIndex(0);
     form.onTagWidthSwitchPressed();
-    QSignalSpy again(control<Browser>(form, "pageBrowser"),
-                     &norvix::app::Browser::DocumentComplete);
+    QSignalSpy again(pageView, &norvix::app::Browser::DocumentComplete);
     ASSERT_TRUE(again.wait(20000));
     ASSERT_TRUE(grabPainted().save(folder + u"/sample-narrow.png"_s));
 
