@@ -132,8 +132,8 @@ public:
     bool RunLookSearch(const QString &word);
 
     // Browser events.
-    void onPageNavigationRequested(NavigationRequest &request,
-                                   bool lowerPane);              // WebBrowser1BeforeNavigate2
+    // WebBrowser1BeforeNavigate2, for the page and the lower pane.
+    void onPageNavigationRequested(NavigationRequest &request, bool lowerPane);
     void onCoverNavigationRequested(NavigationRequest &request); // WebBrowser4BeforeNavigate2
     void onPageLoaded(const QString &address);                   // WebBrowser1DocumentComplete
     void onPageDownloadComplete();                               // WebBrowser1DownloadComplete
