@@ -415,10 +415,7 @@ bool PLOOKMouseDown(const QString &pagePath, bool leftButton,
     }
     const QString text = headingLinkedText(page->text, leftButton, wordsLongestFirst);
     const QString lines = asLines(text);
-    const QByteArray bytes = page->encoding == pf::TextEncoding::ShiftJis
-                                 ? encodeShiftJis(lines)
-                                 : pf::encodeText(lines, page->encoding);
-    return pf::writeFileAtomically(pagePath, bytes, error);
+    return pf::writeFileAtomically(pagePath, pf::encodeText(lines, page->encoding), error);
 }
 
 } // namespace norvix::search

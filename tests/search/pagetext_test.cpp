@@ -121,12 +121,6 @@ TEST(PageText, Utf8AsThePlatformTellsIt)
     }
 }
 
-TEST(PageText, ShiftJisEncodingAsThePlatformWritesIt)
-{
-    const QString text = u"a\nb\r\n植物①ｱ～€😀"_s + QChar(0xD800) + u"x"_s;
-    EXPECT_EQ(encodeShiftJis(text), pf::encodeText(text, pf::TextEncoding::ShiftJis));
-}
-
 TEST(PageText, FoldingTouchesAsciiLettersOnly)
 {
     QByteArray text = u"Apple ａｂｃ Ä ß 植物"_s.toUtf8();
