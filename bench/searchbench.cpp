@@ -4,7 +4,7 @@
 // puts ripgrep beside it.
 #include "platform/textcodec.h"
 #include "search/headinglinks.h"
-#include "search/pagetext.h"
+#include "search/pagebytes.h"
 #include "search/searchsession.h"
 
 #include <QCoreApplication>

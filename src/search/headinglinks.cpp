@@ -4,7 +4,7 @@
 #include "platform/files.h"
 #include "platform/sjistext.h"
 #include "platform/textcodec.h"
-#include "search/pagetext.h"
+#include "search/pagebytes.h"
 #include "search/wordfinder.h"
 
 #include <QDir>

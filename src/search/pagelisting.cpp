@@ -2,7 +2,7 @@
 
 #include "platform/folderreading.h"
 #include "platform/sjistext.h"
-#include "search/pagetext.h"
+#include "search/pagebytes.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "search/pagetext.h"
+#include "search/pagebytes.h"
 
 #include "navigation/pagetitle.h"
 #include "platform/sjistables.h"
