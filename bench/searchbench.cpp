@@ -100,7 +100,7 @@ int main(int argc, char **argv)
         session.FormActivate(works, top, listedFolder, {});
         words = headingLinkWords(session.ListBox, works, page);
         QString error;
-        if (!PLOOKMouseDown(page, true, words, &error)) {
+        if (!rewriteHeadingLinks(page, true, words, &error)) {
             std::fprintf(stderr, "%s\n", qPrintable(error));
             return 1;
         }

@@ -879,7 +879,7 @@ void TForm1::TagMouseDown(int index, Qt::MouseButton button, const QPoint &globa
     Image1->setScaledContents(false);
     m_state.levels.SetCurrentIndex(index);
     if (m_state.levels.titleStale()) {
-        m_state.levels.TiteleLoad(m_state.levels.CurrentIndex());
+        m_state.levels.reloadTitle(m_state.levels.CurrentIndex());
         m_state.levels.setTitleStale(false);
     }
     if (button == Qt::RightButton) {

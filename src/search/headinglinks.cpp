@@ -402,8 +402,8 @@ QString headingLinkedText(const QString &text, bool link, const QStringList &wor
     return link ? linkHeadingWords(unlinked, wordsLongestFirst) : unlinked;
 }
 
-bool PLOOKMouseDown(const QString &pagePath, bool leftButton,
-                    const QStringList &wordsLongestFirst, QString *error)
+bool rewriteHeadingLinks(const QString &pagePath, bool link, const QStringList &wordsLongestFirst,
+                         QString *error)
 {
     const std::optional<pf::TextFile> page = pf::readTextFile(pagePath, error);
     if (!page)
@@ -413,7 +413,7 @@ bool PLOOKMouseDown(const QString &pagePath, bool leftButton,
             *error = u"文字コードを正しく読み取れないため、ページを書き換えません: %1"_s.arg(pagePath);
         return false;
     }
-    const QString text = headingLinkedText(page->text, leftButton, wordsLongestFirst);
+    const QString text = headingLinkedText(page->text, link, wordsLongestFirst);
     const QString lines = asLines(text);
     return pf::writeFileAtomically(pagePath, pf::encodeText(lines, page->encoding), error);
 }

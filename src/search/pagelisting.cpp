@@ -252,8 +252,8 @@ PageTitle ReadPageTitle(const QString &path)
     return {record->title, record->searchable, record->readable};
 }
 
-ListingResult ZENBU(const QString &worksFolder, PageCache &cache, QString &listedFolder,
-                    const ListingProgress &progress)
+ListingResult listWorksFolder(const QString &worksFolder, PageCache &cache, QString &listedFolder,
+                              const ListingProgress &progress)
 {
     QString root = QDir::cleanPath(worksFolder);
     listedFolder = root + u'/';

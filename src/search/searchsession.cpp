@@ -28,7 +28,7 @@ SearchSession::Activation SearchSession::FormActivate(const QString &worksFolder
     LastSearchText = boxText;
     ListBox.clear();
     if (ListedFolder != levelFolder) {
-        ListingResult listing = ZENBU(m_worksFolder, m_cache, ListedFolder, progress);
+        ListingResult listing = listWorksFolder(m_worksFolder, m_cache, ListedFolder, progress);
         ListBox = std::move(listing.pages);
         ListBoxBk = ListBox;
         activation.listed = true;

@@ -7,7 +7,7 @@
 #include "app/browser/browser.h"
 #include "app/startup.h"
 #include "app/tform1.h"
-#include "commands/form7.h"
+#include "commands/learnernamedialog.h"
 #include "support/eventwait.h"
 #include "support/testsupport.h"
 
@@ -148,7 +148,7 @@ TEST_F(QuizFlow, AnswersMoveTheScoreShowFeedbackAndKeepTheRecord)
 
 TEST_F(QuizFlow, ANameTypedIntoForm7GetsItsOwnRecord)
 {
-    auto *dialog = form->findChild<norvix::commands::TForm7 *>();
+    auto *dialog = form->findChild<norvix::commands::LearnerNameDialog *>();
     ASSERT_TRUE(dialog);
     QTimer::singleShot(0, dialog, [dialog] {
         dialog->Edit1()->setText(u"花子"_s);

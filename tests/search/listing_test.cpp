@@ -28,7 +28,7 @@ protected:
     QString works() const { return dir.path(); }
     PageList list()
     {
-        ListingResult result = ZENBU(works(), cache, listedFolder);
+        ListingResult result = listWorksFolder(works(), cache, listedFolder);
         return result.pages;
     }
     static QString titleOf(const PageList &pages, const QString &path)
@@ -114,7 +114,7 @@ TEST_F(ListingTest, FolderLinksOutOfTheWorksFolderAreNotFollowed)
     ASSERT_TRUE(QFile::link(u".."_s, book + u"/unit/up"_s));
     ASSERT_TRUE(QFile::link(book, works() + u"/alias"_s));
     for (const QString &root : {book, works() + u"/alias"_s}) {
-        const QStringList paths = ZENBU(root, cache, listedFolder).pages.paths;
+        const QStringList paths = listWorksFolder(root, cache, listedFolder).pages.paths;
         EXPECT_EQ(paths, QStringList({u"same/p.html"_s})) << qPrintable(root);
     }
 }

@@ -4,7 +4,7 @@
 #include "app/tform1.h"
 #include "commands/commandrunner.h"
 #include "navigation/tagpane.h"
-#include "search/tform4.h"
+#include "search/searchwindow.h"
 #include "support/eventwait.h"
 #include "support/printers.h"
 #include "support/testsupport.h"
@@ -24,7 +24,7 @@
 using namespace Qt::Literals::StringLiterals;
 using norvix::app::Browser;
 using norvix::app::TForm1;
-using norvix::search::TForm4;
+using norvix::search::SearchWindow;
 using norvix::test::sjisPage;
 using norvix::test::waitFor;
 using norvix::test::writeFile;
@@ -61,7 +61,7 @@ protected:
     }
 
     QString works() const { return m_dir.path() + u"/Biology"_s; }
-    TForm4 *form4() const { return m_form->Form4; }
+    SearchWindow *form4() const { return m_form->Form4; }
     bool ready() const { return form4()->isVisible() && !form4()->isBusy(); }
     bool previewShows(const QString &ending) const
     {
@@ -189,19 +189,19 @@ TEST_F(SearchWindowTest, LayoutHitTextsAndRememberedSize)
         checked = true;
         form4()->BitBtn3->click();
     });
-    EXPECT_FALSE(form4()->kensaku());
+    EXPECT_FALSE(form4()->searchPages());
     ASSERT_TRUE(checked);
     // The data behind the list are the titles as written.
     EXPECT_TRUE(form4()->session().Hits.titles.contains(u"\"!\"Egg&lt;plant#second line?a hint"_s));
 
     QSize reopened;
-    QSignalSpy shown(form4(), &TForm4::resultShown);
+    QSignalSpy shown(form4(), &SearchWindow::resultShown);
     QTimer::singleShot(0, m_form.get(), [&] {
         if (waitFor([&] { return ready() && shown.count() > 0; }))
             reopened = form4()->size();
         form4()->BitBtn3->click();
     });
-    form4()->kensaku();
+    form4()->searchPages();
     EXPECT_EQ(reopened, QSize(1000, 640));
 }
 
@@ -222,7 +222,7 @@ TEST_F(SearchWindowTest, LookCommandSearchesTitlesAndCloseChangesNothing)
         listed = waitFor([&] { return ready() && form4()->HitTitles->count() == 3; });
         form4()->BitBtn3->click();
     });
-    EXPECT_FALSE(m_form->Form4->kensaku());
+    EXPECT_FALSE(m_form->Form4->searchPages());
     EXPECT_TRUE(listed);
     EXPECT_EQ(m_form->state().ListedFolder, works() + u'/');
 }

@@ -12,7 +12,7 @@
 #include <optional>
 
 namespace Ui {
-class TForm4;
+class SearchWindow;
 }
 class QLabel;
 class QLineEdit;
@@ -29,8 +29,8 @@ namespace norvix::search {
 
 // The search window: every page of the works folder with its title, narrowed down by
 // words of the text or of the titles, the selected hit previewed; "タグ" hands the hits
-// back as a new level.
-class TForm4 final : public QDialog
+// back as a new level. (The design's TForm4.)
+class SearchWindow final : public QDialog
 {
     Q_OBJECT
 public:
@@ -45,14 +45,14 @@ public:
         QWidget *mainWindow = nullptr; // the window opens over its top-left corner
     };
 
-    explicit TForm4(Host host, QWidget *parent = nullptr);
-    ~TForm4() override;
+    explicit SearchWindow(Host host, QWidget *parent = nullptr);
+    ~SearchWindow() override;
 
-    // Opened from the footer panel: an empty box, full-text mode. The level to push when
-    // the window was left with "タグ".
-    std::optional<navigation::Level> kensaku();
-    // The LOOK command: a title search on the word, shown modally.
-    std::optional<navigation::Level> LOOK(const QString &word);
+    // kensaku: opened from the footer panel, an empty box, full-text mode. The level to
+    // push when the window was left with "タグ".
+    std::optional<navigation::Level> searchPages();
+    // LOOK, the link command: a title search on the word, shown modally.
+    std::optional<navigation::Level> lookUpTitles(const QString &word);
     // The listing sorted by title length, shortest first, without showing the window
     // (heading links). Leaves the window in that mode.
     PageList titlesByLength();
@@ -106,7 +106,7 @@ private:
     // Only the progress strip, or the whole window in its last (or first) size.
     void showProgressOnly(bool progressOnly);
 
-    std::unique_ptr<Ui::TForm4> ui;
+    std::unique_ptr<Ui::SearchWindow> ui;
     Host m_host;
     SearchSession m_session;
     bool m_busy = false;

@@ -1,4 +1,4 @@
-#include "commands/form7.h"
+#include "commands/learnernamedialog.h"
 #include "commands/learnerpanel.h"
 #include "commands/learnerrecord.h"
 
@@ -18,7 +18,7 @@ using namespace norvix::commands;
 namespace {
 
 // Runs action on the dialog once it is shown modally.
-void whenShown(TForm7 &form, std::function<void()> action)
+void whenShown(LearnerNameDialog &form, std::function<void()> action)
 {
     QTimer::singleShot(0, &form, [&form, action] {
         if (form.isVisible())
@@ -34,9 +34,9 @@ void pressKey(QWidget *target, int key)
     QApplication::sendEvent(target, &press);
 }
 
-TEST(TForm7, HoldsTheDesignedControls)
+TEST(LearnerNameDialog, HoldsTheDesignedControls)
 {
-    TForm7 form;
+    LearnerNameDialog form;
     EXPECT_EQ(form.windowTitle(), u"名前の入力"_s);
     EXPECT_TRUE(form.windowFlags() & Qt::WindowStaysOnTopHint);
     // The hint starts with the designed "名前" and names every character the record's
@@ -64,9 +64,9 @@ TEST(TForm7, HoldsTheDesignedControls)
     EXPECT_EQ(close->toolTip(), u"記憶しないで終える"_s);
 }
 
-TEST(TForm7, NameIsRunAsHisUnlessCancelled)
+TEST(LearnerNameDialog, NameIsRunAsHisUnlessCancelled)
 {
-    TForm7 form;
+    LearnerNameDialog form;
     QStringList commands;
     const auto run = [&commands](const QString &c) { commands << c; };
 
@@ -75,19 +75,19 @@ TEST(TForm7, NameIsRunAsHisUnlessCancelled)
         form.Edit1()->setText(u"田中 花子"_s);
         pressKey(form.Edit1(), Qt::Key_Return);
     });
-    gakusyusyaMouseDown(form, run);
+    askLearnerName(form, run);
     EXPECT_EQ(commands, QStringList({u"HIS 田中 花子"_s}));
 
     // The dialog keeps the name typed last; Escape and "閉じる" change nothing.
     whenShown(form, [&form] { pressKey(form.Edit1(), Qt::Key_Escape); });
-    gakusyusyaMouseDown(form, run);
+    askLearnerName(form, run);
     whenShown(form, [&form] { form.findChild<QPushButton *>(u"BitBtn2"_s)->click(); });
-    gakusyusyaMouseDown(form, run);
+    askLearnerName(form, run);
     EXPECT_EQ(commands.size(), 1);
     EXPECT_EQ(form.Edit1()->text(), u"田中 花子"_s);
 
     whenShown(form, [&form] { form.findChild<QPushButton *>(u"BitBtn1"_s)->click(); });
-    gakusyusyaMouseDown(form, run);
+    askLearnerName(form, run);
     EXPECT_EQ(commands.size(), 2);
 }
 
@@ -95,9 +95,9 @@ TEST(LearnerPanel, RightButtonPopsUpThePasteMenuLeftOfThePointer)
 {
     QMenu menu;
     menu.addAction(u"貼り付け"_s);
-    gakusyusyabuttonMouseDown(Qt::LeftButton, QPoint(200, 100), &menu);
+    popUpPasteMenu(Qt::LeftButton, QPoint(200, 100), &menu);
     EXPECT_FALSE(menu.isVisible());
-    gakusyusyabuttonMouseDown(Qt::RightButton, QPoint(200, 100), &menu);
+    popUpPasteMenu(Qt::RightButton, QPoint(200, 100), &menu);
     EXPECT_TRUE(menu.isVisible());
     EXPECT_EQ(menu.pos().x(), 190);
     menu.hide();

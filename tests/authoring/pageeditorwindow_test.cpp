@@ -1,5 +1,5 @@
 #include "authoring/editortags.h"
-#include "authoring/form2.h"
+#include "authoring/pageeditorwindow.h"
 #include "authoring/pagetext.h"
 #include "pagecorpus.h"
 #include "platform/textcodec.h"
@@ -32,7 +32,7 @@ protected:
         folder = book.path() + u'/';
         form.setCurrentFolder(folder);
         form.setMessageSink([this](const QString &text) { messages.append(text); });
-        form.setFileChooser([this](TForm2::FileDialog dialog, const QString &) {
+        form.setFileChooser([this](PageEditorWindow::FileDialog dialog, const QString &) {
             dialogs.append(dialog);
             return chosen;
         });
@@ -71,10 +71,10 @@ protected:
     QTemporaryDir book;
     QTemporaryDir pictures;
     QString folder;
-    TForm2 form;
+    PageEditorWindow form;
     QString chosen;
     QStringList messages;
-    QList<TForm2::FileDialog> dialogs;
+    QList<PageEditorWindow::FileDialog> dialogs;
 };
 
 TEST_F(Form2Test, WindowAndControls)
@@ -203,8 +203,8 @@ TEST_F(Form2Test, AlignmentButtons)
     EXPECT_EQ(raisedOf(7), u"010"_s);
 
     // Empty fields stay empty; a field without ">" becomes empty.
-    EXPECT_EQ(TForm2::SetAlignAttribute(QString(), u"align=\"left\""_s), QString());
-    EXPECT_EQ(TForm2::SetAlignAttribute(u"<P"_s, u"align=\"left\""_s), QString());
+    EXPECT_EQ(PageEditorWindow::SetAlignAttribute(QString(), u"align=\"left\""_s), QString());
+    EXPECT_EQ(PageEditorWindow::SetAlignAttribute(u"<P"_s, u"align=\"left\""_s), QString());
 }
 
 TEST_F(Form2Test, PictureInsertionSizesAndFreeNames)
@@ -232,7 +232,7 @@ TEST_F(Form2Test, PictureInsertionSizesAndFreeNames)
         EXPECT_EQ(raisedOf(10), u"001"_s);
     }
     EXPECT_EQ(norvix::test::readBytes(folder + u"photo.jpg"_s), QByteArray("taken"));
-    EXPECT_EQ(dialogs.first(), TForm2::FileDialog::OpenPictureDialog1);
+    EXPECT_EQ(dialogs.first(), PageEditorWindow::FileDialog::OpenPictureDialog1);
 
     // Slot 3 uses its own fields; halves round to even.
     chosen = picture(u"half.bmp"_s, 800, 601);
@@ -284,7 +284,7 @@ TEST_F(Form2Test, ProjectInsertionRemovalAndStart)
 
     control<QPlainTextEdit>("Memo3")->setPlainText(u"説明"_s);
     pressRelease(3, Qt::LeftButton);
-    EXPECT_EQ(dialogs.value(0), TForm2::FileDialog::OpenDialog1);
+    EXPECT_EQ(dialogs.value(0), PageEditorWindow::FileDialog::OpenDialog1);
     const QString name = u"2017-01-12-153434011.mwx"_s;
     EXPECT_TRUE(QFile::exists(folder + name));
     EXPECT_EQ(edit("ETAGSRC3")->text(), u"<BR clear=\"all\"><DIV>"_s);

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QDialog>
+
+#include <memory>
+
+class QLineEdit;
+
+namespace Ui {
+class LearnerNameDialog;
+}
+
+namespace norvix::commands {
+
+// The learner-name dialog (the design's TForm7): "名前登録" (also Enter) accepts, "閉じる", Escape
+// and the close box cancel. It is created once, so Edit1 keeps the name typed last.
+class LearnerNameDialog final : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit LearnerNameDialog(QWidget *parent = nullptr);
+    ~LearnerNameDialog() override;
+
+    QLineEdit *Edit1() const;
+
+private:
+    void BitBtn1Click();
+    void BitBtn2Click();
+
+    std::unique_ptr<Ui::LearnerNameDialog> m_ui;
+};
+
+} // namespace norvix::commands
