@@ -64,7 +64,7 @@ int main(int argc, char **argv)
     report("tables_encode", seconds(t));
 
     t.start();
-    session.FormActivate(works, top, listedFolder, {});
+    session.openListing(works, top, listedFolder, {});
     report("listing", seconds(t), session.Hits.size());
     // For profiling the listing alone.
     if (qEnvironmentVariableIsSet("NORVIX_BENCH_LISTING_ONLY"))
@@ -97,7 +97,7 @@ int main(int argc, char **argv)
     for (int i = 0; i < 5; ++i) {
         t.start();
         session.Tag = TitleLength;
-        session.FormActivate(works, top, listedFolder, {});
+        session.openListing(works, top, listedFolder, {});
         words = headingLinkWords(session.ListBox, works, page);
         QString error;
         if (!rewriteHeadingLinks(page, true, words, &error)) {

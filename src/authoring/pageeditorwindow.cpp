@@ -96,9 +96,9 @@ PageEditorWindow::PageEditorWindow(QWidget *parent)
     ui->Memo4->installEventFilter(this);
     ui->Memo5->installEventFilter(this);
 
-    connect(ui->BitBtn1, &QPushButton::clicked, this, &PageEditorWindow::BitBtn1Click);
-    connect(ui->BitBtn2, &QPushButton::clicked, this, &PageEditorWindow::BitBtn2Click);
-    connect(ui->BitBtn3, &QPushButton::clicked, this, &PageEditorWindow::BitBtn3Click);
+    connect(ui->BitBtn1, &QPushButton::clicked, this, &PageEditorWindow::onSaveClicked);
+    connect(ui->BitBtn2, &QPushButton::clicked, this, &PageEditorWindow::onCloseClicked);
+    connect(ui->BitBtn3, &QPushButton::clicked, this, &PageEditorWindow::onSaveWithScriptClicked);
 
     m_chooser = [this](FileDialog dialog, const QString &folder) {
         if (dialog == FileDialog::OpenPictureDialog1)
@@ -212,10 +212,10 @@ void PageEditorWindow::setPreview(QLabel *image, const QString &path)
 void PageEditorWindow::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    FormShow();
+    raiseAlignmentButtons();
 }
 
-void PageEditorWindow::FormShow()
+void PageEditorWindow::raiseAlignmentButtons()
 {
     for (int n = 4; n <= 18; ++n)
         speedButton(n)->setChecked(false);
@@ -276,7 +276,7 @@ void PageEditorWindow::alignClicked(int button)
         tag->setText(SetAlignAttribute(tag->text(), centre ? QString() : attribute));
 }
 
-void PageEditorWindow::SpeedButton1MouseUp(int tag)
+void PageEditorWindow::onPictureButtonReleased(int tag)
 {
     QLineEdit *opening = tag == 1 ? ui->ETAGSRC1 : ui->ETAGSRC2;
     QLineEdit *img = tag == 1 ? ui->Edit7 : ui->Edit8;
@@ -285,7 +285,7 @@ void PageEditorWindow::SpeedButton1MouseUp(int tag)
         opening->clear();
         img->clear();
         setPreview(preview, QString());
-        FormShow();
+        raiseAlignmentButtons();
         return;
     }
     const QString source = m_chooser(FileDialog::OpenPictureDialog1, m_folder);
@@ -315,10 +315,10 @@ void PageEditorWindow::SpeedButton1MouseUp(int tag)
             }
         }
     }
-    FormShow();
+    raiseAlignmentButtons();
 }
 
-void PageEditorWindow::SpeedButton3MouseUp()
+void PageEditorWindow::onProjectButtonReleased()
 {
     if (RightButtonPressed) {
         ui->ETAGSRC3->setText(u"<DIV>"_s);
@@ -326,7 +326,7 @@ void PageEditorWindow::SpeedButton3MouseUp()
         ui->Edit2->clear();
         ui->Edit3->clear();
         ui->Label2->clear();
-        FormShow();
+        raiseAlignmentButtons();
         return;
     }
     const QString source = m_chooser(FileDialog::OpenDialog1, m_folder);
@@ -344,10 +344,10 @@ void PageEditorWindow::SpeedButton3MouseUp()
             ui->Label2->setText(project->Label2);
         }
     }
-    FormShow();
+    raiseAlignmentButtons();
 }
 
-void PageEditorWindow::Label2DblClick()
+void PageEditorWindow::openProjectFile()
 {
     if (!ui->Label2->text().isEmpty())
         m_opener(m_folder + ui->Label2->text());
@@ -366,7 +366,7 @@ bool PageEditorWindow::eventFilter(QObject *watched, QEvent *event)
     }
     if (watched == ui->Label2) {
         if (event->type() == QEvent::MouseButtonDblClick) {
-            Label2DblClick();
+            openProjectFile();
             return true;
         }
         return false;
@@ -380,9 +380,9 @@ bool PageEditorWindow::eventFilter(QObject *watched, QEvent *event)
         } else if (event->type() == QEvent::MouseButtonRelease) {
             // The release of a right press never reaches a clicked() handler.
             if (n == 3)
-                SpeedButton3MouseUp();
+                onProjectButtonReleased();
             else
-                SpeedButton1MouseUp(n);
+                onPictureButtonReleased(n);
             speedButton(n)->setDown(false);
             return true;
         }
@@ -390,19 +390,19 @@ bool PageEditorWindow::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-void PageEditorWindow::BitBtn1Click()
+void PageEditorWindow::onSaveClicked()
 {
     m_saveMode = 1;
     accept();
 }
 
-void PageEditorWindow::BitBtn3Click()
+void PageEditorWindow::onSaveWithScriptClicked()
 {
     m_saveMode = 2;
     accept();
 }
 
-void PageEditorWindow::BitBtn2Click()
+void PageEditorWindow::onCloseClicked()
 {
     reject();
 }

@@ -58,13 +58,14 @@ public:
     void setFileOpener(FileOpener opener) { m_opener = std::move(opener); }
     void setMessageSink(MessageSink sink) { m_message = std::move(sink); }
 
-    void FormShow();
-    void Label2DblClick();
-    void SpeedButton1MouseUp(int tag);
-    void SpeedButton3MouseUp();
-    void BitBtn1Click();
-    void BitBtn2Click();
-    void BitBtn3Click();
+    // Handlers, the design's names beside them.
+    void raiseAlignmentButtons();          // FormShow: each group's buttons as its tags align
+    void openProjectFile();                // Label2DblClick
+    void onPictureButtonReleased(int tag); // SpeedButton1MouseUp (and SpeedButton2's)
+    void onProjectButtonReleased();        // SpeedButton3MouseUp
+    void onSaveClicked();                  // BitBtn1Click, "保存"
+    void onCloseClicked();                 // BitBtn2Click, "閉じる"
+    void onSaveWithScriptClicked();        // BitBtn3Click, "ボタン保存"
 
     // The rest of a mouse press on a picture or project button: whether the right button
     // was down (remove instead of insert).

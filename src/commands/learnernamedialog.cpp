@@ -23,23 +23,23 @@ LearnerNameDialog::LearnerNameDialog(QWidget *parent)
     setWindowFlag(Qt::WindowStaysOnTopHint);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     resize(394, 65);
-    connect(m_ui->BitBtn1, &QPushButton::clicked, this, &LearnerNameDialog::BitBtn1Click);
-    connect(m_ui->BitBtn2, &QPushButton::clicked, this, &LearnerNameDialog::BitBtn2Click);
+    connect(m_ui->BitBtn1, &QPushButton::clicked, this, &LearnerNameDialog::onRegisterClicked);
+    connect(m_ui->BitBtn2, &QPushButton::clicked, this, &LearnerNameDialog::onCloseClicked);
 }
 
 LearnerNameDialog::~LearnerNameDialog() = default;
 
-QLineEdit *LearnerNameDialog::Edit1() const
+QLineEdit *LearnerNameDialog::nameEdit() const
 {
     return m_ui->Edit1;
 }
 
-void LearnerNameDialog::BitBtn1Click()
+void LearnerNameDialog::onRegisterClicked()
 {
     accept();
 }
 
-void LearnerNameDialog::BitBtn2Click()
+void LearnerNameDialog::onCloseClicked()
 {
     reject();
 }

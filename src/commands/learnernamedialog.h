@@ -13,7 +13,8 @@ class LearnerNameDialog;
 namespace norvix::commands {
 
 // The learner-name dialog (the design's TForm7): "名前登録" (also Enter) accepts, "閉じる", Escape
-// and the close box cancel. It is created once, so Edit1 keeps the name typed last.
+// and the close box cancel. It is created once, so the name field (Edit1) keeps the name typed
+// last.
 class LearnerNameDialog final : public QDialog
 {
     Q_OBJECT
@@ -22,11 +23,11 @@ public:
     explicit LearnerNameDialog(QWidget *parent = nullptr);
     ~LearnerNameDialog() override;
 
-    QLineEdit *Edit1() const;
+    QLineEdit *nameEdit() const; // Edit1
 
 private:
-    void BitBtn1Click();
-    void BitBtn2Click();
+    void onRegisterClicked(); // BitBtn1Click, "名前登録"
+    void onCloseClicked();    // BitBtn2Click, "閉じる"
 
     std::unique_ptr<Ui::LearnerNameDialog> m_ui;
 };

@@ -13,7 +13,7 @@ void askLearnerName(LearnerNameDialog &form, const std::function<void(const QStr
 {
     if (form.exec() == QDialog::Rejected)
         return;
-    runCommand(u"HIS "_s + form.Edit1()->text());
+    runCommand(u"HIS "_s + form.nameEdit()->text());
 }
 
 void popUpPasteMenu(Qt::MouseButton button, const QPoint &globalPos, QMenu *pasteMenu)

@@ -16,12 +16,11 @@ QString withoutTrailingSlash(QString folder)
 }
 } // namespace
 
-SearchSession::Activation SearchSession::FormActivate(const QString &worksFolder,
-                                                      const QString &levelFolder,
-                                                      QString &ListedFolder,
-                                                      const QString &boxText,
-                                                      const ListingProgress &progress,
-                                                      const std::function<void()> &sorting)
+SearchSession::Activation SearchSession::openListing(const QString &worksFolder,
+                                                     const QString &levelFolder,
+                                                     QString &ListedFolder, const QString &boxText,
+                                                     const ListingProgress &progress,
+                                                     const std::function<void()> &sorting)
 {
     Activation activation;
     m_worksFolder = withoutTrailingSlash(worksFolder);

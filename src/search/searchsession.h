@@ -31,13 +31,13 @@ public:
         int unreadable = 0;  // pages listed under their file-name title
         SearchOutcome search; // the title search of mode Titles
     };
-    // What opening the window does: the listing, taken from the last one while the
+    // FormActivate, what opening the window does: the listing, taken from the last one while the
     // current level is the works folder and nothing reset the key, sorted by the mode;
     // in mode Titles, then the title search with the box text.
-    Activation FormActivate(const QString &worksFolder, const QString &levelFolder,
-                            QString &ListedFolder, const QString &boxText,
-                            const ListingProgress &progress = {},
-                            const std::function<void()> &sorting = {});
+    Activation openListing(const QString &worksFolder, const QString &levelFolder,
+                           QString &ListedFolder, const QString &boxText,
+                           const ListingProgress &progress = {},
+                           const std::function<void()> &sorting = {});
 
     // "検索" (FullText) and "LOOK" (Titles): narrows the current result by the box.
     SearchOutcome search(const QString &boxText, int mode);

@@ -41,15 +41,15 @@ SearchWindow::SearchWindow(Host host, QWidget *parent)
       m_progressTimer(new QTimer(this)), m_progress(std::make_shared<Progress>())
 {
     ui->setupUi(this);
-    BitBtn1 = ui->BitBtn1;
-    BitBtn2 = ui->BitBtn2;
-    BitBtn3 = ui->BitBtn3;
-    BitBtn4 = ui->BitBtn4;
-    BitBtn5 = ui->BitBtn5;
-    BitBtn6 = ui->BitBtn6;
-    Edit1 = ui->Edit1;
-    Label1 = ui->Label1;
-    Panel11 = ui->Panel11;
+    searchButton = ui->BitBtn1;
+    tagButton = ui->BitBtn2;
+    closeButton = ui->BitBtn3;
+    undoButton = ui->BitBtn4;
+    allPagesButton = ui->BitBtn5;
+    titleSearchButton = ui->BitBtn6;
+    wordEdit = ui->Edit1;
+    hitCount = ui->Label1;
+    progressStrip = ui->Panel11;
     HitTitles = ui->HitTitles;
     // A sizeable tool window without a system menu.
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -58,10 +58,10 @@ SearchWindow::SearchWindow(Host host, QWidget *parent)
     ui->Edit1->setFont(boxFont);
     ui->BitBtn3->setShortcut(QKeySequence(Qt::Key_Escape));
 
-    WebBrowser1 = new app::Browser(ui->WebBrowser1Pane);
-    ui->previewLayout->addWidget(WebBrowser1);
-    connect(WebBrowser1, &app::Browser::BeforeNavigate2, this,
-            &SearchWindow::WebBrowser1BeforeNavigate2);
+    previewBrowser = new app::Browser(ui->WebBrowser1Pane);
+    ui->previewLayout->addWidget(previewBrowser);
+    connect(previewBrowser, &app::Browser::BeforeNavigate2, this,
+            &SearchWindow::onPreviewNavigation);
     // The preview takes what the window gains; the hit list keeps its width.
     ui->Splitter1->setStretchFactor(0, 1);
     ui->Splitter1->setStretchFactor(1, 0);
@@ -70,13 +70,13 @@ SearchWindow::SearchWindow(Host host, QWidget *parent)
     ui->Panel2->setMinimumWidth(kMinimumPaneWidth);
     ui->Panel11->hide();
 
-    connect(ui->BitBtn1, &QPushButton::clicked, this, &SearchWindow::BitBtn1Click);
-    connect(ui->BitBtn2, &QPushButton::clicked, this, &SearchWindow::BitBtn2Click);
-    connect(ui->BitBtn3, &QPushButton::clicked, this, &SearchWindow::BitBtn3Click);
-    connect(ui->BitBtn4, &QPushButton::clicked, this, &SearchWindow::BitBtn4Click);
-    connect(ui->BitBtn5, &QPushButton::clicked, this, &SearchWindow::BitBtn5Click);
-    connect(ui->BitBtn6, &QPushButton::clicked, this, &SearchWindow::BitBtn6Click);
-    connect(ui->HitTitles, &QListWidget::itemClicked, this, &SearchWindow::ListBox2Click);
+    connect(ui->BitBtn1, &QPushButton::clicked, this, &SearchWindow::onSearchClicked);
+    connect(ui->BitBtn2, &QPushButton::clicked, this, &SearchWindow::onTagClicked);
+    connect(ui->BitBtn3, &QPushButton::clicked, this, &SearchWindow::onCloseClicked);
+    connect(ui->BitBtn4, &QPushButton::clicked, this, &SearchWindow::onUndoClicked);
+    connect(ui->BitBtn5, &QPushButton::clicked, this, &SearchWindow::onAllPagesClicked);
+    connect(ui->BitBtn6, &QPushButton::clicked, this, &SearchWindow::onTitleSearchClicked);
+    connect(ui->HitTitles, &QListWidget::itemClicked, this, &SearchWindow::onHitClicked);
 
     m_progressTimer->setInterval(50);
     connect(m_progressTimer, &QTimer::timeout, this, [this] {
@@ -119,7 +119,7 @@ void SearchWindow::showEvent(QShowEvent *event)
         return;
     m_activated = true;
     showProgressOnly(true);
-    QTimer::singleShot(0, this, &SearchWindow::FormActivate);
+    QTimer::singleShot(0, this, &SearchWindow::onActivated);
 }
 
 void SearchWindow::hideEvent(QHideEvent *event)
@@ -157,7 +157,7 @@ void SearchWindow::showProgressOnly(bool progressOnly)
     m_laidOut = true;
 }
 
-void SearchWindow::FormActivate()
+void SearchWindow::onActivated()
 {
     if (m_busy)
         return;
@@ -199,8 +199,8 @@ void SearchWindow::listing(bool showProgress)
     }
     SearchSession::Activation activation;
     runBusy([&] {
-        activation = m_session.FormActivate(m_host.worksFolder, levelFolder, listedFolder, box,
-                                            report, sorting);
+        activation = m_session.openListing(m_host.worksFolder, levelFolder, listedFolder, box,
+                                           report, sorting);
     });
     for (int i = 0; i < activation.unreadable; ++i)
         QApplication::beep();
@@ -301,7 +301,7 @@ void SearchWindow::previewFirst()
     if (m_session.Hits.isEmpty())
         return;
     ui->HitTitles->setCurrentRow(0);
-    ListBox2Click();
+    onHitClicked();
 }
 
 void SearchWindow::runSearch(int mode)
@@ -319,17 +319,17 @@ void SearchWindow::runSearch(int mode)
     emit resultShown();
 }
 
-void SearchWindow::BitBtn1Click()
+void SearchWindow::onSearchClicked()
 {
     runSearch(FullText);
 }
 
-void SearchWindow::BitBtn6Click()
+void SearchWindow::onTitleSearchClicked()
 {
     runSearch(Titles);
 }
 
-void SearchWindow::BitBtn4Click()
+void SearchWindow::onUndoClicked()
 {
     if (m_busy)
         return;
@@ -339,15 +339,15 @@ void SearchWindow::BitBtn4Click()
     ui->Edit1->setFocus();
 }
 
-void SearchWindow::BitBtn5Click()
+void SearchWindow::onAllPagesClicked()
 {
     if (m_busy)
         return;
     setTag(FullText);
-    FormActivate();
+    onActivated();
 }
 
-void SearchWindow::BitBtn2Click()
+void SearchWindow::onTagClicked()
 {
     if (m_busy)
         return;
@@ -359,7 +359,7 @@ void SearchWindow::BitBtn2Click()
     accept();
 }
 
-void SearchWindow::BitBtn3Click()
+void SearchWindow::onCloseClicked()
 {
     reject();
 }
@@ -381,7 +381,7 @@ void SearchWindow::closeEvent(QCloseEvent *event)
     QDialog::closeEvent(event);
 }
 
-void SearchWindow::ListBox2Click()
+void SearchWindow::onHitClicked()
 {
     const int row = ui->HitTitles->currentRow();
     if (row < 0 || row >= m_session.Hits.size())
@@ -391,12 +391,12 @@ void SearchWindow::ListBox2Click()
         m_host.setCurrentPage(target.pagePath, target.address);
     setWindowTitle(target.address);
     if (target.pagePath.isEmpty())
-        WebBrowser1->Navigate(target.address);
+        previewBrowser->Navigate(target.address);
     else
-        WebBrowser1->Navigate(QUrl::fromLocalFile(target.pagePath));
+        previewBrowser->Navigate(QUrl::fromLocalFile(target.pagePath));
 }
 
-void SearchWindow::WebBrowser1BeforeNavigate2(app::NavigationRequest &request)
+void SearchWindow::onPreviewNavigation(app::NavigationRequest &request)
 {
     // Link commands do nothing here.
     if (request.address.contains(u'$') || request.url.toString().contains(u'$'))

@@ -64,25 +64,29 @@ public:
     // True while a listing or a search runs.
     bool isBusy() const { return m_busy; }
 
-    // Handlers by the window's names.
-    void FormActivate();
-    void BitBtn1Click();
-    void BitBtn2Click();
-    void BitBtn3Click();
-    void BitBtn4Click();
-    void BitBtn5Click();
-    void BitBtn6Click();
-    void ListBox2Click();
-    void WebBrowser1BeforeNavigate2(app::NavigationRequest &request);
+    // Handlers, the design's names beside them.
+    void onActivated();                                        // FormActivate
+    void onSearchClicked();                                    // BitBtn1Click, "検索"
+    void onTagClicked();                                       // BitBtn2Click, "タグ"
+    void onCloseClicked();                                     // BitBtn3Click, "閉じる"
+    void onUndoClicked();                                      // BitBtn4Click, "戻る"
+    void onAllPagesClicked();                                  // BitBtn5Click, "全部"
+    void onTitleSearchClicked();                               // BitBtn6Click, "LOOK"
+    void onHitClicked();                                       // ListBox2Click
+    void onPreviewNavigation(app::NavigationRequest &request); // WebBrowser1BeforeNavigate2
 
-    // Controls by the names the window gives them.
-    QPushButton *BitBtn1 = nullptr, *BitBtn2 = nullptr, *BitBtn3 = nullptr, *BitBtn4 = nullptr,
-                *BitBtn5 = nullptr, *BitBtn6 = nullptr;
-    QLineEdit *Edit1 = nullptr;
-    QLabel *Label1 = nullptr;
-    QLabel *Panel11 = nullptr;
+    // Controls; the form's object names are the design's names.
+    QPushButton *searchButton = nullptr;      // BitBtn1
+    QPushButton *tagButton = nullptr;         // BitBtn2
+    QPushButton *closeButton = nullptr;       // BitBtn3
+    QPushButton *undoButton = nullptr;        // BitBtn4
+    QPushButton *allPagesButton = nullptr;    // BitBtn5
+    QPushButton *titleSearchButton = nullptr; // BitBtn6
+    QLineEdit *wordEdit = nullptr;            // Edit1
+    QLabel *hitCount = nullptr;               // Label1
+    QLabel *progressStrip = nullptr;          // Panel11
     QListWidget *HitTitles = nullptr;
-    app::Browser *WebBrowser1 = nullptr;
+    app::Browser *previewBrowser = nullptr; // WebBrowser1
 
 signals:
     // A listing or search has finished and its result is on screen (tests wait on it).

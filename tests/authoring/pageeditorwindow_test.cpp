@@ -24,7 +24,7 @@ using namespace norvix::authoring;
 
 namespace {
 
-class Form2Test : public ::testing::Test
+class PageEditorWindowTest : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -77,7 +77,7 @@ protected:
     QList<PageEditorWindow::FileDialog> dialogs;
 };
 
-TEST_F(Form2Test, WindowAndControls)
+TEST_F(PageEditorWindowTest, WindowAndControls)
 {
     EXPECT_EQ(form.windowTitle(), u"Norvixエディター"_s);
     EXPECT_EQ(form.size(), QSize(850, 697));
@@ -97,7 +97,7 @@ TEST_F(Form2Test, WindowAndControls)
         EXPECT_NE(button(n), nullptr) << n;
 }
 
-TEST_F(Form2Test, FieldsComeBackAsTheyWereGiven)
+TEST_F(PageEditorWindowTest, FieldsComeBackAsTheyWereGiven)
 {
     EditorFields f;
     f.Edit1 = u"題名"_s;
@@ -124,7 +124,7 @@ TEST_F(Form2Test, FieldsComeBackAsTheyWereGiven)
     EXPECT_EQ(form.fields(), f);
 }
 
-TEST_F(Form2Test, CorpusFieldsSurviveTheWindow)
+TEST_F(PageEditorWindowTest, CorpusFieldsSurviveTheWindow)
 {
     QTemporaryDir corpus;
     for (const QString &name : norvix::test::writePageCorpus(corpus.path())) {
@@ -139,7 +139,7 @@ TEST_F(Form2Test, CorpusFieldsSurviveTheWindow)
     }
 }
 
-TEST_F(Form2Test, FormShowRaisesTheAlignmentOfEachGroup)
+TEST_F(PageEditorWindowTest, ShowingRaisesTheAlignmentOfEachGroup)
 {
     EditorFields f;
     f.ETAGH1 = u"<H1 align=\"center\">"_s;
@@ -151,7 +151,7 @@ TEST_F(Form2Test, FormShowRaisesTheAlignmentOfEachGroup)
     f.ETAGSRC3 = u"<DIV>"_s;
     f.Edit9 = u"<OBJECT align=\"left\">"_s;
     form.setFields(f);
-    form.FormShow();
+    form.raiseAlignmentButtons();
     EXPECT_EQ(raisedOf(4), u"010"_s);
     EXPECT_EQ(raisedOf(7), u"001"_s);
     EXPECT_EQ(raisedOf(10), u"101"_s);
@@ -159,7 +159,7 @@ TEST_F(Form2Test, FormShowRaisesTheAlignmentOfEachGroup)
     EXPECT_EQ(raisedOf(16), u"100"_s);
 }
 
-TEST_F(Form2Test, AlignmentButtons)
+TEST_F(PageEditorWindowTest, AlignmentButtons)
 {
     EditorFields f;
     f.ETAGSRC1 = u"<P>"_s;
@@ -207,7 +207,7 @@ TEST_F(Form2Test, AlignmentButtons)
     EXPECT_EQ(PageEditorWindow::SetAlignAttribute(u"<P"_s, u"align=\"left\""_s), QString());
 }
 
-TEST_F(Form2Test, PictureInsertionSizesAndFreeNames)
+TEST_F(PageEditorWindowTest, PictureInsertionSizesAndFreeNames)
 {
     struct Case
     {
@@ -243,7 +243,7 @@ TEST_F(Form2Test, PictureInsertionSizesAndFreeNames)
     EXPECT_EQ(editorPictureSize(QSize(800, 603)), QSize(400, 302));
 }
 
-TEST_F(Form2Test, PictureRemovalAndFailures)
+TEST_F(PageEditorWindowTest, PictureRemovalAndFailures)
 {
     chosen = picture(u"a.jpg"_s, 10, 10);
     pressRelease(1, Qt::LeftButton);
@@ -270,7 +270,7 @@ TEST_F(Form2Test, PictureRemovalAndFailures)
     EXPECT_EQ(messages.size(), 1);
 }
 
-TEST_F(Form2Test, ProjectInsertionRemovalAndStart)
+TEST_F(PageEditorWindowTest, ProjectInsertionRemovalAndStart)
 {
     QByteArray header(35, 'x');
     header += "[640 480]  extra";
@@ -336,7 +336,7 @@ TEST(ProjectHeader, SizeFromHeader)
               u"2017-01-12-15343401"_s);
 }
 
-TEST_F(Form2Test, ClosingButtonsAndEsc)
+TEST_F(PageEditorWindowTest, ClosingButtonsAndEsc)
 {
     struct Case
     {

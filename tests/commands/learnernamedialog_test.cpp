@@ -41,7 +41,7 @@ TEST(LearnerNameDialog, HoldsTheDesignedControls)
     EXPECT_TRUE(form.windowFlags() & Qt::WindowStaysOnTopHint);
     // The hint starts with the designed "名前" and names every character the record's
     // file name cannot hold, exactly those the learner's name loses.
-    const QString hint = form.Edit1()->toolTip();
+    const QString hint = form.nameEdit()->toolTip();
     EXPECT_TRUE(hint.startsWith(u"名前\n"_s)) << hint.toStdString();
     for (char16_t c = 0x21; c < 0x7F; ++c) {
         const QString ch(QChar{c});
@@ -51,7 +51,7 @@ TEST(LearnerNameDialog, HoldsTheDesignedControls)
                   SafeName(ch) == u"_"_s)
             << ch.toStdString();
     }
-    EXPECT_EQ(form.Edit1()->font().pixelSize(), 15);
+    EXPECT_EQ(form.nameEdit()->font().pixelSize(), 15);
     EXPECT_EQ(form.findChild<QLabel *>(u"Label1"_s)->text(),
               u"全角文字かアルファベット≪ /\\*<>スペースは除く ≫"_s);
     auto *ok = form.findChild<QPushButton *>(u"BitBtn1"_s);
@@ -72,19 +72,19 @@ TEST(LearnerNameDialog, NameIsRunAsHisUnlessCancelled)
 
     // Enter in the name box takes the default button.
     whenShown(form, [&form] {
-        form.Edit1()->setText(u"田中 花子"_s);
-        pressKey(form.Edit1(), Qt::Key_Return);
+        form.nameEdit()->setText(u"田中 花子"_s);
+        pressKey(form.nameEdit(), Qt::Key_Return);
     });
     askLearnerName(form, run);
     EXPECT_EQ(commands, QStringList({u"HIS 田中 花子"_s}));
 
     // The dialog keeps the name typed last; Escape and "閉じる" change nothing.
-    whenShown(form, [&form] { pressKey(form.Edit1(), Qt::Key_Escape); });
+    whenShown(form, [&form] { pressKey(form.nameEdit(), Qt::Key_Escape); });
     askLearnerName(form, run);
     whenShown(form, [&form] { form.findChild<QPushButton *>(u"BitBtn2"_s)->click(); });
     askLearnerName(form, run);
     EXPECT_EQ(commands.size(), 1);
-    EXPECT_EQ(form.Edit1()->text(), u"田中 花子"_s);
+    EXPECT_EQ(form.nameEdit()->text(), u"田中 花子"_s);
 
     whenShown(form, [&form] { form.findChild<QPushButton *>(u"BitBtn1"_s)->click(); });
     askLearnerName(form, run);

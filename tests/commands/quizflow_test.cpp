@@ -151,7 +151,7 @@ TEST_F(QuizFlow, ANameTypedIntoForm7GetsItsOwnRecord)
     auto *dialog = form->findChild<norvix::commands::LearnerNameDialog *>();
     ASSERT_TRUE(dialog);
     QTimer::singleShot(0, dialog, [dialog] {
-        dialog->Edit1()->setText(u"花子"_s);
+        dialog->nameEdit()->setText(u"花子"_s);
         dialog->findChild<QPushButton *>(u"BitBtn1"_s)->click();
     });
     QTest::mouseClick(form->gakusyusya, Qt::LeftButton);
@@ -171,7 +171,7 @@ TEST_F(QuizFlow, ANameTypedIntoForm7GetsItsOwnRecord)
 
     // Cancelling the dialog changes nothing.
     QTimer::singleShot(0, dialog, [dialog] {
-        dialog->Edit1()->setText(u"太郎"_s);
+        dialog->nameEdit()->setText(u"太郎"_s);
         dialog->reject();
     });
     QTest::mouseClick(form->gakusyusya, Qt::LeftButton);

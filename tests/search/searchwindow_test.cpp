@@ -65,8 +65,8 @@ protected:
     bool ready() const { return form4()->isVisible() && !form4()->isBusy(); }
     bool previewShows(const QString &ending) const
     {
-        return !form4()->WebBrowser1->isLoading()
-               && form4()->WebBrowser1->LocationURL().endsWith(ending);
+        return !form4()->previewBrowser->isLoading() &&
+               form4()->previewBrowser->LocationURL().endsWith(ending);
     }
     void clickHit(int row)
     {
@@ -85,11 +85,11 @@ TEST_F(SearchWindowTest, FooterSearchPreviewAndTagLevel)
     QTimer::singleShot(0, m_form.get(), [&] {
         ran = true;
         ASSERT_TRUE(waitFor([&] { return ready() && form4()->HitTitles->count() == 3; }));
-        EXPECT_EQ(form4()->Label1->text(), u"3"_s);
+        EXPECT_EQ(form4()->hitCount->text(), u"3"_s);
         EXPECT_TRUE(waitFor([&] { return previewShows(u"/Biology/a.htm"_s); }));
 
-        form4()->Edit1->setText(u"APPLE"_s);
-        QTest::mouseClick(form4()->BitBtn1, Qt::LeftButton);
+        form4()->wordEdit->setText(u"APPLE"_s);
+        QTest::mouseClick(form4()->searchButton, Qt::LeftButton);
         ASSERT_TRUE(waitFor([&] { return ready(); }));
         ASSERT_EQ(form4()->HitTitles->count(), 3);
         EXPECT_EQ(form4()->HitTitles->item(1)->text(), u"Banana"_s);
@@ -103,18 +103,18 @@ TEST_F(SearchWindowTest, FooterSearchPreviewAndTagLevel)
         // Link commands do nothing in the preview.
         norvix::app::NavigationRequest command;
         command.address = u"$NEXT"_s;
-        form4()->WebBrowser1BeforeNavigate2(command);
+        form4()->onPreviewNavigation(command);
         EXPECT_TRUE(command.cancel);
         norvix::app::NavigationRequest plain;
         plain.address = works() + u"/d.html"_s;
-        form4()->WebBrowser1BeforeNavigate2(plain);
+        form4()->onPreviewNavigation(plain);
         EXPECT_FALSE(plain.cancel);
 
-        form4()->Edit1->setText(u"banana"_s);
-        QTest::mouseClick(form4()->BitBtn1, Qt::LeftButton);
+        form4()->wordEdit->setText(u"banana"_s);
+        QTest::mouseClick(form4()->searchButton, Qt::LeftButton);
         ASSERT_TRUE(waitFor([&] { return ready(); }));
         EXPECT_EQ(form4()->HitTitles->count(), 2);
-        QTest::mouseClick(form4()->BitBtn2, Qt::LeftButton); // タグ
+        QTest::mouseClick(form4()->tagButton, Qt::LeftButton); // タグ
     });
     QTest::mouseClick(m_form->kensaku2, Qt::LeftButton);
     ASSERT_TRUE(ran);
@@ -148,17 +148,17 @@ TEST_F(SearchWindowTest, LayoutHitTextsAndRememberedSize)
         ASSERT_TRUE(waitFor([&] { return ready() && form4()->HitTitles->count() == 5; }));
         EXPECT_TRUE(waitFor([&] { return previewShows(u"/Biology/e.html"_s); }));
         const QRect window = form4()->rect();
-        const QRect bar = inWindow(form4()->BitBtn1->parentWidget());
-        const QRect preview = inWindow(form4()->WebBrowser1);
+        const QRect bar = inWindow(form4()->searchButton->parentWidget());
+        const QRect preview = inWindow(form4()->previewBrowser);
         const QRect hits = inWindow(form4()->HitTitles);
         EXPECT_EQ(window.size(), QSize(911, 600));
-        EXPECT_LT(bar.height(), 2 * form4()->BitBtn1->height()) << "bar " << bar.height();
+        EXPECT_LT(bar.height(), 2 * form4()->searchButton->height()) << "bar " << bar.height();
         EXPECT_GE(preview.width(), window.width() / 2);
         EXPECT_GE(preview.height(), window.height() - bar.height() - 4);
         EXPECT_LT(preview.right(), hits.left());
         EXPECT_GE(hits.width(), 150);
         EXPECT_GE(hits.left() - preview.right(), 4); // the splitter's handle between them
-        EXPECT_TRUE(form4()->WebBrowser1->isVisible());
+        EXPECT_TRUE(form4()->previewBrowser->isVisible());
 
         QStringList shown;
         for (int i = 0; i < form4()->HitTitles->count(); ++i)
@@ -187,7 +187,7 @@ TEST_F(SearchWindowTest, LayoutHitTextsAndRememberedSize)
 
         form4()->resize(1000, 640);
         checked = true;
-        form4()->BitBtn3->click();
+        form4()->closeButton->click();
     });
     EXPECT_FALSE(form4()->searchPages());
     ASSERT_TRUE(checked);
@@ -199,7 +199,7 @@ TEST_F(SearchWindowTest, LayoutHitTextsAndRememberedSize)
     QTimer::singleShot(0, m_form.get(), [&] {
         if (waitFor([&] { return ready() && shown.count() > 0; }))
             reopened = form4()->size();
-        form4()->BitBtn3->click();
+        form4()->closeButton->click();
     });
     form4()->searchPages();
     EXPECT_EQ(reopened, QSize(1000, 640));
@@ -210,7 +210,7 @@ TEST_F(SearchWindowTest, LookCommandSearchesTitlesAndCloseChangesNothing)
     QTimer::singleShot(0, m_form.get(), [&] {
         ASSERT_TRUE(waitFor([&] { return ready() && form4()->HitTitles->count() == 1; }));
         EXPECT_EQ(form4()->HitTitles->item(0)->text(), u"Banana"_s);
-        QTest::mouseClick(form4()->BitBtn3, Qt::LeftButton); // 閉じる
+        QTest::mouseClick(form4()->closeButton, Qt::LeftButton); // 閉じる
     });
     EXPECT_FALSE(m_form->RunLookSearch(u"nan"_s));
     EXPECT_EQ(m_form->state().levels.levelCount(), 1);
@@ -220,7 +220,7 @@ TEST_F(SearchWindowTest, LookCommandSearchesTitlesAndCloseChangesNothing)
     bool listed = false;
     QTimer::singleShot(0, m_form.get(), [&] {
         listed = waitFor([&] { return ready() && form4()->HitTitles->count() == 3; });
-        form4()->BitBtn3->click();
+        form4()->closeButton->click();
     });
     EXPECT_FALSE(m_form->Form4->searchPages());
     EXPECT_TRUE(listed);
@@ -232,7 +232,7 @@ TEST_F(SearchWindowTest, LookWordOfALinkCommandOpensTheHitsAsALevel)
 {
     QTimer::singleShot(0, m_form.get(), [&] {
         ASSERT_TRUE(waitFor([&] { return ready() && form4()->HitTitles->count() == 1; }));
-        QTest::mouseClick(form4()->BitBtn2, Qt::LeftButton); // タグ
+        QTest::mouseClick(form4()->tagButton, Qt::LeftButton); // タグ
     });
     QString error;
     EXPECT_TRUE(m_form->commands().RunCommand(u"LOOK nan"_s, &error)) << error.toStdString();
