@@ -1114,17 +1114,17 @@ void TForm1::WebBrowser1BeforeNavigate2(NavigationRequest &request)
 {
     const auto browser =
         sender() == WebBrowser2 ? commands::Browser::Lower : commands::Browser::Page;
-    request.cancel = m_commands->WebBrowser1BeforeNavigate2(browser, request.address);
+    request.cancel = m_commands->decideNavigation(browser, request.address);
 }
 
 void TForm1::WebBrowser4BeforeNavigate2(NavigationRequest &request)
 {
-    request.cancel = m_commands->WebBrowser4BeforeNavigate2(request.address);
+    request.cancel = m_commands->decideLowerPaneNavigation(request.address);
 }
 
 void TForm1::WebBrowser1DocumentComplete(const QString &address)
 {
-    if (!m_commands->WebBrowser1DocumentComplete(address) || !WebBrowser1)
+    if (!m_commands->pageLoaded(address) || !WebBrowser1)
         return;
     WebBrowser1->BodyHtml(this, [this, address](const QString &html) {
         // The body arrives later; by then another page may be on its way.
@@ -1135,7 +1135,7 @@ void TForm1::WebBrowser1DocumentComplete(const QString &address)
 
 void TForm1::WebBrowser1DownloadComplete()
 {
-    m_commands->WebBrowser1DownloadComplete();
+    m_commands->pageDownloadFinished();
 }
 
 void TForm1::WebBrowser2DocumentComplete(const QString &)

@@ -23,8 +23,8 @@ public:
     // BeforeNavigate2 of WebBrowser1 and WebBrowser2 (and, after returning to the works
     // folder level, WebBrowser4). Returns the cancel flag. Only counters change here;
     // everything else runs deferred through the host.
-    bool WebBrowser1BeforeNavigate2(Browser browser, const QString &target);
-    bool WebBrowser4BeforeNavigate2(const QString &target);
+    bool decideNavigation(Browser browser, const QString &target); // WebBrowser1BeforeNavigate2
+    bool decideLowerPaneNavigation(const QString &target);         // WebBrowser4BeforeNavigate2
 
     // Runs a chain (the commands after the first "$", ending with ","). A page from the
     // web may only use the words AllowedFromWeb accepts; a chain holding any other runs
@@ -44,10 +44,10 @@ public:
     // Document complete of WebBrowser1, first the part that needs no page text: caption,
     // playback button, "はじめ" button. True when the body is to be examined next
     // (ExaminePage with its HTML).
-    bool WebBrowser1DocumentComplete(const QString &address);
+    bool pageLoaded(const QString &address); // WebBrowser1DocumentComplete
     void ExaminePage(const QString &address, const QString &bodyHtml);
     void ApplyLinkPage(const QString &bodyHtml, const QString &address);
-    void WebBrowser1DownloadComplete();
+    void pageDownloadFinished(); // WebBrowser1DownloadComplete
     // The playback button for the page whose address the caption holds.
     void UpdatePlaybackButton();
 
