@@ -96,9 +96,9 @@ int main(int argc, char **argv)
     QStringList words;
     for (int i = 0; i < 5; ++i) {
         t.start();
-        session.Tag = TitleLength;
+        session.mode = TitleLength;
         session.openListing(works, top, listedFolder, {});
-        words = headingLinkWords(session.ListBox, works, page);
+        words = headingLinkWords(session.listing, works, page);
         QString error;
         if (!rewriteHeadingLinks(page, true, words, &error)) {
             std::fprintf(stderr, "%s\n", qPrintable(error));

@@ -89,7 +89,7 @@ SearchWindow::~SearchWindow() = default;
 
 std::optional<navigation::Level> SearchWindow::searchPages()
 {
-    setTag(FullText);
+    setMode(FullText);
     ui->Edit1->clear();
     if (exec() != Accepted)
         return std::nullopt;
@@ -98,7 +98,7 @@ std::optional<navigation::Level> SearchWindow::searchPages()
 
 std::optional<navigation::Level> SearchWindow::lookUpTitles(const QString &word)
 {
-    setTag(Titles);
+    setMode(Titles);
     ui->Edit1->setText(word);
     if (exec() != Accepted)
         return std::nullopt;
@@ -107,9 +107,9 @@ std::optional<navigation::Level> SearchWindow::lookUpTitles(const QString &word)
 
 PageList SearchWindow::titlesByLength()
 {
-    setTag(TitleLength);
+    setMode(TitleLength);
     listing(false);
-    return m_session.ListBox;
+    return m_session.listing;
 }
 
 void SearchWindow::showEvent(QShowEvent *event)
@@ -343,7 +343,7 @@ void SearchWindow::onAllPagesClicked()
 {
     if (m_busy)
         return;
-    setTag(FullText);
+    setMode(FullText);
     onActivated();
 }
 
@@ -355,7 +355,7 @@ void SearchWindow::onTagClicked()
         QDialog::reject();
         return;
     }
-    m_session.ListBox = m_session.Hits;
+    m_session.listing = m_session.Hits;
     accept();
 }
 

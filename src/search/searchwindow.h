@@ -58,8 +58,8 @@ public:
     PageList titlesByLength();
 
     // The window's Tag: what a search looks at and how the listing is sorted.
-    int tag() const { return m_session.Tag; }
-    void setTag(int tag) { m_session.Tag = tag; }
+    int mode() const { return m_session.mode; }
+    void setMode(int mode) { m_session.mode = mode; }
     SearchSession &session() { return m_session; }
     // True while a listing or a search runs.
     bool isBusy() const { return m_busy; }

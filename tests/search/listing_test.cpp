@@ -220,7 +220,7 @@ TEST_F(SessionTest, TagMakesALevelInTheWorksFolder)
 {
     writeFile(works(), u"unit/02_Apple.html"_s, sjisPage(u"Apple"_s));
     writeFile(works(), u"b.html"_s, sjisPage(u"Banana"_s));
-    session.Tag = Titles;
+    session.mode = Titles;
     const auto activation =
         session.openListing(works(), top() + u"unit/"_s, listedFolder, u"app"_s);
     EXPECT_TRUE(activation.search.ok());

@@ -214,7 +214,7 @@ TEST_F(SearchWindowTest, LookCommandSearchesTitlesAndCloseChangesNothing)
     });
     EXPECT_FALSE(m_form->RunLookSearch(u"nan"_s));
     EXPECT_EQ(m_form->state().levels.levelCount(), 1);
-    EXPECT_EQ(form4()->tag(), norvix::search::Titles);
+    EXPECT_EQ(form4()->mode(), norvix::search::Titles);
 
     // Opened again from the footer: the whole listing, from the cache at the works level.
     bool listed = false;
