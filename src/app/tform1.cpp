@@ -1114,12 +1114,13 @@ void TForm1::WebBrowser1BeforeNavigate2(NavigationRequest &request)
 {
     const auto browser =
         sender() == WebBrowser2 ? commands::Browser::Lower : commands::Browser::Page;
-    request.cancel = m_commands->decideNavigation(browser, request.address);
+    request.cancel =
+        m_commands->decideNavigation(browser, request.address, request.asWritten);
 }
 
 void TForm1::WebBrowser4BeforeNavigate2(NavigationRequest &request)
 {
-    request.cancel = m_commands->decideLowerPaneNavigation(request.address);
+    request.cancel = m_commands->decideLowerPaneNavigation(request.address, request.asWritten);
 }
 
 void TForm1::WebBrowser1DocumentComplete(const QString &address)

@@ -22,13 +22,15 @@ const QString otherFeedback = u"【その他】"_s;
 
 } // namespace
 
-bool CommandRunner::decideNavigation(Browser browser, const QString &target)
+bool CommandRunner::decideNavigation(Browser browser, const QString &target,
+                                               bool asWritten)
 {
-    return handleNavigation(browser, SortNavigationTarget(target, m_host.worksFolder()), target);
+    return handleNavigation(browser, SortNavigationTarget(target, m_host.worksFolder()), target,
+                            asWritten);
 }
 
 bool CommandRunner::handleNavigation(Browser browser, const SortedTarget &sorted,
-                                     const QString &target)
+                                     const QString &target, bool asWritten)
 {
     const Sender sender = SenderOf(m_host.locationURL(browser), target);
     switch (sorted.kind) {
@@ -54,13 +56,23 @@ bool CommandRunner::handleNavigation(Browser browser, const SortedTarget &sorted
         return false;
     case TargetKind::Chain:
         m_host.setBrowseDepth(0);
+        if (!asWritten && LostLeadingCommand(target)) {
+            // Running the rest would run it without the command before it (another
+            // learner, another file).
+            m_host.defer([this, chain = sorted.chain] {
+                m_host.showNotice(
+                    u"リンクの最初のコマンドが「../」で失われたため、「%1」は実行しません"_s.arg(
+                        chain.chopped(1)));
+            });
+            break;
+        }
         m_host.defer([this, sender, chain = sorted.chain] { RunLinkCommands(chain, sender); });
         break;
     }
     return true;
 }
 
-bool CommandRunner::decideLowerPaneNavigation(const QString &target)
+bool CommandRunner::decideLowerPaneNavigation(const QString &target, bool asWritten)
 {
     navigation::LevelStack &levels = m_host.levelStack();
     const bool popped = levels.levelCount() > 1;
@@ -75,7 +87,7 @@ bool CommandRunner::decideLowerPaneNavigation(const QString &target)
             m_host.ShowCurrentPage(false);
         });
     }
-    return handleNavigation(Browser::Cover, sorted, target);
+    return handleNavigation(Browser::Cover, sorted, target, asWritten);
 }
 
 bool CommandRunner::RunLinkCommands(const QString &chain, Sender sender)

@@ -22,9 +22,13 @@ public:
 
     // BeforeNavigate2 of WebBrowser1 and WebBrowser2 (and, after returning to the works
     // folder level, WebBrowser4). Returns the cancel flag. Only counters change here;
-    // everything else runs deferred through the host.
-    bool decideNavigation(Browser browser, const QString &target); // WebBrowser1BeforeNavigate2
-    bool decideLowerPaneNavigation(const QString &target);         // WebBrowser4BeforeNavigate2
+    // everything else runs deferred through the host. asWritten: the target's chain is
+    // the text the page wrote, not the engine's resolving of it; a chain that lost its
+    // first command in that resolving runs nothing.
+    // WebBrowser1BeforeNavigate2:
+    bool decideNavigation(Browser browser, const QString &target, bool asWritten = false);
+    // WebBrowser4BeforeNavigate2:
+    bool decideLowerPaneNavigation(const QString &target, bool asWritten = false);
 
     // Runs a chain (the commands after the first "$", ending with ","). A page from the
     // web may only use the words AllowedFromWeb accepts; a chain holding any other runs
@@ -52,7 +56,8 @@ public:
     void UpdatePlaybackButton();
 
 private:
-    bool handleNavigation(Browser browser, const SortedTarget &sorted, const QString &target);
+    bool handleNavigation(Browser browser, const SortedTarget &sorted, const QString &target,
+                          bool asWritten);
     bool runCommands(const QStringList &commands, QString *failed, QString *error);
     bool goTo(const QStringList &words, bool sub, QString *error);
     bool descend(const QString &folder, QString *error);

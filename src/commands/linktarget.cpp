@@ -65,6 +65,17 @@ SortedTarget SortNavigationTarget(const QString &target, const QString &worksFol
     return sorted;
 }
 
+bool LostLeadingCommand(const QString &target)
+{
+    const qsizetype dollar = target.indexOf(u'$');
+    if (dollar < 1)
+        return false;
+    const QStringView before = QStringView(target).left(dollar);
+    if (before.contains(u'?') || before.contains(u'#'))
+        return false;
+    return target.at(dollar - 1) != u'/';
+}
+
 Sender SenderOf(const QString &address)
 {
     return address.startsWith(u"file:"_s, Qt::CaseInsensitive) ? Sender::Local : Sender::Web;

@@ -23,6 +23,11 @@ struct SortedTarget
 // file exist.
 SortedTarget SortNavigationTarget(const QString &target, const QString &worksFolder);
 
+// Whether the engine's resolving of a relative target dropped the chain's first command:
+// "$HIS ../../x,$HISJS a=1" arrives as ".../x,$HISJS a=1", its first "$" in the middle of
+// a path segment. A chain begins a segment, or lies in the query or fragment.
+bool LostLeadingCommand(const QString &target);
+
 // Who sends a command: only a file: page with a file: target is local, so neither a web
 // page nor a web address listed by a link page passes as the book's own.
 Sender SenderOf(const QString &address);

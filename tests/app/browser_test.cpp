@@ -1,8 +1,10 @@
 #include "app/browser/browser.h"
 #include "app/browser/browseraddress.h"
+#include "loopbackserver.h"
 #include "support/eventwait.h"
 #include "support/testsupport.h"
 
+#include <QDir>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -83,6 +85,27 @@ protected:
         return done.wait(20000);
     }
     void run(const QString &script) { m_browser->RunScript(script, m_browser.get()); }
+    QVariant evaluate(const QString &script)
+    {
+        QVariant result;
+        bool done = false;
+        m_browser->RunScript(script, m_browser.get(), [&](const QVariant &v) {
+            result = v;
+            done = true;
+        });
+        if (!waitFor([&] { return done; }))
+            ADD_FAILURE() << "no script result";
+        return result;
+    }
+    // Runs script and returns the navigation it started.
+    NavigationRequest navigationOf(const QString &script)
+    {
+        m_seen.clear();
+        run(script);
+        if (!waitFor([&] { return !m_seen.empty(); }))
+            return {};
+        return m_seen.front();
+    }
     // Waits until the handler has seen a navigation whose address contains part.
     bool waitSeen(const QString &part)
     {
@@ -178,6 +201,90 @@ TEST_F(BrowserTest, HistoryReportsFailureAndScriptAccessWorks)
     ASSERT_TRUE(complete.wait(20000));
     EXPECT_TRUE(m_browser->LocationURL().endsWith(u"/a.htm"_s));
     EXPECT_TRUE(m_browser->GoForward());
+}
+
+TEST_F(BrowserTest, FindSelectsAndShowsOnlyTextThePageShows)
+{
+    QString unseen;
+    for (const char *tag : {"script", "style", "noscript", "template", "textarea hidden",
+                            "div style='display:none'", "span style='visibility:hidden'"})
+        unseen += u"<%1>/*【○】*/</%1>"_s.arg(QLatin1String(tag));
+    ASSERT_TRUE(load(page(u"a.htm"_s, u"<!--【○】-->"_s + unseen +
+                                          u"<div style='height:3000px'></div>"
+                                          "<p id=fb>【○】</p><p>正解です。</p>"
+                                          "<div style='height:3000px'></div>"_s)));
+    int found = -1;
+    m_browser->FindText(u"【○】"_s, m_browser.get(), [&](bool f) { found = f; });
+    ASSERT_TRUE(waitFor([&] { return found >= 0; }));
+    EXPECT_EQ(found, 1);
+    // The feedback paragraph's words are selected and inside the viewport.
+    EXPECT_EQ(evaluate(u"(function () { var r = getSelection().getRangeAt(0),"
+                       " b = r.getBoundingClientRect();"
+                       " return r.startContainer.parentElement.id + ' ' +"
+                       " (b.height > 0 && b.top >= 0 && b.bottom <= innerHeight); })()"_s)
+                  .toString(),
+              u"fb true"_s);
+
+    found = -1;
+    m_browser->FindText(u"/*"_s, m_browser.get(), [&](bool f) { found = f; });
+    ASSERT_TRUE(waitFor([&] { return found >= 0; }));
+    EXPECT_EQ(found, 0);
+}
+
+// The engine resolves "../" in a relative target before it is offered, dropping the
+// commands in front: handlers get the chain as the page wrote it, and only for the
+// navigation that text leads to.
+TEST_F(BrowserTest, ChainsArriveAsThePageWroteThem)
+{
+    QDir().mkpath(m_dir.path() + u"/a/b"_s);
+    const QString start = page(
+        u"a/b/p.htm"_s,
+        u"<a id=js href=\"$JS ../../../tmp/x.txt y=1\">js</a>"
+        "<button id=his onclick=\"location.href='$HIS ../../escape,$HISJS a=1'\">his</button>"
+        "<button id=made onclick=\"location.href='$HIS ../../' + 'made,$HISJS b=1'\">m</button>"
+        "<a id=back href=\"$JS ..\\..\\y.txt z=1\">b</a>"
+        "<a id=esc href=\"$_%E3%80%90○%E3%80%91 ../../x\">e</a>"
+        "<script>function right() { location.href = \"$+1,$_【○】\"; }</script>"_s);
+    ASSERT_TRUE(load(start));
+    evaluate(u"1"_s); // the page's targets are read by now
+    // A move within the page keeps them.
+    run(u"location.hash = 'part'"_s);
+    ASSERT_TRUE(waitFor([&] { return m_browser->url().fragment() == u"part"_s; }));
+    const QString folder = QUrl::fromLocalFile(m_dir.path()).toString();
+
+    struct Case
+    {
+        QString script;
+        QString address;
+        bool asWritten;
+    };
+    const Case cases[] = {
+        {u"document.getElementById('js').click()"_s,
+         folder + u"/a/b/$JS%20../../../tmp/x.txt%20y=1"_s, true},
+        {u"document.getElementById('his').click()"_s,
+         folder + u"/a/b/$HIS%20../../escape,$HISJS%20a=1"_s, true},
+        {u"right()"_s, folder + u"/a/b/$+1,$_【○】"_s, true},
+        {u"document.getElementById('back').click()"_s, folder + u"/a/b/$JS%20../../y.txt%20z=1"_s,
+         true},
+        {u"document.getElementById('esc').click()"_s, folder + u"/a/b/$_【○】%20../../x"_s, true},
+        // Built by script, so not in the page's text: the engine's form, marked as such.
+        {u"document.getElementById('made').click()"_s, u"/made,$HISJS%20b=1"_s, false},
+    };
+    for (const Case &c : cases) {
+        const NavigationRequest r = navigationOf(c.script);
+        EXPECT_TRUE(c.asWritten ? r.address == c.address : r.address.endsWith(c.address))
+            << r.address.toStdString();
+        EXPECT_EQ(r.asWritten, c.asWritten) << c.script.toStdString();
+    }
+
+    // A web page's chain keeps the web address in front of it.
+    norvix::test::LoopbackServer server;
+    ASSERT_TRUE(server.start());
+    server.addPage(u"/a/b/w.htm"_s, "<a id=js href=\"$JS ../../../tmp/x.txt y=1\">js</a>");
+    ASSERT_TRUE(load(server.address(u"/a/b/w.htm"_s)));
+    evaluate(u"1"_s);
+    const NavigationRequest web = navigationOf(u"document.getElementById('js').click()"_s);
+    EXPECT_EQ(web.address, server.address(u"/a/b/$JS%20../../../tmp/x.txt%20y=1"_s));
 }
 
 TEST_F(BrowserTest, ScriptAnswersAfterTheBrowserWentAreDropped)

@@ -3,6 +3,7 @@
 #include "app/tform1.h"
 #include "navigation/tagbutton.h"
 #include "navigation/tagpane.h"
+#include "support/eventwait.h"
 #include "support/testsupport.h"
 
 #include <QApplication>
@@ -11,6 +12,7 @@
 #include <QImage>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -40,7 +42,10 @@ TEST(Screenshot, SampleTextbook)
 {
     if (QGuiApplication::platformName() != u"xcb"_s)
         GTEST_SKIP() << "needs an X display";
-    const QString sample = norvix::test::sourceDir() + u"/examples/Sample"_s;
+    // A copy: answering the quiz writes the learner's record into the book.
+    QTemporaryDir dir;
+    const QString sample = dir.path() + u"/Sample"_s;
+    norvix::test::copyFolder(norvix::test::sourceDir() + u"/examples/Sample"_s, sample);
     const auto info =
         norvix::app::deriveStartup(sample + u".norvix"_s, {}, QDir::currentPath(), QString());
     ASSERT_EQ(info.WorksFolder, sample);
@@ -82,7 +87,40 @@ TEST(Screenshot, SampleTextbook)
     EXPECT_GT(inkIn(shot, pageRect), 0.005);
     EXPECT_GT(inkIn(shot, coverRect), 0.005);
 
-    // The narrow tag pane with its one-character captions.
+    // The quiz page after a right answer: the lower pane shows the feedback.
+    QSignalSpy lower(form.WebBrowser2, &norvix::app::Browser::DocumentComplete);
+    form.state().levels.SetCurrentIndex(7);
+    form.ShowCurrentPage(true);
+    ASSERT_TRUE(lower.wait(20000));
+    const auto evaluate = [&form](norvix::app::Browser *browser, const QString &script) {
+        QVariant result;
+        browser->RunScript(script, &form, [&result](const QVariant &v) { result = v; });
+        EXPECT_TRUE(norvix::test::waitFor([&result] { return result.isValid(); }));
+        return result;
+    };
+    evaluate(form.WebBrowser1, u"document.getElementsByName('解答')[0].click(); 1"_s);
+    evaluate(form.WebBrowser1, u"document.getElementsByName('決定')[0].click(); 1"_s);
+    // The feedback words selected and inside the lower pane's viewport.
+    ASSERT_TRUE(norvix::test::waitFor([&] {
+        return form.WebBrowser2->height() > 0 &&
+               evaluate(form.WebBrowser2,
+                        u"(function () { var s = getSelection(); if (!s.rangeCount) return false;"
+                        u" var r = s.getRangeAt(0).getBoundingClientRect();"
+                        u" return r.height > 0 && r.top >= 0 && r.bottom <= innerHeight &&"
+                        u" s.getRangeAt(0).toString() === '【○】'; })()"_s)
+                   .toBool();
+    }));
+    const QRect lowerRect(form.WebBrowser2->mapTo(&form, QPoint(0, 0)), form.WebBrowser2->size());
+    QImage quiz;
+    for (int i = 0; i < 200 && (quiz.isNull() || inkIn(quiz, lowerRect) < 0.005); ++i) {
+        QTest::qWait(50);
+        quiz = form.screen()->grabWindow(form.winId()).toImage();
+    }
+    ASSERT_TRUE(quiz.save(folder + u"/quiz-right.png"_s));
+    EXPECT_GT(inkIn(quiz, lowerRect), 0.005);
+
+    // The narrow tag pane with its one-character captions, on the first page again.
+    form.state().levels.SetCurrentIndex(0);
     form.taghabaClick();
     QSignalSpy again(form.WebBrowser1, &norvix::app::Browser::DocumentComplete);
     ASSERT_TRUE(again.wait(20000));

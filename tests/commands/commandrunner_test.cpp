@@ -336,6 +336,29 @@ TEST_F(CommandRunnerTest, WebPagesOnlyMoveScoreAndSearch)
     EXPECT_FALSE(host.log.join(u' ').contains(u"record"_s));
 }
 
+// "$HIS ../../x,$HISJS a=1" resolved by the engine: only the tail of the chain arrives.
+TEST_F(CommandRunnerTest, AChainThatLostItsFirstCommandRunsNothing)
+{
+    for (const QString &target : {u"x,$HISJS%20a=1"_s, u"sub/x$NEXT"_s}) {
+        at(0);
+        host.notices.clear();
+        EXPECT_TRUE(click(target));
+        ASSERT_EQ(host.notices.size(), 1) << target.toStdString();
+        EXPECT_TRUE(host.notices.first().contains(u"実行しません"_s));
+        EXPECT_TRUE(host.log.isEmpty()) << target.toStdString();
+        EXPECT_EQ(host.levels.CurrentIndex(), 0);
+    }
+    // The same target as the page wrote it, and chains in a query, run.
+    at(0);
+    EXPECT_TRUE(runner.decideNavigation(Browser::Page,
+                                                  u"file://"_s + works + u"/x$NEXT"_s, true));
+    host.runDeferred();
+    EXPECT_EQ(host.levels.CurrentIndex(), 1);
+    at(0);
+    EXPECT_TRUE(click(u"a.htm?q=$NEXT"_s));
+    EXPECT_EQ(host.levels.CurrentIndex(), 1);
+}
+
 TEST_F(CommandRunnerTest, AChainArrivingWhileAnotherWaitsIsDropped)
 {
     at(0);

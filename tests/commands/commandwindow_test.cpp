@@ -254,6 +254,36 @@ TEST_F(CommandWindowTest, AWebPageMayMoveButNotRunProgramsOrRecords)
     EXPECT_TRUE(programs.isEmpty());
 }
 
+// "../" after a command's first word would make the engine drop that command: the chain
+// runs as the page wrote it, or, built by script out of sight, not at all.
+TEST_F(CommandWindowTest, ChainsWithDotDotRunAsWrittenOrNotAtAll)
+{
+    write(u"a.htm"_s,
+          page(u"A"_s, u"<a id=his href=\"$HIS ../../escape,$HISJS a=1\">h</a><script>"
+                       "function js() { location.href = '$JS ../../../tmp/x.txt y=1'; }"
+                       "function made() { location.href = '$HIS ../../' + 'made,$HISJS b=1'; }"
+                       "</script>"_s));
+    start();
+    ASSERT_TRUE(loaded(u"/a.htm"_s));
+    QStringList records;
+    form->commandHost().recordCommands = [&](const QStringList &words, QString *) {
+        records << words.join(u' ');
+        return true;
+    };
+
+    run(form->WebBrowser1, u"document.getElementById('his').click()"_s);
+    ASSERT_TRUE(waitFor([&] { return records.size() == 2; })) << records.join(u'|').toStdString();
+    EXPECT_EQ(records, (QStringList{u"HIS ../../escape"_s, u"HISJS a=1"_s}));
+    run(form->WebBrowser1, u"js()"_s);
+    ASSERT_TRUE(waitFor([&] { return records.size() == 3; }));
+    EXPECT_EQ(records.last(), u"JS ../../../tmp/x.txt y=1"_s);
+
+    run(form->WebBrowser1, u"made()"_s);
+    EXPECT_TRUE(noticeShown(u"実行しません"_s));
+    EXPECT_EQ(records.size(), 3);
+    EXPECT_TRUE(form->WebBrowser1->LocationURL().endsWith(u"/a.htm"_s));
+}
+
 TEST_F(CommandWindowTest, FailingAndNestedChainsLeaveTheLevelsIntact)
 {
     start();

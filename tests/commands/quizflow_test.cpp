@@ -7,12 +7,12 @@
 #include "app/browser/browser.h"
 #include "app/startup.h"
 #include "app/tform1.h"
+#include "authoring/quizmarkup.h"
 #include "commands/learnernamedialog.h"
 #include "support/eventwait.h"
 #include "support/testsupport.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -31,17 +31,6 @@ using norvix::test::readBytes;
 
 namespace {
 
-void copyFolder(const QString &from, const QString &to)
-{
-    QDirIterator it(from, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString file = it.next();
-        const QString target = to + file.mid(from.size());
-        QDir().mkpath(QFileInfo(target).absolutePath());
-        QFile::copy(file, target);
-    }
-}
-
 class QuizFlow : public ::testing::Test
 {
 protected:
@@ -52,7 +41,13 @@ protected:
     void SetUp() override
     {
         works = dir.path() + u"/Sample"_s;
-        copyFolder(norvix::test::sourceDir() + u"/examples/Sample"_s, works);
+        norvix::test::copyFolder(norvix::test::sourceDir() + u"/examples/Sample"_s, works);
+        // A quiz page as the editor writes it, the tenth page of the book.
+        norvix::test::writeSjis(
+            works, u"10_追加テスト.htm"_s,
+            norvix::authoring::AddPageScript(
+                u"<HTML><HEAD><TITLE>追加テスト</TITLE></HEAD><BODY>"
+                u"<P>葉の通り道は（葉脈｜気孔｜葉脈）です。</P></BODY></HTML>"_s));
         const auto info =
             norvix::app::deriveStartup(dir.path() + u"/Sample.norvix"_s, {}, dir.path(), QString());
         form = std::make_unique<TForm1>(info);
@@ -106,13 +101,22 @@ protected:
         return waitFor([&] { return record(learner) != before; });
     }
 
-    // The text selected in the lower pane (Selection.toString() is empty while the
-    // engine's view has no focus; the range holds the text all the same).
-    QString lowerPaneSelection()
+    // The text selected in the lower pane, when the pane shows it: the pane is open and
+    // the selected words lie inside its viewport. (Selection.toString() is empty while the
+    // engine's view has no focus; the range holds the text all the same.)
+    QString feedbackShown()
     {
-        return script(form->WebBrowser2, u"var s = window.getSelection();"
-                                         u"s.rangeCount ? s.getRangeAt(0).toString() : ''"_s)
-            .toString();
+        const QString shown =
+            script(
+                form->WebBrowser2,
+                u"(function () { var s = window.getSelection();"
+                u" if (!s.rangeCount) return '';"
+                u" var r = s.getRangeAt(0).getBoundingClientRect();"
+                u" if (innerHeight < 50 || r.height === 0 || r.top < 0 || r.bottom > innerHeight)"
+                u"   return 'outside the pane: ' + r.top + '..' + r.bottom + ' of ' + innerHeight;"
+                u" return s.getRangeAt(0).toString(); })()"_s)
+                .toString();
+        return form->WebBrowser2->height() > 50 ? shown : u"pane closed"_s;
     }
 };
 
@@ -127,23 +131,41 @@ TEST_F(QuizFlow, AnswersMoveTheScoreShowFeedbackAndKeepTheRecord)
     EXPECT_EQ(record(), u"sDAT[1]=+1\r\n"_s); // a new entry is stored as the page sent it
     EXPECT_EQ(form->state().PageScore, 1);
     EXPECT_GT(form->WebBrowser2->height(), 0);
-    EXPECT_TRUE(waitFor([&] { return lowerPaneSelection() == u"【○】"_s; }));
+    EXPECT_TRUE(waitFor([&] { return feedbackShown() == u"【○】"_s; }));
 
     // Three wrong answers on a fresh page: 【△】, 【△】, then 【×】 once the score is below -2.
     ASSERT_TRUE(show(7, true));
     EXPECT_EQ(form->state().PageScore, 0);
     ASSERT_TRUE(decide());
     EXPECT_EQ(record(), u"sDAT[1]=0\r\n"_s);
-    EXPECT_TRUE(waitFor([&] { return lowerPaneSelection() == u"【△】"_s; }));
+    EXPECT_TRUE(waitFor([&] { return feedbackShown() == u"【△】"_s; }));
     ASSERT_TRUE(decide());
     ASSERT_TRUE(decide());
     EXPECT_EQ(form->state().PageScore, -3);
-    EXPECT_TRUE(waitFor([&] { return lowerPaneSelection() == u"【×】"_s; }));
+    EXPECT_TRUE(waitFor([&] { return feedbackShown() == u"【×】"_s; }));
     EXPECT_EQ(record(), u"sDAT[1]=-2\r\n"_s);
 
     // The history page shows the balance.
     ASSERT_TRUE(show(8, false));
     EXPECT_EQ(script(form->WebBrowser1, u"document.getElementById('score').innerText"_s), u"-2"_s);
+}
+
+TEST_F(QuizFlow, APageWrittenByTheEditorShowsItsFeedback)
+{
+    ASSERT_TRUE(show(9, true));
+    ASSERT_TRUE(decide());
+    EXPECT_TRUE(waitFor([&] { return feedbackShown() == u"【△】"_s; }))
+        << feedbackShown().toStdString();
+    ASSERT_TRUE(decide());
+    ASSERT_TRUE(decide());
+    EXPECT_TRUE(waitFor([&] { return feedbackShown() == u"【×】"_s; }))
+        << feedbackShown().toStdString();
+
+    ASSERT_TRUE(show(9, true));
+    script(form->WebBrowser1, u"document.getElementsByName('解答')[0].click();"_s);
+    ASSERT_TRUE(decide());
+    EXPECT_TRUE(waitFor([&] { return feedbackShown() == u"【○】"_s; }))
+        << feedbackShown().toStdString();
 }
 
 TEST_F(QuizFlow, ANameTypedIntoForm7GetsItsOwnRecord)

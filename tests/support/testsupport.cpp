@@ -3,6 +3,7 @@
 #include "platform/textcodec.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
@@ -46,6 +47,17 @@ QByteArray sjisPage(const QString &title, const QString &body)
                          title + u"</TITLE>\n</HEAD>\n<BODY>\n"_s + body +
                          u"\n</BODY>\n</HTML>\n"_s;
     return platform::encodeText(text, platform::TextEncoding::ShiftJis);
+}
+
+void copyFolder(const QString &from, const QString &to)
+{
+    QDirIterator it(from, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        const QString target = to + file.mid(from.size());
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        QFile::copy(file, target);
+    }
 }
 
 QString sourceDir()

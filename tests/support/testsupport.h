@@ -16,6 +16,8 @@ QByteArray readBytes(const QString &path);
 QByteArray sjisPage(const QString &title, const QString &body = QString());
 // The folder of the source tree (for the sample textbook and resources).
 QString sourceDir();
+// Copies the files of folder from, with its subfolders, into folder to.
+void copyFolder(const QString &from, const QString &to);
 
 // Points XDG folders (data, config, cache, state) at a private temporary folder for the
 // whole test run, and the new-folder help at the source tree's copy.

@@ -16,6 +16,7 @@
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineHistory>
 #include <QWebEngineProfile>
+#include <QWebEngineScript>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
@@ -24,6 +25,12 @@ using namespace Qt::Literals::StringLiterals;
 namespace norvix::app {
 
 namespace {
+
+// The document a URL shows: a same-page link ("#part") moves within it.
+QUrl documentUrl(const QUrl &url)
+{
+    return url.adjusted(QUrl::RemoveFragment);
+}
 
 QString jsString(const QString &text)
 {
@@ -51,14 +58,18 @@ Browser::Browser(QWidget *parent, QWebEngineProfile *profile) : QWidget(parent)
     m_view->setAcceptDrops(false);
     layout->addWidget(m_view);
 
+    // The written targets stay over a cancelled navigation, which starts and ends a load
+    // too; they count only while their document's URL is shown.
     connect(m_page, &QWebEnginePage::loadStarted, this, [this] { m_loading = true; });
     connect(m_page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
         m_loading = false;
         // A teacher's log shows what the program showed.
         platform::logfile::note((ok ? u"loaded "_s : u"not loaded "_s) +
                                 m_page->url().toDisplayString());
-        if (ok)
+        if (ok) {
+            collectWrittenTargets();
             emit DocumentComplete(LocationURL());
+        }
         emit DownloadComplete();
     });
     connect(m_page, &QWebEnginePage::renderProcessTerminated, this,
@@ -90,10 +101,93 @@ bool Browser::decide(const QUrl &url, QWebEnginePage::NavigationType type, bool 
     NavigationRequest request;
     request.url = url;
     request.address = handlerAddress(url);
+    if (m_writtenTargetsOf == documentUrl(m_page->url())) {
+        // Only a target of the shown document that the engine resolves to this very URL
+        // counts: a page cannot lend its text to another navigation, and the address
+        // before the "$" is still the engine's, so a web page stays a web page.
+        const auto written = m_writtenTargets.constFind(url.toEncoded());
+        if (written != m_writtenTargets.cend() && !written->isEmpty()) {
+            request.address = *written;
+            request.asWritten = true;
+        }
+    }
     request.type = type;
     request.newWindow = newWindow;
     emit BeforeNavigate2(request);
     return !request.cancel;
+}
+
+void Browser::collectWrittenTargets()
+{
+    // The engine resolves "../" in a relative target before the program sees it, and so
+    // drops the commands in front of them; the page's own text still has them. Links,
+    // forms and the string literals of its scripts and handlers are read in a world of
+    // their own, where the page's scripts cannot change URL or the DOM's methods.
+    static const QString script = uR"JS((function () {
+  var found = [];
+  function add(raw) {
+    raw = String(raw).replace(/[\t\n\r]/g, '').trim();
+    var d = raw.indexOf('$');
+    if (d < 0) return;
+    try {
+      var head = new URL(raw.slice(0, d) + '$', document.baseURI).href;
+      found.push([new URL(raw, document.baseURI).href, head, raw.slice(d + 1)]);
+    } catch (e) {}
+  }
+  var literal = /"((?:[^"\\\n]|\\.)*)"|'((?:[^'\\\n]|\\.)*)'/g;
+  function literals(code) {
+    var m;
+    while ((m = literal.exec(code)))
+      add((m[1] !== undefined ? m[1] : m[2]).replace(/\\(.)/g, '$1'));
+  }
+  var all = document.getElementsByTagName('*');
+  for (var i = 0; i < all.length; ++i) {
+    var el = all[i];
+    if (el.tagName === 'SCRIPT') literals(el.text);
+    for (var j = 0; j < el.attributes.length; ++j) {
+      var a = el.attributes[j], name = a.name.toLowerCase();
+      if (name === 'href' || name === 'action') add(a.value);
+      if (name.indexOf('on') === 0 || /^\s*javascript:/i.test(a.value)) literals(a.value);
+    }
+  }
+  return found;
+})())JS"_s;
+    const QUrl of = documentUrl(m_page->url());
+    QPointer<Browser> self(this);
+    m_page->runJavaScript(
+        script, QWebEngineScript::ApplicationWorld, [self, of](const QVariant &result) {
+            if (self && !self->m_destroying && documentUrl(self->m_page->url()) == of)
+                self->storeWrittenTargets(of, result.toList());
+        });
+}
+
+void Browser::storeWrittenTargets(const QUrl &of, const QVariantList &found)
+{
+    m_writtenTargets.clear();
+    for (const QVariant &entry : found) {
+        const QStringList parts = entry.toStringList();
+        // A chain begins a path segment or lies in the query: "x,$HISJS a=1" may be the
+        // tail of a text built by script whose first command is lost.
+        const QString head = parts.value(1);
+        const bool inPath = !head.contains(u'?') && !head.contains(u'#');
+        if (parts.size() != 3 || !head.endsWith(u'$') || (inPath && !head.endsWith(u"/$"_s)))
+            continue;
+        // Encoded as the engine would send it, but without resolving "../": spaces
+        // escaped, "\" as "/" in a path; escapes are then decoded as for any address.
+        QString chain = parts.at(2);
+        if (inPath)
+            chain.replace(u'\\', u'/');
+        chain.replace(u' ', u"%20"_s);
+        const QString address =
+            handlerAddress(QUrl::fromEncoded(QUrl(head).toEncoded() + chain.toUtf8()));
+        const QByteArray key = QUrl(parts.at(0)).toEncoded();
+        const auto it = m_writtenTargets.constFind(key);
+        if (it == m_writtenTargets.cend())
+            m_writtenTargets.insert(key, address);
+        else if (*it != address)
+            m_writtenTargets.insert(key, QString());
+    }
+    m_writtenTargetsOf = of;
 }
 
 void Browser::Navigate(const QString &address)
@@ -182,11 +276,21 @@ void Browser::setScrollBarsShown(bool shown)
 
 void Browser::FindText(const QString &text, QObject *context, std::function<void(bool)> done)
 {
-    // A range over the body's text nodes finds text across element borders the way the
-    // page shows it.
+    // A range over the body's rendered text nodes finds text across element borders the
+    // way the page shows it. Script, style and hidden text is left out: the quiz's own
+    // script holds the feedback words, and a match there cannot be scrolled to.
     const QString script = uR"JS((function (needle) {
   if (!document.body || !needle) return false;
-  var walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT, null);
+  var unseen = { SCRIPT: 1, STYLE: 1, NOSCRIPT: 1, TEMPLATE: 1 };
+  var walker = document.createTreeWalker(document.body,
+    NodeFilter.SHOW_ELEMENT | NodeFilter.SHOW_TEXT, { acceptNode: function (n) {
+      if (n.nodeType === Node.ELEMENT_NODE)
+        return unseen[n.tagName] || getComputedStyle(n).display === 'none'
+          ? NodeFilter.FILTER_REJECT : NodeFilter.FILTER_SKIP;
+      var p = n.parentElement;
+      return p && getComputedStyle(p).visibility !== 'visible'
+        ? NodeFilter.FILTER_REJECT : NodeFilter.FILTER_ACCEPT;
+    } });
   var nodes = [], text = '', n;
   while ((n = walker.nextNode())) { nodes.push([n, text.length]); text += n.nodeValue; }
   var at = text.indexOf(needle);
@@ -203,8 +307,7 @@ void Browser::FindText(const QString &text, QObject *context, std::function<void
   var sel = window.getSelection();
   sel.removeAllRanges();
   sel.addRange(range);
-  var el = s[0].parentElement || document.body;
-  el.scrollIntoView(true);
+  (s[0].parentElement || document.body).scrollIntoView(true);
   return true;
 })(%1))JS"_s;
     RunScript(script.arg(jsString(text)), context, [done = std::move(done)](const QVariant &v) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QPointer>
 #include <QUrl>
 #include <QVariant>
@@ -21,6 +22,9 @@ class BrowserPage;
 struct NavigationRequest
 {
     QString address; // as handlers read it: non-ASCII decoded, "%20" kept
+    // The command chain in address (from its first "$") is the text the page wrote, not
+    // what the engine made of it: resolving "$JS ../../x.txt y=1" drops "$JS ..".
+    bool asWritten = false;
     QUrl url;
     QWebEnginePage::NavigationType type = QWebEnginePage::NavigationTypeOther;
     bool newWindow = false; // the link asked for a window of its own
@@ -85,9 +89,15 @@ signals:
 
 private:
     bool decide(const QUrl &url, QWebEnginePage::NavigationType type, bool newWindow);
+    void collectWrittenTargets();
+    void storeWrittenTargets(const QUrl &of, const QVariantList &found);
 
     QWebEngineView *m_view = nullptr;
     QPointer<BrowserPage> m_page;
+    // The shown document's chain targets as handlers read them, by the engine's resolved
+    // URL (encoded); an ambiguous URL maps to an empty text.
+    QHash<QByteArray, QString> m_writtenTargets;
+    QUrl m_writtenTargetsOf; // without fragment
     bool m_loading = false;
     bool m_destroying = false;
 };
