@@ -6,7 +6,7 @@
 #include "app/pagepane.h"
 #include "app/windowparts.h"
 #include "commands/commandrunner.h"
-#include "commands/form7.h"
+#include "commands/learnernamedialog.h"
 #include "commands/learnerpanel.h"
 #include "commands/learnerrecord.h"
 
@@ -58,10 +58,10 @@ void connectLearnerRecords(WindowParts &window)
         return true;
     };
 
-    auto *dialog = new commands::TForm7(&window.dialogParent());
+    auto *dialog = new commands::LearnerNameDialog(&window.dialogParent());
     QObject::connect(&window.coverPane(), &CoverPane::learnerNamePressed, dialog,
                      [&window, dialog] {
-                         commands::gakusyusyaMouseDown(*dialog, [&window](const QString &command) {
+                         commands::askLearnerName(*dialog, [&window](const QString &command) {
                              QString error;
                              if (!window.commands().RunCommand(command, &error) && !error.isEmpty())
                                  window.commandHost().showError(error);

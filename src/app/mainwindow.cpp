@@ -168,7 +168,7 @@ void MainWindow::connectPanes()
     connect(cover, &CoverPane::playPressed, this, &MainWindow::ShowNotAvailable);
     connect(cover, &CoverPane::learnerAreaPressed, this,
             [this](Qt::MouseButton button, const QPoint &globalPos) {
-                commands::gakusyusyabuttonMouseDown(button, globalPos, m_pasteMenu);
+                commands::popUpPasteMenu(button, globalPos, m_pasteMenu);
             });
     connect(cover, &CoverPane::coverNavigationRequested, this,
             &MainWindow::onCoverNavigationRequested);

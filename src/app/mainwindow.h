@@ -22,7 +22,7 @@ namespace norvix::commands {
 class CommandRunner;
 }
 namespace norvix::search {
-class TForm4;
+class SearchWindow;
 }
 
 namespace norvix::app {
@@ -62,7 +62,7 @@ public:
     // The editor and the other page commands.
     PageAuthoring &authoring() { return *m_authoring; }
     // The search window (Form4).
-    search::TForm4 *searchWindow() const { return m_searchWindow; }
+    search::SearchWindow *searchWindow() const { return m_searchWindow; }
 
     QWidget &dialogParent() override { return *this; }
     CoverPane &coverPane() override { return *m_coverPane; }
@@ -169,15 +169,15 @@ private:
     std::unique_ptr<MainWindowCommands> m_commandHost;
     std::unique_ptr<commands::CommandRunner> m_commands;
     std::unique_ptr<PageAuthoring> m_authoring;
-    CoverPane *m_coverPane = nullptr;         // hyoushi
-    PagePane *m_pagePane = nullptr;           // kabe
-    TagColumn *m_tagColumn = nullptr;         // kabeRight
-    QSplitter *m_splitter = nullptr;          // Splitter2 is its first handle, Splitter1 its second
-    QMenu *m_pasteMenu = nullptr;             // PopupMenu1
-    QAction *m_pasteAction = nullptr;         // Paste1
-    QPointer<QMenu> m_tagMenu;                // TagMenu
-    QTimer *m_noticeTimer = nullptr;          // Timer1
-    search::TForm4 *m_searchWindow = nullptr; // Form4
+    CoverPane *m_coverPane = nullptr; // hyoushi
+    PagePane *m_pagePane = nullptr;   // kabe
+    TagColumn *m_tagColumn = nullptr; // kabeRight
+    QSplitter *m_splitter = nullptr;  // Splitter2 is its first handle, Splitter1 its second
+    QMenu *m_pasteMenu = nullptr;     // PopupMenu1
+    QAction *m_pasteAction = nullptr; // Paste1
+    QPointer<QMenu> m_tagMenu;        // TagMenu
+    QTimer *m_noticeTimer = nullptr;  // Timer1
+    search::SearchWindow *m_searchWindow = nullptr; // Form4
     int m_coverWidth = 190;
     int m_tagWidth = 120;
     bool m_browserFailureShown = false;

@@ -129,7 +129,7 @@ void MainWindow::onTagPressed(int index, Qt::MouseButton button, const QPoint &g
 {
     m_state.levels.SetCurrentIndex(index);
     if (m_state.levels.titleStale()) {
-        m_state.levels.TiteleLoad(m_state.levels.CurrentIndex());
+        m_state.levels.reloadTitle(m_state.levels.CurrentIndex());
         m_state.levels.setTitleStale(false);
     }
     if (button == Qt::RightButton) {
@@ -357,18 +357,17 @@ void MainWindow::RestartFromHome()
 void MainWindow::onPageNavigationRequested(NavigationRequest &request, bool lowerPane)
 {
     const auto browser = lowerPane ? commands::Browser::Lower : commands::Browser::Page;
-    request.cancel =
-        m_commands->WebBrowser1BeforeNavigate2(browser, request.address, request.asWritten);
+    request.cancel = m_commands->decideNavigation(browser, request.address, request.asWritten);
 }
 
 void MainWindow::onCoverNavigationRequested(NavigationRequest &request)
 {
-    request.cancel = m_commands->WebBrowser4BeforeNavigate2(request.address, request.asWritten);
+    request.cancel = m_commands->decideLowerPaneNavigation(request.address, request.asWritten);
 }
 
 void MainWindow::onPageLoaded(const QString &address)
 {
-    if (!m_commands->WebBrowser1DocumentComplete(address) || !m_pagePane->hasBrowsers())
+    if (!m_commands->pageLoaded(address) || !m_pagePane->hasBrowsers())
         return;
     m_pagePane->readPageBody(
         address, [this, address](const QString &html) { m_commands->ExaminePage(address, html); });
@@ -376,7 +375,7 @@ void MainWindow::onPageLoaded(const QString &address)
 
 void MainWindow::onPageDownloadComplete()
 {
-    m_commands->WebBrowser1DownloadComplete();
+    m_commands->pageDownloadFinished();
 }
 
 void MainWindow::onLowerPageLoaded()

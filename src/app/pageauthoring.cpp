@@ -4,10 +4,10 @@
 #include "app/mainwindowstate.h"
 #include "app/pagepane.h"
 #include "app/windowparts.h"
-#include "authoring/form2.h"
 #include "authoring/newpagedialog.h"
 #include "authoring/newpages.h"
 #include "authoring/pageediting.h"
+#include "authoring/pageeditorwindow.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -15,7 +15,7 @@
 namespace norvix::app {
 
 PageAuthoring::PageAuthoring(WindowParts &window)
-    : m_window(window), m_form2(new authoring::TForm2(&window.dialogParent()))
+    : m_window(window), m_form2(new authoring::PageEditorWindow(&window.dialogParent()))
 {
     CommandBar *bar = &window.pagePane().commandBar();
     QObject::connect(bar, &CommandBar::blankPagePressed, bar, [this] { NewBlankPage(); });

@@ -3,7 +3,7 @@
 #include "app/mainwindowcommands.h"
 #include "app/pagepane.h"
 #include "search/headinglinks.h"
-#include "search/tform4.h"
+#include "search/searchwindow.h"
 
 #include <QMessageBox>
 
@@ -13,7 +13,7 @@ namespace norvix::app {
 
 void MainWindow::createSearchWindow()
 {
-    search::TForm4::Host host;
+    search::SearchWindow::Host host;
     host.worksFolder = m_state.WorksFolder;
     host.currentLevelFolder = [this] { return m_state.levels.topFolder(); };
     host.listedFolder = &m_state.ListedFolder;
@@ -23,11 +23,11 @@ void MainWindow::createSearchWindow()
         m_state.CurrentPageURL = address;
     };
     host.mainWindow = this;
-    m_searchWindow = new search::TForm4(std::move(host), this);
+    m_searchWindow = new search::SearchWindow(std::move(host), this);
     // The LOOK command: a title search run modally; the command runner makes the level.
     m_commandHost->titleSearch =
         [this](const QString &word) -> std::optional<commands::SearchResult> {
-        std::optional<navigation::Level> level = m_searchWindow->LOOK(word);
+        std::optional<navigation::Level> level = m_searchWindow->lookUpTitles(word);
         if (!level)
             return std::nullopt;
         return commands::SearchResult{level->pages, level->titles};
@@ -53,13 +53,13 @@ void MainWindow::onSearchPressed(Qt::MouseButton button)
         m_pagePane->goSearch();
         return;
     }
-    if (std::optional<navigation::Level> level = m_searchWindow->kensaku())
+    if (std::optional<navigation::Level> level = m_searchWindow->searchPages())
         pushSearchLevel(std::move(*level));
 }
 
 bool MainWindow::RunLookSearch(const QString &word)
 {
-    std::optional<navigation::Level> level = m_searchWindow->LOOK(word);
+    std::optional<navigation::Level> level = m_searchWindow->lookUpTitles(word);
     if (!level)
         return false;
     pushSearchLevel(std::move(*level));
@@ -84,7 +84,7 @@ void MainWindow::onLookPressed(Qt::MouseButton button)
         words =
             search::headingLinkWords(m_searchWindow->titlesByLength(), m_state.WorksFolder, path);
     QString error;
-    if (!search::PLOOKMouseDown(path, link, words, &error))
+    if (!search::rewriteHeadingLinks(path, link, words, &error))
         QMessageBox::critical(this, u"Norvix"_s, error);
     ShowCurrentPage(true);
 }

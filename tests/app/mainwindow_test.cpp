@@ -6,7 +6,7 @@
 #include "app/startup.h"
 #include "app/uilanguage.h"
 #include "app/windowscale.h"
-#include "authoring/form2.h"
+#include "authoring/pageeditorwindow.h"
 #include "commands/commandhost.h"
 #include "commands/commandrunner.h"
 #include "navigation/tagbutton.h"
@@ -613,7 +613,7 @@ TEST_F(MainWindowTest, TagMenuEditsAndChecksPages)
     auto *editor = m_form->authoring().Form2();
     QTimer::singleShot(0, editor, [editor] {
         editor->findChild<QLineEdit *>(u"Edit1"_s)->setText(u"葉のつくり"_s);
-        editor->BitBtn1Click();
+        editor->onSaveClicked();
     });
     m_form->state().levels.SetCurrentIndex(0);
     m_form->authoring().EditPage();
