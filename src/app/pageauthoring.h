@@ -8,7 +8,7 @@ class PageEditorWindow;
 
 namespace norvix::app {
 
-class TForm1;
+class WindowParts;
 
 // The page commands of the main window: the editor (tag menu "編集"), the check mark,
 // "白紙作成" and "合体". Owns the editor window Form2 and answers what the page commands
@@ -16,7 +16,7 @@ class TForm1;
 class PageAuthoring final : public authoring::AuthoringHost
 {
 public:
-    explicit PageAuthoring(TForm1 &form);
+    explicit PageAuthoring(WindowParts &window);
 
     void EditPage();
     void ToggleTagCheck();
@@ -35,7 +35,7 @@ public:
     void invalidateSearchListing() override;
 
 private:
-    TForm1 &m_form;
+    WindowParts &m_window;
     authoring::PageEditorWindow *m_form2 = nullptr; // owned by the main window
 };
 

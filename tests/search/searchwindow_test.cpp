@@ -1,13 +1,14 @@
 #include "app/barpanel.h"
 #include "app/browser/browser.h"
+#include "app/mainwindow.h"
 #include "app/startup.h"
-#include "app/tform1.h"
 #include "commands/commandrunner.h"
 #include "navigation/tagpane.h"
 #include "search/searchwindow.h"
 #include "support/eventwait.h"
 #include "support/printers.h"
 #include "support/testsupport.h"
+#include "support/windowcontrols.h"
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,9 +22,12 @@
 
 #include <gtest/gtest.h>
 
+using norvix::app::BarPanel;
+using norvix::test::control;
+
 using namespace Qt::Literals::StringLiterals;
 using norvix::app::Browser;
-using norvix::app::TForm1;
+using norvix::app::MainWindow;
 using norvix::search::SearchWindow;
 using norvix::test::sjisPage;
 using norvix::test::waitFor;
@@ -37,20 +41,22 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
-        writeFile(works(), u"a.htm"_s, sjisPage(u"Apple"_s, u"apple pie <A href=\"$NEXT\">next</A>"_s));
+        writeFile(works(), u"a.htm"_s,
+                  sjisPage(u"Apple"_s, u"apple pie <A href=\"$NEXT\">next</A>"_s));
         writeFile(works(), u"sub/B.html"_s, sjisPage(u"Banana"_s, u"apple and banana"_s));
         writeFile(works(), u"c.html"_s, sjisPage(u"Cherry"_s, u"apple NOTFIND"_s));
-        writeFile(works(), u"d.html"_s, sjisPage(u"Durian"_s, u"Apple pie and Banana, no link here"_s));
+        writeFile(works(), u"d.html"_s,
+                  sjisPage(u"Durian"_s, u"Apple pie and Banana, no link here"_s));
         writeFile(works(), u"_index.html"_s, sjisPage(u"cover"_s));
         const auto info = norvix::app::deriveStartup(m_dir.path() + u"/Biology.norvix"_s, {},
                                                      m_dir.path(), QString());
-        m_form = std::make_unique<TForm1>(info);
+        m_form = std::make_unique<MainWindow>(info);
         m_form->setDesktop({[](const QUrl &) { return true; },
                             [](const norvix::platform::Command &) { return true; },
                             [](const norvix::platform::Command &, const QString &) { return true; },
                             [] {}});
-        QSignalSpy loaded(m_form->WebBrowser1, &Browser::DocumentComplete);
-        m_form->FormShow();
+        QSignalSpy loaded(pageBrowser(), &Browser::DocumentComplete);
+        m_form->start();
         ASSERT_TRUE(loaded.wait(20000));
     }
     void TearDown() override
@@ -61,7 +67,7 @@ protected:
     }
 
     QString works() const { return m_dir.path() + u"/Biology"_s; }
-    SearchWindow *form4() const { return m_form->Form4; }
+    SearchWindow *form4() const { return m_form->searchWindow(); }
     bool ready() const { return form4()->isVisible() && !form4()->isBusy(); }
     bool previewShows(const QString &ending) const
     {
@@ -76,7 +82,8 @@ protected:
     }
 
     QTemporaryDir m_dir;
-    std::unique_ptr<TForm1> m_form;
+    Browser *pageBrowser() const { return control<Browser>(*m_form, "pageBrowser"); }
+    std::unique_ptr<MainWindow> m_form;
 };
 
 TEST_F(SearchWindowTest, FooterSearchPreviewAndTagLevel)
@@ -116,17 +123,17 @@ TEST_F(SearchWindowTest, FooterSearchPreviewAndTagLevel)
         EXPECT_EQ(form4()->HitTitles->count(), 2);
         QTest::mouseClick(form4()->tagButton, Qt::LeftButton); // タグ
     });
-    QTest::mouseClick(m_form->kensaku2, Qt::LeftButton);
+    QTest::mouseClick(control<BarPanel>(*m_form, "searchPanel"), Qt::LeftButton);
     ASSERT_TRUE(ran);
 
     const norvix::navigation::Level &level = m_form->state().levels.top();
     EXPECT_EQ(m_form->state().levels.levelCount(), 2);
     EXPECT_EQ(level.folder, works() + u'/');
     EXPECT_EQ(level.pages, QStringList({u"sub/B.html"_s, u"d.html"_s}));
-    EXPECT_EQ(m_form->ScrollBox1->count(), 2);
+    EXPECT_EQ(control<norvix::navigation::TagPane>(*m_form, "tagPane")->count(), 2);
     EXPECT_TRUE(waitFor([&] {
-        return !m_form->WebBrowser1->isLoading()
-               && m_form->WebBrowser1->LocationURL().endsWith(u"/Biology/sub/B.html"_s);
+        return !pageBrowser()->isLoading() &&
+               pageBrowser()->LocationURL().endsWith(u"/Biology/sub/B.html"_s);
     }));
 }
 
@@ -222,7 +229,7 @@ TEST_F(SearchWindowTest, LookCommandSearchesTitlesAndCloseChangesNothing)
         listed = waitFor([&] { return ready() && form4()->HitTitles->count() == 3; });
         form4()->closeButton->click();
     });
-    EXPECT_FALSE(m_form->Form4->searchPages());
+    EXPECT_FALSE(m_form->searchWindow()->searchPages());
     EXPECT_TRUE(listed);
     EXPECT_EQ(m_form->state().ListedFolder, works() + u'/');
 }
@@ -245,11 +252,11 @@ TEST_F(SearchWindowTest, RightClickOnTheFooterPanelOpensTheWebSearchPage)
 {
     const QString searchPage = writeFile(m_dir.path(), u"websearch.html"_s, "<html>search</html>");
     qputenv("NORVIX_WEB_SEARCH", QUrl::fromLocalFile(searchPage).toString().toUtf8() + "?q=%1");
-    QTest::mouseClick(m_form->kensaku2, Qt::RightButton);
+    QTest::mouseClick(control<BarPanel>(*m_form, "searchPanel"), Qt::RightButton);
     qunsetenv("NORVIX_WEB_SEARCH");
     EXPECT_TRUE(waitFor([&] {
-        return !m_form->WebBrowser1->isLoading()
-               && m_form->WebBrowser1->LocationURL().contains(u"websearch.html"_s);
+        return !pageBrowser()->isLoading() &&
+               pageBrowser()->LocationURL().contains(u"websearch.html"_s);
     }));
     EXPECT_FALSE(form4()->isVisible());
     EXPECT_EQ(m_form->state().levels.levelCount(), 1);
@@ -259,14 +266,15 @@ TEST_F(SearchWindowTest, LookPanelLinksAndUnlinksTheCurrentPage)
 {
     // The current page is the first tag, a.htm; d.htm gets the links.
     m_form->state().levels.SetCurrentIndex(2);
-    m_form->PLOOKMouseDown(Qt::LeftButton);
+    m_form->onLookPressed(Qt::LeftButton);
     const QString linked = QString::fromLatin1(norvix::test::readBytes(works() + u"/d.html"_s));
     EXPECT_TRUE(linked.contains(u"<A href=\"$LOOK Banana\">Banana</A>"_s));
     EXPECT_TRUE(linked.contains(u"<A href=\"$LOOK Apple\">Apple</A> pie"_s));
     EXPECT_FALSE(linked.contains(u"$LOOK Durian"_s));
     EXPECT_FALSE(form4()->isVisible());
-    m_form->PLOOKMouseDown(Qt::RightButton);
-    EXPECT_FALSE(QString::fromLatin1(norvix::test::readBytes(works() + u"/d.html"_s)).contains(u"$LOOK"_s));
+    m_form->onLookPressed(Qt::RightButton);
+    EXPECT_FALSE(
+        QString::fromLatin1(norvix::test::readBytes(works() + u"/d.html"_s)).contains(u"$LOOK"_s));
 }
 
 } // namespace
