@@ -29,7 +29,8 @@ std::optional<QByteArray> saved(QByteArrayView bytes, bool withQuizScript)
         return std::nullopt;
     const QString text =
         na::normalizeLineEnds(na::RemovePageScript(na::normalizeLineEnds(file.text), QString()));
-    QString written = na::writePageLayout(na::readPageLayout(text, kFolder));
+    QString written =
+        na::RemovePageScript(na::writePageLayout(na::readPageLayout(text, kFolder)), QString());
     if (withQuizScript)
         written = na::AddPageScript(written);
     return pf::encodeText(na::normalizeLineEnds(written), file.encoding);

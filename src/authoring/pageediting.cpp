@@ -78,7 +78,9 @@ void EditPage(navigation::LevelStack &levels, AuthoringHost &host)
     PageLayout layout = readPageLayout(text, levels.topFolder());
     const int saveMode = host.showEditor(layout.fields, levels.topFolder());
     if (saveMode == 1 || saveMode == 2) {
-        QString written = writePageLayout(layout);
+        // Joining a paragraph's lines can put a question back into the generated form
+        // (<SELECT name="…"> over two lines): it is written as the next edit will read it.
+        QString written = RemovePageScript(writePageLayout(layout), QString());
         if (saveMode == 2)
             written = AddPageScript(written);
         writePage(*page, written, host);
