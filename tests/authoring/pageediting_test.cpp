@@ -214,6 +214,28 @@ TEST_F(PageEditingTest, RefusedPages)
     EXPECT_TRUE(host.calls.isEmpty());
 }
 
+// A Shift_JIS page without a declaration whose answer reads as one once it stands in a
+// SELECT tag: written, the page would no longer decode.
+TEST_F(PageEditingTest, SaveThatWouldReadAsAnotherEncodingIsRefused)
+{
+    const QByteArray page = norvix::platform::encodeText(
+        u"<HTML><TITLE>t</TITLE><BODY>\r\n<P>（charset=utf8｜あ）</P>\r\n</BODY></HTML>\r\n"_s,
+        norvix::platform::TextEncoding::ShiftJis);
+    const QString path = norvix::test::writeFile(dir.path(), u"a.htm"_s, page);
+    load();
+    host.editor = [](EditorFields &) { return 2; };
+    EditPage(levels, host);
+    EXPECT_EQ(readBytes(path), page);
+    ASSERT_EQ(host.errors.size(), 1);
+    EXPECT_TRUE(host.errors.at(0).contains(u"文字コード"_s)) << qPrintable(host.errors.at(0));
+
+    host.errors.clear();
+    host.editor = [](EditorFields &) { return 1; };
+    EditPage(levels, host);
+    // As markup the answer is text: "保存" writes the page.
+    EXPECT_TRUE(host.errors.isEmpty());
+}
+
 TEST_F(PageEditingTest, FailedWriteKeepsThePageAndSaysSo)
 {
     const QString path = norvix::test::writeFile(dir.path(), u"a.htm"_s, "<HTML></HTML>");
