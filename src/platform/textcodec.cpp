@@ -42,6 +42,12 @@ std::optional<TextEncoding> declaredEncoding(QByteArrayView bytes)
     while ((pos = lower.indexOf("charset", pos)) >= 0) {
         if (headEnd >= 0 && pos > headEnd)
             break;
+        // Only a tag declares: "charset=" in the title or other text of the head is text (the
+        // editor escapes a title's "<", which would otherwise turn the text into a charset).
+        if (lower.lastIndexOf('<', pos) <= lower.lastIndexOf('>', pos)) {
+            pos += 7;
+            continue;
+        }
         qsizetype i = pos + 7;
         while (i < lower.size() && (lower[i] == ' ' || lower[i] == '\t'))
             ++i;

@@ -162,6 +162,7 @@ public:
         const qsizetype start = lastBefore(m_linkStart, at);
         return start >= 0 && start > lastBefore(m_linkEnd, at);
     }
+    qsizetype lastLinkStart(qsizetype at) const { return lastBefore(m_linkStart, at); }
     qsizetype nextLt(qsizetype from) const { return nextOf(m_lt, from); }
     qsizetype nextLinkEnd(qsizetype from) const { return nextOf(m_linkEnd, from); }
     qsizetype lastGt() const { return m_lastGt; }
@@ -257,6 +258,13 @@ bool linkWord(const QString &body, BodyIndex &index, const QString &word, QStrin
             continue;
         }
         const qsizetype end = b + word.size();
+        // A link start tag left unfinished before the word (no ">" yet) would be finished by
+        // the link made here, and unlinking would take the two for one link.
+        if (const qsizetype start = index.lastLinkStart(b);
+            start >= 0 && QStringView(body).sliced(start, b - start).lastIndexOf(u'>') < 0) {
+            pos = end;
+            continue;
+        }
         const qsizetype lt = index.nextLt(end);
         bool inAttribute = false;
         bool inTag = false;

@@ -90,8 +90,8 @@ TEST(HeadingLinks, SharedTitlesLinkOnceAndUnlinkToThePage)
               kHead + u"葉と"_s);
 }
 
-// Inputs the fuzzer found: a shorter title inside a longer one, a word inside an unclosed
-// link start, and a cut that joins the text around it into a new link start.
+// Inputs the fuzzer found: a shorter title inside a longer one, a word inside or after an
+// unfinished link start, and a cut that joins the text around it into a new link start.
 TEST(HeadingLinks, BrokenMarkupLinksAndUnlinksStably)
 {
     struct Case
@@ -102,6 +102,8 @@ TEST(HeadingLinks, BrokenMarkupLinksAndUnlinksStably)
     } cases[] = {
         {"shorter title inside a longer one", u"い花い"_s, {u"花い"_s, u"い"_s, u"花"_s}},
         {"word inside an unclosed link start", u"<A HREF=\"$LOOK葉"_s, {u"葉"_s}},
+        {"word after a link start closed by an end tag only", u"<A href=\"$LOOK</A\t葉"_s,
+         {u"葉"_s}},
         {"a cut joins a new link start", u"<A href=\"$LOOK><A href=\"$LOOK</A>>"_s, {}},
         {"a cut joins a whole new link", u"<A HREF=\"$LOOK x\">a<A HREF=\"$LO</A>OK y\">b</A>"_s, {}},
     };
@@ -137,7 +139,8 @@ bool linkEndIn(const QString &upper, qsizetype i)
 
 // The linking rules written out the long way, cutting the text as it goes: the fast form
 // (one pass to find which words occur, cursors instead of cuts) must give the same text.
-// An occurrence lies inside a link when the last link start before it is not yet closed.
+// An occurrence lies inside a link when the last link start before it is not yet closed,
+// and is left alone while that start tag has no ">" yet.
 QString referenceLink(const QString &text, const QStringList &words)
 {
     QString head;
@@ -180,6 +183,12 @@ QString referenceLink(const QString &text, const QStringList &words)
                 const qsizetype g = r.indexOf(u'>') + 1;
                 out += r.left(g);
                 r = r.mid(g);
+                continue;
+            }
+            // A link start tag not finished before the word.
+            if (a >= 0 && !QStringView(u).sliced(a, at - a).contains(u'>')) {
+                out += r.left(b + w.size());
+                r = r.mid(b + w.size());
                 continue;
             }
             const QString s = r.mid(b + w.size());
