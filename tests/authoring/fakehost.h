@@ -35,6 +35,13 @@ public:
         proposed = proposedPath;
         return saveName;
     }
+    bool overwriteAnswer = false; // what the user answers when a changed page is saved
+    QStringList overwriteQuestions;
+    bool askOverwriteChangedPage(const QString &question) override
+    {
+        overwriteQuestions.append(question);
+        return overwriteAnswer;
+    }
     void showInformation(const QString &text) override { information.append(text); }
     void showError(const QString &text) override { errors.append(text); }
     void RefreshTagButton(int index) override
