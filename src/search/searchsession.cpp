@@ -1,6 +1,7 @@
 #include "search/searchsession.h"
 
 #include "navigation/textconversions.h"
+#include "platform/filesystems.h"
 
 
 using namespace Qt::Literals::StringLiterals;
@@ -27,7 +28,9 @@ SearchSession::Activation SearchSession::FormActivate(const QString &worksFolder
     m_worksFolder = withoutTrailingSlash(worksFolder);
     LastSearchText = boxText;
     ListBox.clear();
-    if (ListedFolder != levelFolder) {
+    // On a file server other machines add, edit and delete pages without resetting the key:
+    // the listing is read again there (unchanged pages still come from the cache).
+    if (ListedFolder != levelFolder || platform::isNetworkFileSystem(m_worksFolder)) {
         ListingResult listing = ZENBU(m_worksFolder, m_cache, ListedFolder, progress);
         ListBox = std::move(listing.pages);
         ListBoxBk = ListBox;

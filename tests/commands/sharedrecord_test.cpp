@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QSysInfo>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -103,9 +104,13 @@ TEST_F(SharedRecordTest, LockOfAKilledProcessIsBroken)
 
     // While the holder lives, an update gives up with a message that names where the
     // record is in use, and the record stays as it was.
+    // The waiting lets the program's events through (the window keeps painting).
+    bool eventsRan = false;
+    QTimer::singleShot(0, [&eventsRan] { eventsRan = true; });
     FileLock busy(record(u"Norvix"_s));
     QString error;
     EXPECT_FALSE(busy.lock(&error, std::chrono::milliseconds(150)));
+    EXPECT_TRUE(eventsRan);
     EXPECT_TRUE(error.contains(u"使用中"_s)) << qPrintable(error);
     EXPECT_TRUE(error.contains(QSysInfo::machineHostName())) << qPrintable(error);
     EXPECT_TRUE(error.contains(QString::number(holder->processId()))) << qPrintable(error);
