@@ -2,8 +2,8 @@
 # A classroom on one works folder: 30 writer processes add +1 to the default learner's record
 # key 100 times each while 30 more update their own learners' records, all at once. Prints the
 # final values (3000 and 100 each when no update is lost) and the time per update, on a local
-# folder and, where this machine can mount one (root, kernel NFS client and server), on a
-# loopback NFS folder. Not part of the test run.
+# folder and on a network folder mounted from this machine itself (see below). Not part of
+# the test run.
 #
 #   bench/run-record-bench.sh [build folder] [writers] [updates]
 set -u
@@ -21,6 +21,10 @@ run_class() { # label works-folder
     local label=$1 works=$2 logs
     logs=$(mktemp -d)
     mkdir -p "$works/history"
+    # One writer alone first: the cost of one update without anybody waiting.
+    local alone
+    alone=$("$tool" add "$works" "alone" "k=+1" "$updates" | awk '{printf "%.2f", $1 / 1000}')
+    rm -f "$works/history/alone.txt"
     local start end i pids=()
     start=$(date +%s.%N)
     for ((i = 0; i < writers; i++)); do
@@ -46,8 +50,8 @@ run_class() { # label works-folder
     echo "  own learners: $own_ok of $writers at k=$updates"
     echo "  failed writers: $failed, lock files left: $locks"
     echo "  time per update, waiting included: shared record ${mean_shared} ms, own record ${mean_own} ms"
-    awk -v s="$start" -v e="$end" -v n="$((2 * total))" \
-        'BEGIN {printf "  wall clock: %.2f s for %d updates (%.2f ms per update, all writers)\n", e - s, n, (e - s) * 1000 / n}'
+    awk -v s="$start" -v e="$end" -v n="$((2 * total))" -v a="$alone" \
+        'BEGIN {w = (e - s) * 1000 / n; printf "  wall clock: %.2f s for %d updates: %.2f ms per update; one writer alone %.2f ms per update (ratio %.2f)\n", e - s, n, w, a, w / a}'
     cat "$logs"/*.err | sort | uniq -c | head -5
     rm -rf "$logs"
 }
@@ -56,40 +60,76 @@ local_dir=$(mktemp -d)
 run_class "local folder" "$local_dir/Book"
 rm -rf "$local_dir"
 
-# A loopback NFS mount needs the kernel's NFS server and client and root; a container
-# usually has neither, and then only the local figures are given.
+# A network folder mounted on this machine from itself. The kernel's NFS (or SMB) client and
+# server are tried first; a container usually has neither, and then an SFTP folder through
+# FUSE (sshfs to a private sshd on the loopback address) stands in: it is a network file
+# system to the program (FUSE type, other writers unseen by the kernel). Packages are
+# installed only when running as root; every service started here is stopped by its PID.
 if [ "$(id -u)" != 0 ]; then
     echo "network folder: skipped (needs root)"
     exit 0
 fi
-if ! grep -qw nfs /proc/filesystems && ! modprobe nfs 2> /dev/null; then
-    echo "network folder: skipped (the kernel has no NFS client here)"
-    exit 0
-fi
-if ! grep -qw nfsd /proc/filesystems && ! modprobe nfsd 2> /dev/null; then
-    echo "network folder: skipped (the kernel has no NFS server here)"
-    exit 0
-fi
-if ! command -v exportfs > /dev/null; then
-    DEBIAN_FRONTEND=noninteractive apt-get install -y nfs-kernel-server > /dev/null ||
-        { echo "network folder: skipped (nfs-kernel-server could not be installed)"; exit 0; }
-fi
-export_dir=$(mktemp -d)
-mount_dir=$(mktemp -d)
-started_server=0
-if ! pgrep -x nfsd > /dev/null; then
-    service nfs-kernel-server start > /dev/null 2>&1 && started_server=1
-fi
+work=$(mktemp -d)
+chmod 755 "$work"
+mkdir -p "$work/export" "$work/mnt"
+sshd_pid=
+nfs_mounted=0
 cleanup() {
-    umount "$mount_dir" 2> /dev/null
-    exportfs -u "127.0.0.1:$export_dir" 2> /dev/null
-    [ "$started_server" = 1 ] && service nfs-kernel-server stop > /dev/null 2>&1
-    rm -rf "$export_dir" "$mount_dir"
+    if mountpoint -q "$work/mnt"; then
+        if [ "$nfs_mounted" = 1 ]; then umount "$work/mnt"; else fusermount3 -u "$work/mnt" 2> /dev/null || fusermount -u "$work/mnt"; fi
+    fi
+    [ "$nfs_mounted" = 1 ] && exportfs -u "127.0.0.1:$work/export" 2> /dev/null
+    [ -n "$sshd_pid" ] && kill "$sshd_pid" 2> /dev/null && wait "$sshd_pid" 2> /dev/null
+    rm -rf "$work"
 }
 trap cleanup EXIT
-if exportfs -o rw,sync,no_root_squash,no_subtree_check "127.0.0.1:$export_dir" &&
-    mount -t nfs -o vers=4.2 "127.0.0.1:$export_dir" "$mount_dir"; then
-    run_class "loopback NFS folder" "$mount_dir/Book"
+
+if { grep -qw nfs /proc/filesystems || modprobe nfs 2> /dev/null; } &&
+    { grep -qw nfsd /proc/filesystems || modprobe nfsd 2> /dev/null; } &&
+    command -v exportfs > /dev/null && pgrep -x nfsd > /dev/null &&
+    exportfs -o rw,sync,no_root_squash,no_subtree_check "127.0.0.1:$work/export" &&
+    mount -t nfs "127.0.0.1:$work/export" "$work/mnt"; then
+    nfs_mounted=1
+    run_class "loopback NFS folder" "$work/mnt/Book"
+    exit 0
+fi
+echo "network folder: no kernel NFS here; trying SFTP through FUSE"
+if ! command -v sshfs > /dev/null || [ ! -x /usr/sbin/sshd ]; then
+    DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends sshfs openssh-server > /dev/null 2>&1 ||
+        { echo "network folder: skipped (sshfs and openssh-server could not be installed)"; exit 0; }
+fi
+[ -e /dev/fuse ] || { echo "network folder: skipped (no /dev/fuse)"; exit 0; }
+ssh-keygen -q -t ed25519 -N "" -f "$work/hostkey"
+ssh-keygen -q -t ed25519 -N "" -f "$work/key"
+cp "$work/key.pub" "$work/authorized_keys"
+port=$((20000 + RANDOM % 20000))
+cat > "$work/sshd_config" << CONFIG
+Port $port
+ListenAddress 127.0.0.1
+HostKey $work/hostkey
+AuthorizedKeysFile $work/authorized_keys
+PasswordAuthentication no
+KbdInteractiveAuthentication no
+PermitRootLogin prohibit-password
+StrictModes no
+UsePAM no
+PidFile none
+Subsystem sftp internal-sftp
+CONFIG
+mkdir -p /run/sshd
+/usr/sbin/sshd -D -e -f "$work/sshd_config" 2> "$work/sshd.log" &
+sshd_pid=$!
+mounted=0
+for _ in 1 2 3 4 5 6 7 8 9 10; do
+    if sshfs -p "$port" -o "IdentityFile=$work/key,StrictHostKeyChecking=no,UserKnownHostsFile=/dev/null,BatchMode=yes" \
+        "root@127.0.0.1:$work/export" "$work/mnt" 2> "$work/sshfs.log"; then
+        mounted=1
+        break
+    fi
+    sleep 0.5
+done
+if [ "$mounted" = 1 ]; then
+    run_class "SFTP folder through FUSE (loopback sshfs)" "$work/mnt/Book"
 else
-    echo "network folder: skipped (the loopback NFS mount failed)"
+    echo "network folder: skipped (the sshfs mount failed: $(tail -1 "$work/sshfs.log"))"
 fi

@@ -53,13 +53,16 @@ bool FileLock::lock(QString *error, std::chrono::milliseconds wait)
     QCoreApplication *app = QCoreApplication::instance();
     const bool ownsEvents = app && app->thread() == QThread::currentThread();
     // QLockFile's own waiting sleeps up to seconds at a time; short, jittered waits keep the
-    // many writers of a classroom moving and the window painting.
+    // many writers of a classroom moving and the window painting. Whoever has waited long
+    // looks more often, so that no writer starves behind a stream of newcomers.
+    const QDeadlineTimer patient(std::chrono::milliseconds(500));
     for (;;) {
         if (m_lock.tryLock(std::chrono::milliseconds(0)))
             return true;
         if (m_lock.error() != QLockFile::LockFailedError || deadline.hasExpired())
             break;
-        const int pause = 2 + int(QRandomGenerator::global()->bounded(8));
+        const int pause = patient.hasExpired() ? 1 + int(QRandomGenerator::global()->bounded(2))
+                                               : 3 + int(QRandomGenerator::global()->bounded(8));
         if (ownsEvents) {
             const QDeadlineTimer step(pause);
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, pause);

@@ -18,7 +18,7 @@ namespace norvix::platform {
 class FileLock final
 {
 public:
-    static constexpr std::chrono::milliseconds DefaultWait{20000};
+    static constexpr std::chrono::milliseconds DefaultWait{60000};
     static constexpr std::chrono::milliseconds StaleAfter{15000};
 
     // Locks nothing yet.
