@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QThread>
 
 using namespace Qt::Literals::StringLiterals;
@@ -17,7 +18,16 @@ FileLock::FileLock(const QString &path) : m_path(path), m_lock(lockPathFor(path)
     m_lock.setStaleLockTime(StaleAfter);
 }
 
-FileLock::~FileLock() = default; // QLockFile unlocks
+namespace {
+// The lock files this thread holds or waits for. The events processed while waiting may run
+// another command on the same file; waiting for ourselves would only end at the time limit.
+thread_local QSet<QString> heldHere;
+} // namespace
+
+FileLock::~FileLock()
+{
+    unlock();
+}
 
 QString FileLock::lockPathFor(const QString &path)
 {
@@ -48,6 +58,24 @@ QString FileLock::creationFailure() const
 }
 
 bool FileLock::lock(QString *error, std::chrono::milliseconds wait)
+{
+    if (m_lock.isLocked())
+        return true;
+    if (heldHere.contains(m_lock.fileName())) {
+        if (error)
+            *error =
+                u"このファイルは書き換えの途中です。しばらくしてからもう一度お試しください: %1"_s
+                    .arg(m_path);
+        return false;
+    }
+    heldHere.insert(m_lock.fileName());
+    if (lockWaiting(error, wait))
+        return true;
+    heldHere.remove(m_lock.fileName());
+    return false;
+}
+
+bool FileLock::lockWaiting(QString *error, std::chrono::milliseconds wait)
 {
     const QDeadlineTimer deadline(wait);
     QCoreApplication *app = QCoreApplication::instance();
@@ -96,7 +124,10 @@ bool FileLock::lock(QString *error, std::chrono::milliseconds wait)
 
 void FileLock::unlock()
 {
+    if (!m_lock.isLocked())
+        return;
     m_lock.unlock();
+    heldHere.remove(m_lock.fileName());
 }
 
 } // namespace norvix::platform

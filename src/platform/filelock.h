@@ -28,7 +28,8 @@ public:
     FileLock &operator=(const FileLock &) = delete;
 
     // Waits up to wait for the lock. False, with a message for the user in error that names
-    // the machine and program holding it, when it cannot be had.
+    // the machine and program holding it, when it cannot be had; at once when this thread
+    // already holds the file's lock (a command run by the events processed while waiting).
     bool lock(QString *error = nullptr, std::chrono::milliseconds wait = DefaultWait);
     void unlock();
 
@@ -39,6 +40,7 @@ public:
     static bool isLockFileName(QByteArrayView nativeName);
 
 private:
+    bool lockWaiting(QString *error, std::chrono::milliseconds wait);
     QString creationFailure() const;
 
     QString m_path;

@@ -125,6 +125,23 @@ TEST_F(SharedRecordTest, LockOfAKilledProcessIsBroken)
     EXPECT_FALSE(QFile::exists(lockPath));
 }
 
+// A command run by the events processed while a record's lock is awaited or held may update
+// the same record: it is refused at once instead of waiting for its own caller.
+TEST_F(SharedRecordTest, UpdateNestedInTheSameRecordsLockIsRefusedAtOnce)
+{
+    QDir().mkpath(history());
+    norvix::test::writeFile(history(), u"Norvix.txt"_s, "k=1\r\n");
+    auto outer = std::make_unique<FileLock>(record(u"Norvix"_s));
+    ASSERT_TRUE(outer->lock());
+    const RecordOutcome nested = UpdateRecordFile(record(u"Norvix"_s), u"k=+1"_s, history());
+    EXPECT_TRUE(nested.error.contains(u"書き換えの途中"_s)) << qPrintable(nested.error);
+    EXPECT_EQ(recordText(u"Norvix"_s), u"k=1\r\n"_s);
+    outer.reset();
+    EXPECT_EQ(UpdateRecordFile(record(u"Norvix"_s), u"k=+1"_s, history()).error, QString());
+    EXPECT_EQ(recordText(u"Norvix"_s), u"k=2\r\n"_s);
+    EXPECT_EQ(historyFiles(), QStringList{u"Norvix.txt"_s});
+}
+
 // The commands that rewrite shared files in this process leave no lock behind either, and
 // a lock file never reads as a page of the level.
 TEST_F(SharedRecordTest, RecordCommandsLeaveNoLockAndLocksAreNoPages)
