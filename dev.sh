@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # ./dev.sh run   builds Norvix and starts it on the sample textbook
-# ./dev.sh test  builds Norvix and runs every test
+# ./dev.sh test  builds Norvix and runs every test, then each fuzz target for 20 seconds
+# ./dev.sh fuzz [SECONDS]  builds the fuzz targets and runs each for SECONDS (60)
 # ./dev.sh package  builds the Debian package build/package/norvix_<version>_<arch>.deb
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -9,6 +10,24 @@ root=$PWD
 scripts/install-deps.sh
 
 build_dir=${NORVIX_BUILD_DIR:-$root/build}
+fuzz_dir=${NORVIX_FUZZ_BUILD_DIR:-$root/build-fuzz}
+
+# Builds the fuzz targets (clang, ASan+UBSan) in their own folder and runs them all at
+# once for the given seconds each; fails when any of them finds something.
+fuzz() {
+    local seconds=$1
+    cmake -S "$root" -B "$fuzz_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNORVIX_FUZZ=ON \
+        >/dev/null
+    cmake --build "$fuzz_dir"
+    (cd "$fuzz_dir" && NORVIX_FUZZ_SECONDS=$seconds \
+        ctest --output-on-failure -j "$(nproc)" --timeout $((seconds + 300)))
+}
+
+if [[ "${1:-}" == fuzz ]]; then
+    fuzz "${2:-60}"
+    exit
+fi
+
 cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=${NORVIX_BUILD_TYPE:-RelWithDebInfo} >/dev/null
 cmake --build "$build_dir"
 
@@ -19,11 +38,16 @@ run)
     exec examples/Sample.norvix
     ;;
 test)
-    cd "$build_dir"
     # Tests that need a real display (screen captures) use this server; the rest run on
     # the offscreen platform.
-    exec xvfb-run -a -s "-screen 0 1600x1000x24" \
-        ctest --output-on-failure -j "$(nproc)" ${NORVIX_CTEST_ARGS:-}
+    status=0
+    (cd "$build_dir" && xvfb-run -a -s "-screen 0 1600x1000x24" \
+        ctest --output-on-failure -j "$(nproc)" ${NORVIX_CTEST_ARGS:-}) || status=$?
+    # NORVIX_FUZZ_SECONDS=0 leaves the fuzzing out.
+    if [[ "${NORVIX_FUZZ_SECONDS:-20}" != 0 ]]; then
+        fuzz "${NORVIX_FUZZ_SECONDS:-20}" || status=$?
+    fi
+    exit "$status"
     ;;
 package)
     # cpack installs into a staging folder, strips, derives the library dependencies with
@@ -34,7 +58,7 @@ package)
     echo "$deb"
     ;;
 *)
-    echo "usage: $0 run|test|package" >&2
+    echo "usage: $0 run|test|fuzz [SECONDS]|package" >&2
     exit 2
     ;;
 esac

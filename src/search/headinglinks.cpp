@@ -297,9 +297,7 @@ QString asLines(const QString &text)
     return t;
 }
 
-} // namespace
-
-QString removeLookLinks(const QString &text)
+QString removeLookLinksOnce(const QString &text)
 {
     static constexpr QStringView kStart = u"<A HREF=\"$LOOK";
     QString out;
@@ -335,6 +333,20 @@ QString removeLookLinks(const QString &text)
         return text;
     out.append(QStringView(text).sliced(pos));
     return out;
+}
+
+} // namespace
+
+QString removeLookLinks(const QString &text)
+{
+    // Cutting a link out can join the text around it into a new link start (broken markup
+    // such as "<A HREF=\"$LO</A>OK x\">"): cut until none is left, so that removing the
+    // links of a page a second time changes nothing.
+    QString current = removeLookLinksOnce(text);
+    for (QString next = removeLookLinksOnce(current); next != current;
+         next = removeLookLinksOnce(current))
+        current = std::move(next);
+    return current;
 }
 
 QStringList headingLinkWords(const PageList &pages, const QString &worksFolder,

@@ -90,6 +90,33 @@ TEST(HeadingLinks, SharedTitlesLinkOnceAndUnlinkToThePage)
               kHead + u"葉と"_s);
 }
 
+// Inputs the fuzzer found: a shorter title inside a longer one, a word inside an unclosed
+// link start, and a cut that joins the text around it into a new link start.
+TEST(HeadingLinks, BrokenMarkupLinksAndUnlinksStably)
+{
+    struct Case
+    {
+        const char *what;
+        QString body;
+        QStringList words;
+    } cases[] = {
+        {"shorter title inside a longer one", u"い花い"_s, {u"花い"_s, u"い"_s, u"花"_s}},
+        {"word inside an unclosed link start", u"<A HREF=\"$LOOK葉"_s, {u"葉"_s}},
+        {"a cut joins a new link start", u"<A href=\"$LOOK><A href=\"$LOOK</A>>"_s, {}},
+        {"a cut joins a whole new link", u"<A HREF=\"$LOOK x\">a<A HREF=\"$LO</A>OK y\">b</A>"_s, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString page = kHead + c.body;
+        const QString unlinked = removeLookLinks(page);
+        const QString linked = headingLinkedText(page, true, c.words);
+        EXPECT_FALSE(linked.contains(u"\"><A href=\"$LOOK"_s)) << qPrintable(linked);
+        EXPECT_EQ(removeLookLinks(unlinked), unlinked);
+        EXPECT_EQ(headingLinkedText(linked, false, c.words), unlinked);
+        EXPECT_EQ(headingLinkedText(linked, true, c.words), linked);
+    }
+}
+
 TEST(HeadingLinks, WordsSkipTheOwnPageAndEscapeTitles)
 {
     PageList pages; // shortest first, as the listing hands them over
