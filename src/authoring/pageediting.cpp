@@ -77,20 +77,32 @@ QString overwriteQuestion(const QString &path, const QFileInfo &now)
 
 void writePage(const CurrentPage &page, const QString &text, AuthoringHost &host)
 {
-    QString error;
-    platform::FileLock lock(page.path);
-    if (!lock.lock(&error)) {
-        host.showError(
-            u"ページを保存できませんでした。元のファイルはそのままです。\n%1"_s.arg(error));
-        return;
+    // The version the user agreed to replace: the one read, or one shown in the question.
+    qint64 size = page.size;
+    QDateTime modified = page.modified;
+    for (;;) {
+        QString error;
+        platform::FileLock lock(page.path);
+        if (!lock.lock(&error)) {
+            host.showError(
+                u"ページを保存できませんでした。元のファイルはそのままです。\n%1"_s.arg(error));
+            return;
+        }
+        const QFileInfo now(page.path);
+        if (!now.isFile() || (now.size() == size && now.lastModified() == modified)) {
+            if (!platform::writeTextFile(page.path, normalizeLineEnds(text), page.file.encoding,
+                                         &error))
+                host.showError(
+                    u"ページを保存できませんでした。元のファイルはそのままです。\n%1"_s.arg(error));
+            return;
+        }
+        // Asked without the lock: others may go on writing the page while the user decides.
+        lock.unlock();
+        if (!host.askOverwriteChangedPage(overwriteQuestion(page.path, now)))
+            return;
+        size = now.size();
+        modified = now.lastModified();
     }
-    const QFileInfo now(page.path);
-    if (now.isFile() && (now.size() != page.size || now.lastModified() != page.modified) &&
-        !host.askOverwriteChangedPage(overwriteQuestion(page.path, now)))
-        return;
-    if (!platform::writeTextFile(page.path, normalizeLineEnds(text), page.file.encoding, &error))
-        host.showError(
-            u"ページを保存できませんでした。元のファイルはそのままです。\n%1"_s.arg(error));
 }
 
 void finish(navigation::LevelStack &levels, AuthoringHost &host, int index)

@@ -35,12 +35,13 @@ public:
         proposed = proposedPath;
         return saveName;
     }
-    bool overwriteAnswer = false; // what the user answers when a changed page is saved
+    // Plays the user asked whether to save over a page changed meanwhile.
+    std::function<bool()> overwrite = [] { return false; };
     QStringList overwriteQuestions;
     bool askOverwriteChangedPage(const QString &question) override
     {
         overwriteQuestions.append(question);
-        return overwriteAnswer;
+        return overwrite();
     }
     void showInformation(const QString &text) override { information.append(text); }
     void showError(const QString &text) override { errors.append(text); }

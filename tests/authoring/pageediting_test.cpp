@@ -218,7 +218,7 @@ TEST_F(PageEditingTest, SaveOverAPageChangedMeanwhileAsksFirst)
         levels = LevelStack();
         load();
         host = FakeHost();
-        host.overwriteAnswer = c.answer;
+        host.overwrite = [&] { return c.answer; };
         host.editor = [&](EditorFields &f) {
             if (!c.otherEdit.isEmpty()) {
                 const QDateTime before = QFileInfo(path).lastModified();
@@ -252,6 +252,30 @@ TEST_F(PageEditingTest, SaveOverAPageChangedMeanwhileAsksFirst)
         EXPECT_TRUE(host.calls.join(u'|').endsWith(kEnd)); // the page shown is what is on disk
         EXPECT_FALSE(QFile::exists(dir.filePath(u".a.htm.lock"_s)));
     }
+}
+
+// The page changes once more while the question is open: "yes" covered the version shown,
+// so the save asks again about the newer one.
+TEST_F(PageEditingTest, ChangeWhileTheQuestionIsOpenIsAskedAbout)
+{
+    const QString path =
+        norvix::test::writeFile(dir.path(), u"a.htm"_s, norvix::test::sjisPage(u"題"_s));
+    load();
+    host.editor = [&](EditorFields &f) {
+        norvix::test::writeFile(dir.path(), u"a.htm"_s, "<HTML>first</HTML>");
+        f.Memo1 = u"ours"_s;
+        return 1;
+    };
+    host.overwrite = [&] {
+        if (host.overwriteQuestions.size() == 1) {
+            norvix::test::writeFile(dir.path(), u"a.htm"_s, "<HTML>second, longer</HTML>");
+            return true;
+        }
+        return false;
+    };
+    EditPage(levels, host);
+    EXPECT_EQ(host.overwriteQuestions.size(), 2);
+    EXPECT_EQ(readBytes(path), "<HTML>second, longer</HTML>");
 }
 
 TEST_F(PageEditingTest, ToggleTagCheck)
