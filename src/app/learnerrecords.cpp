@@ -5,7 +5,7 @@
 #include "app/mainwindowcommands.h"
 #include "app/tform1.h"
 #include "commands/commandrunner.h"
-#include "commands/form7.h"
+#include "commands/learnernamedialog.h"
 #include "commands/learnerpanel.h"
 #include "commands/learnerrecord.h"
 
@@ -47,8 +47,7 @@ protected:
     {
         if (m_panel && watched == m_panel && event->type() == QEvent::MouseButtonPress) {
             const auto *mouse = static_cast<QMouseEvent *>(event);
-            commands::gakusyusyabuttonMouseDown(mouse->button(), mouse->globalPosition().toPoint(),
-                                                m_menu);
+            commands::popUpPasteMenu(mouse->button(), mouse->globalPosition().toPoint(), m_menu);
         }
         return QObject::eventFilter(watched, event);
     }
@@ -87,10 +86,10 @@ void connectLearnerRecords(TForm1 &form)
         return true;
     };
 
-    auto *dialog = new commands::TForm7(&form);
+    auto *dialog = new commands::LearnerNameDialog(&form);
     QObject::connect(form.gakusyusya, &BarPanel::MouseDown, &form,
                      [&form, dialog](Qt::MouseButton, const QPoint &) {
-                         commands::gakusyusyaMouseDown(*dialog, [&form](const QString &command) {
+                         commands::askLearnerName(*dialog, [&form](const QString &command) {
                              QString error;
                              if (!form.commands().RunCommand(command, &error) && !error.isEmpty())
                                  form.commandHost().showError(error);

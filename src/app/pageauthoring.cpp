@@ -2,17 +2,18 @@
 
 #include "app/barpanel.h"
 #include "app/tform1.h"
-#include "authoring/form2.h"
 #include "authoring/newpagedialog.h"
 #include "authoring/newpages.h"
 #include "authoring/pageediting.h"
+#include "authoring/pageeditorwindow.h"
 
 #include <QApplication>
 #include <QMessageBox>
 
 namespace norvix::app {
 
-PageAuthoring::PageAuthoring(TForm1 &form) : m_form(form), m_form2(new authoring::TForm2(&form))
+PageAuthoring::PageAuthoring(TForm1 &form)
+    : m_form(form), m_form2(new authoring::PageEditorWindow(&form))
 {
     QObject::connect(form.Panel4, &BarPanel::MouseDown, &form, [this] { NewBlankPage(); });
     QObject::connect(form.Panel6, &BarPanel::MouseDown, &form, [this] { MergeCheckedPages(); });

@@ -3,7 +3,7 @@
 #include "authoring/authoringhost.h"
 
 namespace norvix::authoring {
-class TForm2;
+class PageEditorWindow;
 }
 
 namespace norvix::app {
@@ -23,7 +23,7 @@ public:
     void NewBlankPage();
     void MergeCheckedPages();
 
-    authoring::TForm2 *Form2() const { return m_form2; }
+    authoring::PageEditorWindow *Form2() const { return m_form2; }
 
     int showEditor(authoring::EditorFields &fields, const QString &folder) override;
     QString askSaveFileName(const QString &folder, const QString &proposedPath) override;
@@ -37,7 +37,7 @@ public:
 
 private:
     TForm1 &m_form;
-    authoring::TForm2 *m_form2 = nullptr; // owned by the main window
+    authoring::PageEditorWindow *m_form2 = nullptr; // owned by the main window
 };
 
 } // namespace norvix::app

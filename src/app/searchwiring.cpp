@@ -4,7 +4,7 @@
 #include "app/mainwindowcommands.h"
 #include "app/tform1.h"
 #include "search/headinglinks.h"
-#include "search/tform4.h"
+#include "search/searchwindow.h"
 
 #include <QMessageBox>
 
@@ -14,7 +14,7 @@ namespace norvix::app {
 
 void TForm1::createSearchWindow()
 {
-    search::TForm4::Host host;
+    search::SearchWindow::Host host;
     host.worksFolder = m_state.WorksFolder;
     host.currentLevelFolder = [this] { return m_state.levels.topFolder(); };
     host.listedFolder = &m_state.ListedFolder;
@@ -24,11 +24,11 @@ void TForm1::createSearchWindow()
         m_state.CurrentPageURL = address;
     };
     host.mainWindow = this;
-    Form4 = new search::TForm4(std::move(host), this);
+    Form4 = new search::SearchWindow(std::move(host), this);
     // The LOOK command: a title search run modally; the command runner makes the level.
     m_commandHost->titleSearch =
         [this](const QString &word) -> std::optional<commands::SearchResult> {
-        std::optional<navigation::Level> level = Form4->LOOK(word);
+        std::optional<navigation::Level> level = Form4->lookUpTitles(word);
         if (!level)
             return std::nullopt;
         return commands::SearchResult{level->pages, level->titles};
@@ -58,13 +58,13 @@ void TForm1::kensaku2MouseDown(Qt::MouseButton button)
         WebBrowser1->GoSearch();
         return;
     }
-    if (std::optional<navigation::Level> level = Form4->kensaku())
+    if (std::optional<navigation::Level> level = Form4->searchPages())
         pushSearchLevel(std::move(*level));
 }
 
 bool TForm1::RunLookSearch(const QString &word)
 {
-    std::optional<navigation::Level> level = Form4->LOOK(word);
+    std::optional<navigation::Level> level = Form4->lookUpTitles(word);
     if (!level)
         return false;
     pushSearchLevel(std::move(*level));
@@ -88,7 +88,7 @@ void TForm1::PLOOKMouseDown(Qt::MouseButton button)
     if (link)
         words = search::headingLinkWords(Form4->titlesByLength(), m_state.WorksFolder, path);
     QString error;
-    if (!search::PLOOKMouseDown(path, link, words, &error))
+    if (!search::rewriteHeadingLinks(path, link, words, &error))
         QMessageBox::critical(this, u"Norvix"_s, error);
     ShowCurrentPage(true);
 }

@@ -879,7 +879,7 @@ void TForm1::TagMouseDown(int index, Qt::MouseButton button, const QPoint &globa
     Image1->setScaledContents(false);
     m_state.levels.SetCurrentIndex(index);
     if (m_state.levels.titleStale()) {
-        m_state.levels.TiteleLoad(m_state.levels.CurrentIndex());
+        m_state.levels.reloadTitle(m_state.levels.CurrentIndex());
         m_state.levels.setTitleStale(false);
     }
     if (button == Qt::RightButton) {
@@ -1115,17 +1115,17 @@ void TForm1::WebBrowser1BeforeNavigate2(NavigationRequest &request)
     const auto browser =
         sender() == WebBrowser2 ? commands::Browser::Lower : commands::Browser::Page;
     request.cancel =
-        m_commands->WebBrowser1BeforeNavigate2(browser, request.address, request.asWritten);
+        m_commands->decideNavigation(browser, request.address, request.asWritten);
 }
 
 void TForm1::WebBrowser4BeforeNavigate2(NavigationRequest &request)
 {
-    request.cancel = m_commands->WebBrowser4BeforeNavigate2(request.address, request.asWritten);
+    request.cancel = m_commands->decideLowerPaneNavigation(request.address, request.asWritten);
 }
 
 void TForm1::WebBrowser1DocumentComplete(const QString &address)
 {
-    if (!m_commands->WebBrowser1DocumentComplete(address) || !WebBrowser1)
+    if (!m_commands->pageLoaded(address) || !WebBrowser1)
         return;
     WebBrowser1->BodyHtml(this, [this, address](const QString &html) {
         // The body arrives later; by then another page may be on its way.
@@ -1136,7 +1136,7 @@ void TForm1::WebBrowser1DocumentComplete(const QString &address)
 
 void TForm1::WebBrowser1DownloadComplete()
 {
-    m_commands->WebBrowser1DownloadComplete();
+    m_commands->pageDownloadFinished();
 }
 
 void TForm1::WebBrowser2DocumentComplete(const QString &)

@@ -25,7 +25,7 @@ namespace norvix::commands {
 class CommandRunner;
 }
 namespace norvix::search {
-class TForm4;
+class SearchWindow;
 }
 
 namespace norvix::app {
@@ -120,7 +120,7 @@ public:
     void PLOOKMouseDown(Qt::MouseButton button);
     // The LOOK command: the search window on the word; true when a level was pushed.
     bool RunLookSearch(const QString &word);
-    search::TForm4 *Form4 = nullptr;
+    search::SearchWindow *Form4 = nullptr;
 
     // Browser events.
     void WebBrowser1BeforeNavigate2(NavigationRequest &request);

@@ -107,7 +107,7 @@ void writePage(const CurrentPage &page, const QString &text, AuthoringHost &host
 
 void finish(navigation::LevelStack &levels, AuthoringHost &host, int index)
 {
-    levels.TiteleLoad(index);
+    levels.reloadTitle(index);
     host.RefreshTagButton(index);
     host.ShowCurrentPage();
 }

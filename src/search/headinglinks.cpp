@@ -5,7 +5,7 @@
 #include "platform/files.h"
 #include "platform/sjistext.h"
 #include "platform/textcodec.h"
-#include "search/pagetext.h"
+#include "search/pagebytes.h"
 #include "search/wordfinder.h"
 
 #include <QDir>
@@ -415,8 +415,8 @@ QString headingLinkedText(const QString &text, bool link, const QStringList &wor
     return link ? linkHeadingWords(unlinked, wordsLongestFirst) : unlinked;
 }
 
-bool PLOOKMouseDown(const QString &pagePath, bool leftButton,
-                    const QStringList &wordsLongestFirst, QString *error)
+bool rewriteHeadingLinks(const QString &pagePath, bool link, const QStringList &wordsLongestFirst,
+                         QString *error)
 {
     pf::FileLock lock(pagePath); // another machine may link or edit the page meanwhile
     if (!lock.lock(error))
@@ -429,12 +429,9 @@ bool PLOOKMouseDown(const QString &pagePath, bool leftButton,
             *error = u"文字コードを正しく読み取れないため、ページを書き換えません: %1"_s.arg(pagePath);
         return false;
     }
-    const QString text = headingLinkedText(page->text, leftButton, wordsLongestFirst);
+    const QString text = headingLinkedText(page->text, link, wordsLongestFirst);
     const QString lines = asLines(text);
-    const QByteArray bytes = page->encoding == pf::TextEncoding::ShiftJis
-                                 ? encodeShiftJis(lines)
-                                 : pf::encodeText(lines, page->encoding);
-    return pf::writeFileAtomically(pagePath, bytes, error);
+    return pf::writeFileAtomically(pagePath, pf::encodeText(lines, page->encoding), error);
 }
 
 } // namespace norvix::search

@@ -6,14 +6,14 @@
 #include "app/tform1.h"
 #include "app/uilanguage.h"
 #include "app/windowscale.h"
-#include "platform/settings.h"
-#include "authoring/form2.h"
+#include "authoring/pageeditorwindow.h"
 #include "commands/commandhost.h"
 #include "commands/commandrunner.h"
 #include "navigation/tagbutton.h"
 #include "navigation/tagpane.h"
 #include "navigation/tagtitle.h"
 #include "platform/processes.h"
+#include "platform/settings.h"
 #include "platform/textcodec.h"
 #include "support/eventwait.h"
 #include "support/testsupport.h"
@@ -601,7 +601,7 @@ TEST_F(MainWindowTest, TagMenuEditsAndChecksPages)
     auto *editor = m_form->authoring().Form2();
     QTimer::singleShot(0, editor, [editor] {
         editor->findChild<QLineEdit *>(u"Edit1"_s)->setText(u"葉のつくり"_s);
-        editor->BitBtn1Click();
+        editor->onSaveClicked();
     });
     m_form->state().levels.SetCurrentIndex(0);
     m_form->authoring().EditPage();

@@ -8,7 +8,7 @@
 #include "app/startup.h"
 #include "app/tform1.h"
 #include "authoring/quizmarkup.h"
-#include "commands/form7.h"
+#include "commands/learnernamedialog.h"
 #include "support/eventwait.h"
 #include "support/testsupport.h"
 
@@ -170,10 +170,10 @@ TEST_F(QuizFlow, APageWrittenByTheEditorShowsItsFeedback)
 
 TEST_F(QuizFlow, ANameTypedIntoForm7GetsItsOwnRecord)
 {
-    auto *dialog = form->findChild<norvix::commands::TForm7 *>();
+    auto *dialog = form->findChild<norvix::commands::LearnerNameDialog *>();
     ASSERT_TRUE(dialog);
     QTimer::singleShot(0, dialog, [dialog] {
-        dialog->Edit1()->setText(u"花子"_s);
+        dialog->nameEdit()->setText(u"花子"_s);
         dialog->findChild<QPushButton *>(u"BitBtn1"_s)->click();
     });
     QTest::mouseClick(form->gakusyusya, Qt::LeftButton);
@@ -193,7 +193,7 @@ TEST_F(QuizFlow, ANameTypedIntoForm7GetsItsOwnRecord)
 
     // Cancelling the dialog changes nothing.
     QTimer::singleShot(0, dialog, [dialog] {
-        dialog->Edit1()->setText(u"太郎"_s);
+        dialog->nameEdit()->setText(u"太郎"_s);
         dialog->reject();
     });
     QTest::mouseClick(form->gakusyusya, Qt::LeftButton);

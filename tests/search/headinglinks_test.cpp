@@ -233,7 +233,7 @@ TEST(HeadingLinks, PageIsRewrittenInItsOwnEncoding)
         dir.path(), u"s.html"_s,
         norvix::test::sjisPage(u"自分"_s, u"植物 と <a href=\"$LOOK 古い\">古い</a>"_s));
     QString error;
-    ASSERT_TRUE(PLOOKMouseDown(sjis, true, {u"植物"_s}, &error)) << qPrintable(error);
+    ASSERT_TRUE(rewriteHeadingLinks(sjis, true, {u"植物"_s}, &error)) << qPrintable(error);
     const pf::TextFile after = pf::decodeTextFile(norvix::test::readBytes(sjis));
     EXPECT_EQ(after.encoding, pf::TextEncoding::ShiftJis);
     EXPECT_TRUE(after.text.contains(link(u"植物"_s) + u" と 古い\r\n"_s));
@@ -242,17 +242,17 @@ TEST(HeadingLinks, PageIsRewrittenInItsOwnEncoding)
 
     const QString utf8 = norvix::test::writeFile(dir.path(), u"u.html"_s,
                                                  u"<title>x</title>\n<body>植物</body>"_s.toUtf8());
-    ASSERT_TRUE(PLOOKMouseDown(utf8, true, {u"植物"_s}, &error));
+    ASSERT_TRUE(rewriteHeadingLinks(utf8, true, {u"植物"_s}, &error));
     EXPECT_EQ(norvix::test::readBytes(utf8),
               (u"<title>x</title>\r\n<body>"_s + link(u"植物"_s) + u"</body>\r\n"_s).toUtf8());
 
     // Bytes that do not decode would be lost on rewriting: the page is left alone.
     const QByteArray broken = "<meta charset=utf-8><body>\xFF\xFE Apple</body>";
     const QString bad = norvix::test::writeFile(dir.path(), u"b.html"_s, broken);
-    EXPECT_FALSE(PLOOKMouseDown(bad, true, {u"Apple"_s}, &error));
+    EXPECT_FALSE(rewriteHeadingLinks(bad, true, {u"Apple"_s}, &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(norvix::test::readBytes(bad), broken);
-    EXPECT_FALSE(PLOOKMouseDown(dir.filePath(u"missing.html"_s), true, {}, &error));
+    EXPECT_FALSE(rewriteHeadingLinks(dir.filePath(u"missing.html"_s), true, {}, &error));
 }
 
 } // namespace

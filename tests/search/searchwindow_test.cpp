@@ -4,7 +4,7 @@
 #include "app/tform1.h"
 #include "commands/commandrunner.h"
 #include "navigation/tagpane.h"
-#include "search/tform4.h"
+#include "search/searchwindow.h"
 #include "support/eventwait.h"
 #include "support/printers.h"
 #include "support/testsupport.h"
@@ -24,7 +24,7 @@
 using namespace Qt::Literals::StringLiterals;
 using norvix::app::Browser;
 using norvix::app::TForm1;
-using norvix::search::TForm4;
+using norvix::search::SearchWindow;
 using norvix::test::sjisPage;
 using norvix::test::waitFor;
 using norvix::test::writeFile;
@@ -61,12 +61,12 @@ protected:
     }
 
     QString works() const { return m_dir.path() + u"/Biology"_s; }
-    TForm4 *form4() const { return m_form->Form4; }
+    SearchWindow *form4() const { return m_form->Form4; }
     bool ready() const { return form4()->isVisible() && !form4()->isBusy(); }
     bool previewShows(const QString &ending) const
     {
-        return !form4()->WebBrowser1->isLoading()
-               && form4()->WebBrowser1->LocationURL().endsWith(ending);
+        return !form4()->previewBrowser->isLoading() &&
+               form4()->previewBrowser->LocationURL().endsWith(ending);
     }
     void clickHit(int row)
     {
@@ -85,11 +85,11 @@ TEST_F(SearchWindowTest, FooterSearchPreviewAndTagLevel)
     QTimer::singleShot(0, m_form.get(), [&] {
         ran = true;
         ASSERT_TRUE(waitFor([&] { return ready() && form4()->HitTitles->count() == 3; }));
-        EXPECT_EQ(form4()->Label1->text(), u"3"_s);
+        EXPECT_EQ(form4()->hitCount->text(), u"3"_s);
         EXPECT_TRUE(waitFor([&] { return previewShows(u"/Biology/a.htm"_s); }));
 
-        form4()->Edit1->setText(u"APPLE"_s);
-        QTest::mouseClick(form4()->BitBtn1, Qt::LeftButton);
+        form4()->wordEdit->setText(u"APPLE"_s);
+        QTest::mouseClick(form4()->searchButton, Qt::LeftButton);
         ASSERT_TRUE(waitFor([&] { return ready(); }));
         ASSERT_EQ(form4()->HitTitles->count(), 3);
         EXPECT_EQ(form4()->HitTitles->item(1)->text(), u"Banana"_s);
@@ -103,18 +103,18 @@ TEST_F(SearchWindowTest, FooterSearchPreviewAndTagLevel)
         // Link commands do nothing in the preview.
         norvix::app::NavigationRequest command;
         command.address = u"$NEXT"_s;
-        form4()->WebBrowser1BeforeNavigate2(command);
+        form4()->onPreviewNavigation(command);
         EXPECT_TRUE(command.cancel);
         norvix::app::NavigationRequest plain;
         plain.address = works() + u"/d.html"_s;
-        form4()->WebBrowser1BeforeNavigate2(plain);
+        form4()->onPreviewNavigation(plain);
         EXPECT_FALSE(plain.cancel);
 
-        form4()->Edit1->setText(u"banana"_s);
-        QTest::mouseClick(form4()->BitBtn1, Qt::LeftButton);
+        form4()->wordEdit->setText(u"banana"_s);
+        QTest::mouseClick(form4()->searchButton, Qt::LeftButton);
         ASSERT_TRUE(waitFor([&] { return ready(); }));
         EXPECT_EQ(form4()->HitTitles->count(), 2);
-        QTest::mouseClick(form4()->BitBtn2, Qt::LeftButton); // タグ
+        QTest::mouseClick(form4()->tagButton, Qt::LeftButton); // タグ
     });
     QTest::mouseClick(m_form->kensaku2, Qt::LeftButton);
     ASSERT_TRUE(ran);
@@ -148,17 +148,17 @@ TEST_F(SearchWindowTest, LayoutHitTextsAndRememberedSize)
         ASSERT_TRUE(waitFor([&] { return ready() && form4()->HitTitles->count() == 5; }));
         EXPECT_TRUE(waitFor([&] { return previewShows(u"/Biology/e.html"_s); }));
         const QRect window = form4()->rect();
-        const QRect bar = inWindow(form4()->BitBtn1->parentWidget());
-        const QRect preview = inWindow(form4()->WebBrowser1);
+        const QRect bar = inWindow(form4()->searchButton->parentWidget());
+        const QRect preview = inWindow(form4()->previewBrowser);
         const QRect hits = inWindow(form4()->HitTitles);
         EXPECT_EQ(window.size(), QSize(911, 600));
-        EXPECT_LT(bar.height(), 2 * form4()->BitBtn1->height()) << "bar " << bar.height();
+        EXPECT_LT(bar.height(), 2 * form4()->searchButton->height()) << "bar " << bar.height();
         EXPECT_GE(preview.width(), window.width() / 2);
         EXPECT_GE(preview.height(), window.height() - bar.height() - 4);
         EXPECT_LT(preview.right(), hits.left());
         EXPECT_GE(hits.width(), 150);
         EXPECT_GE(hits.left() - preview.right(), 4); // the splitter's handle between them
-        EXPECT_TRUE(form4()->WebBrowser1->isVisible());
+        EXPECT_TRUE(form4()->previewBrowser->isVisible());
 
         QStringList shown;
         for (int i = 0; i < form4()->HitTitles->count(); ++i)
@@ -187,21 +187,21 @@ TEST_F(SearchWindowTest, LayoutHitTextsAndRememberedSize)
 
         form4()->resize(1000, 640);
         checked = true;
-        form4()->BitBtn3->click();
+        form4()->closeButton->click();
     });
-    EXPECT_FALSE(form4()->kensaku());
+    EXPECT_FALSE(form4()->searchPages());
     ASSERT_TRUE(checked);
     // The data behind the list are the titles as written.
     EXPECT_TRUE(form4()->session().Hits.titles.contains(u"\"!\"Egg&lt;plant#second line?a hint"_s));
 
     QSize reopened;
-    QSignalSpy shown(form4(), &TForm4::resultShown);
+    QSignalSpy shown(form4(), &SearchWindow::resultShown);
     QTimer::singleShot(0, m_form.get(), [&] {
         if (waitFor([&] { return ready() && shown.count() > 0; }))
             reopened = form4()->size();
-        form4()->BitBtn3->click();
+        form4()->closeButton->click();
     });
-    form4()->kensaku();
+    form4()->searchPages();
     EXPECT_EQ(reopened, QSize(1000, 640));
 }
 
@@ -210,19 +210,19 @@ TEST_F(SearchWindowTest, LookCommandSearchesTitlesAndCloseChangesNothing)
     QTimer::singleShot(0, m_form.get(), [&] {
         ASSERT_TRUE(waitFor([&] { return ready() && form4()->HitTitles->count() == 1; }));
         EXPECT_EQ(form4()->HitTitles->item(0)->text(), u"Banana"_s);
-        QTest::mouseClick(form4()->BitBtn3, Qt::LeftButton); // 閉じる
+        QTest::mouseClick(form4()->closeButton, Qt::LeftButton); // 閉じる
     });
     EXPECT_FALSE(m_form->RunLookSearch(u"nan"_s));
     EXPECT_EQ(m_form->state().levels.levelCount(), 1);
-    EXPECT_EQ(form4()->tag(), norvix::search::Titles);
+    EXPECT_EQ(form4()->mode(), norvix::search::Titles);
 
     // Opened again from the footer: the whole listing, from the cache at the works level.
     bool listed = false;
     QTimer::singleShot(0, m_form.get(), [&] {
         listed = waitFor([&] { return ready() && form4()->HitTitles->count() == 3; });
-        form4()->BitBtn3->click();
+        form4()->closeButton->click();
     });
-    EXPECT_FALSE(m_form->Form4->kensaku());
+    EXPECT_FALSE(m_form->Form4->searchPages());
     EXPECT_TRUE(listed);
     EXPECT_EQ(m_form->state().ListedFolder, works() + u'/');
 }
@@ -232,7 +232,7 @@ TEST_F(SearchWindowTest, LookWordOfALinkCommandOpensTheHitsAsALevel)
 {
     QTimer::singleShot(0, m_form.get(), [&] {
         ASSERT_TRUE(waitFor([&] { return ready() && form4()->HitTitles->count() == 1; }));
-        QTest::mouseClick(form4()->BitBtn2, Qt::LeftButton); // タグ
+        QTest::mouseClick(form4()->tagButton, Qt::LeftButton); // タグ
     });
     QString error;
     EXPECT_TRUE(m_form->commands().RunCommand(u"LOOK nan"_s, &error)) << error.toStdString();
