@@ -44,8 +44,10 @@ test)
     (cd "$build_dir" && xvfb-run -a -s "-screen 0 1600x1000x24" \
         ctest --output-on-failure -j "$(nproc)" ${NORVIX_CTEST_ARGS:-}) || status=$?
     # NORVIX_FUZZ_SECONDS=0 leaves the fuzzing out.
+    # The test run fuzzes from a fixed seed, so it repeats the runs checked before landing;
+    # ./dev.sh fuzz explores with fresh ones.
     if [[ "${NORVIX_FUZZ_SECONDS:-20}" != 0 ]]; then
-        fuzz "${NORVIX_FUZZ_SECONDS:-20}" || status=$?
+        NORVIX_FUZZ_SEED=${NORVIX_FUZZ_SEED:-1} fuzz "${NORVIX_FUZZ_SECONDS:-20}" || status=$?
     fi
     exit "$status"
     ;;

@@ -13,6 +13,13 @@ name=${name#fuzz_}
 mkdir -p "$work/corpus"
 options=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1
          -artifact_prefix="$work/")
+# With NORVIX_FUZZ_SEED the run repeats itself: a fixed seed and the seeds of the tree
+# only (a fresh corpus folder), so the test run checks the inputs checked before it landed.
+if [[ -n "${NORVIX_FUZZ_SEED:-}" ]]; then
+    options+=(-seed="$NORVIX_FUZZ_SEED")
+    rm -rf "$work/corpus"
+    mkdir -p "$work/corpus"
+fi
 [[ -f "$here/$name.dict" ]] && options+=(-dict="$here/$name.dict")
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}

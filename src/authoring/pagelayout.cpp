@@ -385,11 +385,15 @@ PageLayout readPageLayout(const QString &text, const QString &folder)
         const QString paramTags = param >= 0 && embed >= 0
                                       ? trimTrailingLineEnds(r.sliced(param, embed - param))
                                       : QString();
+        // The text before the object is written after it, so only plain text may stand
+        // there: moved, markup could open a comment or an element across the object.
+        const QString textBefore =
+            gt >= 0 && object > gt ? r.sliced(gt + 1, object - gt - 1) : QString();
         if (gt >= 0 && gt < divClose && objectEnd >= 0 && objectEnd + 9 <= divClose &&
-            objectTags.endsWith(u'>') && paramTags.endsWith(u'>')) {
+            objectTags.endsWith(u'>') && paramTags.endsWith(u'>') && !textBefore.contains(u'<') &&
+            !textBefore.contains(u'>')) {
             layout.beforeObject = r.sliced(pos, div - pos);
             f.ETAGSRC3 = r.sliced(div, gt + 1 - div);
-            const QString textBefore = r.sliced(gt + 1, object - gt - 1);
             f.Edit9 = objectTags;
             f.Edit2 = paramTags;
             f.Edit3 = r.sliced(embed, objectEnd + 9 - embed);

@@ -127,6 +127,11 @@ TEST_F(PageEditingTest, SavesWithoutChangesMakeNoTagAndLoseNoText)
         {"an object block whose tags are cut short is page text",
          u"<DIV>D467AA06-E4F1-454C-B08C-916996C09579<OBJECT\n<H1<PARAM <EMBED </OBJECT></DIV>"_s,
          u"<DIV>D467AA06-E4F1-454C-B08C-916996C09579<OBJECT\n<H1<PARAM <EMBED </OBJECT></DIV>"_s},
+        {"markup before an object block keeps the block in place",
+         u"<DIV>--><P></P><H1><OBJECT <!--D467AA06-E4F1-454C-B08C-916996C09579><PARAM><EMBED>"
+         u"</OBJECT></DIV>"_s,
+         u"<DIV>--><P></P><H1><OBJECT <!--D467AA06-E4F1-454C-B08C-916996C09579><PARAM><EMBED>"
+         u"</OBJECT></DIV>"_s},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
