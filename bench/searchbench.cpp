@@ -4,7 +4,7 @@
 // Prints one "name seconds [count]" line per step; run-search-bench.sh puts ripgrep beside it.
 #include "platform/textcodec.h"
 #include "search/headinglinks.h"
-#include "search/pagetext.h"
+#include "search/pagebytes.h"
 #include "search/searchsession.h"
 
 #include <QCoreApplication>
@@ -65,7 +65,7 @@ int main(int argc, char **argv)
     report("tables_encode", seconds(t));
 
     t.start();
-    session.FormActivate(works, top, listedFolder, {});
+    session.openListing(works, top, listedFolder, {});
     report("listing", seconds(t), session.Hits.size());
     // For profiling the listing alone.
     if (qEnvironmentVariableIsSet("NORVIX_BENCH_LISTING_ONLY"))
@@ -97,11 +97,11 @@ int main(int argc, char **argv)
     QStringList words;
     for (int i = 0; i < 5; ++i) {
         t.start();
-        session.Tag = TitleLength;
-        session.FormActivate(works, top, listedFolder, {});
-        words = headingLinkWords(session.ListBox, works, page);
+        session.mode = TitleLength;
+        session.openListing(works, top, listedFolder, {});
+        words = headingLinkWords(session.listing, works, page);
         QString error;
-        if (!PLOOKMouseDown(page, true, words, &error)) {
+        if (!rewriteHeadingLinks(page, true, words, &error)) {
             std::fprintf(stderr, "%s\n", qPrintable(error));
             return 1;
         }

@@ -4,7 +4,7 @@
 #include "fuzz/fuzzcheck.h"
 #include "navigation/pagetitle.h"
 #include "platform/textcodec.h"
-#include "search/pagetext.h"
+#include "search/pagebytes.h"
 
 #include <QStringList>
 
@@ -119,11 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         }
     }
 
-    // The search's Shift_JIS writer is the codec's, references for what it cannot hold.
-    expectEqual("the search's Shift_JIS bytes are the codec's", ns::encodeShiftJis(file.text),
-                pf::encodeText(file.text, pf::TextEncoding::ShiftJis));
-    const QString raw = textOf(data, size);
-    expectEqual("the search's Shift_JIS bytes are the codec's", ns::encodeShiftJis(raw),
-                pf::encodeText(raw, pf::TextEncoding::ShiftJis));
+    // The search and the codec write Shift_JIS through the one table writer of platform,
+    // which the platform tests check against the system converter.
     return 0;
 }

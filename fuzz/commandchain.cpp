@@ -111,7 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             nc::SenderOf(host.location, target) != nc::Sender::Web)
             continue;
         host.log.clear();
-        runner.WebBrowser1BeforeNavigate2(nc::Browser::Page, target);
+        runner.decideNavigation(nc::Browser::Page, target);
         host.runDeferred();
         expectOnlyWebWork(host, target);
     }

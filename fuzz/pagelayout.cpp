@@ -29,10 +29,16 @@ std::optional<QByteArray> saved(QByteArrayView bytes, bool withQuizScript)
         return std::nullopt;
     const QString text =
         na::normalizeLineEnds(na::RemovePageScript(na::normalizeLineEnds(file.text), QString()));
-    QString written = na::writePageLayout(na::readPageLayout(text, kFolder));
+    QString written =
+        na::RemovePageScript(na::writePageLayout(na::readPageLayout(text, kFolder)), QString());
     if (withQuizScript)
         written = na::AddPageScript(written);
-    return pf::encodeText(na::normalizeLineEnds(written), file.encoding);
+    const QByteArray out = pf::encodeText(na::normalizeLineEnds(written), file.encoding);
+    // The editor writes no page that would be read back in another encoding.
+    const pf::TextFile back = pf::decodeTextFile(out);
+    if (back.hadDecodeErrors || back.text != pf::decodeText(out, file.encoding))
+        return std::nullopt;
+    return out;
 }
 
 } // namespace

@@ -1,18 +1,16 @@
 #include "app/learnerrecords.h"
 
-#include "app/barpanel.h"
-#include "app/browser/browser.h"
+#include "app/coverpane.h"
 #include "app/mainwindowcommands.h"
-#include "app/tform1.h"
+#include "app/mainwindowstate.h"
+#include "app/pagepane.h"
+#include "app/windowparts.h"
 #include "commands/commandrunner.h"
-#include "commands/form7.h"
+#include "commands/learnernamedialog.h"
 #include "commands/learnerpanel.h"
 #include "commands/learnerrecord.h"
 
 #include <QFile>
-#include <QMenu>
-#include <QMouseEvent>
-#include <QPointer>
 #include <QUrl>
 
 namespace norvix::app {
@@ -20,65 +18,38 @@ namespace norvix::app {
 namespace {
 
 // The file of the page the main pane shows, read whole; empty for web pages.
-QByteArray shownPageBytes(const TForm1 &form)
+QByteArray shownPageBytes(const PagePane &page)
 {
-    if (!form.WebBrowser1)
-        return {};
-    const QUrl url(form.WebBrowser1->LocationURL());
+    const QUrl url(page.pageAddress());
     if (!url.isLocalFile())
         return {};
     QFile file(url.toLocalFile());
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// gakusyusyabutton is a plain panel: its presses outside the buttons come through here.
-// The widgets are held by guarded pointers, not through the window: the filter still sees
-// events while the window's children are being destroyed.
-class LearnerButtonsFilter final : public QObject
-{
-public:
-    LearnerButtonsFilter(TForm1 &form)
-        : QObject(&form), m_panel(form.gakusyusyabutton), m_menu(form.PopupMenu1)
-    {
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (m_panel && watched == m_panel && event->type() == QEvent::MouseButtonPress) {
-            const auto *mouse = static_cast<QMouseEvent *>(event);
-            commands::gakusyusyabuttonMouseDown(mouse->button(), mouse->globalPosition().toPoint(),
-                                                m_menu);
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    QPointer<QWidget> m_panel;
-    QPointer<QMenu> m_menu;
-};
-
 } // namespace
 
-void connectLearnerRecords(TForm1 &form)
+void connectLearnerRecords(WindowParts &window)
 {
-    form.commandHost().recordCommands = [&form](const QStringList &words, QString *error) {
-        MainWindowState &state = form.state();
+    window.commandHost().recordCommands = [&window](const QStringList &words, QString *error) {
+        MainWindowState &state = window.state();
         const commands::RecordContext context{state.WorksFolder, &state.levels,
                                               &state.HistoryFolderName, &state.RecordLines};
         QString learner;
         // HIS rewrites the history pages' script source: a history page on screen still
         // shows the previous learner's record until it is loaded again.
         const bool rewritesPages = words.value(0) == u"HIS";
-        const QByteArray shownBefore = rewritesPages ? shownPageBytes(form) : QByteArray();
+        const QByteArray shownBefore =
+            rewritesPages ? shownPageBytes(window.pagePane()) : QByteArray();
         const commands::RecordOutcome outcome =
             commands::RunRecordCommand(words, context, &learner);
         if (!learner.isEmpty())
-            form.gakusyusya->setText(learner);
+            window.coverPane().setLearnerName(learner);
         if (outcome.showPageAgain)
-            form.ShowCurrentPage(true);
-        else if (rewritesPages && !shownBefore.isEmpty() && shownPageBytes(form) != shownBefore)
-            form.WebBrowser1->Refresh();
+            window.ShowCurrentPage(true);
+        else if (rewritesPages && !shownBefore.isEmpty() &&
+                 shownPageBytes(window.pagePane()) != shownBefore)
+            window.pagePane().refreshPage();
         if (!outcome.error.isEmpty()) {
             if (error)
                 *error = outcome.error;
@@ -87,18 +58,15 @@ void connectLearnerRecords(TForm1 &form)
         return true;
     };
 
-    auto *dialog = new commands::TForm7(&form);
-    QObject::connect(form.gakusyusya, &BarPanel::MouseDown, &form,
-                     [&form, dialog](Qt::MouseButton, const QPoint &) {
-                         commands::gakusyusyaMouseDown(*dialog, [&form](const QString &command) {
+    auto *dialog = new commands::LearnerNameDialog(&window.dialogParent());
+    QObject::connect(&window.coverPane(), &CoverPane::learnerNamePressed, dialog,
+                     [&window, dialog] {
+                         commands::askLearnerName(*dialog, [&window](const QString &command) {
                              QString error;
-                             if (!form.commands().RunCommand(command, &error) && !error.isEmpty())
-                                 form.commandHost().showError(error);
+                             if (!window.commands().RunCommand(command, &error) && !error.isEmpty())
+                                 window.commandHost().showError(error);
                          });
                      });
-
-    if (form.gakusyusyabutton)
-        form.gakusyusyabutton->installEventFilter(new LearnerButtonsFilter(form));
 }
 
 } // namespace norvix::app

@@ -2,11 +2,11 @@
 
 namespace norvix::app {
 
-class TForm1;
+class WindowParts;
 
 // Connects the learner record to the main window: the record commands (HISJS, JS, HIS)
-// of the command runner, the name dialog Form7 behind the learner panel gakusyusya, and
-// the paste menu of the panel gakusyusyabutton.
-void connectLearnerRecords(TForm1 &form);
+// of the command runner and the name dialog Form7 behind the learner's name on the cover
+// pane.
+void connectLearnerRecords(WindowParts &window);
 
 } // namespace norvix::app

@@ -1,7 +1,7 @@
 #include "app/browser/browser.h"
 #include "app/commandline.h"
+#include "app/mainwindow.h"
 #include "app/startup.h"
-#include "app/tform1.h"
 #include "app/uilanguage.h"
 #include "app/windowscale.h"
 #include "platform/files.h"
@@ -101,9 +101,9 @@ int main(int argc, char *argv[])
     }
     norvix::app::uilanguage::setEngineLanguage();
 
-    norvix::app::TForm1 form(start);
-    QObject::connect(&form, &norvix::app::TForm1::closed, &app, &QCoreApplication::quit,
+    norvix::app::MainWindow window(start);
+    QObject::connect(&window, &norvix::app::MainWindow::closed, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);
-    form.FormShow();
+    window.start();
     return app.exec();
 }

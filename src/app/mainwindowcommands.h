@@ -8,14 +8,13 @@ class QSoundEffect;
 
 namespace norvix::app {
 
-class Browser;
-class TForm1;
+class WindowParts;
 
 // The main window as the link commands see it.
 class MainWindowCommands final : public commands::CommandHost
 {
 public:
-    explicit MainWindowCommands(TForm1 &form);
+    explicit MainWindowCommands(WindowParts &window);
     ~MainWindowCommands() override;
 
     // Filled by the file and program commands and by the learner record; until then
@@ -74,9 +73,7 @@ public:
     bool runRecordCommand(const QStringList &words, QString *error) override;
 
 private:
-    Browser *paneBrowser(commands::Pane pane) const;
-
-    TForm1 &m_form;
+    WindowParts &m_window;
     QPointer<QSoundEffect> m_sound;
 };
 

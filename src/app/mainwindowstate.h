@@ -18,8 +18,8 @@ struct MainWindowState
     navigation::LevelStack levels;
 
     QStringList CommandList; // parts of the link command being run
-    QStringList ListBox3;    // tools of the level folder, in tag-menu order
-    QStringList ListBox1;    // files handed over to be made into pages
+    QStringList FolderTools; // ListBox3: tools of the level folder, in tag-menu order
+    QStringList BatchFiles;  // ListBox1: files handed over to be made into pages
 
     QString WorksName;
     QString WorksFolder;

@@ -1,41 +1,45 @@
 #include "app/pageauthoring.h"
 
-#include "app/barpanel.h"
-#include "app/tform1.h"
-#include "authoring/form2.h"
+#include "app/commandbar.h"
+#include "app/mainwindowstate.h"
+#include "app/pagepane.h"
+#include "app/windowparts.h"
 #include "authoring/newpagedialog.h"
 #include "authoring/newpages.h"
 #include "authoring/pageediting.h"
+#include "authoring/pageeditorwindow.h"
 
 #include <QApplication>
 #include <QMessageBox>
 
 namespace norvix::app {
 
-PageAuthoring::PageAuthoring(TForm1 &form) : m_form(form), m_form2(new authoring::TForm2(&form))
+PageAuthoring::PageAuthoring(WindowParts &window)
+    : m_window(window), m_form2(new authoring::PageEditorWindow(&window.dialogParent()))
 {
-    QObject::connect(form.Panel4, &BarPanel::MouseDown, &form, [this] { NewBlankPage(); });
-    QObject::connect(form.Panel6, &BarPanel::MouseDown, &form, [this] { MergeCheckedPages(); });
+    CommandBar *bar = &window.pagePane().commandBar();
+    QObject::connect(bar, &CommandBar::blankPagePressed, bar, [this] { NewBlankPage(); });
+    QObject::connect(bar, &CommandBar::mergePressed, bar, [this] { MergeCheckedPages(); });
 }
 
 void PageAuthoring::EditPage()
 {
-    authoring::EditPage(m_form.state().levels, *this);
+    authoring::EditPage(m_window.state().levels, *this);
 }
 
 void PageAuthoring::ToggleTagCheck()
 {
-    authoring::ToggleTagCheck(m_form.state().levels, *this);
+    authoring::ToggleTagCheck(m_window.state().levels, *this);
 }
 
 void PageAuthoring::NewBlankPage()
 {
-    authoring::NewBlankPage(m_form.state().levels, *this);
+    authoring::NewBlankPage(m_window.state().levels, *this);
 }
 
 void PageAuthoring::MergeCheckedPages()
 {
-    authoring::MergeCheckedPages(m_form.state().levels, *this);
+    authoring::MergeCheckedPages(m_window.state().levels, *this);
 }
 
 int PageAuthoring::showEditor(authoring::EditorFields &fields, const QString &folder)
@@ -45,37 +49,38 @@ int PageAuthoring::showEditor(authoring::EditorFields &fields, const QString &fo
 
 QString PageAuthoring::askSaveFileName(const QString &folder, const QString &proposedPath)
 {
-    return authoring::askNewPageFileName(&m_form, folder, proposedPath);
+    return authoring::askNewPageFileName(&m_window.dialogParent(), folder, proposedPath);
 }
 
 void PageAuthoring::showInformation(const QString &text)
 {
-    QMessageBox::information(&m_form, QApplication::applicationDisplayName(), text);
+    QMessageBox::information(&m_window.dialogParent(), QApplication::applicationDisplayName(),
+                             text);
 }
 
 void PageAuthoring::showError(const QString &text)
 {
-    QMessageBox::warning(&m_form, QApplication::applicationDisplayName(), text);
+    QMessageBox::warning(&m_window.dialogParent(), QApplication::applicationDisplayName(), text);
 }
 
 void PageAuthoring::RefreshTagButton(int index)
 {
-    m_form.RefreshTagButton(index);
+    m_window.RefreshTagButton(index);
 }
 
 void PageAuthoring::RebuildTags()
 {
-    m_form.RebuildTags();
+    m_window.RebuildTags();
 }
 
 void PageAuthoring::ShowCurrentPage()
 {
-    m_form.ShowCurrentPage(true);
+    m_window.ShowCurrentPage(true);
 }
 
 void PageAuthoring::invalidateSearchListing()
 {
-    m_form.state().invalidateSearchListing();
+    m_window.state().invalidateSearchListing();
 }
 
 } // namespace norvix::app

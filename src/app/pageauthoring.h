@@ -3,12 +3,12 @@
 #include "authoring/authoringhost.h"
 
 namespace norvix::authoring {
-class TForm2;
+class PageEditorWindow;
 }
 
 namespace norvix::app {
 
-class TForm1;
+class WindowParts;
 
 // The page commands of the main window: the editor (tag menu "編集"), the check mark,
 // "白紙作成" and "合体". Owns the editor window Form2 and answers what the page commands
@@ -16,14 +16,14 @@ class TForm1;
 class PageAuthoring final : public authoring::AuthoringHost
 {
 public:
-    explicit PageAuthoring(TForm1 &form);
+    explicit PageAuthoring(WindowParts &window);
 
     void EditPage();
     void ToggleTagCheck();
     void NewBlankPage();
     void MergeCheckedPages();
 
-    authoring::TForm2 *Form2() const { return m_form2; }
+    authoring::PageEditorWindow *Form2() const { return m_form2; }
 
     int showEditor(authoring::EditorFields &fields, const QString &folder) override;
     QString askSaveFileName(const QString &folder, const QString &proposedPath) override;
@@ -35,8 +35,8 @@ public:
     void invalidateSearchListing() override;
 
 private:
-    TForm1 &m_form;
-    authoring::TForm2 *m_form2 = nullptr; // owned by the main window
+    WindowParts &m_window;
+    authoring::PageEditorWindow *m_form2 = nullptr; // owned by the main window
 };
 
 } // namespace norvix::app

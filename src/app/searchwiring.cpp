@@ -1,10 +1,9 @@
 // The main window's side of the search window and of heading links.
-#include "app/barpanel.h"
-#include "app/browser/browser.h"
+#include "app/mainwindow.h"
 #include "app/mainwindowcommands.h"
-#include "app/tform1.h"
+#include "app/pagepane.h"
 #include "search/headinglinks.h"
-#include "search/tform4.h"
+#include "search/searchwindow.h"
 
 #include <QMessageBox>
 
@@ -12,9 +11,9 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace norvix::app {
 
-void TForm1::createSearchWindow()
+void MainWindow::createSearchWindow()
 {
-    search::TForm4::Host host;
+    search::SearchWindow::Host host;
     host.worksFolder = m_state.WorksFolder;
     host.currentLevelFolder = [this] { return m_state.levels.topFolder(); };
     host.listedFolder = &m_state.ListedFolder;
@@ -24,54 +23,50 @@ void TForm1::createSearchWindow()
         m_state.CurrentPageURL = address;
     };
     host.mainWindow = this;
-    Form4 = new search::TForm4(std::move(host), this);
+    m_searchWindow = new search::SearchWindow(std::move(host), this);
     // The LOOK command: a title search run modally; the command runner makes the level.
     m_commandHost->titleSearch =
         [this](const QString &word) -> std::optional<commands::SearchResult> {
-        std::optional<navigation::Level> level = Form4->LOOK(word);
+        std::optional<navigation::Level> level = m_searchWindow->lookUpTitles(word);
         if (!level)
             return std::nullopt;
         return commands::SearchResult{level->pages, level->titles};
     };
-    connect(kensaku2, &BarPanel::MouseDown, this,
-            [this](Qt::MouseButton button) { kensaku2MouseDown(button); });
-    connect(PLOOK, &BarPanel::MouseDown, this,
-            [this](Qt::MouseButton button) { PLOOKMouseDown(button); });
 }
 
-void TForm1::destroySearchWindow()
+void MainWindow::destroySearchWindow()
 {
-    delete Form4;
-    Form4 = nullptr;
+    delete m_searchWindow;
+    m_searchWindow = nullptr;
 }
 
-void TForm1::pushSearchLevel(navigation::Level level)
+void MainWindow::pushSearchLevel(navigation::Level level)
 {
     m_state.levels.PushLevel(std::move(level));
     RebuildTags();
     ShowCurrentPage(true);
 }
 
-void TForm1::kensaku2MouseDown(Qt::MouseButton button)
+void MainWindow::onSearchPressed(Qt::MouseButton button)
 {
     if (button == Qt::RightButton) {
-        WebBrowser1->GoSearch();
+        m_pagePane->goSearch();
         return;
     }
-    if (std::optional<navigation::Level> level = Form4->kensaku())
+    if (std::optional<navigation::Level> level = m_searchWindow->searchPages())
         pushSearchLevel(std::move(*level));
 }
 
-bool TForm1::RunLookSearch(const QString &word)
+bool MainWindow::RunLookSearch(const QString &word)
 {
-    std::optional<navigation::Level> level = Form4->LOOK(word);
+    std::optional<navigation::Level> level = m_searchWindow->lookUpTitles(word);
     if (!level)
         return false;
     pushSearchLevel(std::move(*level));
     return true;
 }
 
-void TForm1::PLOOKMouseDown(Qt::MouseButton button)
+void MainWindow::onLookPressed(Qt::MouseButton button)
 {
     if (m_state.levels.isEmpty())
         return;
@@ -86,9 +81,10 @@ void TForm1::PLOOKMouseDown(Qt::MouseButton button)
     const bool link = button == Qt::LeftButton;
     QStringList words;
     if (link)
-        words = search::headingLinkWords(Form4->titlesByLength(), m_state.WorksFolder, path);
+        words =
+            search::headingLinkWords(m_searchWindow->titlesByLength(), m_state.WorksFolder, path);
     QString error;
-    if (!search::PLOOKMouseDown(path, link, words, &error))
+    if (!search::rewriteHeadingLinks(path, link, words, &error))
         QMessageBox::critical(this, u"Norvix"_s, error);
     ShowCurrentPage(true);
 }

@@ -53,15 +53,25 @@ std::optional<CurrentPage> readCurrentPage(const navigation::LevelStack &levels,
 
 void writePage(const CurrentPage &page, const QString &text, AuthoringHost &host)
 {
+    // Page text can read as a charset ("charset=utf8" in a question's answer in a tag): a page
+    // that would be read back in another encoding is not written.
+    const QString lines = normalizeLineEnds(text);
+    const QByteArray bytes = platform::encodeText(lines, page.file.encoding);
+    const platform::TextFile back = platform::decodeTextFile(bytes);
+    if (back.hadDecodeErrors || back.text != platform::decodeText(bytes, page.file.encoding)) {
+        host.showError(u"保存すると別の文字コードのページとして読まれるため、保存しません。"
+                       u"元のファイルはそのままです: %1"_s.arg(page.path));
+        return;
+    }
     QString error;
-    if (!platform::writeTextFile(page.path, normalizeLineEnds(text), page.file.encoding, &error))
+    if (!platform::writeTextFile(page.path, lines, page.file.encoding, &error))
         host.showError(
             u"ページを保存できませんでした。元のファイルはそのままです。\n%1"_s.arg(error));
 }
 
 void finish(navigation::LevelStack &levels, AuthoringHost &host, int index)
 {
-    levels.TiteleLoad(index);
+    levels.reloadTitle(index);
     host.RefreshTagButton(index);
     host.ShowCurrentPage();
 }
@@ -78,7 +88,9 @@ void EditPage(navigation::LevelStack &levels, AuthoringHost &host)
     PageLayout layout = readPageLayout(text, levels.topFolder());
     const int saveMode = host.showEditor(layout.fields, levels.topFolder());
     if (saveMode == 1 || saveMode == 2) {
-        QString written = writePageLayout(layout);
+        // Joining a paragraph's lines can put a question back into the generated form
+        // (<SELECT name="…"> over two lines): it is written as the next edit will read it.
+        QString written = RemovePageScript(writePageLayout(layout), QString());
         if (saveMode == 2)
             written = AddPageScript(written);
         writePage(*page, written, host);

@@ -147,7 +147,9 @@ QString fieldToContent(QString field)
 
 qsizetype skipBlanks(const QString &text, qsizetype from)
 {
-    while (from < text.size() && text[from].unicode() <= 0x20)
+    // Only white space: a control character is text that an empty paragraph would lose.
+    while (from < text.size() && (isBlank(text[from]) || text[from] == u'\r' ||
+                                  text[from] == u'\n' || text[from] == u'\f'))
         ++from;
     return from;
 }

@@ -193,8 +193,9 @@ struct Question
 
 // A SELECT exactly as selectElement writes it. Nothing in it is escaped, so an answer or
 // choice may hold quotes and tags: a choice is the value that the option's text repeats.
-// An answer or choice with a bar or a closing parenthesis was not made from markup (it
-// would not read back as the same question).
+// An answer or choice with a bar, a closing parenthesis or a SELECT start was not made from
+// markup (it would not read back as the same question; a SELECT start in it is a question of
+// its own or the page's text, such as a body tag cut short before a question).
 bool readGeneratedSelect(QStringView text, qsizetype select, Question &question)
 {
     if (!text.sliced(select).startsWith(kSelectStart))
@@ -204,7 +205,7 @@ bool readGeneratedSelect(QStringView text, qsizetype select, Question &question)
     if (answerEnd < 0)
         return false;
     const auto fromMarkup = [](QStringView part) {
-        return !part.contains(kBar) && !part.contains(kClose);
+        return !part.contains(kBar) && !part.contains(kClose) && !part.contains(kSelectStart);
     };
     question.answer = text.sliced(answerStart, answerEnd - answerStart).toString();
     if (!fromMarkup(question.answer))
@@ -321,18 +322,27 @@ QString AddPageScript(const QString &page)
         const QStringView content = body.sliced(open + 1, close - open - 1);
         pos = close + 1;
         // A question holding a marker of the blocks would break them when it is removed
-        // again: it stays text.
-        if (!content.contains(kBar) || content.contains(kBeginMarker) ||
-            content.contains(kEndMarker)) {
+        // again, one whose SELECT would not read back as it (a choice repeating the option
+        // tags around it, a SELECT start in it) would come back as another: it stays text.
+        QString select;
+        if (content.contains(kBar) && !content.contains(kBeginMarker) &&
+            !content.contains(kEndMarker)) {
+            QStringList choices = content.toString().split(kBar);
+            const QString answer = choices.takeFirst();
+            select = selectElement(answer, choices);
+            Question read;
+            if (!readGeneratedSelect(select, 0, read) || read.end != select.size() ||
+                read.answer != answer || read.choices != choices)
+                select.clear();
+        }
+        if (select.isEmpty()) {
             converted += kOpen;
             converted += content;
             converted += kClose;
             continue;
         }
         ++questions;
-        QStringList choices = content.toString().split(kBar);
-        const QString answer = choices.takeFirst();
-        converted += selectElement(answer, choices);
+        converted += select;
     }
 
     const QStringView rest = body.sliced(pos);
@@ -352,11 +362,13 @@ QString AddPageScript(const QString &page)
 QString RemovePageScript(const QString &page, const QString &fill)
 {
     QString text = page;
-    if (cutBlocks(text) > 0)
+    if (cutBlocks(text) > 0 || fill.isEmpty()) {
+        // A generated question is one even where no block is left around it (blocks deleted
+        // by hand): kept as HTML, the next "ボタン保存" would count it as a question the
+        // first one did not.
         return selectsToMarkup(text, fill);
-    if (!fill.isEmpty())
-        return markupToBlanks(page, fill);
-    return page;
+    }
+    return markupToBlanks(page, fill);
 }
 
 } // namespace norvix::authoring

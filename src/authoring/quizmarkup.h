@@ -12,7 +12,8 @@ namespace norvix::authoring {
 QString AddPageScript(const QString &page);
 
 // With an empty fill: the generated blocks removed and the SELECT elements in the form
-// AddPageScript writes turned back into quiz markup (any other SELECT stays). With a fill:
+// AddPageScript writes turned back into quiz markup, also on a page without blocks (any
+// other SELECT stays). With a fill:
 // the blocks removed and every question turned into a blank of one fill per Shift_JIS byte
 // of its answer (also for markup never converted).
 QString RemovePageScript(const QString &page, const QString &fill);

@@ -40,8 +40,8 @@ struct SearchResult
     QStringList titles;
 };
 
-// What the link commands need from the main window. TForm1 implements it; tests use a
-// fake. Every method runs on the user-interface thread.
+// What the link commands need from the main window. MainWindowCommands implements it;
+// tests use a fake. Every method runs on the user-interface thread.
 class CommandHost
 {
 public:

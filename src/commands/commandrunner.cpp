@@ -22,7 +22,7 @@ const QString otherFeedback = u"【その他】"_s;
 
 } // namespace
 
-bool CommandRunner::WebBrowser1BeforeNavigate2(Browser browser, const QString &target,
+bool CommandRunner::decideNavigation(Browser browser, const QString &target,
                                                bool asWritten)
 {
     return handleNavigation(browser, SortNavigationTarget(target, m_host.worksFolder()), target,
@@ -72,7 +72,7 @@ bool CommandRunner::handleNavigation(Browser browser, const SortedTarget &sorted
     return true;
 }
 
-bool CommandRunner::WebBrowser4BeforeNavigate2(const QString &target, bool asWritten)
+bool CommandRunner::decideLowerPaneNavigation(const QString &target, bool asWritten)
 {
     navigation::LevelStack &levels = m_host.levelStack();
     const bool popped = levels.levelCount() > 1;
@@ -322,7 +322,7 @@ bool CommandRunner::RestartFromHome(QString *error)
     return true;
 }
 
-bool CommandRunner::WebBrowser1DocumentComplete(const QString &address)
+bool CommandRunner::pageLoaded(const QString &address)
 {
     m_host.setCaption(address);
     UpdatePlaybackButton();
@@ -388,7 +388,7 @@ void CommandRunner::ApplyLinkPage(const QString &bodyHtml, const QString &addres
     m_host.ShowCurrentPage(true);
 }
 
-void CommandRunner::WebBrowser1DownloadComplete()
+void CommandRunner::pageDownloadFinished()
 {
     m_host.setLookPanelActive(m_host.caption().contains(u"file://"_s));
     m_host.focusCurrentTag();

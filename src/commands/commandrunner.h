@@ -25,8 +25,10 @@ public:
     // everything else runs deferred through the host. asWritten: the target's chain is
     // the text the page wrote, not the engine's resolving of it; a chain that lost its
     // first command in that resolving runs nothing.
-    bool WebBrowser1BeforeNavigate2(Browser browser, const QString &target, bool asWritten = false);
-    bool WebBrowser4BeforeNavigate2(const QString &target, bool asWritten = false);
+    // WebBrowser1BeforeNavigate2:
+    bool decideNavigation(Browser browser, const QString &target, bool asWritten = false);
+    // WebBrowser4BeforeNavigate2:
+    bool decideLowerPaneNavigation(const QString &target, bool asWritten = false);
 
     // Runs a chain (the commands after the first "$", ending with ","). A page from the
     // web may only use the words AllowedFromWeb accepts; a chain holding any other runs
@@ -46,10 +48,10 @@ public:
     // Document complete of WebBrowser1, first the part that needs no page text: caption,
     // playback button, "はじめ" button. True when the body is to be examined next
     // (ExaminePage with its HTML).
-    bool WebBrowser1DocumentComplete(const QString &address);
+    bool pageLoaded(const QString &address); // WebBrowser1DocumentComplete
     void ExaminePage(const QString &address, const QString &bodyHtml);
     void ApplyLinkPage(const QString &bodyHtml, const QString &address);
-    void WebBrowser1DownloadComplete();
+    void pageDownloadFinished(); // WebBrowser1DownloadComplete
     // The playback button for the page whose address the caption holds.
     void UpdatePlaybackButton();
 

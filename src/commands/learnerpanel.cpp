@@ -1,6 +1,6 @@
 #include "commands/learnerpanel.h"
 
-#include "commands/form7.h"
+#include "commands/learnernamedialog.h"
 
 #include <QLineEdit>
 #include <QMenu>
@@ -9,14 +9,14 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace norvix::commands {
 
-void gakusyusyaMouseDown(TForm7 &form, const std::function<void(const QString &)> &runCommand)
+void askLearnerName(LearnerNameDialog &form, const std::function<void(const QString &)> &runCommand)
 {
     if (form.exec() == QDialog::Rejected)
         return;
-    runCommand(u"HIS "_s + form.Edit1()->text());
+    runCommand(u"HIS "_s + form.nameEdit()->text());
 }
 
-void gakusyusyabuttonMouseDown(Qt::MouseButton button, const QPoint &globalPos, QMenu *pasteMenu)
+void popUpPasteMenu(Qt::MouseButton button, const QPoint &globalPos, QMenu *pasteMenu)
 {
     if (button == Qt::RightButton && pasteMenu)
         pasteMenu->popup(globalPos - QPoint(10, 0));

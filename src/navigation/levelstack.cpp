@@ -73,7 +73,7 @@ void LevelStack::LoadTitles()
     level.titles = titles;
 }
 
-bool LevelStack::TiteleLoad(int index, QString *error)
+bool LevelStack::reloadTitle(int index, QString *error)
 {
     if (m_levels.empty() || index < 0 || index >= m_levels.back().pages.size())
         return false;

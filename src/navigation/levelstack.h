@@ -32,9 +32,9 @@ public:
     bool LoadLevel(const QString &folder, int index, bool push, QString *error = nullptr);
     // Titles of the top level's pages, read from their files (used by LoadLevel).
     void LoadTitles();
-    // Re-reads one title of the top level after its page may have changed outside the
+    // TiteleLoad: re-reads one title of the top level after its page may have changed outside the
     // program. On a read failure the old title stays and error says why.
-    bool TiteleLoad(int index, QString *error = nullptr);
+    bool reloadTitle(int index, QString *error = nullptr);
     // Removes the top level; the only level stays, with its index set to 0.
     void PopLevel();
     void SetCurrentIndex(int index);

@@ -75,7 +75,7 @@ TitleRead readPageTitle(const QString &path, TitleTagMatch match)
     // The title normally sits in the first few hundred bytes. Read only that far when the
     // encoding is settled by then: by a byte order mark or a declared charset, or because
     // everything up to the closing tag is ASCII and so reads the same in every encoding.
-    // TiteleLoad's rule depends on whether "<title>" occurs anywhere, so it reads all.
+    // reloadTitle's rule depends on whether "<title>" occurs anywhere, so it reads all.
     constexpr qsizetype kChunk = 16 * 1024;
     QByteArray bytes = match == TitleTagMatch::AnyCase ? file.read(kChunk) : file.readAll();
     while (true) {

@@ -4,7 +4,7 @@
 
 namespace norvix::navigation {
 
-// How the title element is found: LoadTitles ignores letter case; TiteleLoad looks for
+// How the title element is found: LoadTitles ignores letter case; reloadTitle looks for
 // "<title>" in lower case and else "<TITLE>" in upper case, so mixed case is not found.
 enum class TitleTagMatch { AnyCase, UpperOrLower };
 

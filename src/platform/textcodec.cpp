@@ -1,14 +1,12 @@
 #include "platform/textcodec.h"
 
 #include "platform/files.h"
+#include "platform/sjistables.h"
 
 #include <QFile>
 #include <QStringDecoder>
 
 #include <bit>
-#include <cerrno>
-#include <cstring>
-#include <iconv.h>
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
@@ -20,111 +18,6 @@ namespace norvix::platform {
 namespace {
 
 constexpr char kUtf8Bom[] = "\xEF\xBB\xBF";
-
-// glibc's CP932 is the Windows form of Shift_JIS, which is what pages written on Windows
-// hold (NEC and IBM extensions, the Windows mapping of the wave dash and friends).
-constexpr const char *kShiftJisName = "CP932";
-
-class Iconv
-{
-public:
-    Iconv(const char *to, const char *from) : m_cd(iconv_open(to, from)) {}
-    ~Iconv()
-    {
-        if (ok())
-            iconv_close(m_cd);
-    }
-    Iconv(const Iconv &) = delete;
-    Iconv &operator=(const Iconv &) = delete;
-    bool ok() const { return m_cd != reinterpret_cast<iconv_t>(-1); }
-    iconv_t get() const { return m_cd; }
-
-private:
-    iconv_t m_cd;
-};
-
-QString decodeShiftJis(QByteArrayView bytes, bool *hadErrors)
-{
-    Iconv cd("UTF-16LE", kShiftJisName);
-    QString out;
-    if (!cd.ok()) {
-        if (hadErrors)
-            *hadErrors = true;
-        return QString::fromLatin1(bytes);
-    }
-    out.resize(bytes.size() + 16);
-    char *in = const_cast<char *>(bytes.data());
-    size_t inLeft = size_t(bytes.size());
-    char *outBase = reinterpret_cast<char *>(out.data());
-    char *outPtr = outBase;
-    size_t outLeft = size_t(out.size()) * 2;
-    bool errors = false;
-    while (inLeft > 0) {
-        size_t r = iconv(cd.get(), &in, &inLeft, &outPtr, &outLeft);
-        if (r != size_t(-1))
-            break;
-        if (errno == E2BIG) {
-            const qsizetype used = (outPtr - outBase);
-            out.resize(out.size() * 2);
-            outBase = reinterpret_cast<char *>(out.data());
-            outPtr = outBase + used;
-            outLeft = size_t(out.size()) * 2 - size_t(used);
-            continue;
-        }
-        // EILSEQ or EINVAL (a lead byte cut off at the end): one replacement character
-        // for the bad byte, then go on after it.
-        errors = true;
-        if (outLeft < 2) {
-            const qsizetype used = (outPtr - outBase);
-            out.resize(out.size() + 16);
-            outBase = reinterpret_cast<char *>(out.data());
-            outPtr = outBase + used;
-            outLeft = size_t(out.size()) * 2 - size_t(used);
-        }
-        const char16_t repl = 0xFFFD;
-        memcpy(outPtr, &repl, 2);
-        outPtr += 2;
-        outLeft -= 2;
-        ++in;
-        --inLeft;
-        iconv(cd.get(), nullptr, nullptr, nullptr, nullptr);
-    }
-    out.resize((outPtr - outBase) / 2);
-    if (hadErrors)
-        *hadErrors = errors;
-    return out;
-}
-
-QByteArray encodeShiftJis(QStringView text)
-{
-    Iconv cd(kShiftJisName, "UTF-32LE");
-    const QList<uint> ucs4 = text.toUcs4();
-    QByteArray out;
-    if (!cd.ok())
-        return text.toLatin1();
-    out.reserve(text.size() * 2);
-    char buf[8];
-    // One character at a time keeps the reference rule exact; the page sizes involved
-    // make this cheap enough, and runs of ASCII are copied without iconv.
-    for (uint c : ucs4) {
-        if (c < 0x80) {
-            out.append(char(c));
-            continue;
-        }
-        char32_t cp = c;
-        char *in = reinterpret_cast<char *>(&cp);
-        size_t inLeft = 4;
-        char *o = buf;
-        size_t oLeft = sizeof buf;
-        if (iconv(cd.get(), &in, &inLeft, &o, &oLeft) == size_t(-1)) {
-            iconv(cd.get(), nullptr, nullptr, nullptr, nullptr);
-            out.append("&#" + QByteArray::number(c) + ';');
-        } else {
-            out.append(buf, o - buf);
-        }
-    }
-    return out;
-}
 
 std::optional<TextEncoding> encodingFromName(QByteArrayView name)
 {
@@ -149,6 +42,12 @@ std::optional<TextEncoding> declaredEncoding(QByteArrayView bytes)
     while ((pos = lower.indexOf("charset", pos)) >= 0) {
         if (headEnd >= 0 && pos > headEnd)
             break;
+        // Only a tag declares: "charset=" in the title or other text of the head is text (the
+        // editor escapes a title's "<", which would otherwise turn the text into a charset).
+        if (lower.lastIndexOf('<', pos) <= lower.lastIndexOf('>', pos)) {
+            pos += 7;
+            continue;
+        }
         qsizetype i = pos + 7;
         while (i < lower.size() && (lower[i] == ' ' || lower[i] == '\t'))
             ++i;
@@ -251,7 +150,7 @@ QString decodeText(QByteArrayView bytes, TextEncoding encoding, bool *hadErrors)
         return text;
     }
     case TextEncoding::ShiftJis:
-        return decodeShiftJis(bytes, hadErrors);
+        return shiftJisToText(bytes, hadErrors);
     }
     return {};
 }
@@ -266,13 +165,18 @@ TextFile decodeTextFile(QByteArrayView bytes)
 
 QString withCrLf(QStringView text)
 {
+    // Whole stretches between lone LFs are copied at once.
     QString out;
     out.reserve(text.size() + text.size() / 32);
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == u'\n' && (i == 0 || text[i - 1] != u'\r'))
-            out.append(u'\r');
-        out.append(text[i]);
+    qsizetype from = 0;
+    for (qsizetype i = text.indexOf(u'\n'); i >= 0; i = text.indexOf(u'\n', i + 1)) {
+        if (i > 0 && text[i - 1] == u'\r')
+            continue;
+        out.append(text.sliced(from, i - from));
+        out.append(u'\r');
+        from = i;
     }
+    out.append(text.sliced(from));
     return out;
 }
 
@@ -285,7 +189,7 @@ QByteArray encodeText(QStringView text, TextEncoding encoding)
     case TextEncoding::Utf8:
         return crlf.toUtf8();
     case TextEncoding::ShiftJis:
-        return encodeShiftJis(crlf);
+        return textToShiftJis(crlf);
     }
     return {};
 }

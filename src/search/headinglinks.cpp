@@ -4,7 +4,7 @@
 #include "platform/files.h"
 #include "platform/sjistext.h"
 #include "platform/textcodec.h"
-#include "search/pagetext.h"
+#include "search/pagebytes.h"
 #include "search/wordfinder.h"
 
 #include <QDir>
@@ -168,6 +168,7 @@ public:
         const qsizetype start = lastBefore(m_linkStart, at);
         return start >= 0 && start > lastBefore(m_linkEnd, at);
     }
+    qsizetype lastLinkStart(qsizetype at) const { return lastBefore(m_linkStart, at); }
     qsizetype nextLt(qsizetype from) const { return nextOf(m_lt, from); }
     qsizetype nextLinkEnd(qsizetype from) const { return nextOf(m_linkEnd, from); }
     qsizetype lastGt() const { return m_lastGt; }
@@ -263,6 +264,13 @@ bool linkWord(const QString &body, BodyIndex &index, const QString &word, QStrin
             continue;
         }
         const qsizetype end = b + word.size();
+        // A link start tag left unfinished before the word (no ">" yet) would be finished by
+        // the link made here, and unlinking would take the two for one link.
+        if (const qsizetype start = index.lastLinkStart(b);
+            start >= 0 && QStringView(body).sliced(start, b - start).lastIndexOf(u'>') < 0) {
+            pos = end;
+            continue;
+        }
         const qsizetype lt = index.nextLt(end);
         bool inAttribute = false;
         bool inTag = false;
@@ -645,8 +653,8 @@ QString headingLinkedText(const QString &text, bool link, const QStringList &wor
     return link ? linkHeadingWords(unlinked, wordsLongestFirst) : unlinked;
 }
 
-bool PLOOKMouseDown(const QString &pagePath, bool leftButton,
-                    const QStringList &wordsLongestFirst, QString *error)
+bool rewriteHeadingLinks(const QString &pagePath, bool link, const QStringList &wordsLongestFirst,
+                         QString *error)
 {
     const std::optional<pf::TextFile> page = pf::readTextFile(pagePath, error);
     if (!page)
@@ -656,12 +664,9 @@ bool PLOOKMouseDown(const QString &pagePath, bool leftButton,
             *error = u"文字コードを正しく読み取れないため、ページを書き換えません: %1"_s.arg(pagePath);
         return false;
     }
-    const QString text = headingLinkedText(page->text, leftButton, wordsLongestFirst);
+    const QString text = headingLinkedText(page->text, link, wordsLongestFirst);
     const QString lines = asLines(text);
-    const QByteArray bytes = page->encoding == pf::TextEncoding::ShiftJis
-                                 ? encodeShiftJis(lines)
-                                 : pf::encodeText(lines, page->encoding);
-    return pf::writeFileAtomically(pagePath, bytes, error);
+    return pf::writeFileAtomically(pagePath, pf::encodeText(lines, page->encoding), error);
 }
 
 } // namespace norvix::search

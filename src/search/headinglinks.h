@@ -24,11 +24,12 @@ QString linkHeadingWords(const QString &text, const QStringList &wordsLongestFir
 // Unlinks, and with link also links again: the whole text change of the LOOK panel.
 QString headingLinkedText(const QString &text, bool link, const QStringList &wordsLongestFirst);
 
-// Reads the page, changes it as headingLinkedText does and writes it back atomically in
+// PLOOKMouseDown: reads the page, changes it as headingLinkedText does (link false only
+// unlinks) and writes it back atomically in
 // its own encoding with CR LF line ends. On failure the page is left as it was and error
 // says why (a page whose bytes do not decode cleanly is not rewritten, since writing it
 // back would replace those bytes).
-bool PLOOKMouseDown(const QString &pagePath, bool leftButton,
-                    const QStringList &wordsLongestFirst, QString *error);
+bool rewriteHeadingLinks(const QString &pagePath, bool link, const QStringList &wordsLongestFirst,
+                         QString *error);
 
 } // namespace norvix::search

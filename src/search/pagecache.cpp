@@ -2,7 +2,7 @@
 
 #include "navigation/pagetitle.h"
 #include "platform/sjistext.h"
-#include "search/pagetext.h"
+#include "search/pagebytes.h"
 
 
 #include <algorithm>

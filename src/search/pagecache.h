@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/folderchanges.h"
-#include "search/pagetext.h"
+#include "search/pagebytes.h"
 
 #include <QByteArray>
 #include <QHash>

@@ -1,7 +1,8 @@
 #include "search/pagelisting.h"
 
+#include "platform/folderreading.h"
 #include "platform/sjistext.h"
-#include "search/pagetext.h"
+#include "search/pagebytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,19 +11,12 @@
 #include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
-#include <condition_variable>
-#include <cstdlib>
-#include <cstring>
 #include <deque>
-#include <dirent.h>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
-#include <sched.h>
 #include <set>
-#include <sys/stat.h>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -47,13 +41,10 @@ bool isListedName(const char *name)
     return lower.contains(".html") || lower.endsWith(".htm");
 }
 
-using FolderId = std::pair<dev_t, ino_t>;
+using pf::FolderId;
 
-struct FolderEntry
+struct FolderEntry : pf::FolderItem
 {
-    QByteArray name;
-    bool isFolder = false;
-    FolderId id{};
     QString text; // the name decoded
     // Pages, once read: what was read, the path from the works folder (by the route the
     // folder was found through) and the record's flags, kept here where a pass over all
@@ -63,7 +54,6 @@ struct FolderEntry
     QString title;
     bool readable = false;
     bool searchable = false;
-    bool throughLink = false; // a page reached through a symbolic link
 };
 
 // What reading a folder's pages needs: the records of the last listing by file, to keep
@@ -85,64 +75,18 @@ struct FolderRead
     WatchPoint watch;                 // taken before its pages are read
 };
 
-// Whether a folder link leads to a folder inside the works folder (realRoot, its path with
-// every link resolved): a link out of it would list another book's pages as this one's.
-bool linkStaysInside(const QByteArray &linkPath, const QByteArray &realRoot)
-{
-    char *resolved = ::realpath(linkPath.constData(), nullptr);
-    if (!resolved)
-        return false;
-    const QByteArrayView target(resolved);
-    const bool inside =
-        target == realRoot ||
-        (target.startsWith(realRoot) && (realRoot.endsWith('/') || target[realRoot.size()] == '/'));
-    std::free(resolved);
-    return inside;
-}
-
 void readFolder(FolderRead &folder, const QByteArray &realRoot)
 {
-    DIR *dir = ::opendir(folder.path.constData());
-    if (!dir)
+    std::vector<pf::FolderItem> items;
+    if (!pf::readFolder(folder.path, realRoot, isListedName, items))
         return;
     folder.ok = true;
-    while (const dirent *e = ::readdir(dir)) {
-        if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0)
-            continue;
-        unsigned char type = e->d_type;
-        const bool candidate = isListedName(e->d_name);
-        if (type == DT_REG && !candidate)
-            continue;
-        if (type != DT_REG && type != DT_DIR && type != DT_LNK && type != DT_UNKNOWN)
-            continue;
-        FolderEntry entry;
-        entry.name = QByteArray(e->d_name);
-        if (type != DT_REG) {
-            struct stat st;
-            const QByteArray path = folder.path + '/' + entry.name;
-            if (::stat(path.constData(), &st) != 0)
-                continue; // a dangling link is neither file nor folder
-            if (S_ISDIR(st.st_mode)) {
-                struct stat own;
-                const bool link =
-                    type == DT_LNK || (type == DT_UNKNOWN && ::lstat(path.constData(), &own) == 0 &&
-                                       S_ISLNK(own.st_mode));
-                if (link && !linkStaysInside(path, realRoot))
-                    continue;
-                entry.isFolder = true;
-                entry.id = {st.st_dev, st.st_ino};
-            } else if (!S_ISREG(st.st_mode) || !candidate) {
-                continue;
-            }
-            entry.throughLink = !entry.isFolder;
-        }
-        folder.entries.push_back(std::move(entry));
-    }
-    ::closedir(dir);
-    std::sort(folder.entries.begin(), folder.entries.end(),
-              [](const FolderEntry &a, const FolderEntry &b) { return a.name < b.name; });
-    for (FolderEntry &entry : folder.entries)
+    folder.entries.resize(items.size());
+    for (size_t i = 0; i < items.size(); ++i) {
+        FolderEntry &entry = folder.entries[i];
+        static_cast<pf::FolderItem &>(entry) = std::move(items[i]);
         entry.text = QFile::decodeName(entry.name);
+    }
 }
 
 QString joined(const QString &folder, const QString &name)
@@ -179,80 +123,6 @@ void readPage(const FolderRead &folder, FolderEntry &entry, const ReadContext &c
         (*context.progress)(entry.record->title);
 }
 
-// The threads of one listing: folders and pages are read as tasks, and a folder's task
-// posts the tasks of its sub-folders and pages, so reading pages starts with the first
-// folder. Each thread has a descriptor table of its own, where the system allows it:
-// thousands of opens and closes from many threads otherwise queue on the one lock of a
-// shared table. The threads open nothing but what they read and close it again (anything
-// that must outlive a task is opened before the crew starts); their copies of the
-// process's other descriptors live only as long as the listing.
-class ReadingCrew final
-{
-public:
-    explicit ReadingCrew(int threads)
-    {
-        for (int i = 0; i < threads; ++i)
-            m_threads.emplace_back([this] { work(); });
-    }
-    ~ReadingCrew()
-    {
-        {
-            const std::lock_guard lock(m_mutex);
-            m_stopping = true;
-        }
-        m_wake.notify_all();
-        for (std::thread &t : m_threads)
-            t.join();
-    }
-    ReadingCrew(const ReadingCrew &) = delete;
-    ReadingCrew &operator=(const ReadingCrew &) = delete;
-
-    void post(std::function<void()> task)
-    {
-        {
-            const std::lock_guard lock(m_mutex);
-            m_tasks.push_back(std::move(task));
-            ++m_pending;
-        }
-        m_wake.notify_one();
-    }
-    // Until every task posted, and every task those posted, has run.
-    void wait()
-    {
-        std::unique_lock lock(m_mutex);
-        m_done.wait(lock, [this] { return m_pending == 0; });
-    }
-
-private:
-    void work()
-    {
-#ifdef __linux__
-        ::unshare(CLONE_FILES); // without it the shared table serves, only slower
-#endif
-        std::unique_lock lock(m_mutex);
-        while (true) {
-            m_wake.wait(lock, [this] { return m_stopping || !m_tasks.empty(); });
-            if (m_tasks.empty())
-                return;
-            std::function<void()> task = std::move(m_tasks.front());
-            m_tasks.pop_front();
-            lock.unlock();
-            task();
-            lock.lock();
-            if (--m_pending == 0)
-                m_done.notify_all();
-        }
-    }
-
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    std::condition_variable m_done;
-    std::deque<std::function<void()>> m_tasks;
-    int m_pending = 0;
-    bool m_stopping = false;
-    std::vector<std::thread> m_threads;
-};
-
 // Every distinct folder of the works folder read, with its pages.
 class FolderWalk final
 {
@@ -262,14 +132,14 @@ public:
     // Reads everything under the folder; false when it is not a readable folder.
     bool read(const QByteArray &rootPath, FolderId &rootId)
     {
-        struct stat st;
-        if (::stat(rootPath.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+        const std::optional<FolderId> id = pf::folderIdOf(rootPath);
+        if (!id)
             return false;
-        rootId = {st.st_dev, st.st_ino};
-        char *real = ::realpath(rootPath.constData(), nullptr);
-        m_realRoot = real ? QByteArray(real) : rootPath;
-        std::free(real);
-        ReadingCrew crew(std::max(1, QThread::idealThreadCount()));
+        rootId = *id;
+        m_realRoot = pf::resolvedPath(rootPath);
+        // Folders and pages are read as tasks, and a folder's task posts the tasks of its
+        // sub-folders and pages, so reading pages starts with the first folder.
+        pf::ReadingThreads crew(std::max(1, QThread::idealThreadCount()));
         m_crew = &crew;
         post(rootPath, QString(), rootId);
         crew.wait();
@@ -330,7 +200,7 @@ private:
 
     const ReadContext &m_context;
     QByteArray m_realRoot; // the works folder with its links resolved
-    ReadingCrew *m_crew = nullptr;
+    pf::ReadingThreads *m_crew = nullptr;
     std::mutex m_mutex;
     std::deque<FolderRead> m_folders; // keeps its elements where they are as it grows
     std::map<FolderId, FolderRead *> m_byId;
@@ -382,8 +252,8 @@ PageTitle ReadPageTitle(const QString &path)
     return {record->title, record->searchable, record->readable};
 }
 
-ListingResult ZENBU(const QString &worksFolder, PageCache &cache, QString &listedFolder,
-                    const ListingProgress &progress)
+ListingResult listWorksFolder(const QString &worksFolder, PageCache &cache, QString &listedFolder,
+                              const ListingProgress &progress)
 {
     QString root = QDir::cleanPath(worksFolder);
     listedFolder = root + u'/';

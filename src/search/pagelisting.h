@@ -67,13 +67,13 @@ struct ListingResult
     int unreadable = 0;    // pages listed under their file-name title
 };
 
-// Lists every page of the works folder and its sub-folders (names containing ".htm",
+// ZENBU: lists every page of the works folder and its sub-folders (names containing ".htm",
 // not beginning with "_", without "NOTFIND"), reading the files in parallel and keeping
 // what was read in cache; unchanged files are taken from the cache. Sets listedFolder
 // to the works folder with a trailing "/". A folder reached twice (through links) is
 // walked once.
-ListingResult ZENBU(const QString &worksFolder, PageCache &cache, QString &listedFolder,
-                    const ListingProgress &progress = {});
+ListingResult listWorksFolder(const QString &worksFolder, PageCache &cache, QString &listedFolder,
+                              const ListingProgress &progress = {});
 
 // Sorts by title (modes FullText and Titles) or by the Shift_JIS width of the title part
 // before "#" (TitleLength), ascending; equal keys keep their order.

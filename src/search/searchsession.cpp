@@ -16,51 +16,50 @@ QString withoutTrailingSlash(QString folder)
 }
 } // namespace
 
-SearchSession::Activation SearchSession::FormActivate(const QString &worksFolder,
-                                                      const QString &levelFolder,
-                                                      QString &ListedFolder,
-                                                      const QString &boxText,
-                                                      const ListingProgress &progress,
-                                                      const std::function<void()> &sorting)
+SearchSession::Activation SearchSession::openListing(const QString &worksFolder,
+                                                     const QString &levelFolder,
+                                                     QString &ListedFolder, const QString &boxText,
+                                                     const ListingProgress &progress,
+                                                     const std::function<void()> &sorting)
 {
     Activation activation;
     m_worksFolder = withoutTrailingSlash(worksFolder);
-    LastSearchText = boxText;
-    ListBox.clear();
+    lastSearchText = boxText;
+    listing.clear();
     if (ListedFolder != levelFolder) {
-        ListingResult listing = ZENBU(m_worksFolder, m_cache, ListedFolder, progress);
-        ListBox = std::move(listing.pages);
-        ListBoxBk = ListBox;
+        ListingResult read = listWorksFolder(m_worksFolder, m_cache, ListedFolder, progress);
+        listing = std::move(read.pages);
+        fullListing = listing;
         activation.listed = true;
-        activation.unreadable = listing.unreadable;
+        activation.unreadable = read.unreadable;
     } else {
-        ListBox = ListBoxBk;
+        listing = fullListing;
     }
-    if (!ListBox.isEmpty()) {
+    if (!listing.isEmpty()) {
         if (sorting)
             sorting();
-        SortPages(ListBox, Tag);
+        SortPages(listing, mode);
     }
-    Hits = ListBox;
-    if (Tag == Titles)
+    Hits = listing;
+    if (mode == Titles)
         activation.search = search(boxText, Titles);
     return activation;
 }
 
-SearchOutcome SearchSession::search(const QString &boxText, int mode)
+SearchOutcome SearchSession::search(const QString &boxText, int searchMode)
 {
-    LastSearchText = boxText;
-    Tag = mode;
-    ListBox = Hits;
-    SearchOutcome outcome = SearchWords(Hits, boxText, Tag, m_worksFolder, m_cache);
+    lastSearchText = boxText;
+    mode = searchMode;
+    listing = Hits;
+    SearchOutcome outcome = SearchWords(Hits, boxText, mode, m_worksFolder, m_cache);
     Hits = outcome.hits;
     return outcome;
 }
 
 QString SearchSession::undo()
 {
-    Hits = ListBox;
-    return LastSearchText;
+    Hits = listing;
+    return lastSearchText;
 }
 
 std::optional<navigation::Level> SearchSession::tagLevel() const

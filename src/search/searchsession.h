@@ -18,12 +18,12 @@ namespace norvix::search {
 class SearchSession final
 {
 public:
-    // The window's Tag: what a search looks at and how the listing is sorted.
-    int Tag = FullText;
-    QString LastSearchText;
-    PageList ListBox;   // the listing as built and sorted; then the state before a search
-    PageList ListBoxBk; // the last full listing, in walk order
-    PageList Hits;      // the current result
+    // The design's names beside them.
+    int mode = FullText;    // Tag: what a search looks at and how the listing is sorted
+    QString lastSearchText; // LastSearchText
+    PageList listing;       // ListBox1/2: as built and sorted; then the state before a search
+    PageList fullListing;   // ListBox1bk/2bk: the last full listing, in walk order
+    PageList Hits;          // HitPaths/HitTitles: the current result
 
     struct Activation
     {
@@ -31,16 +31,16 @@ public:
         int unreadable = 0;  // pages listed under their file-name title
         SearchOutcome search; // the title search of mode Titles
     };
-    // What opening the window does: the listing, taken from the last one while the
+    // FormActivate, what opening the window does: the listing, taken from the last one while the
     // current level is the works folder and nothing reset the key, sorted by the mode;
     // in mode Titles, then the title search with the box text.
-    Activation FormActivate(const QString &worksFolder, const QString &levelFolder,
-                            QString &ListedFolder, const QString &boxText,
-                            const ListingProgress &progress = {},
-                            const std::function<void()> &sorting = {});
+    Activation openListing(const QString &worksFolder, const QString &levelFolder,
+                           QString &ListedFolder, const QString &boxText,
+                           const ListingProgress &progress = {},
+                           const std::function<void()> &sorting = {});
 
     // "検索" (FullText) and "LOOK" (Titles): narrows the current result by the box.
-    SearchOutcome search(const QString &boxText, int mode);
+    SearchOutcome search(const QString &boxText, int searchMode);
     // "戻る": the result before the last search; returns the text to put back in the box.
     QString undo();
     // "タグ": the result as a new level whose folder is the works folder; nothing when

@@ -1,7 +1,7 @@
 #include "search/wordsearch.h"
 
 #include "platform/sjistext.h"
-#include "search/pagetext.h"
+#include "search/pagebytes.h"
 
 #include <QFile>
 #include <QtConcurrent/QtConcurrentMap>

@@ -1,22 +1,23 @@
 #include "app/barpanel.h"
 #include "app/browser/browser.h"
+#include "app/mainwindow.h"
 #include "app/mainwindowcommands.h"
 #include "app/pageauthoring.h"
 #include "app/startup.h"
-#include "app/tform1.h"
 #include "app/uilanguage.h"
 #include "app/windowscale.h"
-#include "platform/settings.h"
-#include "authoring/form2.h"
+#include "authoring/pageeditorwindow.h"
 #include "commands/commandhost.h"
 #include "commands/commandrunner.h"
 #include "navigation/tagbutton.h"
 #include "navigation/tagpane.h"
 #include "navigation/tagtitle.h"
 #include "platform/processes.h"
+#include "platform/settings.h"
 #include "platform/textcodec.h"
 #include "support/eventwait.h"
 #include "support/testsupport.h"
+#include "support/windowcontrols.h"
 
 #include <QApplication>
 #include <QDir>
@@ -40,10 +41,12 @@
 
 #include <tuple>
 
+using norvix::test::control;
+
 using namespace Qt::Literals::StringLiterals;
 using norvix::app::BarPanel;
 using norvix::app::Browser;
-using norvix::app::TForm1;
+using norvix::app::MainWindow;
 using norvix::navigation::FitTagText;
 using norvix::test::sjisPage;
 using norvix::test::waitFor;
@@ -80,7 +83,7 @@ protected:
         m_info = norvix::app::deriveStartup(m_dir.path() + u"/"_s + launcher, {}, m_dir.path(),
                                             QString());
         engineStarted = true;
-        m_form = std::make_unique<TForm1>(m_info);
+        m_form = std::make_unique<MainWindow>(m_info);
         m_form->setDesktop({
             [this](const QUrl &url) {
                 m_opened << url;
@@ -96,8 +99,8 @@ protected:
             },
             [this] { ++m_beeps; },
         });
-        QSignalSpy loaded(m_form->WebBrowser1, &Browser::DocumentComplete);
-        m_form->FormShow();
+        QSignalSpy loaded(pageBrowser(), &Browser::DocumentComplete);
+        m_form->start();
         ASSERT_TRUE(loaded.wait(20000));
     }
 
@@ -120,10 +123,11 @@ protected:
     // drawn whole.
     void expectBarReadable() const
     {
-        const QList<BarPanel *> panels = m_form->kabe3->findChildren<BarPanel *>();
+        const QList<BarPanel *> panels =
+            control<QWidget>(*m_form, "commandBar")->findChildren<BarPanel *>();
         for (BarPanel *a : panels) {
             SCOPED_TRACE(a->text().toStdString());
-            EXPECT_TRUE(m_form->kabe3->rect().contains(a->geometry()));
+            EXPECT_TRUE(control<QWidget>(*m_form, "commandBar")->rect().contains(a->geometry()));
             EXPECT_EQ(norvix::app::fitCaption(a->font(), a->text(),
                                               a->width() - 2 * BarPanel::captionMargin)
                           .text,
@@ -138,19 +142,23 @@ protected:
     {
         return waitFor(
             [&] {
-                return !m_form->WebBrowser1->isLoading() &&
-                       m_form->WebBrowser1->LocationURL().endsWith(ending);
+                return !pageBrowser()->isLoading() && pageBrowser()->LocationURL().endsWith(ending);
             },
             10000);
     }
 
-    norvix::navigation::TagPane *tags() const { return m_form->ScrollBox1; }
+    Browser *pageBrowser() const { return control<Browser>(*m_form, "pageBrowser"); }
+    QMenu *tagMenu() const { return control<QMenu>(*m_form, "tagMenu"); }
+    norvix::navigation::TagPane *tags() const
+    {
+        return control<norvix::navigation::TagPane>(*m_form, "tagPane");
+    }
     norvix::navigation::TagButton *tag(int i) const { return tags()->button(i); }
     int current() const { return m_form->state().levels.CurrentIndex(); }
 
     QTemporaryDir m_dir;
     norvix::app::StartupInfo m_info;
-    std::unique_ptr<TForm1> m_form;
+    std::unique_ptr<MainWindow> m_form;
     QList<QUrl> m_opened;
     std::vector<norvix::platform::Command> m_started;
     std::vector<norvix::platform::Command> m_waited;
@@ -166,7 +174,7 @@ TEST_F(MainWindowTest, StartShowsTheWorksFolderAsTagsAndItsFirstPage)
     ASSERT_EQ(tags()->count(), 2);
     EXPECT_EQ(tag(0)->text(), FitTagText(u"a"_s, 20));
     EXPECT_EQ(tag(1)->text(), FitTagText(u"b"_s, 20));
-    EXPECT_TRUE(m_form->WebBrowser1->LocationURL().endsWith(u"/Biology/a.htm"_s));
+    EXPECT_TRUE(pageBrowser()->LocationURL().endsWith(u"/Biology/a.htm"_s));
     EXPECT_EQ(m_form->windowTitle(), u"file://"_s + works() + u"/a.htm"_s);
     EXPECT_EQ(m_form->state().CurrentPagePath, works() + u"/a.htm"_s);
     // The current tag stands out.
@@ -182,7 +190,7 @@ TEST_F(MainWindowTest, StartShowsTheWorksFolderAsTagsAndItsFirstPage)
     EXPECT_EQ(current(), 1);
     EXPECT_EQ(tag(1)->textColor(), QColor(0, 0, 255));
     EXPECT_EQ(tag(0)->textColor(), QColor(Qt::black));
-    EXPECT_FALSE(m_form->hMWEX->isVisibleTo(m_form.get()));
+    EXPECT_FALSE(control<QToolButton>(*m_form, "microWorldsButton")->isVisibleTo(m_form.get()));
 
     // Pages were deleted behind the index: the first page is shown instead.
     m_form->state().levels.SetCurrentIndex(5);
@@ -197,16 +205,16 @@ TEST_F(MainWindowTest, NoticesShowForLongTimesOnly)
     writeFile(works(), u"MWEX/mwex.exe"_s, "MZ");
     page(u"a.htm"_s);
     start();
-    EXPECT_TRUE(m_form->hMWEX->isVisibleTo(m_form.get()));
+    EXPECT_TRUE(control<QToolButton>(*m_form, "microWorldsButton")->isVisibleTo(m_form.get()));
     m_form->ShowNotice(u"ダウンロード中"_s, 1499);
-    EXPECT_FALSE(m_form->Pmathu->isVisible());
-    EXPECT_TRUE(m_form->Timer1.isActive());
+    EXPECT_FALSE(control<QWidget>(*m_form, "waitPanel")->isVisible());
+    EXPECT_TRUE(control<QTimer>(*m_form, "noticeTimer")->isActive());
     m_form->ShowNotice(u"ダウンロード中"_s, 1500);
-    EXPECT_TRUE(m_form->Pmathu->isVisible());
-    EXPECT_TRUE(m_form->Pmathub->isVisible());
-    EXPECT_EQ(m_form->PmathuCaption->text(), u"ダウンロード中"_s);
-    QTRY_VERIFY_WITH_TIMEOUT(!m_form->Pmathu->isVisible(), 5000);
-    EXPECT_FALSE(m_form->Timer1.isActive());
+    EXPECT_TRUE(control<QWidget>(*m_form, "waitPanel")->isVisible());
+    EXPECT_TRUE(control<QWidget>(*m_form, "waitShadow")->isVisible());
+    EXPECT_EQ(control<QLabel>(*m_form, "waitCaption")->text(), u"ダウンロード中"_s);
+    QTRY_VERIFY_WITH_TIMEOUT(!control<QWidget>(*m_form, "waitPanel")->isVisible(), 5000);
+    EXPECT_FALSE(control<QTimer>(*m_form, "noticeTimer")->isActive());
     // Outside a batch start the timer does not close the window.
     EXPECT_TRUE(m_form->isVisible());
 }
@@ -217,14 +225,14 @@ TEST_F(MainWindowTest, EmptyOrMissingFolderShowsHelp)
     start();
     EXPECT_TRUE(QFileInfo(works()).isDir());
     EXPECT_EQ(tags()->count(), 0);
-    EXPECT_TRUE(m_form->WebBrowser1->LocationURL().endsWith(u"/newfolder.html"_s));
-    EXPECT_EQ(m_form->PHELP->textColor(), QColor(255, 0, 0));
+    EXPECT_TRUE(pageBrowser()->LocationURL().endsWith(u"/newfolder.html"_s));
+    EXPECT_EQ(control<BarPanel>(*m_form, "helpPanel")->textColor(), QColor(255, 0, 0));
     m_form.reset();
 
     // A folder of its own help page shows that one.
     writeFile(works(), u"_help.html"_s, sjisPage(u"help"_s));
     start();
-    EXPECT_TRUE(m_form->WebBrowser1->LocationURL().endsWith(u"/Biology/_help.html"_s));
+    EXPECT_TRUE(pageBrowser()->LocationURL().endsWith(u"/Biology/_help.html"_s));
 }
 
 TEST_F(MainWindowTest, PitchFollowsThePageCount)
@@ -286,14 +294,14 @@ TEST_F(MainWindowTest, RightClickShowsThePagePlainlyAndOpensTheMenu)
     start();
     const auto menuTexts = [this] {
         QStringList out;
-        for (QAction *a : m_form->TagMenu->actions())
+        for (QAction *a : tagMenu()->actions())
             out << (a->isSeparator() ? u"-"_s : a->text());
         return out;
     };
 
-    m_form->TagMouseDown(0, Qt::RightButton, QPoint(10, 10));
-    ASSERT_TRUE(m_form->TagMenu);
-    EXPECT_TRUE(m_form->TagMenu->isVisible());
+    m_form->onTagPressed(0, Qt::RightButton, QPoint(10, 10));
+    ASSERT_TRUE(tagMenu());
+    EXPECT_TRUE(tagMenu()->isVisible());
     EXPECT_FALSE(m_form->state().FullShow);
     EXPECT_EQ(tag(0)->textColor(), QColor(Qt::black));
     EXPECT_EQ(menuTexts(),
@@ -301,8 +309,8 @@ TEST_F(MainWindowTest, RightClickShowsThePagePlainlyAndOpensTheMenu)
                            u"abc タグをファイル名順に表示"_s, u"-"_s, u"[ ]  ページの修正"_s,
                            u"■  ページのソース"_s, u"/~　削除/名前変換"_s, u"-"_s, u"-"_s,
                            u"calc"_s, u"-"_s, u"◎　設定"_s, u"×　終了"_s}));
-    EXPECT_EQ(m_form->state().ListBox3, QStringList{u"calc"_s});
-    m_form->TagMenu->close();
+    EXPECT_EQ(m_form->state().FolderTools, QStringList{u"calc"_s});
+    tagMenu()->close();
 
     // "◎　設定" opens the settings window over the main window.
     QString settingsTitle;
@@ -312,13 +320,13 @@ TEST_F(MainWindowTest, RightClickShowsThePagePlainlyAndOpensTheMenu)
             modal->close();
         }
     });
-    m_form->TagMenu->actions().at(m_form->TagMenu->actions().size() - 2)->trigger();
+    tagMenu()->actions().at(tagMenu()->actions().size() - 2)->trigger();
     EXPECT_EQ(settingsTitle, u"設定"_s);
 
-    m_form->TagMouseDown(1, Qt::RightButton, QPoint(10, 10));
+    m_form->onTagPressed(1, Qt::RightButton, QPoint(10, 10));
     EXPECT_FALSE(menuTexts().contains(u"⊿　タグの表示順を変える"_s));
     EXPECT_TRUE(menuTexts().contains(u"[ ]  ページの修正"_s));
-    m_form->TagMenu->close();
+    tagMenu()->close();
 
     // A level of web links: only the tools and the quit item.
     norvix::navigation::Level web;
@@ -327,10 +335,10 @@ TEST_F(MainWindowTest, RightClickShowsThePagePlainlyAndOpensTheMenu)
     web.titles = QStringList{u"web"_s};
     m_form->state().levels.PushLevel(web);
     m_form->RebuildTags();
-    m_form->TagMouseDown(0, Qt::RightButton, QPoint(10, 10));
+    m_form->onTagPressed(0, Qt::RightButton, QPoint(10, 10));
     EXPECT_EQ(menuTexts(), (QStringList{u"-"_s, u"calc"_s, u"-"_s, u"◎　設定"_s, u"×　終了"_s}));
     EXPECT_EQ(m_form->windowTitle(), u"http://127.0.0.1:1/x.htm"_s);
-    m_form->TagMenu->close();
+    tagMenu()->close();
 }
 
 TEST_F(MainWindowTest, KeyboardWalksThroughTheTagsAndStopsAtTheEnds)
@@ -350,7 +358,7 @@ TEST_F(MainWindowTest, KeyboardWalksThroughTheTagsAndStopsAtTheEnds)
     QTRY_VERIFY_WITH_TIMEOUT(tag(2)->hasFocus(), 5000);
     EXPECT_EQ(current(), 2);
     // Focus alone does not show the page; Enter does.
-    EXPECT_TRUE(m_form->WebBrowser1->LocationURL().endsWith(u"/a.htm"_s));
+    EXPECT_TRUE(pageBrowser()->LocationURL().endsWith(u"/a.htm"_s));
     QTest::keyClick(tag(2), Qt::Key_Tab);
     QTest::qWait(50);
     EXPECT_TRUE(tag(2)->hasFocus());
@@ -370,28 +378,30 @@ TEST_F(MainWindowTest, ArchiveCounterAndHistoryButtons)
 {
     page(u"a.htm"_s);
     start();
-    EXPECT_EQ(m_form->pack->text(), u"書庫0"_s);
-    EXPECT_EQ(m_form->pack->textColor(), QColor(0xC0, 0xC0, 0xC0));
+    EXPECT_EQ(control<BarPanel>(*m_form, "archivePanel")->text(), u"書庫0"_s);
+    EXPECT_EQ(control<BarPanel>(*m_form, "archivePanel")->textColor(), QColor(0xC0, 0xC0, 0xC0));
     writeFile(m_dir.path(), u"Biology/PACK/a.htm"_s, "x");
     writeFile(m_dir.path(), u"Biology/PACK/b.html"_s, "x");
     m_form->ShowCurrentPage(false);
-    EXPECT_EQ(m_form->pack->text(), u"書庫2"_s);
-    EXPECT_EQ(m_form->pack->textColor(), QColor(Qt::black));
+    EXPECT_EQ(control<BarPanel>(*m_form, "archivePanel")->text(), u"書庫2"_s);
+    EXPECT_EQ(control<BarPanel>(*m_form, "archivePanel")->textColor(), QColor(Qt::black));
 
     // Nothing to go back or forward to: a beep and nothing else.
-    QTest::mousePress(m_form->P1, Qt::LeftButton);
+    QTest::mousePress(control<BarPanel>(*m_form, "backPanel"), Qt::LeftButton);
     EXPECT_EQ(m_beeps, 1);
-    EXPECT_EQ(m_form->P1->innerBevel(), norvix::app::BarPanel::Bevel::Lowered);
-    QTest::mouseRelease(m_form->P1, Qt::LeftButton);
-    EXPECT_EQ(m_form->P1->innerBevel(), norvix::app::BarPanel::Bevel::Raised);
-    m_form->P2MouseDown();
+    EXPECT_EQ(control<BarPanel>(*m_form, "backPanel")->innerBevel(),
+              norvix::app::BarPanel::Bevel::Lowered);
+    QTest::mouseRelease(control<BarPanel>(*m_form, "backPanel"), Qt::LeftButton);
+    EXPECT_EQ(control<BarPanel>(*m_form, "backPanel")->innerBevel(),
+              norvix::app::BarPanel::Bevel::Raised);
+    m_form->onForwardPressed();
     EXPECT_EQ(m_beeps, 2);
-    EXPECT_TRUE(m_form->WebBrowser1->LocationURL().endsWith(u"/a.htm"_s));
+    EXPECT_TRUE(pageBrowser()->LocationURL().endsWith(u"/a.htm"_s));
 
     // A page in the lower pane starts its own count of navigations.
     m_form->state().BrowseDepth = 5;
-    QSignalSpy lower(m_form->WebBrowser2, &Browser::DocumentComplete);
-    m_form->WebBrowser2->Navigate(works() + u"/a.htm"_s);
+    QSignalSpy lower(control<Browser>(*m_form, "lowerBrowser"), &Browser::DocumentComplete);
+    control<Browser>(*m_form, "lowerBrowser")->Navigate(works() + u"/a.htm"_s);
     ASSERT_TRUE(lower.wait(20000));
     EXPECT_EQ(m_form->state().BrowseDepth, 0);
 }
@@ -418,23 +428,25 @@ TEST_F(MainWindowTest, CoverPaneFollowsTheCoverPage)
         // The design's width, as far as the screen holds it.
         EXPECT_EQ(m_form->frameGeometry().width(),
                   qMin(c.windowWidth, m_form->screen()->availableGeometry().width()));
-        EXPECT_EQ(m_form->hyoushi->width(), c.coverWidth);
-        EXPECT_EQ(m_form->kabeRight->width(), 120);
-        const QToolButton *top = m_form->hTOP, *record = m_form->hROKUON;
+        EXPECT_EQ(control<QWidget>(*m_form, "coverPane")->width(), c.coverWidth);
+        EXPECT_EQ(control<QWidget>(*m_form, "tagColumn")->width(), 120);
+        const QToolButton *top = control<QToolButton>(*m_form, "homeButton"),
+                          *record = control<QToolButton>(*m_form, "recordButton");
         if (cover.isEmpty()) {
-            EXPECT_FALSE(m_form->WebBrowser4->isVisible());
+            EXPECT_FALSE(control<Browser>(*m_form, "coverBrowser")->isVisible());
             EXPECT_EQ(record->x(), top->x());
             EXPECT_EQ(record->y(), top->y() + top->height() + 6);
         } else {
             EXPECT_EQ(record->y(), top->y());
             EXPECT_EQ(record->x(), top->x() + top->width() + 4);
-            QTRY_VERIFY_WITH_TIMEOUT(m_form->WebBrowser4->LocationURL().endsWith(cover), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(
+                control<Browser>(*m_form, "coverBrowser")->LocationURL().endsWith(cover), 10000);
             // The cover page has no scroll bars.
             QString overflow;
             QTRY_VERIFY_WITH_TIMEOUT(
-                (m_form->WebBrowser4->RunScript(
-                     u"getComputedStyle(document.body).overflow"_s, m_form.get(),
-                     [&](const QVariant &v) { overflow = v.toString(); }),
+                (control<Browser>(*m_form, "coverBrowser")
+                     ->RunScript(u"getComputedStyle(document.body).overflow"_s, m_form.get(),
+                                 [&](const QVariant &v) { overflow = v.toString(); }),
                  overflow == u"hidden"_s),
                 10000);
         }
@@ -453,35 +465,35 @@ TEST_F(MainWindowTest, CommandBarAndSplitters)
     // captions need instead. Nothing overlaps, nothing is cut off or elided.
     for (const int bar : {1400, 693, 560}) {
         SCOPED_TRACE(bar);
-        m_form->kabe3->resize(bar, 24);
-        const int small = qMax(bar / 40, m_form->PG->narrowestWidth());
-        EXPECT_EQ(m_form->P1->geometry(), QRect(2, 1, small, 22));
+        control<QWidget>(*m_form, "commandBar")->resize(bar, 24);
+        const int small = qMax(bar / 40, control<BarPanel>(*m_form, "zoomPanel")->narrowestWidth());
+        EXPECT_EQ(control<BarPanel>(*m_form, "backPanel")->geometry(), QRect(2, 1, small, 22));
         if (bar == 1400) {
-            EXPECT_EQ(m_form->PHELP->width(), bar / 13);
+            EXPECT_EQ(control<BarPanel>(*m_form, "helpPanel")->width(), bar / 13);
         }
         expectBarReadable();
     }
 
     // The tag pane dragged to 12 px snaps to 30 and shows one character per line.
     m_form->setPaneWidths(m_form->coverPaneWidth(), 12);
-    m_form->Splitter1Moved();
+    m_form->onTagDividerMoved();
     EXPECT_EQ(m_form->tagPaneWidth(), 30);
-    EXPECT_EQ(m_form->taghaba->text(), u"□"_s);
-    EXPECT_EQ(m_form->taghaba->toolTip(), u"タグを大きく"_s);
+    EXPECT_EQ(control<BarPanel>(*m_form, "tagWidthSwitch")->text(), u"□"_s);
+    EXPECT_EQ(control<BarPanel>(*m_form, "tagWidthSwitch")->toolTip(), u"タグを大きく"_s);
     EXPECT_EQ(tag(0)->text(), u"葉\r\n葉"_s);
     EXPECT_EQ(tag(1)->text(), u"R"_s);
 
-    m_form->taghabaClick();
+    m_form->onTagWidthSwitchPressed();
     EXPECT_EQ(m_form->tagPaneWidth(), 120);
-    EXPECT_EQ(m_form->taghaba->text(), u"｜"_s);
-    EXPECT_EQ(m_form->taghaba->toolTip(), u"タグを小さく"_s);
+    EXPECT_EQ(control<BarPanel>(*m_form, "tagWidthSwitch")->text(), u"｜"_s);
+    EXPECT_EQ(control<BarPanel>(*m_form, "tagWidthSwitch")->toolTip(), u"タグを小さく"_s);
     EXPECT_EQ(tag(1)->text(), FitTagText(u"Roots"_s, 20));
-    m_form->taghabaClick();
+    m_form->onTagWidthSwitchPressed();
     EXPECT_EQ(m_form->tagPaneWidth(), 30);
     EXPECT_EQ(tag(1)->text(), u"R"_s);
 
     m_form->setPaneWidths(8, m_form->tagPaneWidth());
-    m_form->Splitter2Moved();
+    m_form->onCoverDividerMoved();
     EXPECT_EQ(m_form->coverPaneWidth(), 5);
 }
 
@@ -495,7 +507,7 @@ TEST_F(MainWindowTest, HomeButtonReloadsOrRestarts)
     page(u"0.htm"_s, u"new"_s);
 
     // Right: the folder is read again, the current index kept.
-    m_form->hTOPMouseDown(Qt::RightButton);
+    m_form->onHomePressed(Qt::RightButton);
     EXPECT_EQ(tags()->count(), 3);
     EXPECT_EQ(current(), 1);
     ASSERT_TRUE(waitShown(u"/a.htm"_s));
@@ -507,7 +519,7 @@ TEST_F(MainWindowTest, HomeButtonReloadsOrRestarts)
     m_form->state().levels.PushLevel(extra);
     m_form->state().ListedFolder = u"listed"_s;
     // Left: only the works folder remains, at its first page.
-    m_form->hTOPMouseDown(Qt::LeftButton);
+    m_form->onHomePressed(Qt::LeftButton);
     EXPECT_EQ(m_form->state().levels.levelCount(), 1);
     EXPECT_EQ(current(), 0);
     EXPECT_EQ(m_form->state().ListedFolder, u"xxx"_s);
@@ -520,11 +532,11 @@ TEST_F(MainWindowTest, LinkCommandsAreCancelledOrdinaryLinksFollowed)
     page(u"b.htm"_s, u"b"_s);
     start();
     std::vector<QString> seen;
-    QObject::connect(m_form->WebBrowser1, &Browser::BeforeNavigate2, m_form.get(),
+    QObject::connect(pageBrowser(), &Browser::BeforeNavigate2, m_form.get(),
                      [&](norvix::app::NavigationRequest &r) { seen.push_back(r.address); });
-    m_form->WebBrowser1->RunScript(u"document.getElementById('c').click()"_s, m_form.get());
+    pageBrowser()->RunScript(u"document.getElementById('c').click()"_s, m_form.get());
     QTRY_VERIFY_WITH_TIMEOUT(!seen.empty(), 10000);
-    m_form->WebBrowser1->RunScript(u"document.getElementById('o').click()"_s, m_form.get());
+    pageBrowser()->RunScript(u"document.getElementById('o').click()"_s, m_form.get());
     ASSERT_TRUE(waitShown(u"/b.htm"_s));
     EXPECT_TRUE(seen.front().endsWith(u"$NEXT"_s));
 }
@@ -536,11 +548,11 @@ TEST_F(MainWindowTest, ToolsEditorAndFolderWindow)
     QFile::setPermissions(works() + u"/tool.exe"_s,
                           QFile::permissions(works() + u"/tool.exe"_s) | QFile::ExeOwner);
     start();
-    m_form->TagMouseDown(0, Qt::RightButton, QPoint(5, 5));
-    m_form->TagMenu->close();
-    ASSERT_EQ(m_form->state().ListBox3, QStringList{u"tool"_s});
-    QSignalSpy reshown(m_form->WebBrowser1, &Browser::DocumentComplete);
-    m_form->F10Click(0);
+    m_form->onTagPressed(0, Qt::RightButton, QPoint(5, 5));
+    tagMenu()->close();
+    ASSERT_EQ(m_form->state().FolderTools, QStringList{u"tool"_s});
+    QSignalSpy reshown(pageBrowser(), &Browser::DocumentComplete);
+    m_form->runFolderTool(0);
     ASSERT_EQ(m_waited.size(), 1u);
     EXPECT_EQ(m_waited[0].program, works() + u"/tool.exe"_s);
     EXPECT_EQ(m_waited[0].arguments, QStringList{u"file://"_s + works() + u"/a.htm"_s});
@@ -553,7 +565,7 @@ TEST_F(MainWindowTest, ToolsEditorAndFolderWindow)
 
     qputenv("NORVIX_EDITOR", "myeditor --new-window");
     m_form->state().ListedFolder = u"listed"_s;
-    m_form->F2Click();
+    m_form->openPageSource();
     qunsetenv("NORVIX_EDITOR");
     ASSERT_EQ(m_started.size(), 1u);
     EXPECT_EQ(m_started[0].program, u"myeditor"_s);
@@ -575,14 +587,14 @@ TEST_F(MainWindowTest, ClosingAsksUnlessQuitFromTheMenu)
     EXPECT_FALSE(m_form->close());
     EXPECT_EQ(asked, u"Norvixを終了してもいいですか"_s);
     EXPECT_TRUE(m_form->isVisible());
-    EXPECT_NE(m_form->WebBrowser1, nullptr);
+    EXPECT_NE(pageBrowser(), nullptr);
 
-    QSignalSpy closed(m_form.get(), &TForm1::closed);
+    QSignalSpy closed(m_form.get(), &MainWindow::closed);
     m_form->ExitFromMenu();
     EXPECT_EQ(closed.count(), 1);
     EXPECT_FALSE(m_form->isVisible());
     // The browsers went before the window.
-    EXPECT_EQ(m_form->WebBrowser1, nullptr);
+    EXPECT_EQ(pageBrowser(), nullptr);
 }
 
 } // namespace
@@ -601,7 +613,7 @@ TEST_F(MainWindowTest, TagMenuEditsAndChecksPages)
     auto *editor = m_form->authoring().Form2();
     QTimer::singleShot(0, editor, [editor] {
         editor->findChild<QLineEdit *>(u"Edit1"_s)->setText(u"葉のつくり"_s);
-        editor->BitBtn1Click();
+        editor->onSaveClicked();
     });
     m_form->state().levels.SetCurrentIndex(0);
     m_form->authoring().EditPage();
@@ -679,7 +691,7 @@ TEST_F(MainWindowTest, CaptionsFitHintsShowAndTagsFollowTheWindowSize)
 
     // The back button's caption is drawn whole (smaller) instead of "一番…グへ": its
     // pixels match a button showing the same caption in the smaller font.
-    QToolButton *back = m_form->SpeedButton1;
+    QToolButton *back = control<QToolButton>(*m_form, "levelBackButton");
     const QImage drawn = back->grab().toImage();
     // Drawn beside it, so that palette and window state are the same.
     QToolButton reference(back->parentWidget());
@@ -697,8 +709,10 @@ TEST_F(MainWindowTest, CaptionsFitHintsShowAndTagsFollowTheWindowSize)
     // Hints show when the mouse rests on a control, even with no window active (a bare
     // display, or another program in front).
     QApplication::setActiveWindow(nullptr);
-    for (QWidget *w : std::initializer_list<QWidget *>{back, m_form->PHELP, m_form->hTOP,
-                                                       m_form->gakusyusya, tag(0)}) {
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{back, control<BarPanel>(*m_form, "helpPanel"),
+                                          control<QToolButton>(*m_form, "homeButton"),
+                                          control<BarPanel>(*m_form, "learnerName"), tag(0)}) {
         SCOPED_TRACE(w->toolTip().toStdString());
         ASSERT_FALSE(w->toolTip().isEmpty());
         QTest::mouseMove(w, QPoint(3, 3));
@@ -720,8 +734,8 @@ TEST_F(MainWindowTest, ScaleStepsAreRememberedPerTextbook)
     QTest::keyClick(m_form->windowHandle(), Qt::Key_Plus, Qt::ControlModifier);
     QTest::keyClick(m_form->windowHandle(), Qt::Key_Plus, Qt::ControlModifier);
     EXPECT_EQ(ws::rememberedScale(works()), 1.5);
-    EXPECT_TRUE(m_form->Pmathu->isVisible());
-    EXPECT_TRUE(m_form->PmathuCaption->text().contains(u"150%"_s));
+    EXPECT_TRUE(control<QWidget>(*m_form, "waitPanel")->isVisible());
+    EXPECT_TRUE(control<QLabel>(*m_form, "waitCaption")->text().contains(u"150%"_s));
     QTest::keyClick(m_form->windowHandle(), Qt::Key_Minus, Qt::ControlModifier);
     EXPECT_EQ(ws::startScale(works()), 1.25);
     // Another textbook keeps its own; the setting wins over what was remembered.
@@ -738,8 +752,8 @@ TEST_F(MainWindowTest, ScaleStepsAreRememberedPerTextbook)
     // the settings keeps what the textbooks remember.
     namespace settings = norvix::platform::settings;
     QString error;
-    ASSERT_TRUE(settings::SettingsFile().save({{settings::Key::WindowScale, u"1.75"_s}}, false,
-                                              &error))
+    ASSERT_TRUE(
+        settings::SettingsFile().save({{settings::Key::WindowScale, u"1.75"_s}}, false, &error))
         << error.toStdString();
     EXPECT_EQ(ws::startScale(m_dir.path() + u"/Other"_s), 1.75);
     EXPECT_EQ(ws::startScale(works()), 1.25);
@@ -754,23 +768,27 @@ TEST_F(MainWindowTest, ActionsThatCannotBeCarriedOutSaySo)
     page(u"a.htm"_s);
     start();
     const auto notice = [this] {
-        const QString text =
-            m_form->Pmathu->isVisible() ? m_form->PmathuCaption->text() : QString();
-        m_form->Timer1Timer();
+        const QString text = control<QWidget>(*m_form, "waitPanel")->isVisible()
+                                 ? control<QLabel>(*m_form, "waitCaption")->text()
+                                 : QString();
+        m_form->endNotice();
         return text;
     };
     const QString notYet = u"この機能はまだ使えません"_s;
-    for (BarPanel *p : {m_form->P0, m_form->PG, m_form->UNLINK, m_form->P5, m_form->P6, m_form->P3,
-                        m_form->pack, m_form->PHELP}) {
+    for (BarPanel *p :
+         {control<BarPanel>(*m_form, "webBrowserPanel"), control<BarPanel>(*m_form, "zoomPanel"),
+          control<BarPanel>(*m_form, "brokenImagesPanel"), control<BarPanel>(*m_form, "printPanel"),
+          control<BarPanel>(*m_form, "savePanel"), control<BarPanel>(*m_form, "toArchivePanel"),
+          control<BarPanel>(*m_form, "archivePanel"), control<BarPanel>(*m_form, "helpPanel")}) {
         SCOPED_TRACE(p->text().toStdString());
         const QString hint = p->toolTip();
         QTest::mousePress(p, Qt::LeftButton);
         EXPECT_EQ(notice(), notYet);
         EXPECT_EQ(p->toolTip(), hint);
     }
-    QTest::mouseClick(m_form->hROKUON, Qt::LeftButton);
+    QTest::mouseClick(control<QToolButton>(*m_form, "recordButton"), Qt::LeftButton);
     EXPECT_EQ(notice(), notYet);
-    m_form->Paste1->trigger();
+    control<QAction>(*m_form, "pasteAction")->trigger();
     EXPECT_EQ(notice(), notYet);
 
     // Dropped files are refused aloud, and not opened by the page pane.
@@ -791,11 +809,11 @@ TEST_F(MainWindowTest, ActionsThatCannotBeCarriedOutSaySo)
     m_form->OpenFolderWindow();
     EXPECT_TRUE(notice().startsWith(u"フォルダを開けません"_s));
     qputenv("NORVIX_EDITOR", "myeditor");
-    m_form->F2Click();
+    m_form->openPageSource();
     qunsetenv("NORVIX_EDITOR");
     EXPECT_TRUE(notice().startsWith(u"ページのソースを開けません"_s));
-    m_form->state().ListBox3 = QStringList{u"missing"_s};
-    m_form->F10Click(0);
+    m_form->state().FolderTools = QStringList{u"missing"_s};
+    m_form->runFolderTool(0);
     EXPECT_TRUE(notice().startsWith(u"ツールを起動できません"_s));
 }
 
@@ -853,14 +871,14 @@ TEST_F(MainWindowTest, AHistoryPageOnScreenShowsTheNewLearnersRecord)
          u"<SCRIPT SRC=\"history/Norvix.txt\"></SCRIPT>\n<P id=\"who\">-</P>\n"
          "<SCRIPT>document.getElementById('who').textContent = sNAME;</SCRIPT>"_s);
     start();
-    const auto shownName = [this] { return shownText(m_form->WebBrowser1).trimmed(); };
+    const auto shownName = [this] { return shownText(pageBrowser()).trimmed(); };
     EXPECT_EQ(shownName(), u"Norvix"_s);
-    QSignalSpy reloaded(m_form->WebBrowser1, &Browser::DocumentComplete);
+    QSignalSpy reloaded(pageBrowser(), &Browser::DocumentComplete);
     QString error;
     ASSERT_TRUE(m_form->commands().RunCommand(u"HIS A1"_s, &error)) << error.toStdString();
     ASSERT_TRUE(reloaded.wait(20000));
     EXPECT_EQ(shownName(), u"A1"_s);
-    EXPECT_EQ(m_form->gakusyusya->text(), u"A1"_s);
+    EXPECT_EQ(control<BarPanel>(*m_form, "learnerName")->text(), u"A1"_s);
 }
 
 } // namespace

@@ -1,10 +1,11 @@
 #include "app/browser/browser.h"
+#include "app/mainwindow.h"
 #include "app/startup.h"
-#include "app/tform1.h"
 #include "navigation/tagbutton.h"
 #include "navigation/tagpane.h"
 #include "support/eventwait.h"
 #include "support/testsupport.h"
+#include "support/windowcontrols.h"
 
 #include <QApplication>
 #include <QDir>
@@ -16,6 +17,9 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+using norvix::app::Browser;
+using norvix::test::control;
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -49,24 +53,27 @@ TEST(Screenshot, SampleTextbook)
     const auto info =
         norvix::app::deriveStartup(sample + u".norvix"_s, {}, QDir::currentPath(), QString());
     ASSERT_EQ(info.WorksFolder, sample);
-    norvix::app::TForm1 form(info);
-    QSignalSpy page(form.WebBrowser1, &norvix::app::Browser::DocumentComplete);
-    QSignalSpy cover(form.WebBrowser4, &norvix::app::Browser::DocumentComplete);
-    form.FormShow();
+    norvix::app::MainWindow form(info);
+    Browser *const pageView = control<Browser>(form, "pageBrowser");
+    Browser *const coverView = control<Browser>(form, "coverBrowser");
+    Browser *const lowerView = control<Browser>(form, "lowerBrowser");
+    QSignalSpy page(pageView, &norvix::app::Browser::DocumentComplete);
+    QSignalSpy cover(coverView, &norvix::app::Browser::DocumentComplete);
+    form.start();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     ASSERT_TRUE(page.count() > 0 || page.wait(20000));
     ASSERT_TRUE(cover.count() > 0 || cover.wait(20000));
 
     // Tags with check marks and two-line captions.
-    const auto *tags = form.ScrollBox1;
+    const auto *tags = control<norvix::navigation::TagPane>(form, "tagPane");
     ASSERT_EQ(tags->count(), 9);
     EXPECT_TRUE(tags->button(0)->text().contains(u"\r\n"_s));
     EXPECT_FALSE(tags->button(2)->picture().isNull());
 
     // The engine paints some time after the load: wait for ink in page and cover.
-    const auto grabPainted = [&form] {
-        const QRect page(form.WebBrowser1->mapTo(&form, QPoint(0, 0)), form.WebBrowser1->size());
-        const QRect cover(form.WebBrowser4->mapTo(&form, QPoint(0, 0)), form.WebBrowser4->size());
+    const auto grabPainted = [&form, pageView, coverView] {
+        const QRect page(pageView->mapTo(&form, QPoint(0, 0)), pageView->size());
+        const QRect cover(coverView->mapTo(&form, QPoint(0, 0)), coverView->size());
         QImage image;
         for (int i = 0; i < 200; ++i) {
             QTest::qWait(50);
@@ -77,8 +84,8 @@ TEST(Screenshot, SampleTextbook)
         }
         return image;
     };
-    const QRect pageRect(form.WebBrowser1->mapTo(&form, QPoint(0, 0)), form.WebBrowser1->size());
-    const QRect coverRect(form.WebBrowser4->mapTo(&form, QPoint(0, 0)), form.WebBrowser4->size());
+    const QRect pageRect(pageView->mapTo(&form, QPoint(0, 0)), pageView->size());
+    const QRect coverRect(coverView->mapTo(&form, QPoint(0, 0)), coverView->size());
     const QImage shot = grabPainted();
     ASSERT_FALSE(shot.isNull());
     const QString folder = QStringLiteral(NORVIX_BUILD_DIR) + u"/screenshots"_s;
@@ -88,7 +95,7 @@ TEST(Screenshot, SampleTextbook)
     EXPECT_GT(inkIn(shot, coverRect), 0.005);
 
     // The quiz page after a right answer: the lower pane shows the feedback.
-    QSignalSpy lower(form.WebBrowser2, &norvix::app::Browser::DocumentComplete);
+    QSignalSpy lower(lowerView, &norvix::app::Browser::DocumentComplete);
     form.state().levels.SetCurrentIndex(7);
     form.ShowCurrentPage(true);
     ASSERT_TRUE(lower.wait(20000));
@@ -98,19 +105,19 @@ TEST(Screenshot, SampleTextbook)
         EXPECT_TRUE(norvix::test::waitFor([&result] { return result.isValid(); }));
         return result;
     };
-    evaluate(form.WebBrowser1, u"document.getElementsByName('解答')[0].click(); 1"_s);
-    evaluate(form.WebBrowser1, u"document.getElementsByName('決定')[0].click(); 1"_s);
+    evaluate(pageView, u"document.getElementsByName('解答')[0].click(); 1"_s);
+    evaluate(pageView, u"document.getElementsByName('決定')[0].click(); 1"_s);
     // The feedback words selected and inside the lower pane's viewport.
     ASSERT_TRUE(norvix::test::waitFor([&] {
-        return form.WebBrowser2->height() > 0 &&
-               evaluate(form.WebBrowser2,
+        return lowerView->height() > 0 &&
+               evaluate(lowerView,
                         u"(function () { var s = getSelection(); if (!s.rangeCount) return false;"
                         u" var r = s.getRangeAt(0).getBoundingClientRect();"
                         u" return r.height > 0 && r.top >= 0 && r.bottom <= innerHeight &&"
                         u" s.getRangeAt(0).toString() === '【○】'; })()"_s)
                    .toBool();
     }));
-    const QRect lowerRect(form.WebBrowser2->mapTo(&form, QPoint(0, 0)), form.WebBrowser2->size());
+    const QRect lowerRect(lowerView->mapTo(&form, QPoint(0, 0)), lowerView->size());
     QImage quiz;
     for (int i = 0; i < 200 && (quiz.isNull() || inkIn(quiz, lowerRect) < 0.005); ++i) {
         QTest::qWait(50);
@@ -121,8 +128,8 @@ TEST(Screenshot, SampleTextbook)
 
     // The narrow tag pane with its one-character captions, on the first page again.
     form.state().levels.SetCurrentIndex(0);
-    form.taghabaClick();
-    QSignalSpy again(form.WebBrowser1, &norvix::app::Browser::DocumentComplete);
+    form.onTagWidthSwitchPressed();
+    QSignalSpy again(pageView, &norvix::app::Browser::DocumentComplete);
     ASSERT_TRUE(again.wait(20000));
     ASSERT_TRUE(grabPainted().save(folder + u"/sample-narrow.png"_s));
 

@@ -1,7 +1,7 @@
-#include "authoring/form2.h"
 #include "authoring/newpagedialog.h"
 #include "authoring/newpages.h"
 #include "authoring/pageediting.h"
+#include "authoring/pageeditorwindow.h"
 #include "navigation/levelstack.h"
 #include "platform/textcodec.h"
 #include "support/testsupport.h"
@@ -27,7 +27,7 @@ namespace {
 class WindowHost final : public AuthoringHost
 {
 public:
-    TForm2 form;
+    PageEditorWindow form;
     QStringList calls;
 
     int showEditor(EditorFields &fields, const QString &folder) override
@@ -82,7 +82,7 @@ protected:
 
 TEST_F(EditorFlowTest, EditAndSaveInTheWindow)
 {
-    whenShown<TForm2>([](TForm2 *form) {
+    whenShown<PageEditorWindow>([](PageEditorWindow *form) {
         EXPECT_EQ(form->findChild<QLineEdit *>(u"Edit1"_s)->text(), u"葉のつくり"_s);
         form->findChild<QPlainTextEdit *>(u"Memo2"_s)->setPlainText(u"書き足した\n二行"_s);
         form->findChild<QToolButton *>(u"SpeedButton5"_s)->click();
@@ -100,7 +100,7 @@ TEST_F(EditorFlowTest, EditAndSaveInTheWindow)
 TEST_F(EditorFlowTest, EscWritesNothing)
 {
     const QByteArray before = norvix::test::readBytes(dir.filePath(u"02_葉.htm"_s));
-    whenShown<TForm2>([](TForm2 *form) {
+    whenShown<PageEditorWindow>([](PageEditorWindow *form) {
         form->findChild<QLineEdit *>(u"Edit1"_s)->setText(u"変更"_s);
         QTest::keyClick(form, Qt::Key_Escape);
     });

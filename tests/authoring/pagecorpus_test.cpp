@@ -62,7 +62,7 @@ QStringList keptPieces(const PageLayout &layout)
 QString savedUnchanged(const QString &page, bool buttons)
 {
     const QString text = normalizeLineEnds(RemovePageScript(normalizeLineEnds(page), QString()));
-    const QString written = writePageLayout(readPageLayout(text));
+    const QString written = RemovePageScript(writePageLayout(readPageLayout(text)), QString());
     return normalizeLineEnds(buttons ? AddPageScript(written) : written);
 }
 
@@ -110,10 +110,6 @@ TEST(PageProperties, SecondSaveWithoutChangesEqualsTheFirst)
 {
     for (const bool buttons : {false, true}) {
         for (const QString &page : manyPages()) {
-            // A question in the generated form without its blocks counts as one from the
-            // second "ボタン保存" on.
-            if (buttons && page.contains(u"<OPTION value=\"?\">?</OPTION>"_s))
-                continue;
             const QString first = savedUnchanged(page, buttons);
             ASSERT_EQ(savedUnchanged(first, buttons).toStdString(), first.toStdString())
                 << (buttons ? "ボタン保存" : "保存") << " of:\n"
@@ -124,13 +120,11 @@ TEST(PageProperties, SecondSaveWithoutChangesEqualsTheFirst)
 
 TEST(PageProperties, RemovePageScriptUndoesAddPageScript)
 {
-    // A page with a generated block, or with a question in the generated form that the
-    // removal turns into markup, is outside the promise.
+    // A page with a generated block or question is outside the promise.
     int checked = 0;
     for (const QString &generated : manyPages()) {
         const QString page = normalizeLineEnds(generated);
-        if (RemovePageScript(page, QString()) != page ||
-            page.contains(u"<OPTION value=\"?\">?</OPTION>"_s))
+        if (RemovePageScript(page, QString()) != page)
             continue;
         ++checked;
         ASSERT_EQ(RemovePageScript(AddPageScript(page), QString()).toStdString(),

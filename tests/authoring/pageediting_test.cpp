@@ -116,6 +116,10 @@ TEST_F(PageEditingTest, SavesWithoutChangesMakeNoTagAndLoseNoText)
         {"markers cut short are page text",
          u"<!--beginNorvix\n<P>間の文</P>\n<!--endNorvix\n<P>後の文</P>"_s,
          u"<!--beginNorvix\n<P>間の文</P>\n<!--endNorvix\n<P>後の文</P>"_s},
+        {"a question joined from two lines into the generated form is written as markup",
+         u"<P><SELECT name=\"a\"><OPTION value=\"?\">?</OPTION><OPTION\nvalue=\"花\">花</OPTION>"
+         u"</SELECT></P>"_s,
+         u"<P>（a｜花）</P>"_s},
         {"a marker alone is page text", u"<P>前</P><!--endNorvix//-->中<!--beginNorvix//-->後"_s,
          u"<P>前</P><!--endNorvix//-->中<!--beginNorvix//-->後"_s},
     };
@@ -131,6 +135,46 @@ TEST_F(PageEditingTest, SavesWithoutChangesMakeNoTagAndLoseNoText)
         QString expected = c.firstSave;
         EXPECT_TRUE(text.contains(u"<BODY>\r\n"_s + expected.replace(u"\n"_s, u"\r\n"_s)))
             << qPrintable(text);
+        EditPage(levels, host);
+        EXPECT_EQ(readBytes(path), first);
+    }
+    EXPECT_TRUE(host.errors.isEmpty());
+}
+
+// Questions in the generated form whose blocks are gone (deleted by hand) are questions for
+// the first "ボタン保存" already, not only for the second.
+TEST_F(PageEditingTest, ButtonSaveTakesGeneratedQuestionsLeftWithoutBlocks)
+{
+    const QString select = u"<SELECT name=\"2\"><OPTION value=\"?\">?</OPTION><OPTION "
+                           u"value=\"1\">1</OPTION><OPTION value=\"2\">2</OPTION></SELECT>"_s;
+    struct Case
+    {
+        const char *name;
+        QByteArray page;
+        QString markup;  // what the editor shows of the question
+        QString counted; // the question count the first save writes
+    };
+    const Case cases[] = {
+        {"blocks deleted by hand",
+         norvix::test::sjisPage(u"問題"_s, u"<P>1+1="_s + select + u"</P>"_s), u"1+1=（2｜1｜2）"_s,
+         u"var kazu=1;//問題数"_s},
+        {"a question begun inside the body tag",
+         norvix::platform::encodeText(
+             u"<BODY<SELECT name=\"\"><OPTION value=\"?\">?</OPTION><OPTION "
+             u"value=\"葉末\">葉末</OPTION></SELECT>"_s,
+             norvix::platform::TextEncoding::ShiftJis),
+         QString(), QString()},
+    };
+    host.editor = [](EditorFields &) { return 2; };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = norvix::test::writeFile(dir.path(), u"q.htm"_s, c.page);
+        load();
+        EditPage(levels, host);
+        EXPECT_EQ(host.shown.Memo1, c.markup);
+        const QByteArray first = readBytes(path);
+        EXPECT_TRUE(norvix::platform::decodeText(first, norvix::platform::TextEncoding::ShiftJis)
+                        .contains(c.counted));
         EditPage(levels, host);
         EXPECT_EQ(readBytes(path), first);
     }
@@ -168,6 +212,28 @@ TEST_F(PageEditingTest, RefusedPages)
     EXPECT_EQ(readBytes(path), broken);
     EXPECT_EQ(host.errors.size(), 2);
     EXPECT_TRUE(host.calls.isEmpty());
+}
+
+// A Shift_JIS page without a declaration whose answer reads as one once it stands in a
+// SELECT tag: written, the page would no longer decode.
+TEST_F(PageEditingTest, SaveThatWouldReadAsAnotherEncodingIsRefused)
+{
+    const QByteArray page = norvix::platform::encodeText(
+        u"<HTML><TITLE>t</TITLE><BODY>\r\n<P>（charset=utf8｜あ）</P>\r\n</BODY></HTML>\r\n"_s,
+        norvix::platform::TextEncoding::ShiftJis);
+    const QString path = norvix::test::writeFile(dir.path(), u"a.htm"_s, page);
+    load();
+    host.editor = [](EditorFields &) { return 2; };
+    EditPage(levels, host);
+    EXPECT_EQ(readBytes(path), page);
+    ASSERT_EQ(host.errors.size(), 1);
+    EXPECT_TRUE(host.errors.at(0).contains(u"文字コード"_s)) << qPrintable(host.errors.at(0));
+
+    host.errors.clear();
+    host.editor = [](EditorFields &) { return 1; };
+    EditPage(levels, host);
+    // As markup the answer is text: "保存" writes the page.
+    EXPECT_TRUE(host.errors.isEmpty());
 }
 
 TEST_F(PageEditingTest, FailedWriteKeepsThePageAndSaysSo)

@@ -264,12 +264,16 @@ TEST(PageLayout, ElementsWithoutClosingTagsLoseNoText)
 
 TEST(PageLayout, OnlyTheEditorsCommentFormIsTaken)
 {
-    // A comment right before a paragraph with text: the paragraph is no part of it.
-    const QString other = u"<HTML><TITLE>t</TITLE><BODY><!-- note -->\n<P>a</P></BODY>"_s;
-    const PageLayout layout = readPageLayout(crlf(other));
-    EXPECT_TRUE(layout.fields.Edit4.isEmpty());
-    EXPECT_EQ(layout.fields.Memo1, u"a"_s);
-    EXPECT_EQ(writePageLayout(layout), crlf(other));
+    // A comment right before a paragraph with text, a control character too: the paragraph
+    // is no part of it.
+    for (const QString &text : {u"a"_s, QString(QChar(0)), u"\x01"_s}) {
+        const QString other =
+            u"<HTML><TITLE>t</TITLE><BODY><!-- note -->\n<P>"_s + text + u"</P></BODY>"_s;
+        const PageLayout layout = readPageLayout(crlf(other));
+        EXPECT_TRUE(layout.fields.Edit4.isEmpty());
+        EXPECT_EQ(layout.fields.Memo1, text);
+        EXPECT_EQ(writePageLayout(layout), crlf(other));
+    }
 
     const QString editors =
         u"<HTML><TITLE>t</TITLE><BODY><!--メモ-->\n<p>\n</p>\n<P>a</P></BODY>"_s;

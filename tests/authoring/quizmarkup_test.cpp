@@ -193,8 +193,12 @@ TEST(RemovePageScript, UndoesAddPageScriptExactly)
         kHead + u"3（>｜<｜=｜>）2、（<br>｜<br>｜</P>）</BODY>"_s,
         // Nothing is escaped: quotes and option tags in answers and choices.
         kHead + u"（a\"b｜a\"b｜\"><OPTION｜</OPTION></SELECT>）（\"｜\"）</BODY>"_s,
-        // A question holding a block's marker stays text.
+        // A question holding a block's marker, a SELECT start or a choice that would not
+        // read back (it repeats the option tags after it) stays text.
         kHead + u"（<!--endNorvix//-->｜x）（y｜<!--beginNorvix//-->）</BODY>"_s,
+        u"<BODY<SELECT name=\">（｜）"_s,
+        kHead + u"（<SELECT name=\"a｜b）（c｜<SELECT name=\"）</BODY>"_s,
+        u"<BODY>（｜?\">?</OPTION>）（a｜x\">x</OPTION>｜y）"_s,
     };
     // Random pages over the characters that matter to the conversion.
     const QStringList pieces = {u"（"_s,
@@ -256,8 +260,11 @@ TEST(RemovePageScript, EdgeCases)
         QString page, fill, expected;
     };
     const Case cases[] = {
-        {"no blocks, no fill: unchanged", u"<BODY>"_s + kSelect2 + u"（a｜b）"_s, QString(),
-         u"<BODY>"_s + kSelect2 + u"（a｜b）"_s},
+        // Blocks deleted by hand leave generated questions that are still questions.
+        {"no blocks, no fill: generated questions become markup",
+         u"<BODY>"_s + kSelect2 + u"（a｜b）"_s, QString(), u"<BODY>（2｜1｜2｜3）（a｜b）"_s},
+        {"no blocks, a fill: only markup is blanked", u"<BODY>"_s + kSelect2 + u"（a｜b）"_s,
+         u"_"_s, u"<BODY>"_s + kSelect2 + u"（_）"_s},
         // Only the form AddPageScript writes is a question: the page's own SELECTs stay.
         {"hand-written SELECTs beside generated blocks",
          u"<BODY>"_s + head +
@@ -288,6 +295,9 @@ TEST(RemovePageScript, EdgeCases)
         {"a marker joined by a cut is cut too",
          u"a<!--begin<!--beginNorvix//-->y<!--endNorvix//-->Norvix//-->q<!--endNorvix//-->b"_s,
          QString(), u"ab"_s},
+        // A body tag cut short by a SELECT start before the blocks is no question's start.
+        {"SELECT start before a generated question", u"<BODY<SELECT name=\">"_s + head + kSelect2,
+         QString(), u"<BODY<SELECT name=\">（2｜1｜2｜3）"_s},
         {"SELECT that cannot be read stays",
          u"<!--beginNorvix//-->x<!--endNorvix//-->a<SELECT name=b>"_s, QString(),
          u"a<SELECT name=b>"_s},

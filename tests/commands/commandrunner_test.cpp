@@ -35,7 +35,7 @@ protected:
     bool click(const QString &target)
     {
         const bool cancel =
-            runner.WebBrowser1BeforeNavigate2(Browser::Page, u"file://"_s + works + u'/' + target);
+            runner.decideNavigation(Browser::Page, u"file://"_s + works + u'/' + target);
         host.runDeferred();
         return cancel;
     }
@@ -330,8 +330,7 @@ TEST_F(CommandRunnerTest, WebPagesOnlyMoveScoreAndSearch)
     // A local page naming a web address with a command gets no more rights.
     host.location = u"file://"_s + works + u"/a.htm"_s;
     host.notices.clear();
-    EXPECT_TRUE(
-        runner.WebBrowser1BeforeNavigate2(Browser::Page, u"http://127.0.0.1:8080/$JS%20f%20k=1"_s));
+    EXPECT_TRUE(runner.decideNavigation(Browser::Page, u"http://127.0.0.1:8080/$JS%20f%20k=1"_s));
     host.runDeferred();
     EXPECT_EQ(host.notices.size(), 1);
     EXPECT_FALSE(host.log.join(u' ').contains(u"record"_s));
@@ -351,7 +350,7 @@ TEST_F(CommandRunnerTest, AChainThatLostItsFirstCommandRunsNothing)
     }
     // The same target as the page wrote it, and chains in a query, run.
     at(0);
-    EXPECT_TRUE(runner.WebBrowser1BeforeNavigate2(Browser::Page,
+    EXPECT_TRUE(runner.decideNavigation(Browser::Page,
                                                   u"file://"_s + works + u"/x$NEXT"_s, true));
     host.runDeferred();
     EXPECT_EQ(host.levels.CurrentIndex(), 1);
@@ -391,11 +390,11 @@ TEST_F(CommandRunnerTest, OrdinaryNavigationsCountDistinctAddresses)
 {
     const QString a = u"file:///book/a.htm"_s;
     const QString b = u"file:///book/b.htm"_s;
-    EXPECT_FALSE(runner.WebBrowser1BeforeNavigate2(Browser::Page, a));
-    EXPECT_FALSE(runner.WebBrowser1BeforeNavigate2(Browser::Lower, a));
+    EXPECT_FALSE(runner.decideNavigation(Browser::Page, a));
+    EXPECT_FALSE(runner.decideNavigation(Browser::Lower, a));
     EXPECT_EQ(host.depth, 1);
     EXPECT_FALSE(host.historyActive);
-    EXPECT_FALSE(runner.WebBrowser1BeforeNavigate2(Browser::Page, b));
+    EXPECT_FALSE(runner.decideNavigation(Browser::Page, b));
     EXPECT_EQ(host.depth, 2);
     EXPECT_TRUE(host.historyActive);
     EXPECT_EQ(host.lastUrl, b);
@@ -426,14 +425,14 @@ TEST_F(CommandRunnerTest, CoverNavigationsReturnToTheWorksLevelFirst)
     click(u"$GOSUB%20y"_s);
     ASSERT_EQ(host.levels.levelCount(), 3);
     host.shown.clear();
-    EXPECT_TRUE(runner.WebBrowser4BeforeNavigate2(u"file://"_s + works + u"/_index.html/$NEXT"_s));
+    EXPECT_TRUE(runner.decideLowerPaneNavigation(u"file://"_s + works + u"/_index.html/$NEXT"_s));
     host.runDeferred();
     EXPECT_EQ(host.levels.levelCount(), 1);
     EXPECT_EQ(host.shown, QStringList{u"book/c.htm"_s});
 
     click(u"$DIR%20sub"_s);
     host.log.clear();
-    EXPECT_FALSE(runner.WebBrowser4BeforeNavigate2(u"file://"_s + works + u"/_index.html"_s));
+    EXPECT_FALSE(runner.decideLowerPaneNavigation(u"file://"_s + works + u"/_index.html"_s));
     host.runDeferred();
     EXPECT_EQ(host.levels.levelCount(), 1);
     EXPECT_EQ(host.log, (QStringList{u"tags"_s, u"recolour"_s}));
@@ -443,30 +442,30 @@ TEST_F(CommandRunnerTest, DocumentCompleteLabelsTheWayBackAndSkipsPlainShows)
 {
     const QString page = u"file://"_s + works + u"/02_b.htm"_s;
     norvix::test::writeFile(works, u"b.wav"_s, "RIFF");
-    EXPECT_TRUE(runner.WebBrowser1DocumentComplete(page));
+    EXPECT_TRUE(runner.pageLoaded(page));
     EXPECT_EQ(host.windowCaption, page);
     EXPECT_TRUE(host.playback);
     EXPECT_EQ(host.playbackHint, u"左：再生／右：消去"_s);
     EXPECT_EQ(host.backButton.glyph, BackButton::Glyph::UpArrow);
 
     host.full = false;
-    EXPECT_FALSE(runner.WebBrowser1DocumentComplete(u"file://"_s + works + u"/a.htm"_s));
+    EXPECT_FALSE(runner.pageLoaded(u"file://"_s + works + u"/a.htm"_s));
     EXPECT_TRUE(host.full);
     EXPECT_FALSE(host.playback);
     EXPECT_EQ(host.playbackHint, u"録音した音の再生"_s);
-    EXPECT_FALSE(runner.WebBrowser1DocumentComplete(u"file:///book/$x.htm"_s));
+    EXPECT_FALSE(runner.pageLoaded(u"file:///book/$x.htm"_s));
 
     at(1);
     click(u"$DIR%20sub"_s);
-    runner.WebBrowser1DocumentComplete(u"file://"_s + works + u"/sub/x.htm"_s);
+    runner.pageLoaded(u"file://"_s + works + u"/sub/x.htm"_s);
     EXPECT_EQ(host.backButton.glyph, BackButton::Glyph::ReturnArrow);
     EXPECT_EQ(host.backButton.hint, u"[階層1] に戻る"_s);
 
     host.windowCaption = u"http://127.0.0.1/a.html"_s;
-    runner.WebBrowser1DownloadComplete();
+    runner.pageDownloadFinished();
     EXPECT_FALSE(host.lookActive);
     host.windowCaption = u"file:///book/a.html"_s;
-    runner.WebBrowser1DownloadComplete();
+    runner.pageDownloadFinished();
     EXPECT_TRUE(host.lookActive);
 }
 

@@ -1,12 +1,13 @@
 #include "app/browser/browser.h"
+#include "app/mainwindow.h"
 #include "app/mainwindowcommands.h"
 #include "app/startup.h"
-#include "app/tform1.h"
 #include "commands/commandrunner.h"
 #include "loopbackserver.h"
 #include "navigation/tagpane.h"
 #include "support/eventwait.h"
 #include "support/testsupport.h"
+#include "support/windowcontrols.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -21,9 +22,11 @@
 
 #include <gtest/gtest.h>
 
+using norvix::test::control;
+
 using namespace Qt::Literals::StringLiterals;
 using norvix::app::Browser;
-using norvix::app::TForm1;
+using norvix::app::MainWindow;
 using norvix::test::waitFor;
 
 namespace {
@@ -70,10 +73,10 @@ protected:
     {
         const auto info =
             norvix::app::deriveStartup(dir.path() + u"/book.norvix"_s, {}, dir.path(), QString());
-        form = std::make_unique<TForm1>(info);
-        pageLoads = std::make_unique<QSignalSpy>(form->WebBrowser1, &Browser::DocumentComplete);
-        lowerLoads = std::make_unique<QSignalSpy>(form->WebBrowser2, &Browser::DocumentComplete);
-        form->FormShow();
+        form = std::make_unique<MainWindow>(info);
+        pageLoads = std::make_unique<QSignalSpy>(pageBrowser(), &Browser::DocumentComplete);
+        lowerLoads = std::make_unique<QSignalSpy>(lowerBrowser(), &Browser::DocumentComplete);
+        form->start();
     }
 
     // Waits until the page pane has finished loading a document whose address ends so.
@@ -110,12 +113,15 @@ protected:
 
     bool noticeShown(const QString &part)
     {
-        return waitFor([&] { return form->PmathuCaption->text().contains(part); });
+        return waitFor(
+            [&] { return control<QLabel>(*form, "waitCaption")->text().contains(part); });
     }
 
     QTemporaryDir dir;
     QString works;
-    std::unique_ptr<TForm1> form;
+    Browser *pageBrowser() const { return control<Browser>(*form, "pageBrowser"); }
+    Browser *lowerBrowser() const { return control<Browser>(*form, "lowerBrowser"); }
+    std::unique_ptr<MainWindow> form;
     std::unique_ptr<QSignalSpy> pageLoads;
     std::unique_ptr<QSignalSpy> lowerLoads;
 };
@@ -128,21 +134,21 @@ TEST_F(CommandWindowTest, ALinkOrAScriptWithNextShowsTheNextPage)
     ASSERT_TRUE(loaded(u"/a.htm"_s));
     // A real click on the link.
     const QVariantList at =
-        evaluate(form->WebBrowser1, u"(function () { var r = document.getElementById('next')"
-                                    u".getBoundingClientRect(); return [r.left + r.width / 2,"
-                                    u" r.top + r.height / 2]; })()"_s)
+        evaluate(pageBrowser(), u"(function () { var r = document.getElementById('next')"
+                                u".getBoundingClientRect(); return [r.left + r.width / 2,"
+                                u" r.top + r.height / 2]; })()"_s)
             .toList();
     ASSERT_EQ(at.size(), 2);
-    QWidget *surface = form->WebBrowser1->view()->focusProxy();
+    QWidget *surface = pageBrowser()->view()->focusProxy();
     ASSERT_NE(surface, nullptr);
     QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(at[0].toInt(), at[1].toInt()));
     ASSERT_TRUE(loaded(u"/b.htm"_s));
     EXPECT_EQ(form->state().levels.CurrentIndex(), 1);
-    run(form->WebBrowser1, u"location.href = '$NEXT'"_s);
+    run(pageBrowser(), u"location.href = '$NEXT'"_s);
     ASSERT_TRUE(loaded(u"/c.htm"_s));
     EXPECT_EQ(form->state().levels.CurrentIndex(), 2);
-    EXPECT_FALSE(form->WebBrowser1->LocationURL().contains(u'$'));
-    EXPECT_EQ(form->SpeedButton1->text(), u"一番上のタグへ"_s);
+    EXPECT_FALSE(pageBrowser()->LocationURL().contains(u'$'));
+    EXPECT_EQ(control<QToolButton>(*form, "levelBackButton")->text(), u"一番上のタグへ"_s);
 }
 
 TEST_F(CommandWindowTest, QuizPagesGetTheirLowerCopyAndLoseTheirScrollBars)
@@ -155,29 +161,29 @@ TEST_F(CommandWindowTest, QuizPagesGetTheirLowerCopyAndLoseTheirScrollBars)
     EXPECT_TRUE(lowerLoads->takeFirst().at(0).toString().endsWith(u"/a.htm"_s));
     EXPECT_TRUE(form->state().ScrollHidden);
     EXPECT_TRUE(waitFor([&] {
-        return evaluate(form->WebBrowser1, u"getComputedStyle(document.body).overflow"_s)
-                   .toString() == u"hidden"_s;
+        return evaluate(pageBrowser(), u"getComputedStyle(document.body).overflow"_s).toString() ==
+               u"hidden"_s;
     }));
 
     // The right answer: the score rises and the lower pane opens on the feedback.
-    run(form->WebBrowser1, u"document.getElementById('right').click()"_s);
-    ASSERT_TRUE(waitFor([&] { return form->WebBrowser2->height() > 0; }));
+    run(pageBrowser(), u"document.getElementById('right').click()"_s);
+    ASSERT_TRUE(waitFor([&] { return lowerBrowser()->height() > 0; }));
     EXPECT_EQ(form->state().PageScore, 1);
-    EXPECT_EQ(form->state().LowerPaneHeight, 3 * form->kabe->height() / 10);
+    EXPECT_EQ(form->state().LowerPaneHeight,
+              3 * control<QWidget>(*form, "pagePane")->height() / 10);
     EXPECT_TRUE(waitFor([&] {
-        return evaluate(form->WebBrowser2, u"String(window.getSelection())"_s).toString() ==
+        return evaluate(lowerBrowser(), u"String(window.getSelection())"_s).toString() ==
                u"【○】"_s;
     }));
 
     // The feedback's own link, in the lower pane, moves the page pane on.
     lowerLoads->clear();
-    run(form->WebBrowser2, u"document.getElementById('on').click()"_s);
+    run(lowerBrowser(), u"document.getElementById('on').click()"_s);
     ASSERT_TRUE(loaded(u"/b.htm"_s));
     EXPECT_EQ(form->state().levels.CurrentIndex(), 1);
     ASSERT_TRUE(waitFor([&] { return !lowerLoads->isEmpty(); }));
     EXPECT_FALSE(form->state().ScrollHidden);
-    EXPECT_NE(evaluate(form->WebBrowser1, u"getComputedStyle(document.body).overflow"_s),
-              u"hidden"_s);
+    EXPECT_NE(evaluate(pageBrowser(), u"getComputedStyle(document.body).overflow"_s), u"hidden"_s);
 }
 
 TEST_F(CommandWindowTest, ALinkPageWithThreeLinksBecomesALevel)
@@ -191,17 +197,17 @@ TEST_F(CommandWindowTest, ALinkPageWithThreeLinksBecomesALevel)
         write(u"linked/"_s + name + u".htm"_s, page(name, u"<p>linked</p>"_s));
     start();
     ASSERT_TRUE(loaded(u"/a.htm"_s));
-    run(form->WebBrowser1, u"location.href = '$NEXT'"_s);
+    run(pageBrowser(), u"location.href = '$NEXT'"_s);
     ASSERT_TRUE(loaded(u"/linked/x.htm"_s));
     ASSERT_EQ(form->state().levels.levelCount(), 2);
-    EXPECT_EQ(form->ScrollBox1->count(), 3);
+    EXPECT_EQ(control<norvix::navigation::TagPane>(*form, "tagPane")->count(), 3);
     EXPECT_EQ(form->state().levels.top().titles,
               (QStringList{u"エックス"_s, u"ワイ"_s, u"ゼット"_s}));
     // The way back leads to the page after the link page.
-    EXPECT_EQ(form->SpeedButton1->text(), u"C"_s);
-    EXPECT_EQ(form->SpeedButton1->toolTip(), u"[階層1] に戻る"_s);
+    EXPECT_EQ(control<QToolButton>(*form, "levelBackButton")->text(), u"C"_s);
+    EXPECT_EQ(control<QToolButton>(*form, "levelBackButton")->toolTip(), u"[階層1] に戻る"_s);
 
-    run(form->WebBrowser1, u"location.href = '$RETURN'"_s);
+    run(pageBrowser(), u"location.href = '$RETURN'"_s);
     ASSERT_TRUE(loaded(u"/c.htm"_s)) << "the level above resumes after the link page";
     EXPECT_EQ(form->state().levels.levelCount(), 1);
 }
@@ -213,10 +219,10 @@ TEST_F(CommandWindowTest, ALinkPageWithOneDirLinkEntersTheFolder)
     write(u"sub/s2.htm"_s, page(u"S2"_s, u"<p>s2</p>"_s));
     start();
     ASSERT_TRUE(loaded(u"/a.htm"_s));
-    run(form->WebBrowser1, u"location.href = '$NEXT'"_s);
+    run(pageBrowser(), u"location.href = '$NEXT'"_s);
     ASSERT_TRUE(loaded(u"/sub/s1.htm"_s));
     EXPECT_EQ(form->state().levels.levelCount(), 2);
-    run(form->WebBrowser1, u"location.href = '$TOP'"_s);
+    run(pageBrowser(), u"location.href = '$TOP'"_s);
     ASSERT_TRUE(loaded(u"/c.htm"_s)) << "leaving returns past the link page";
 }
 
@@ -239,16 +245,16 @@ TEST_F(CommandWindowTest, AWebPageMayMoveButNotRunProgramsOrRecords)
     };
 
     // A local page may.
-    run(form->WebBrowser1, u"location.href = '$JS f.txt k=1'"_s);
+    run(pageBrowser(), u"location.href = '$JS f.txt k=1'"_s);
     ASSERT_TRUE(waitFor([&] { return !records.isEmpty(); }));
 
-    form->WebBrowser1->Navigate(server.address(u"/p.html"_s));
+    pageBrowser()->Navigate(server.address(u"/p.html"_s));
     ASSERT_TRUE(loaded(u"/p.html"_s));
-    run(form->WebBrowser1, u"location.href = '$JS f.txt k=2'"_s);
+    run(pageBrowser(), u"location.href = '$JS f.txt k=2'"_s);
     EXPECT_TRUE(noticeShown(u"JS f.txt k=2"_s));
-    run(form->WebBrowser1, u"location.href = '$tool.exe'"_s);
+    run(pageBrowser(), u"location.href = '$tool.exe'"_s);
     EXPECT_TRUE(noticeShown(u"tool.exe"_s));
-    run(form->WebBrowser1, u"location.href = '$NEXT'"_s);
+    run(pageBrowser(), u"location.href = '$NEXT'"_s);
     ASSERT_TRUE(loaded(u"/b.htm"_s));
     EXPECT_EQ(records, QStringList{u"JS f.txt k=1"_s});
     EXPECT_TRUE(programs.isEmpty());
@@ -271,17 +277,17 @@ TEST_F(CommandWindowTest, ChainsWithDotDotRunAsWrittenOrNotAtAll)
         return true;
     };
 
-    run(form->WebBrowser1, u"document.getElementById('his').click()"_s);
+    run(pageBrowser(), u"document.getElementById('his').click()"_s);
     ASSERT_TRUE(waitFor([&] { return records.size() == 2; })) << records.join(u'|').toStdString();
     EXPECT_EQ(records, (QStringList{u"HIS ../../escape"_s, u"HISJS a=1"_s}));
-    run(form->WebBrowser1, u"js()"_s);
+    run(pageBrowser(), u"js()"_s);
     ASSERT_TRUE(waitFor([&] { return records.size() == 3; }));
     EXPECT_EQ(records.last(), u"JS ../../../tmp/x.txt y=1"_s);
 
-    run(form->WebBrowser1, u"made()"_s);
+    run(pageBrowser(), u"made()"_s);
     EXPECT_TRUE(noticeShown(u"実行しません"_s));
     EXPECT_EQ(records.size(), 3);
-    EXPECT_TRUE(form->WebBrowser1->LocationURL().endsWith(u"/a.htm"_s));
+    EXPECT_TRUE(pageBrowser()->LocationURL().endsWith(u"/a.htm"_s));
 }
 
 TEST_F(CommandWindowTest, FailingAndNestedChainsLeaveTheLevelsIntact)
@@ -297,38 +303,38 @@ TEST_F(CommandWindowTest, FailingAndNestedChainsLeaveTheLevelsIntact)
         if (!box)
             return;
         if (step == 0) {
-            run(form->WebBrowser1, u"location.href = '$NEXT'"_s);
+            run(pageBrowser(), u"location.href = '$NEXT'"_s);
             step = 1;
-        } else if (form->PmathuCaption->text().contains(u"実行中"_s)) {
+        } else if (control<QLabel>(*form, "waitCaption")->text().contains(u"実行中"_s)) {
             box->accept();
             step = 2;
         }
     });
     driver.start(20);
-    run(form->WebBrowser1, u"location.href = '$+1,$=7,$NEXT'"_s);
+    run(pageBrowser(), u"location.href = '$+1,$=7,$NEXT'"_s);
     ASSERT_TRUE(waitFor([&] { return step == 2 && !form->commands().isRunning(); }));
     driver.stop();
     EXPECT_EQ(form->state().PageScore, 1);
     EXPECT_EQ(form->state().levels.levelCount(), 1);
     EXPECT_EQ(form->state().levels.CurrentIndex(), 0);
-    EXPECT_TRUE(form->WebBrowser1->LocationURL().endsWith(u"/a.htm"_s));
+    EXPECT_TRUE(pageBrowser()->LocationURL().endsWith(u"/a.htm"_s));
     EXPECT_TRUE(pageLoads->isEmpty());
 
     // A modal window of a chain (the search window of LOOK) with a navigation meanwhile.
     form->commandHost().titleSearch = [&](const QString &) {
         QDialog window(form.get());
         QTimer::singleShot(0, &window,
-                           [&] { run(form->WebBrowser1, u"location.href = '$DIR sub'"_s); });
+                           [&] { run(pageBrowser(), u"location.href = '$DIR sub'"_s); });
         QTimer poll;
         QObject::connect(&poll, &QTimer::timeout, &window, [&] {
-            if (form->PmathuCaption->text().contains(u"実行中"_s))
+            if (control<QLabel>(*form, "waitCaption")->text().contains(u"実行中"_s))
                 window.accept();
         });
         poll.start(20);
         window.exec();
         return norvix::commands::SearchResult{{u"c.htm"_s}, {u"C"_s}};
     };
-    run(form->WebBrowser1, u"location.href = '$LOOK word'"_s);
+    run(pageBrowser(), u"location.href = '$LOOK word'"_s);
     ASSERT_TRUE(loaded(u"/c.htm"_s));
     EXPECT_EQ(form->state().levels.levelCount(), 2);
     EXPECT_EQ(form->state().levels.topFolder(), works + u'/');

@@ -5,12 +5,13 @@
 
 #include "app/barpanel.h"
 #include "app/browser/browser.h"
+#include "app/mainwindow.h"
 #include "app/startup.h"
-#include "app/tform1.h"
 #include "authoring/quizmarkup.h"
-#include "commands/form7.h"
+#include "commands/learnernamedialog.h"
 #include "support/eventwait.h"
 #include "support/testsupport.h"
+#include "support/windowcontrols.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,11 +24,14 @@
 
 #include <gtest/gtest.h>
 
+using norvix::app::BarPanel;
+using norvix::test::control;
+
 using namespace Qt::Literals::StringLiterals;
-using norvix::test::waitFor;
 using norvix::app::Browser;
-using norvix::app::TForm1;
+using norvix::app::MainWindow;
 using norvix::test::readBytes;
+using norvix::test::waitFor;
 
 namespace {
 
@@ -36,7 +40,9 @@ class QuizFlow : public ::testing::Test
 protected:
     QTemporaryDir dir;
     QString works;
-    std::unique_ptr<TForm1> form;
+    Browser *pageBrowser() const { return control<Browser>(*form, "pageBrowser"); }
+    Browser *lowerBrowser() const { return control<Browser>(*form, "lowerBrowser"); }
+    std::unique_ptr<MainWindow> form;
 
     void SetUp() override
     {
@@ -50,9 +56,9 @@ protected:
                 u"<P>葉の通り道は（葉脈｜気孔｜葉脈）です。</P></BODY></HTML>"_s));
         const auto info =
             norvix::app::deriveStartup(dir.path() + u"/Sample.norvix"_s, {}, dir.path(), QString());
-        form = std::make_unique<TForm1>(info);
-        QSignalSpy loaded(form->WebBrowser1, &Browser::DocumentComplete);
-        form->FormShow();
+        form = std::make_unique<MainWindow>(info);
+        QSignalSpy loaded(pageBrowser(), &Browser::DocumentComplete);
+        form->start();
         ASSERT_TRUE(loaded.wait(20000));
     }
 
@@ -79,8 +85,8 @@ protected:
     // the copy the lower pane gets).
     bool show(int index, bool quiz)
     {
-        QSignalSpy lower(form->WebBrowser2, &Browser::DocumentComplete);
-        QSignalSpy page(form->WebBrowser1, &Browser::DocumentComplete);
+        QSignalSpy lower(lowerBrowser(), &Browser::DocumentComplete);
+        QSignalSpy page(pageBrowser(), &Browser::DocumentComplete);
         form->state().levels.SetCurrentIndex(index);
         form->ShowCurrentPage(true);
         if (!page.wait(20000))
@@ -97,7 +103,7 @@ protected:
     bool decide(const QString &learner = u"Norvix"_s)
     {
         const QString before = record(learner);
-        script(form->WebBrowser1, u"document.getElementsByName('決定')[0].click();"_s);
+        script(pageBrowser(), u"document.getElementsByName('決定')[0].click();"_s);
         return waitFor([&] { return record(learner) != before; });
     }
 
@@ -108,7 +114,7 @@ protected:
     {
         const QString shown =
             script(
-                form->WebBrowser2,
+                lowerBrowser(),
                 u"(function () { var s = window.getSelection();"
                 u" if (!s.rangeCount) return '';"
                 u" var r = s.getRangeAt(0).getBoundingClientRect();"
@@ -116,21 +122,21 @@ protected:
                 u"   return 'outside the pane: ' + r.top + '..' + r.bottom + ' of ' + innerHeight;"
                 u" return s.getRangeAt(0).toString(); })()"_s)
                 .toString();
-        return form->WebBrowser2->height() > 50 ? shown : u"pane closed"_s;
+        return lowerBrowser()->height() > 50 ? shown : u"pane closed"_s;
     }
 };
 
 TEST_F(QuizFlow, AnswersMoveTheScoreShowFeedbackAndKeepTheRecord)
 {
     ASSERT_TRUE(show(7, true));
-    ASSERT_TRUE(form->WebBrowser1->LocationURL().endsWith(u"/08_確認テスト.htm"_s));
+    ASSERT_TRUE(pageBrowser()->LocationURL().endsWith(u"/08_確認テスト.htm"_s));
 
     // Right: "解答" selects the answers, "決定" checks them.
-    script(form->WebBrowser1, u"document.getElementsByName('解答')[0].click();"_s);
+    script(pageBrowser(), u"document.getElementsByName('解答')[0].click();"_s);
     ASSERT_TRUE(decide());
     EXPECT_EQ(record(), u"sDAT[1]=+1\r\n"_s); // a new entry is stored as the page sent it
     EXPECT_EQ(form->state().PageScore, 1);
-    EXPECT_GT(form->WebBrowser2->height(), 0);
+    EXPECT_GT(lowerBrowser()->height(), 0);
     EXPECT_TRUE(waitFor([&] { return feedbackShown() == u"【○】"_s; }));
 
     // Three wrong answers on a fresh page: 【△】, 【△】, then 【×】 once the score is below -2.
@@ -147,7 +153,7 @@ TEST_F(QuizFlow, AnswersMoveTheScoreShowFeedbackAndKeepTheRecord)
 
     // The history page shows the balance.
     ASSERT_TRUE(show(8, false));
-    EXPECT_EQ(script(form->WebBrowser1, u"document.getElementById('score').innerText"_s), u"-2"_s);
+    EXPECT_EQ(script(pageBrowser(), u"document.getElementById('score').innerText"_s), u"-2"_s);
 }
 
 TEST_F(QuizFlow, APageWrittenByTheEditorShowsItsFeedback)
@@ -162,7 +168,7 @@ TEST_F(QuizFlow, APageWrittenByTheEditorShowsItsFeedback)
         << feedbackShown().toStdString();
 
     ASSERT_TRUE(show(9, true));
-    script(form->WebBrowser1, u"document.getElementsByName('解答')[0].click();"_s);
+    script(pageBrowser(), u"document.getElementsByName('解答')[0].click();"_s);
     ASSERT_TRUE(decide());
     EXPECT_TRUE(waitFor([&] { return feedbackShown() == u"【○】"_s; }))
         << feedbackShown().toStdString();
@@ -170,35 +176,35 @@ TEST_F(QuizFlow, APageWrittenByTheEditorShowsItsFeedback)
 
 TEST_F(QuizFlow, ANameTypedIntoForm7GetsItsOwnRecord)
 {
-    auto *dialog = form->findChild<norvix::commands::TForm7 *>();
+    auto *dialog = form->findChild<norvix::commands::LearnerNameDialog *>();
     ASSERT_TRUE(dialog);
     QTimer::singleShot(0, dialog, [dialog] {
-        dialog->Edit1()->setText(u"花子"_s);
+        dialog->nameEdit()->setText(u"花子"_s);
         dialog->findChild<QPushButton *>(u"BitBtn1"_s)->click();
     });
-    QTest::mouseClick(form->gakusyusya, Qt::LeftButton);
-    EXPECT_EQ(form->gakusyusya->text(), u"花子"_s);
+    QTest::mouseClick(control<BarPanel>(*form, "learnerName"), Qt::LeftButton);
+    EXPECT_EQ(control<BarPanel>(*form, "learnerName")->text(), u"花子"_s);
     EXPECT_EQ(form->state().HistoryFolderName, u"history/花子"_s);
 
     ASSERT_TRUE(show(7, true));
-    script(form->WebBrowser1, u"document.getElementsByName('解答')[0].click();"_s);
+    script(pageBrowser(), u"document.getElementsByName('解答')[0].click();"_s);
     const QString path = works + u"/history/花子.txt"_s;
-    script(form->WebBrowser1, u"document.getElementsByName('決定')[0].click();"_s);
+    script(pageBrowser(), u"document.getElementsByName('決定')[0].click();"_s);
     ASSERT_TRUE(waitFor([&] { return QFile::exists(path); }));
     EXPECT_EQ(readBytes(path), "sDAT[1]=+1\r\n");
     EXPECT_FALSE(QFile::exists(works + u"/history/Norvix.txt"_s));
 
     ASSERT_TRUE(show(8, false));
-    EXPECT_EQ(script(form->WebBrowser1, u"document.getElementById('score').innerText"_s), u"1"_s);
+    EXPECT_EQ(script(pageBrowser(), u"document.getElementById('score').innerText"_s), u"1"_s);
 
     // Cancelling the dialog changes nothing.
     QTimer::singleShot(0, dialog, [dialog] {
-        dialog->Edit1()->setText(u"太郎"_s);
+        dialog->nameEdit()->setText(u"太郎"_s);
         dialog->reject();
     });
-    QTest::mouseClick(form->gakusyusya, Qt::LeftButton);
+    QTest::mouseClick(control<BarPanel>(*form, "learnerName"), Qt::LeftButton);
     EXPECT_EQ(form->state().HistoryFolderName, u"history/花子"_s);
-    EXPECT_EQ(form->gakusyusya->text(), u"花子"_s);
+    EXPECT_EQ(control<BarPanel>(*form, "learnerName")->text(), u"花子"_s);
 }
 
 } // namespace

@@ -115,7 +115,7 @@ TEST_F(FullDiskSave, HeadingLinks)
     remember();
     disk.fill();
     QString error;
-    EXPECT_FALSE(norvix::search::PLOOKMouseDown(path, true, {u"花びら"_s, u"葉"_s}, &error));
+    EXPECT_FALSE(norvix::search::rewriteHeadingLinks(path, true, {u"花びら"_s, u"葉"_s}, &error));
     expectUnchanged();
     expectReason(error);
 }

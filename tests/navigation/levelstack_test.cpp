@@ -60,10 +60,10 @@ TEST_F(LevelStackTest, TitlesFromElementOrFileName)
     EXPECT_EQ(title(u"utf8.htm"_s), u"ユニコード"_s);
     EXPECT_EQ(title(u"noclose.htm"_s), u"noclose"_s);
 
-    // TiteleLoad keeps escapes and misses mixed-case tags.
-    ASSERT_TRUE(stack.TiteleLoad(int(pages.indexOf(u"escaped.htm"_s))));
+    // reloadTitle keeps escapes and misses mixed-case tags.
+    ASSERT_TRUE(stack.reloadTitle(int(pages.indexOf(u"escaped.htm"_s))));
     EXPECT_EQ(title(u"escaped.htm"_s), u"a&lt;b&gt; 植物"_s);
-    ASSERT_TRUE(stack.TiteleLoad(int(pages.indexOf(u"mixed.htm"_s))));
+    ASSERT_TRUE(stack.reloadTitle(int(pages.indexOf(u"mixed.htm"_s))));
     EXPECT_EQ(title(u"mixed.htm"_s), u"mixed"_s);
 }
 

@@ -30,6 +30,8 @@ TEST(TextCodec, DetectsEncodingByBomThenCharsetThenValidity)
         {"meta utf8", "<head><meta charset=\"utf-8\"></head>" + sjis, TextEncoding::Utf8},
         {"charset in body is no declaration",
          "<head></head><body>charset=utf-8 " + sjis + "</body>", TextEncoding::ShiftJis},
+        {"charset in the title is no declaration",
+         "<TITLE>&lt;/HEADcharset=utf8 " + sjis + "</TITLE>", TextEncoding::ShiftJis},
         {"valid utf8", utf8, TextEncoding::Utf8},
         {"ascii", "<P>abc</P>", TextEncoding::Utf8},
         {"shift_jis bytes", sjis, TextEncoding::ShiftJis},

@@ -90,8 +90,8 @@ TEST(HeadingLinks, SharedTitlesLinkOnceAndUnlinkToThePage)
               kHead + u"葉と"_s);
 }
 
-// Inputs the fuzzer found: a shorter title inside a longer one, a word inside an unclosed
-// link start, and a cut that joins the text around it into a new link start.
+// Inputs the fuzzer found: a shorter title inside a longer one, a word inside or after an
+// unfinished link start, and a cut that joins the text around it into a new link start.
 TEST(HeadingLinks, BrokenMarkupLinksAndUnlinksStably)
 {
     struct Case
@@ -102,6 +102,8 @@ TEST(HeadingLinks, BrokenMarkupLinksAndUnlinksStably)
     } cases[] = {
         {"shorter title inside a longer one", u"い花い"_s, {u"花い"_s, u"い"_s, u"花"_s}},
         {"word inside an unclosed link start", u"<A HREF=\"$LOOK葉"_s, {u"葉"_s}},
+        {"word after a link start closed by an end tag only", u"<A href=\"$LOOK</A\t葉"_s,
+         {u"葉"_s}},
         {"a cut joins a new link start", u"<A href=\"$LOOK><A href=\"$LOOK</A>>"_s, {}},
         {"a cut joins a whole new link", u"<A HREF=\"$LOOK x\">a<A HREF=\"$LO</A>OK y\">b</A>"_s, {}},
     };
@@ -137,7 +139,8 @@ bool linkEndIn(const QString &upper, qsizetype i)
 
 // The linking rules written out the long way, cutting the text as it goes: the fast form
 // (one pass to find which words occur, cursors instead of cuts) must give the same text.
-// An occurrence lies inside a link when the last link start before it is not yet closed.
+// An occurrence lies inside a link when the last link start before it is not yet closed,
+// and is left alone while that start tag has no ">" yet.
 QString referenceLink(const QString &text, const QStringList &words)
 {
     QString head;
@@ -180,6 +183,12 @@ QString referenceLink(const QString &text, const QStringList &words)
                 const qsizetype g = r.indexOf(u'>') + 1;
                 out += r.left(g);
                 r = r.mid(g);
+                continue;
+            }
+            // A link start tag not finished before the word.
+            if (a >= 0 && !QStringView(u).sliced(a, at - a).contains(u'>')) {
+                out += r.left(b + w.size());
+                r = r.mid(b + w.size());
                 continue;
             }
             const QString s = r.mid(b + w.size());
@@ -251,7 +260,7 @@ TEST(HeadingLinks, PageIsRewrittenInItsOwnEncoding)
         dir.path(), u"s.html"_s,
         norvix::test::sjisPage(u"自分"_s, u"植物 と <a href=\"$LOOK 古い\">古い</a>"_s));
     QString error;
-    ASSERT_TRUE(PLOOKMouseDown(sjis, true, {u"植物"_s}, &error)) << qPrintable(error);
+    ASSERT_TRUE(rewriteHeadingLinks(sjis, true, {u"植物"_s}, &error)) << qPrintable(error);
     const pf::TextFile after = pf::decodeTextFile(norvix::test::readBytes(sjis));
     EXPECT_EQ(after.encoding, pf::TextEncoding::ShiftJis);
     EXPECT_TRUE(after.text.contains(link(u"植物"_s) + u" と 古い\r\n"_s));
@@ -260,17 +269,17 @@ TEST(HeadingLinks, PageIsRewrittenInItsOwnEncoding)
 
     const QString utf8 = norvix::test::writeFile(dir.path(), u"u.html"_s,
                                                  u"<title>x</title>\n<body>植物</body>"_s.toUtf8());
-    ASSERT_TRUE(PLOOKMouseDown(utf8, true, {u"植物"_s}, &error));
+    ASSERT_TRUE(rewriteHeadingLinks(utf8, true, {u"植物"_s}, &error));
     EXPECT_EQ(norvix::test::readBytes(utf8),
               (u"<title>x</title>\r\n<body>"_s + link(u"植物"_s) + u"</body>\r\n"_s).toUtf8());
 
     // Bytes that do not decode would be lost on rewriting: the page is left alone.
     const QByteArray broken = "<meta charset=utf-8><body>\xFF\xFE Apple</body>";
     const QString bad = norvix::test::writeFile(dir.path(), u"b.html"_s, broken);
-    EXPECT_FALSE(PLOOKMouseDown(bad, true, {u"Apple"_s}, &error));
+    EXPECT_FALSE(rewriteHeadingLinks(bad, true, {u"Apple"_s}, &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(norvix::test::readBytes(bad), broken);
-    EXPECT_FALSE(PLOOKMouseDown(dir.filePath(u"missing.html"_s), true, {}, &error));
+    EXPECT_FALSE(rewriteHeadingLinks(dir.filePath(u"missing.html"_s), true, {}, &error));
 }
 
 } // namespace

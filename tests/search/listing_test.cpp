@@ -28,7 +28,7 @@ protected:
     QString works() const { return dir.path(); }
     PageList list()
     {
-        ListingResult result = ZENBU(works(), cache, listedFolder);
+        ListingResult result = listWorksFolder(works(), cache, listedFolder);
         return result.pages;
     }
     static QString titleOf(const PageList &pages, const QString &path)
@@ -114,7 +114,7 @@ TEST_F(ListingTest, FolderLinksOutOfTheWorksFolderAreNotFollowed)
     ASSERT_TRUE(QFile::link(u".."_s, book + u"/unit/up"_s));
     ASSERT_TRUE(QFile::link(book, works() + u"/alias"_s));
     for (const QString &root : {book, works() + u"/alias"_s}) {
-        const QStringList paths = ZENBU(root, cache, listedFolder).pages.paths;
+        const QStringList paths = listWorksFolder(root, cache, listedFolder).pages.paths;
         EXPECT_EQ(paths, QStringList({u"same/p.html"_s})) << qPrintable(root);
     }
 }
@@ -155,19 +155,19 @@ TEST_F(SessionTest, ListingCacheIsReusedOnlyAtTheWorksLevel)
 {
     const QString page = writeFile(works(), u"a.html"_s, sjisPage(u"Old"_s));
     writeFile(works(), u"sub/b.html"_s, sjisPage(u"B"_s));
-    EXPECT_TRUE(session.FormActivate(works(), top(), listedFolder, {}).listed);
+    EXPECT_TRUE(session.openListing(works(), top(), listedFolder, {}).listed);
     writeFile(works(), u"a.html"_s, sjisPage(u"New title"_s));
 
     // Works level, key intact: the listing comes from the cache and the change is unseen.
-    EXPECT_FALSE(session.FormActivate(works(), top(), listedFolder, {}).listed);
+    EXPECT_FALSE(session.openListing(works(), top(), listedFolder, {}).listed);
     EXPECT_EQ(session.Hits.titles, QStringList({u"B"_s, u"Old"_s}));
     // Inside a sub-folder level the pages are listed again.
-    EXPECT_TRUE(session.FormActivate(works(), top() + u"sub/"_s, listedFolder, {}).listed);
+    EXPECT_TRUE(session.openListing(works(), top() + u"sub/"_s, listedFolder, {}).listed);
     EXPECT_EQ(session.Hits.titles, QStringList({u"B"_s, u"New title"_s}));
     // Any operation that changes pages resets the key.
     QFile::remove(page);
     listedFolder = u"xxx"_s;
-    EXPECT_TRUE(session.FormActivate(works(), top(), listedFolder, {}).listed);
+    EXPECT_TRUE(session.openListing(works(), top(), listedFolder, {}).listed);
     EXPECT_EQ(session.Hits.titles, QStringList({u"B"_s}));
 }
 
@@ -183,7 +183,7 @@ TEST_F(SessionTest, PagesChangedThroughAnotherNameAreSearchedByTheirNewContent)
     ASSERT_TRUE(QFile::link(target, works() + u"/linked.html"_s));
     ASSERT_EQ(::link(QFile::encodeName(twin).constData(),
                      QFile::encodeName(works() + u"/hard.html"_s).constData()), 0);
-    session.FormActivate(works(), top(), listedFolder, {});
+    session.openListing(works(), top(), listedFolder, {});
     EXPECT_EQ(session.search(u"apple"_s, FullText).hits.titles, QStringList({u"H"_s, u"O"_s, u"T"_s}));
     session.undo();
 
@@ -205,7 +205,7 @@ TEST_F(SessionTest, UndoRestoresOnlyTheResultBeforeTheLastSearch)
     writeFile(works(), u"1.html"_s, sjisPage(u"one"_s, u"apple orange"_s));
     writeFile(works(), u"2.html"_s, sjisPage(u"two"_s, u"apple"_s));
     writeFile(works(), u"3.html"_s, sjisPage(u"three"_s, u"pear"_s));
-    session.FormActivate(works(), top(), listedFolder, {});
+    session.openListing(works(), top(), listedFolder, {});
     session.search(u"apple"_s, FullText);
     EXPECT_EQ(session.Hits.titles, QStringList({u"one"_s, u"two"_s}));
     session.search(u"orange"_s, FullText);
@@ -220,8 +220,9 @@ TEST_F(SessionTest, TagMakesALevelInTheWorksFolder)
 {
     writeFile(works(), u"unit/02_Apple.html"_s, sjisPage(u"Apple"_s));
     writeFile(works(), u"b.html"_s, sjisPage(u"Banana"_s));
-    session.Tag = Titles;
-    const auto activation = session.FormActivate(works(), top() + u"unit/"_s, listedFolder, u"app"_s);
+    session.mode = Titles;
+    const auto activation =
+        session.openListing(works(), top() + u"unit/"_s, listedFolder, u"app"_s);
     EXPECT_TRUE(activation.search.ok());
     const std::optional<norvix::navigation::Level> level = session.tagLevel();
     ASSERT_TRUE(level);

@@ -1,13 +1,14 @@
 #include "app/barpanel.h"
 #include "app/browser/browser.h"
+#include "app/mainwindow.h"
 #include "app/startup.h"
-#include "app/tform1.h"
 #include "commands/commandrunner.h"
 #include "navigation/tagpane.h"
-#include "search/tform4.h"
+#include "search/searchwindow.h"
 #include "support/eventwait.h"
 #include "support/printers.h"
 #include "support/testsupport.h"
+#include "support/windowcontrols.h"
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,10 +22,13 @@
 
 #include <gtest/gtest.h>
 
+using norvix::app::BarPanel;
+using norvix::test::control;
+
 using namespace Qt::Literals::StringLiterals;
 using norvix::app::Browser;
-using norvix::app::TForm1;
-using norvix::search::TForm4;
+using norvix::app::MainWindow;
+using norvix::search::SearchWindow;
 using norvix::test::sjisPage;
 using norvix::test::waitFor;
 using norvix::test::writeFile;
@@ -37,20 +41,22 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
-        writeFile(works(), u"a.htm"_s, sjisPage(u"Apple"_s, u"apple pie <A href=\"$NEXT\">next</A>"_s));
+        writeFile(works(), u"a.htm"_s,
+                  sjisPage(u"Apple"_s, u"apple pie <A href=\"$NEXT\">next</A>"_s));
         writeFile(works(), u"sub/B.html"_s, sjisPage(u"Banana"_s, u"apple and banana"_s));
         writeFile(works(), u"c.html"_s, sjisPage(u"Cherry"_s, u"apple NOTFIND"_s));
-        writeFile(works(), u"d.html"_s, sjisPage(u"Durian"_s, u"Apple pie and Banana, no link here"_s));
+        writeFile(works(), u"d.html"_s,
+                  sjisPage(u"Durian"_s, u"Apple pie and Banana, no link here"_s));
         writeFile(works(), u"_index.html"_s, sjisPage(u"cover"_s));
         const auto info = norvix::app::deriveStartup(m_dir.path() + u"/Biology.norvix"_s, {},
                                                      m_dir.path(), QString());
-        m_form = std::make_unique<TForm1>(info);
+        m_form = std::make_unique<MainWindow>(info);
         m_form->setDesktop({[](const QUrl &) { return true; },
                             [](const norvix::platform::Command &) { return true; },
                             [](const norvix::platform::Command &, const QString &) { return true; },
                             [] {}});
-        QSignalSpy loaded(m_form->WebBrowser1, &Browser::DocumentComplete);
-        m_form->FormShow();
+        QSignalSpy loaded(pageBrowser(), &Browser::DocumentComplete);
+        m_form->start();
         ASSERT_TRUE(loaded.wait(20000));
     }
     void TearDown() override
@@ -61,12 +67,12 @@ protected:
     }
 
     QString works() const { return m_dir.path() + u"/Biology"_s; }
-    TForm4 *form4() const { return m_form->Form4; }
+    SearchWindow *form4() const { return m_form->searchWindow(); }
     bool ready() const { return form4()->isVisible() && !form4()->isBusy(); }
     bool previewShows(const QString &ending) const
     {
-        return !form4()->WebBrowser1->isLoading()
-               && form4()->WebBrowser1->LocationURL().endsWith(ending);
+        return !form4()->previewBrowser->isLoading() &&
+               form4()->previewBrowser->LocationURL().endsWith(ending);
     }
     void clickHit(int row)
     {
@@ -76,7 +82,8 @@ protected:
     }
 
     QTemporaryDir m_dir;
-    std::unique_ptr<TForm1> m_form;
+    Browser *pageBrowser() const { return control<Browser>(*m_form, "pageBrowser"); }
+    std::unique_ptr<MainWindow> m_form;
 };
 
 TEST_F(SearchWindowTest, FooterSearchPreviewAndTagLevel)
@@ -85,11 +92,11 @@ TEST_F(SearchWindowTest, FooterSearchPreviewAndTagLevel)
     QTimer::singleShot(0, m_form.get(), [&] {
         ran = true;
         ASSERT_TRUE(waitFor([&] { return ready() && form4()->HitTitles->count() == 3; }));
-        EXPECT_EQ(form4()->Label1->text(), u"3"_s);
+        EXPECT_EQ(form4()->hitCount->text(), u"3"_s);
         EXPECT_TRUE(waitFor([&] { return previewShows(u"/Biology/a.htm"_s); }));
 
-        form4()->Edit1->setText(u"APPLE"_s);
-        QTest::mouseClick(form4()->BitBtn1, Qt::LeftButton);
+        form4()->wordEdit->setText(u"APPLE"_s);
+        QTest::mouseClick(form4()->searchButton, Qt::LeftButton);
         ASSERT_TRUE(waitFor([&] { return ready(); }));
         ASSERT_EQ(form4()->HitTitles->count(), 3);
         EXPECT_EQ(form4()->HitTitles->item(1)->text(), u"Banana"_s);
@@ -103,30 +110,30 @@ TEST_F(SearchWindowTest, FooterSearchPreviewAndTagLevel)
         // Link commands do nothing in the preview.
         norvix::app::NavigationRequest command;
         command.address = u"$NEXT"_s;
-        form4()->WebBrowser1BeforeNavigate2(command);
+        form4()->onPreviewNavigation(command);
         EXPECT_TRUE(command.cancel);
         norvix::app::NavigationRequest plain;
         plain.address = works() + u"/d.html"_s;
-        form4()->WebBrowser1BeforeNavigate2(plain);
+        form4()->onPreviewNavigation(plain);
         EXPECT_FALSE(plain.cancel);
 
-        form4()->Edit1->setText(u"banana"_s);
-        QTest::mouseClick(form4()->BitBtn1, Qt::LeftButton);
+        form4()->wordEdit->setText(u"banana"_s);
+        QTest::mouseClick(form4()->searchButton, Qt::LeftButton);
         ASSERT_TRUE(waitFor([&] { return ready(); }));
         EXPECT_EQ(form4()->HitTitles->count(), 2);
-        QTest::mouseClick(form4()->BitBtn2, Qt::LeftButton); // タグ
+        QTest::mouseClick(form4()->tagButton, Qt::LeftButton); // タグ
     });
-    QTest::mouseClick(m_form->kensaku2, Qt::LeftButton);
+    QTest::mouseClick(control<BarPanel>(*m_form, "searchPanel"), Qt::LeftButton);
     ASSERT_TRUE(ran);
 
     const norvix::navigation::Level &level = m_form->state().levels.top();
     EXPECT_EQ(m_form->state().levels.levelCount(), 2);
     EXPECT_EQ(level.folder, works() + u'/');
     EXPECT_EQ(level.pages, QStringList({u"sub/B.html"_s, u"d.html"_s}));
-    EXPECT_EQ(m_form->ScrollBox1->count(), 2);
+    EXPECT_EQ(control<norvix::navigation::TagPane>(*m_form, "tagPane")->count(), 2);
     EXPECT_TRUE(waitFor([&] {
-        return !m_form->WebBrowser1->isLoading()
-               && m_form->WebBrowser1->LocationURL().endsWith(u"/Biology/sub/B.html"_s);
+        return !pageBrowser()->isLoading() &&
+               pageBrowser()->LocationURL().endsWith(u"/Biology/sub/B.html"_s);
     }));
 }
 
@@ -148,17 +155,17 @@ TEST_F(SearchWindowTest, LayoutHitTextsAndRememberedSize)
         ASSERT_TRUE(waitFor([&] { return ready() && form4()->HitTitles->count() == 5; }));
         EXPECT_TRUE(waitFor([&] { return previewShows(u"/Biology/e.html"_s); }));
         const QRect window = form4()->rect();
-        const QRect bar = inWindow(form4()->BitBtn1->parentWidget());
-        const QRect preview = inWindow(form4()->WebBrowser1);
+        const QRect bar = inWindow(form4()->searchButton->parentWidget());
+        const QRect preview = inWindow(form4()->previewBrowser);
         const QRect hits = inWindow(form4()->HitTitles);
         EXPECT_EQ(window.size(), QSize(911, 600));
-        EXPECT_LT(bar.height(), 2 * form4()->BitBtn1->height()) << "bar " << bar.height();
+        EXPECT_LT(bar.height(), 2 * form4()->searchButton->height()) << "bar " << bar.height();
         EXPECT_GE(preview.width(), window.width() / 2);
         EXPECT_GE(preview.height(), window.height() - bar.height() - 4);
         EXPECT_LT(preview.right(), hits.left());
         EXPECT_GE(hits.width(), 150);
         EXPECT_GE(hits.left() - preview.right(), 4); // the splitter's handle between them
-        EXPECT_TRUE(form4()->WebBrowser1->isVisible());
+        EXPECT_TRUE(form4()->previewBrowser->isVisible());
 
         QStringList shown;
         for (int i = 0; i < form4()->HitTitles->count(); ++i)
@@ -187,21 +194,21 @@ TEST_F(SearchWindowTest, LayoutHitTextsAndRememberedSize)
 
         form4()->resize(1000, 640);
         checked = true;
-        form4()->BitBtn3->click();
+        form4()->closeButton->click();
     });
-    EXPECT_FALSE(form4()->kensaku());
+    EXPECT_FALSE(form4()->searchPages());
     ASSERT_TRUE(checked);
     // The data behind the list are the titles as written.
     EXPECT_TRUE(form4()->session().Hits.titles.contains(u"\"!\"Egg&lt;plant#second line?a hint"_s));
 
     QSize reopened;
-    QSignalSpy shown(form4(), &TForm4::resultShown);
+    QSignalSpy shown(form4(), &SearchWindow::resultShown);
     QTimer::singleShot(0, m_form.get(), [&] {
         if (waitFor([&] { return ready() && shown.count() > 0; }))
             reopened = form4()->size();
-        form4()->BitBtn3->click();
+        form4()->closeButton->click();
     });
-    form4()->kensaku();
+    form4()->searchPages();
     EXPECT_EQ(reopened, QSize(1000, 640));
 }
 
@@ -210,19 +217,19 @@ TEST_F(SearchWindowTest, LookCommandSearchesTitlesAndCloseChangesNothing)
     QTimer::singleShot(0, m_form.get(), [&] {
         ASSERT_TRUE(waitFor([&] { return ready() && form4()->HitTitles->count() == 1; }));
         EXPECT_EQ(form4()->HitTitles->item(0)->text(), u"Banana"_s);
-        QTest::mouseClick(form4()->BitBtn3, Qt::LeftButton); // 閉じる
+        QTest::mouseClick(form4()->closeButton, Qt::LeftButton); // 閉じる
     });
     EXPECT_FALSE(m_form->RunLookSearch(u"nan"_s));
     EXPECT_EQ(m_form->state().levels.levelCount(), 1);
-    EXPECT_EQ(form4()->tag(), norvix::search::Titles);
+    EXPECT_EQ(form4()->mode(), norvix::search::Titles);
 
     // Opened again from the footer: the whole listing, from the cache at the works level.
     bool listed = false;
     QTimer::singleShot(0, m_form.get(), [&] {
         listed = waitFor([&] { return ready() && form4()->HitTitles->count() == 3; });
-        form4()->BitBtn3->click();
+        form4()->closeButton->click();
     });
-    EXPECT_FALSE(m_form->Form4->kensaku());
+    EXPECT_FALSE(m_form->searchWindow()->searchPages());
     EXPECT_TRUE(listed);
     EXPECT_EQ(m_form->state().ListedFolder, works() + u'/');
 }
@@ -232,7 +239,7 @@ TEST_F(SearchWindowTest, LookWordOfALinkCommandOpensTheHitsAsALevel)
 {
     QTimer::singleShot(0, m_form.get(), [&] {
         ASSERT_TRUE(waitFor([&] { return ready() && form4()->HitTitles->count() == 1; }));
-        QTest::mouseClick(form4()->BitBtn2, Qt::LeftButton); // タグ
+        QTest::mouseClick(form4()->tagButton, Qt::LeftButton); // タグ
     });
     QString error;
     EXPECT_TRUE(m_form->commands().RunCommand(u"LOOK nan"_s, &error)) << error.toStdString();
@@ -245,11 +252,11 @@ TEST_F(SearchWindowTest, RightClickOnTheFooterPanelOpensTheWebSearchPage)
 {
     const QString searchPage = writeFile(m_dir.path(), u"websearch.html"_s, "<html>search</html>");
     qputenv("NORVIX_WEB_SEARCH", QUrl::fromLocalFile(searchPage).toString().toUtf8() + "?q=%1");
-    QTest::mouseClick(m_form->kensaku2, Qt::RightButton);
+    QTest::mouseClick(control<BarPanel>(*m_form, "searchPanel"), Qt::RightButton);
     qunsetenv("NORVIX_WEB_SEARCH");
     EXPECT_TRUE(waitFor([&] {
-        return !m_form->WebBrowser1->isLoading()
-               && m_form->WebBrowser1->LocationURL().contains(u"websearch.html"_s);
+        return !pageBrowser()->isLoading() &&
+               pageBrowser()->LocationURL().contains(u"websearch.html"_s);
     }));
     EXPECT_FALSE(form4()->isVisible());
     EXPECT_EQ(m_form->state().levels.levelCount(), 1);
@@ -259,14 +266,15 @@ TEST_F(SearchWindowTest, LookPanelLinksAndUnlinksTheCurrentPage)
 {
     // The current page is the first tag, a.htm; d.htm gets the links.
     m_form->state().levels.SetCurrentIndex(2);
-    m_form->PLOOKMouseDown(Qt::LeftButton);
+    m_form->onLookPressed(Qt::LeftButton);
     const QString linked = QString::fromLatin1(norvix::test::readBytes(works() + u"/d.html"_s));
     EXPECT_TRUE(linked.contains(u"<A href=\"$LOOK Banana\">Banana</A>"_s));
     EXPECT_TRUE(linked.contains(u"<A href=\"$LOOK Apple\">Apple</A> pie"_s));
     EXPECT_FALSE(linked.contains(u"$LOOK Durian"_s));
     EXPECT_FALSE(form4()->isVisible());
-    m_form->PLOOKMouseDown(Qt::RightButton);
-    EXPECT_FALSE(QString::fromLatin1(norvix::test::readBytes(works() + u"/d.html"_s)).contains(u"$LOOK"_s));
+    m_form->onLookPressed(Qt::RightButton);
+    EXPECT_FALSE(
+        QString::fromLatin1(norvix::test::readBytes(works() + u"/d.html"_s)).contains(u"$LOOK"_s));
 }
 
 } // namespace

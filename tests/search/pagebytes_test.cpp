@@ -1,6 +1,6 @@
 #include "platform/sjistext.h"
 #include "platform/textcodec.h"
-#include "search/pagetext.h"
+#include "search/pagebytes.h"
 #include "support/printers.h"
 
 #include <QRandomGenerator>
@@ -15,7 +15,7 @@ namespace {
 
 // The fast decoder must give exactly what the platform codec gives, bad bytes included,
 // or a search would find (or miss) words the rest of the program reads differently.
-TEST(PageText, SameCharactersAsThePlatformCodec)
+TEST(PageBytes, SameCharactersAsThePlatformCodec)
 {
     QRandomGenerator rng(7);
     const QByteArray sjisHead = "<meta charset=Shift_JIS>";
@@ -101,7 +101,7 @@ bool strictUtf8(QByteArrayView bytes)
 
 // Undeclared pages are UTF-8 exactly when they are by definition, at the edges of the
 // sequences (overlong forms, surrogates, past U+10FFFF, cut short) too.
-TEST(PageText, Utf8AsThePlatformTellsIt)
+TEST(PageBytes, Utf8AsThePlatformTellsIt)
 {
     const uchar leads[] = {0x41, 0x7F, 0x80, 0xC0, 0xC1, 0xC2, 0xDF, 0xE0, 0xE1, 0xED, 0xEE,
                            0xEF, 0xF0, 0xF1, 0xF4, 0xF5, 0xFF};
@@ -121,13 +121,7 @@ TEST(PageText, Utf8AsThePlatformTellsIt)
     }
 }
 
-TEST(PageText, ShiftJisEncodingAsThePlatformWritesIt)
-{
-    const QString text = u"a\nb\r\n植物①ｱ～€😀"_s + QChar(0xD800) + u"x"_s;
-    EXPECT_EQ(encodeShiftJis(text), pf::encodeText(text, pf::TextEncoding::ShiftJis));
-}
-
-TEST(PageText, FoldingTouchesAsciiLettersOnly)
+TEST(PageBytes, FoldingTouchesAsciiLettersOnly)
 {
     QByteArray text = u"Apple ａｂｃ Ä ß 植物"_s.toUtf8();
     foldAsciiUpper(text);
@@ -249,7 +243,7 @@ TEST(WordMatcher, ShiftJisAndUtf8PagesAsTheirDecodedText)
     }
 }
 
-TEST(PageText, SortKeyIsShiftJisOrderWithoutAsciiCase)
+TEST(PageBytes, SortKeyIsShiftJisOrderWithoutAsciiCase)
 {
     // 漢 comes before 阿 in Unicode but after it in Shift_JIS.
     EXPECT_LT(titleSortKey(u"阿"), titleSortKey(u"漢"));

@@ -1,12 +1,13 @@
-#include "commands/form7.h"
+#include "commands/learnernamedialog.h"
 
-#include "ui_form7.h"
+#include "ui_learnernamedialog.h"
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace norvix::commands {
 
-TForm7::TForm7(QWidget *parent) : QDialog(parent), m_ui(std::make_unique<Ui::TForm7>())
+LearnerNameDialog::LearnerNameDialog(QWidget *parent)
+    : QDialog(parent), m_ui(std::make_unique<Ui::LearnerNameDialog>())
 {
     m_ui->setupUi(this);
     QFont font = m_ui->Edit1->font();
@@ -22,23 +23,23 @@ TForm7::TForm7(QWidget *parent) : QDialog(parent), m_ui(std::make_unique<Ui::TFo
     setWindowFlag(Qt::WindowStaysOnTopHint);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     resize(394, 65);
-    connect(m_ui->BitBtn1, &QPushButton::clicked, this, &TForm7::BitBtn1Click);
-    connect(m_ui->BitBtn2, &QPushButton::clicked, this, &TForm7::BitBtn2Click);
+    connect(m_ui->BitBtn1, &QPushButton::clicked, this, &LearnerNameDialog::onRegisterClicked);
+    connect(m_ui->BitBtn2, &QPushButton::clicked, this, &LearnerNameDialog::onCloseClicked);
 }
 
-TForm7::~TForm7() = default;
+LearnerNameDialog::~LearnerNameDialog() = default;
 
-QLineEdit *TForm7::Edit1() const
+QLineEdit *LearnerNameDialog::nameEdit() const
 {
     return m_ui->Edit1;
 }
 
-void TForm7::BitBtn1Click()
+void LearnerNameDialog::onRegisterClicked()
 {
     accept();
 }
 
-void TForm7::BitBtn2Click()
+void LearnerNameDialog::onCloseClicked()
 {
     reject();
 }

@@ -9,8 +9,8 @@
 
 // Page texts for listing and searching thousands of pages without decoding them: the
 // bytes are kept as read (Shift_JIS pages in Shift_JIS) and searched as they stand, with
-// the answers a search of the text platform::decodeTextFile gives would have. The tables
-// behind them are taken from the platform's converter, so both read bytes alike.
+// the answers a search of the text platform::decodeTextFile gives would have: both read
+// Shift_JIS through the platform's tables.
 namespace norvix::search {
 
 // The page's text (encoding detected as decodeTextFile does) as UTF-8.
@@ -71,10 +71,6 @@ private:
     bool m_sjisDecoded = false; // too many ways (or a replacement character): decode pages
     bool m_holdsReplacement = false;
 };
-
-// The bytes platform::encodeText gives for Shift_JIS, through the tables (the platform's
-// encoder calls the converter once per character, slow for a long page).
-QByteArray encodeShiftJis(QStringView text);
 
 // Title order of the listing: ASCII letters without case, everything else by its
 // Shift_JIS bytes.

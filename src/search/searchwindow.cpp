@@ -1,9 +1,9 @@
-#include "search/tform4.h"
+#include "search/searchwindow.h"
 
 #include "app/browser/browser.h"
 #include "navigation/tagtitle.h"
 #include "search/hittitle.h"
-#include "ui_tform4.h"
+#include "ui_searchwindow.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -29,27 +29,27 @@ constexpr int kStartHitListWidth = 260;
 constexpr int kMinimumPaneWidth = 120;
 } // namespace
 
-struct TForm4::Progress
+struct SearchWindow::Progress
 {
     QMutex mutex;
     QString title;
     bool sorting = false;
 };
 
-TForm4::TForm4(Host host, QWidget *parent)
-    : QDialog(parent), ui(std::make_unique<Ui::TForm4>()), m_host(std::move(host)),
+SearchWindow::SearchWindow(Host host, QWidget *parent)
+    : QDialog(parent), ui(std::make_unique<Ui::SearchWindow>()), m_host(std::move(host)),
       m_progressTimer(new QTimer(this)), m_progress(std::make_shared<Progress>())
 {
     ui->setupUi(this);
-    BitBtn1 = ui->BitBtn1;
-    BitBtn2 = ui->BitBtn2;
-    BitBtn3 = ui->BitBtn3;
-    BitBtn4 = ui->BitBtn4;
-    BitBtn5 = ui->BitBtn5;
-    BitBtn6 = ui->BitBtn6;
-    Edit1 = ui->Edit1;
-    Label1 = ui->Label1;
-    Panel11 = ui->Panel11;
+    searchButton = ui->BitBtn1;
+    tagButton = ui->BitBtn2;
+    closeButton = ui->BitBtn3;
+    undoButton = ui->BitBtn4;
+    allPagesButton = ui->BitBtn5;
+    titleSearchButton = ui->BitBtn6;
+    wordEdit = ui->Edit1;
+    hitCount = ui->Label1;
+    progressStrip = ui->Panel11;
     HitTitles = ui->HitTitles;
     // A sizeable tool window without a system menu.
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -58,10 +58,10 @@ TForm4::TForm4(Host host, QWidget *parent)
     ui->Edit1->setFont(boxFont);
     ui->BitBtn3->setShortcut(QKeySequence(Qt::Key_Escape));
 
-    WebBrowser1 = new app::Browser(ui->WebBrowser1Pane);
-    ui->previewLayout->addWidget(WebBrowser1);
-    connect(WebBrowser1, &app::Browser::BeforeNavigate2, this,
-            &TForm4::WebBrowser1BeforeNavigate2);
+    previewBrowser = new app::Browser(ui->WebBrowser1Pane);
+    ui->previewLayout->addWidget(previewBrowser);
+    connect(previewBrowser, &app::Browser::BeforeNavigate2, this,
+            &SearchWindow::onPreviewNavigation);
     // The preview takes what the window gains; the hit list keeps its width.
     ui->Splitter1->setStretchFactor(0, 1);
     ui->Splitter1->setStretchFactor(1, 0);
@@ -70,13 +70,13 @@ TForm4::TForm4(Host host, QWidget *parent)
     ui->Panel2->setMinimumWidth(kMinimumPaneWidth);
     ui->Panel11->hide();
 
-    connect(ui->BitBtn1, &QPushButton::clicked, this, &TForm4::BitBtn1Click);
-    connect(ui->BitBtn2, &QPushButton::clicked, this, &TForm4::BitBtn2Click);
-    connect(ui->BitBtn3, &QPushButton::clicked, this, &TForm4::BitBtn3Click);
-    connect(ui->BitBtn4, &QPushButton::clicked, this, &TForm4::BitBtn4Click);
-    connect(ui->BitBtn5, &QPushButton::clicked, this, &TForm4::BitBtn5Click);
-    connect(ui->BitBtn6, &QPushButton::clicked, this, &TForm4::BitBtn6Click);
-    connect(ui->HitTitles, &QListWidget::itemClicked, this, &TForm4::ListBox2Click);
+    connect(ui->BitBtn1, &QPushButton::clicked, this, &SearchWindow::onSearchClicked);
+    connect(ui->BitBtn2, &QPushButton::clicked, this, &SearchWindow::onTagClicked);
+    connect(ui->BitBtn3, &QPushButton::clicked, this, &SearchWindow::onCloseClicked);
+    connect(ui->BitBtn4, &QPushButton::clicked, this, &SearchWindow::onUndoClicked);
+    connect(ui->BitBtn5, &QPushButton::clicked, this, &SearchWindow::onAllPagesClicked);
+    connect(ui->BitBtn6, &QPushButton::clicked, this, &SearchWindow::onTitleSearchClicked);
+    connect(ui->HitTitles, &QListWidget::itemClicked, this, &SearchWindow::onHitClicked);
 
     m_progressTimer->setInterval(50);
     connect(m_progressTimer, &QTimer::timeout, this, [this] {
@@ -85,44 +85,44 @@ TForm4::TForm4(Host host, QWidget *parent)
     });
 }
 
-TForm4::~TForm4() = default;
+SearchWindow::~SearchWindow() = default;
 
-std::optional<navigation::Level> TForm4::kensaku()
+std::optional<navigation::Level> SearchWindow::searchPages()
 {
-    setTag(FullText);
+    setMode(FullText);
     ui->Edit1->clear();
     if (exec() != Accepted)
         return std::nullopt;
     return m_session.tagLevel();
 }
 
-std::optional<navigation::Level> TForm4::LOOK(const QString &word)
+std::optional<navigation::Level> SearchWindow::lookUpTitles(const QString &word)
 {
-    setTag(Titles);
+    setMode(Titles);
     ui->Edit1->setText(word);
     if (exec() != Accepted)
         return std::nullopt;
     return m_session.tagLevel();
 }
 
-PageList TForm4::titlesByLength()
+PageList SearchWindow::titlesByLength()
 {
-    setTag(TitleLength);
+    setMode(TitleLength);
     listing(false);
-    return m_session.ListBox;
+    return m_session.listing;
 }
 
-void TForm4::showEvent(QShowEvent *event)
+void SearchWindow::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     if (m_activated)
         return;
     m_activated = true;
     showProgressOnly(true);
-    QTimer::singleShot(0, this, &TForm4::FormActivate);
+    QTimer::singleShot(0, this, &SearchWindow::onActivated);
 }
 
-void TForm4::hideEvent(QHideEvent *event)
+void SearchWindow::hideEvent(QHideEvent *event)
 {
     // The next showing activates the window again, however it was left; it opens in the
     // size it was left in.
@@ -135,7 +135,7 @@ void TForm4::hideEvent(QHideEvent *event)
     QDialog::hideEvent(event);
 }
 
-void TForm4::showProgressOnly(bool progressOnly)
+void SearchWindow::showProgressOnly(bool progressOnly)
 {
     // While a long listing runs only the progress strip shows: the bar and the panes stand
     // aside, or their least sizes would hold the window open around it.
@@ -157,7 +157,7 @@ void TForm4::showProgressOnly(bool progressOnly)
     m_laidOut = true;
 }
 
-void TForm4::FormActivate()
+void SearchWindow::onActivated()
 {
     if (m_busy)
         return;
@@ -173,7 +173,7 @@ void TForm4::FormActivate()
     emit resultShown();
 }
 
-void TForm4::listing(bool showProgress)
+void SearchWindow::listing(bool showProgress)
 {
     const QString box = ui->Edit1->text();
     const QString levelFolder = m_host.currentLevelFolder ? m_host.currentLevelFolder() : QString();
@@ -199,8 +199,8 @@ void TForm4::listing(bool showProgress)
     }
     SearchSession::Activation activation;
     runBusy([&] {
-        activation = m_session.FormActivate(m_host.worksFolder, levelFolder, listedFolder, box,
-                                            report, sorting);
+        activation = m_session.openListing(m_host.worksFolder, levelFolder, listedFolder, box,
+                                           report, sorting);
     });
     for (int i = 0; i < activation.unreadable; ++i)
         QApplication::beep();
@@ -209,7 +209,7 @@ void TForm4::listing(bool showProgress)
     previewFirst();
 }
 
-void TForm4::runBusy(const std::function<void()> &work)
+void SearchWindow::runBusy(const std::function<void()> &work)
 {
     m_busy = true;
     setButtonsEnabled(false);
@@ -229,7 +229,7 @@ void TForm4::runBusy(const std::function<void()> &work)
     m_busy = false;
 }
 
-void TForm4::setButtonsEnabled(bool enabled)
+void SearchWindow::setButtonsEnabled(bool enabled)
 {
     for (QWidget *w : {static_cast<QWidget *>(ui->BitBtn1), static_cast<QWidget *>(ui->BitBtn2),
                        static_cast<QWidget *>(ui->BitBtn3), static_cast<QWidget *>(ui->BitBtn4),
@@ -238,7 +238,7 @@ void TForm4::setButtonsEnabled(bool enabled)
         w->setEnabled(enabled);
 }
 
-void TForm4::showHits()
+void SearchWindow::showHits()
 {
     ui->HitTitles->clear();
     // Shown as the tags show the titles; the titles themselves stay as they are.
@@ -296,15 +296,15 @@ void TForm4::showHits()
     ui->Label1->setText(QString::number(m_session.Hits.size()));
 }
 
-void TForm4::previewFirst()
+void SearchWindow::previewFirst()
 {
     if (m_session.Hits.isEmpty())
         return;
     ui->HitTitles->setCurrentRow(0);
-    ListBox2Click();
+    onHitClicked();
 }
 
-void TForm4::runSearch(int mode)
+void SearchWindow::runSearch(int mode)
 {
     if (m_busy)
         return;
@@ -319,17 +319,17 @@ void TForm4::runSearch(int mode)
     emit resultShown();
 }
 
-void TForm4::BitBtn1Click()
+void SearchWindow::onSearchClicked()
 {
     runSearch(FullText);
 }
 
-void TForm4::BitBtn6Click()
+void SearchWindow::onTitleSearchClicked()
 {
     runSearch(Titles);
 }
 
-void TForm4::BitBtn4Click()
+void SearchWindow::onUndoClicked()
 {
     if (m_busy)
         return;
@@ -339,15 +339,15 @@ void TForm4::BitBtn4Click()
     ui->Edit1->setFocus();
 }
 
-void TForm4::BitBtn5Click()
+void SearchWindow::onAllPagesClicked()
 {
     if (m_busy)
         return;
-    setTag(FullText);
-    FormActivate();
+    setMode(FullText);
+    onActivated();
 }
 
-void TForm4::BitBtn2Click()
+void SearchWindow::onTagClicked()
 {
     if (m_busy)
         return;
@@ -355,16 +355,16 @@ void TForm4::BitBtn2Click()
         QDialog::reject();
         return;
     }
-    m_session.ListBox = m_session.Hits;
+    m_session.listing = m_session.Hits;
     accept();
 }
 
-void TForm4::BitBtn3Click()
+void SearchWindow::onCloseClicked()
 {
     reject();
 }
 
-void TForm4::reject()
+void SearchWindow::reject()
 {
     if (m_busy)
         return;
@@ -372,7 +372,7 @@ void TForm4::reject()
     QDialog::reject();
 }
 
-void TForm4::closeEvent(QCloseEvent *event)
+void SearchWindow::closeEvent(QCloseEvent *event)
 {
     if (m_busy) {
         event->ignore();
@@ -381,7 +381,7 @@ void TForm4::closeEvent(QCloseEvent *event)
     QDialog::closeEvent(event);
 }
 
-void TForm4::ListBox2Click()
+void SearchWindow::onHitClicked()
 {
     const int row = ui->HitTitles->currentRow();
     if (row < 0 || row >= m_session.Hits.size())
@@ -391,12 +391,12 @@ void TForm4::ListBox2Click()
         m_host.setCurrentPage(target.pagePath, target.address);
     setWindowTitle(target.address);
     if (target.pagePath.isEmpty())
-        WebBrowser1->Navigate(target.address);
+        previewBrowser->Navigate(target.address);
     else
-        WebBrowser1->Navigate(QUrl::fromLocalFile(target.pagePath));
+        previewBrowser->Navigate(QUrl::fromLocalFile(target.pagePath));
 }
 
-void TForm4::WebBrowser1BeforeNavigate2(app::NavigationRequest &request)
+void SearchWindow::onPreviewNavigation(app::NavigationRequest &request)
 {
     // Link commands do nothing here.
     if (request.address.contains(u'$') || request.url.toString().contains(u'$'))

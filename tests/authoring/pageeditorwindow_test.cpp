@@ -1,5 +1,5 @@
 #include "authoring/editortags.h"
-#include "authoring/form2.h"
+#include "authoring/pageeditorwindow.h"
 #include "authoring/pagetext.h"
 #include "pagecorpus.h"
 #include "platform/textcodec.h"
@@ -24,7 +24,7 @@ using namespace norvix::authoring;
 
 namespace {
 
-class Form2Test : public ::testing::Test
+class PageEditorWindowTest : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -32,7 +32,7 @@ protected:
         folder = book.path() + u'/';
         form.setCurrentFolder(folder);
         form.setMessageSink([this](const QString &text) { messages.append(text); });
-        form.setFileChooser([this](TForm2::FileDialog dialog, const QString &) {
+        form.setFileChooser([this](PageEditorWindow::FileDialog dialog, const QString &) {
             dialogs.append(dialog);
             return chosen;
         });
@@ -71,13 +71,13 @@ protected:
     QTemporaryDir book;
     QTemporaryDir pictures;
     QString folder;
-    TForm2 form;
+    PageEditorWindow form;
     QString chosen;
     QStringList messages;
-    QList<TForm2::FileDialog> dialogs;
+    QList<PageEditorWindow::FileDialog> dialogs;
 };
 
-TEST_F(Form2Test, WindowAndControls)
+TEST_F(PageEditorWindowTest, WindowAndControls)
 {
     EXPECT_EQ(form.windowTitle(), u"Norvixエディター"_s);
     EXPECT_EQ(form.size(), QSize(850, 697));
@@ -97,7 +97,7 @@ TEST_F(Form2Test, WindowAndControls)
         EXPECT_NE(button(n), nullptr) << n;
 }
 
-TEST_F(Form2Test, FieldsComeBackAsTheyWereGiven)
+TEST_F(PageEditorWindowTest, FieldsComeBackAsTheyWereGiven)
 {
     EditorFields f;
     f.Edit1 = u"題名"_s;
@@ -124,7 +124,7 @@ TEST_F(Form2Test, FieldsComeBackAsTheyWereGiven)
     EXPECT_EQ(form.fields(), f);
 }
 
-TEST_F(Form2Test, CorpusFieldsSurviveTheWindow)
+TEST_F(PageEditorWindowTest, CorpusFieldsSurviveTheWindow)
 {
     QTemporaryDir corpus;
     for (const QString &name : norvix::test::writePageCorpus(corpus.path())) {
@@ -139,7 +139,7 @@ TEST_F(Form2Test, CorpusFieldsSurviveTheWindow)
     }
 }
 
-TEST_F(Form2Test, FormShowRaisesTheAlignmentOfEachGroup)
+TEST_F(PageEditorWindowTest, ShowingRaisesTheAlignmentOfEachGroup)
 {
     EditorFields f;
     f.ETAGH1 = u"<H1 align=\"center\">"_s;
@@ -151,7 +151,7 @@ TEST_F(Form2Test, FormShowRaisesTheAlignmentOfEachGroup)
     f.ETAGSRC3 = u"<DIV>"_s;
     f.Edit9 = u"<OBJECT align=\"left\">"_s;
     form.setFields(f);
-    form.FormShow();
+    form.raiseAlignmentButtons();
     EXPECT_EQ(raisedOf(4), u"010"_s);
     EXPECT_EQ(raisedOf(7), u"001"_s);
     EXPECT_EQ(raisedOf(10), u"101"_s);
@@ -159,7 +159,7 @@ TEST_F(Form2Test, FormShowRaisesTheAlignmentOfEachGroup)
     EXPECT_EQ(raisedOf(16), u"100"_s);
 }
 
-TEST_F(Form2Test, AlignmentButtons)
+TEST_F(PageEditorWindowTest, AlignmentButtons)
 {
     EditorFields f;
     f.ETAGSRC1 = u"<P>"_s;
@@ -203,11 +203,11 @@ TEST_F(Form2Test, AlignmentButtons)
     EXPECT_EQ(raisedOf(7), u"010"_s);
 
     // Empty fields stay empty; a field without ">" becomes empty.
-    EXPECT_EQ(TForm2::SetAlignAttribute(QString(), u"align=\"left\""_s), QString());
-    EXPECT_EQ(TForm2::SetAlignAttribute(u"<P"_s, u"align=\"left\""_s), QString());
+    EXPECT_EQ(PageEditorWindow::SetAlignAttribute(QString(), u"align=\"left\""_s), QString());
+    EXPECT_EQ(PageEditorWindow::SetAlignAttribute(u"<P"_s, u"align=\"left\""_s), QString());
 }
 
-TEST_F(Form2Test, PictureInsertionSizesAndFreeNames)
+TEST_F(PageEditorWindowTest, PictureInsertionSizesAndFreeNames)
 {
     struct Case
     {
@@ -232,7 +232,7 @@ TEST_F(Form2Test, PictureInsertionSizesAndFreeNames)
         EXPECT_EQ(raisedOf(10), u"001"_s);
     }
     EXPECT_EQ(norvix::test::readBytes(folder + u"photo.jpg"_s), QByteArray("taken"));
-    EXPECT_EQ(dialogs.first(), TForm2::FileDialog::OpenPictureDialog1);
+    EXPECT_EQ(dialogs.first(), PageEditorWindow::FileDialog::OpenPictureDialog1);
 
     // Slot 3 uses its own fields; halves round to even.
     chosen = picture(u"half.bmp"_s, 800, 601);
@@ -243,7 +243,7 @@ TEST_F(Form2Test, PictureInsertionSizesAndFreeNames)
     EXPECT_EQ(editorPictureSize(QSize(800, 603)), QSize(400, 302));
 }
 
-TEST_F(Form2Test, PictureRemovalAndFailures)
+TEST_F(PageEditorWindowTest, PictureRemovalAndFailures)
 {
     chosen = picture(u"a.jpg"_s, 10, 10);
     pressRelease(1, Qt::LeftButton);
@@ -270,7 +270,7 @@ TEST_F(Form2Test, PictureRemovalAndFailures)
     EXPECT_EQ(messages.size(), 1);
 }
 
-TEST_F(Form2Test, ProjectInsertionRemovalAndStart)
+TEST_F(PageEditorWindowTest, ProjectInsertionRemovalAndStart)
 {
     QByteArray header(35, 'x');
     header += "[640 480]  extra";
@@ -284,7 +284,7 @@ TEST_F(Form2Test, ProjectInsertionRemovalAndStart)
 
     control<QPlainTextEdit>("Memo3")->setPlainText(u"説明"_s);
     pressRelease(3, Qt::LeftButton);
-    EXPECT_EQ(dialogs.value(0), TForm2::FileDialog::OpenDialog1);
+    EXPECT_EQ(dialogs.value(0), PageEditorWindow::FileDialog::OpenDialog1);
     const QString name = u"2017-01-12-153434011.mwx"_s;
     EXPECT_TRUE(QFile::exists(folder + name));
     EXPECT_EQ(edit("ETAGSRC3")->text(), u"<BR clear=\"all\"><DIV>"_s);
@@ -336,7 +336,7 @@ TEST(ProjectHeader, SizeFromHeader)
               u"2017-01-12-15343401"_s);
 }
 
-TEST_F(Form2Test, ClosingButtonsAndEsc)
+TEST_F(PageEditorWindowTest, ClosingButtonsAndEsc)
 {
     struct Case
     {

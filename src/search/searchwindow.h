@@ -12,7 +12,7 @@
 #include <optional>
 
 namespace Ui {
-class TForm4;
+class SearchWindow;
 }
 class QLabel;
 class QLineEdit;
@@ -29,8 +29,8 @@ namespace norvix::search {
 
 // The search window: every page of the works folder with its title, narrowed down by
 // words of the text or of the titles, the selected hit previewed; "タグ" hands the hits
-// back as a new level.
-class TForm4 final : public QDialog
+// back as a new level. (The design's TForm4.)
+class SearchWindow final : public QDialog
 {
     Q_OBJECT
 public:
@@ -45,44 +45,48 @@ public:
         QWidget *mainWindow = nullptr; // the window opens over its top-left corner
     };
 
-    explicit TForm4(Host host, QWidget *parent = nullptr);
-    ~TForm4() override;
+    explicit SearchWindow(Host host, QWidget *parent = nullptr);
+    ~SearchWindow() override;
 
-    // Opened from the footer panel: an empty box, full-text mode. The level to push when
-    // the window was left with "タグ".
-    std::optional<navigation::Level> kensaku();
-    // The LOOK command: a title search on the word, shown modally.
-    std::optional<navigation::Level> LOOK(const QString &word);
+    // kensaku: opened from the footer panel, an empty box, full-text mode. The level to
+    // push when the window was left with "タグ".
+    std::optional<navigation::Level> searchPages();
+    // LOOK, the link command: a title search on the word, shown modally.
+    std::optional<navigation::Level> lookUpTitles(const QString &word);
     // The listing sorted by title length, shortest first, without showing the window
     // (heading links). Leaves the window in that mode.
     PageList titlesByLength();
 
     // The window's Tag: what a search looks at and how the listing is sorted.
-    int tag() const { return m_session.Tag; }
-    void setTag(int tag) { m_session.Tag = tag; }
+    int mode() const { return m_session.mode; }
+    void setMode(int mode) { m_session.mode = mode; }
     SearchSession &session() { return m_session; }
     // True while a listing or a search runs.
     bool isBusy() const { return m_busy; }
 
-    // Handlers by the window's names.
-    void FormActivate();
-    void BitBtn1Click();
-    void BitBtn2Click();
-    void BitBtn3Click();
-    void BitBtn4Click();
-    void BitBtn5Click();
-    void BitBtn6Click();
-    void ListBox2Click();
-    void WebBrowser1BeforeNavigate2(app::NavigationRequest &request);
+    // Handlers, the design's names beside them.
+    void onActivated();                                        // FormActivate
+    void onSearchClicked();                                    // BitBtn1Click, "検索"
+    void onTagClicked();                                       // BitBtn2Click, "タグ"
+    void onCloseClicked();                                     // BitBtn3Click, "閉じる"
+    void onUndoClicked();                                      // BitBtn4Click, "戻る"
+    void onAllPagesClicked();                                  // BitBtn5Click, "全部"
+    void onTitleSearchClicked();                               // BitBtn6Click, "LOOK"
+    void onHitClicked();                                       // ListBox2Click
+    void onPreviewNavigation(app::NavigationRequest &request); // WebBrowser1BeforeNavigate2
 
-    // Controls by the names the window gives them.
-    QPushButton *BitBtn1 = nullptr, *BitBtn2 = nullptr, *BitBtn3 = nullptr, *BitBtn4 = nullptr,
-                *BitBtn5 = nullptr, *BitBtn6 = nullptr;
-    QLineEdit *Edit1 = nullptr;
-    QLabel *Label1 = nullptr;
-    QLabel *Panel11 = nullptr;
+    // Controls; the form's object names are the design's names.
+    QPushButton *searchButton = nullptr;      // BitBtn1
+    QPushButton *tagButton = nullptr;         // BitBtn2
+    QPushButton *closeButton = nullptr;       // BitBtn3
+    QPushButton *undoButton = nullptr;        // BitBtn4
+    QPushButton *allPagesButton = nullptr;    // BitBtn5
+    QPushButton *titleSearchButton = nullptr; // BitBtn6
+    QLineEdit *wordEdit = nullptr;            // Edit1
+    QLabel *hitCount = nullptr;               // Label1
+    QLabel *progressStrip = nullptr;          // Panel11
     QListWidget *HitTitles = nullptr;
-    app::Browser *WebBrowser1 = nullptr;
+    app::Browser *previewBrowser = nullptr; // WebBrowser1
 
 signals:
     // A listing or search has finished and its result is on screen (tests wait on it).
@@ -106,7 +110,7 @@ private:
     // Only the progress strip, or the whole window in its last (or first) size.
     void showProgressOnly(bool progressOnly);
 
-    std::unique_ptr<Ui::TForm4> ui;
+    std::unique_ptr<Ui::SearchWindow> ui;
     Host m_host;
     SearchSession m_session;
     bool m_busy = false;

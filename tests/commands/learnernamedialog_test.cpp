@@ -1,4 +1,4 @@
-#include "commands/form7.h"
+#include "commands/learnernamedialog.h"
 #include "commands/learnerpanel.h"
 #include "commands/learnerrecord.h"
 
@@ -18,7 +18,7 @@ using namespace norvix::commands;
 namespace {
 
 // Runs action on the dialog once it is shown modally.
-void whenShown(TForm7 &form, std::function<void()> action)
+void whenShown(LearnerNameDialog &form, std::function<void()> action)
 {
     QTimer::singleShot(0, &form, [&form, action] {
         if (form.isVisible())
@@ -34,14 +34,14 @@ void pressKey(QWidget *target, int key)
     QApplication::sendEvent(target, &press);
 }
 
-TEST(TForm7, HoldsTheDesignedControls)
+TEST(LearnerNameDialog, HoldsTheDesignedControls)
 {
-    TForm7 form;
+    LearnerNameDialog form;
     EXPECT_EQ(form.windowTitle(), u"名前の入力"_s);
     EXPECT_TRUE(form.windowFlags() & Qt::WindowStaysOnTopHint);
     // The hint starts with the designed "名前" and names every character the record's
     // file name cannot hold, exactly those the learner's name loses.
-    const QString hint = form.Edit1()->toolTip();
+    const QString hint = form.nameEdit()->toolTip();
     EXPECT_TRUE(hint.startsWith(u"名前\n"_s)) << hint.toStdString();
     for (char16_t c = 0x21; c < 0x7F; ++c) {
         const QString ch(QChar{c});
@@ -51,7 +51,7 @@ TEST(TForm7, HoldsTheDesignedControls)
                   SafeName(ch) == u"_"_s)
             << ch.toStdString();
     }
-    EXPECT_EQ(form.Edit1()->font().pixelSize(), 15);
+    EXPECT_EQ(form.nameEdit()->font().pixelSize(), 15);
     EXPECT_EQ(form.findChild<QLabel *>(u"Label1"_s)->text(),
               u"全角文字かアルファベット≪ /\\*<>スペースは除く ≫"_s);
     auto *ok = form.findChild<QPushButton *>(u"BitBtn1"_s);
@@ -64,30 +64,30 @@ TEST(TForm7, HoldsTheDesignedControls)
     EXPECT_EQ(close->toolTip(), u"記憶しないで終える"_s);
 }
 
-TEST(TForm7, NameIsRunAsHisUnlessCancelled)
+TEST(LearnerNameDialog, NameIsRunAsHisUnlessCancelled)
 {
-    TForm7 form;
+    LearnerNameDialog form;
     QStringList commands;
     const auto run = [&commands](const QString &c) { commands << c; };
 
     // Enter in the name box takes the default button.
     whenShown(form, [&form] {
-        form.Edit1()->setText(u"田中 花子"_s);
-        pressKey(form.Edit1(), Qt::Key_Return);
+        form.nameEdit()->setText(u"田中 花子"_s);
+        pressKey(form.nameEdit(), Qt::Key_Return);
     });
-    gakusyusyaMouseDown(form, run);
+    askLearnerName(form, run);
     EXPECT_EQ(commands, QStringList({u"HIS 田中 花子"_s}));
 
     // The dialog keeps the name typed last; Escape and "閉じる" change nothing.
-    whenShown(form, [&form] { pressKey(form.Edit1(), Qt::Key_Escape); });
-    gakusyusyaMouseDown(form, run);
+    whenShown(form, [&form] { pressKey(form.nameEdit(), Qt::Key_Escape); });
+    askLearnerName(form, run);
     whenShown(form, [&form] { form.findChild<QPushButton *>(u"BitBtn2"_s)->click(); });
-    gakusyusyaMouseDown(form, run);
+    askLearnerName(form, run);
     EXPECT_EQ(commands.size(), 1);
-    EXPECT_EQ(form.Edit1()->text(), u"田中 花子"_s);
+    EXPECT_EQ(form.nameEdit()->text(), u"田中 花子"_s);
 
     whenShown(form, [&form] { form.findChild<QPushButton *>(u"BitBtn1"_s)->click(); });
-    gakusyusyaMouseDown(form, run);
+    askLearnerName(form, run);
     EXPECT_EQ(commands.size(), 2);
 }
 
@@ -95,9 +95,9 @@ TEST(LearnerPanel, RightButtonPopsUpThePasteMenuLeftOfThePointer)
 {
     QMenu menu;
     menu.addAction(u"貼り付け"_s);
-    gakusyusyabuttonMouseDown(Qt::LeftButton, QPoint(200, 100), &menu);
+    popUpPasteMenu(Qt::LeftButton, QPoint(200, 100), &menu);
     EXPECT_FALSE(menu.isVisible());
-    gakusyusyabuttonMouseDown(Qt::RightButton, QPoint(200, 100), &menu);
+    popUpPasteMenu(Qt::RightButton, QPoint(200, 100), &menu);
     EXPECT_TRUE(menu.isVisible());
     EXPECT_EQ(menu.pos().x(), 190);
     menu.hide();

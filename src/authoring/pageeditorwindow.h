@@ -13,15 +13,15 @@ class QLineEdit;
 class QToolButton;
 
 namespace Ui {
-class TForm2;
+class PageEditorWindow;
 }
 
 namespace norvix::authoring {
 
-// The page editor window. The page reader fills its fields, shows it modally and reads the
-// fields back by SaveMode; the window itself never reads or writes the page file. Pictures
-// and projects it inserts are copied into the current folder.
-class TForm2 final : public QDialog
+// The page editor window (the design's TForm2). The page reader fills its fields, shows it modally
+// and reads the fields back by SaveMode; the window itself never reads or writes the page file.
+// Pictures and projects it inserts are copied into the current folder.
+class PageEditorWindow final : public QDialog
 {
     Q_OBJECT
 
@@ -32,8 +32,8 @@ public:
     using FileOpener = std::function<void(const QString &path)>;
     using MessageSink = std::function<void(const QString &text)>;
 
-    explicit TForm2(QWidget *parent = nullptr);
-    ~TForm2() override;
+    explicit PageEditorWindow(QWidget *parent = nullptr);
+    ~PageEditorWindow() override;
 
     // The folder of the current level, ending with "/": where pictures and projects are
     // copied and the project is started from.
@@ -58,13 +58,14 @@ public:
     void setFileOpener(FileOpener opener) { m_opener = std::move(opener); }
     void setMessageSink(MessageSink sink) { m_message = std::move(sink); }
 
-    void FormShow();
-    void Label2DblClick();
-    void SpeedButton1MouseUp(int tag);
-    void SpeedButton3MouseUp();
-    void BitBtn1Click();
-    void BitBtn2Click();
-    void BitBtn3Click();
+    // Handlers, the design's names beside them.
+    void raiseAlignmentButtons();          // FormShow: each group's buttons as its tags align
+    void openProjectFile();                // Label2DblClick
+    void onPictureButtonReleased(int tag); // SpeedButton1MouseUp (and SpeedButton2's)
+    void onProjectButtonReleased();        // SpeedButton3MouseUp
+    void onSaveClicked();                  // BitBtn1Click, "保存"
+    void onCloseClicked();                 // BitBtn2Click, "閉じる"
+    void onSaveWithScriptClicked();        // BitBtn3Click, "ボタン保存"
 
     // The rest of a mouse press on a picture or project button: whether the right button
     // was down (remove instead of insert).
@@ -81,7 +82,7 @@ private:
     void setPreview(QLabel *image, const QString &path);
     QToolButton *speedButton(int n) const;
 
-    std::unique_ptr<Ui::TForm2> ui;
+    std::unique_ptr<Ui::PageEditorWindow> ui;
     std::array<QToolButton *, 18> m_speedButtons{}; // SpeedButton1..18
     QString m_folder;
     int m_saveMode = 0;

@@ -1,13 +1,13 @@
-#include "search/pagetext.h"
+#include "search/pagebytes.h"
 
 #include "navigation/pagetitle.h"
+#include "platform/sjistables.h"
 #include "platform/sjistext.h"
 #include "platform/textcodec.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <iconv.h>
 #include <bit>
 #include <memory>
 #include <vector>
@@ -21,189 +21,9 @@ namespace norvix::search {
 
 namespace {
 
-constexpr int kInvalid = -1;
-
-// The CP932 mapping of glibc, taken once into tables, so that decoding a page costs a
-// table look-up per character instead of an iconv call chain. The tables are made with
-// the same converter the platform codec uses, so both give the same characters,
-// replacement characters for bad bytes included.
-class ShiftJisTables
+const pf::ShiftJisTables &tables()
 {
-public:
-    ShiftJisTables()
-    {
-        single.fill(kInvalid);
-        pair.assign(256 * 256, kInvalid);
-        encoded.assign(0x10000, 0);
-        iconv_t dec = iconv_open("UTF-16LE", "CP932");
-        iconv_t enc = iconv_open("CP932", "UTF-16LE");
-        if (dec == reinterpret_cast<iconv_t>(-1) || enc == reinterpret_cast<iconv_t>(-1))
-            return;
-        for (int b = 0; b < 256; ++b) {
-            const char in[1] = {char(b)};
-            single[b] = decodeOne(dec, in, 1);
-        }
-        for (int lead = 0; lead < 256; ++lead) {
-            if (single[lead] != kInvalid)
-                continue;
-            for (int trail = 0; trail < 256; ++trail) {
-                const char in[2] = {char(lead), char(trail)};
-                pair[lead * 256 + trail] = decodeOne(dec, in, 2);
-            }
-        }
-        for (int c = 0; c < 0x10000; ++c) {
-            if (c >= 0xD800 && c <= 0xDFFF)
-                continue;
-            const char16_t u = char16_t(c);
-            char *in = reinterpret_cast<char *>(const_cast<char16_t *>(&u));
-            size_t inLeft = 2;
-            char out[8];
-            char *o = out;
-            size_t oLeft = sizeof out;
-            if (iconv(enc, &in, &inLeft, &o, &oLeft) != size_t(-1) && inLeft == 0) {
-                if (o - out == 1)
-                    encoded[c] = quint32(uchar(out[0])) | (1u << 24);
-                else if (o - out == 2)
-                    encoded[c] = quint32(uchar(out[0])) | (quint32(uchar(out[1])) << 8) | (2u << 24);
-            }
-            iconv(enc, nullptr, nullptr, nullptr, nullptr);
-        }
-        iconv_close(dec);
-        iconv_close(enc);
-        pairUtf8.assign(256 * 256, 0);
-        for (int b = 0; b < 256; ++b) {
-            singleUtf8[b] = single[b] == kInvalid ? 0 : packed(char32_t(single[b]));
-            const int up = single[b] >= 'a' && single[b] <= 'z' ? single[b] - 32 : single[b];
-            singleFoldedUtf8[b] = single[b] == kInvalid ? 0 : packed(char32_t(up));
-        }
-        for (int i = 0; i < 256 * 256; ++i)
-            pairUtf8[size_t(i)] = pair[size_t(i)] == kInvalid ? 0 : packed(char32_t(pair[size_t(i)]));
-        replacementUtf8 = packed(0xFFFD);
-        // What searching the undecoded bytes needs: the byte sequences of each character
-        // and the bytes that never end a two-byte character.
-        for (int b = 0; b < 256; ++b) {
-            resync[size_t(b)] = single[size_t(b)] != kInvalid;
-            if (single[size_t(b)] != kInvalid)
-                byChar.push_back({char16_t(single[size_t(b)]), 1, uchar(b), 0});
-        }
-        for (int i = 0; i < 256 * 256; ++i) {
-            if (pair[size_t(i)] == kInvalid)
-                continue;
-            resync[size_t(i & 0xFF)] = false;
-            byChar.push_back({char16_t(pair[size_t(i)]), 2, uchar(i >> 8), uchar(i & 0xFF)});
-        }
-        std::stable_sort(byChar.begin(), byChar.end(),
-                         [](const Token &a, const Token &b) { return a.ch < b.ch; });
-    }
-
-    std::array<int, 256> single{};
-    std::vector<int> pair;
-    // The Shift_JIS bytes of each BMP character, length in the top byte; 0 for none.
-    std::vector<quint32> encoded;
-    // The UTF-8 bytes of each character, length in the top byte; 0 for none.
-    std::array<quint32, 256> singleUtf8{};
-    std::array<quint32, 256> singleFoldedUtf8{};
-    std::vector<quint32> pairUtf8;
-    quint32 replacementUtf8 = 0;
-    // A byte that is a character of its own wherever it stands: the next byte starts one.
-    std::array<bool, 256> resync{};
-    struct Token
-    {
-        char16_t ch;
-        uchar length;
-        uchar bytes[2];
-    };
-    std::vector<Token> byChar; // every decodable byte sequence, by the character it gives
-
-    qsizetype charLength(const uchar *p, const uchar *end) const
-    {
-        if (singleUtf8[*p] != 0 || p + 1 >= end || pairUtf8[size_t(*p) * 256 + p[1]] == 0)
-            return 1;
-        return 2;
-    }
-
-private:
-    static quint32 packed(char32_t c)
-    {
-        char buf[4] = {};
-        const int n = int(putUtf8Raw(buf, c) - buf);
-        quint32 v = 0;
-        std::memcpy(&v, buf, 3);
-        return v | (quint32(n) << 24);
-    }
-    static char *putUtf8Raw(char *o, char32_t c)
-    {
-        if (c < 0x80) {
-            *o++ = char(c);
-        } else if (c < 0x800) {
-            *o++ = char(0xC0 | (c >> 6));
-            *o++ = char(0x80 | (c & 0x3F));
-        } else {
-            *o++ = char(0xE0 | (c >> 12));
-            *o++ = char(0x80 | ((c >> 6) & 0x3F));
-            *o++ = char(0x80 | (c & 0x3F));
-        }
-        return o;
-    }
-
-    // The one UTF-16 unit that exactly len bytes decode to, or kInvalid.
-    static int decodeOne(iconv_t cd, const char *bytes, size_t len)
-    {
-        char *in = const_cast<char *>(bytes);
-        size_t inLeft = len;
-        char16_t out[4];
-        char *o = reinterpret_cast<char *>(out);
-        size_t oLeft = sizeof out;
-        const size_t r = iconv(cd, &in, &inLeft, &o, &oLeft);
-        iconv(cd, nullptr, nullptr, nullptr, nullptr);
-        if (r == size_t(-1) || inLeft != 0 || sizeof out - oLeft != 2)
-            return kInvalid;
-        return out[0];
-    }
-};
-
-const ShiftJisTables &tables()
-{
-    static const ShiftJisTables t;
-    return t;
-}
-
-// Shift_JIS to UTF-8 through the tables, into out (room for 3 * size + 4 bytes); folded
-// upper-cases ASCII letters on the way. Returns the end of what was written.
-char *shiftJisToUtf8Into(QByteArrayView bytes, bool folded, char *o)
-{
-    const ShiftJisTables &t = tables();
-    const std::array<quint32, 256> &single = folded ? t.singleFoldedUtf8 : t.singleUtf8;
-    const auto *p = reinterpret_cast<const uchar *>(bytes.data());
-    const auto *end = p + bytes.size();
-    while (p < end) {
-        quint32 u = single[*p];
-        if (u != 0) {
-            ++p;
-        } else if (p + 1 < end && (u = t.pairUtf8[size_t(*p) * 256 + p[1]]) != 0) {
-            p += 2;
-        } else {
-            u = t.replacementUtf8;
-            ++p;
-        }
-        std::memcpy(o, &u, 4);
-        o += u >> 24;
-    }
-    return o;
-}
-
-QByteArray shiftJisToUtf8(QByteArrayView bytes, bool folded)
-{
-    if (tables().pair.empty()) {
-        QByteArray text = pf::decodeText(bytes, pf::TextEncoding::ShiftJis).toUtf8();
-        if (folded)
-            foldAsciiUpper(text);
-        return text;
-    }
-    thread_local std::vector<char> scratch;
-    scratch.resize(size_t(bytes.size()) * 3 + 4);
-    const char *end = shiftJisToUtf8Into(bytes, folded, scratch.data());
-    return QByteArray(scratch.data(), end - scratch.data());
+    return pf::ShiftJisTables::get();
 }
 
 inline uchar foldByte(uchar c)
@@ -357,8 +177,7 @@ QByteArray pageTextUtf8(QByteArrayView bytes)
         // A page that declares UTF-8 but is not: the decoder's replacement rule decides.
         return pf::decodeText(bytes, pf::TextEncoding::Utf8).toUtf8();
     case pf::TextEncoding::ShiftJis:
-        return tables().pair.empty() ? pf::decodeText(bytes, pf::TextEncoding::ShiftJis).toUtf8()
-                                     : shiftJisToUtf8(bytes, false);
+        return pf::shiftJisToUtf8(bytes, false);
     }
     return {};
 }
@@ -379,7 +198,7 @@ PageFacts digestPage(QByteArrayView bytes, QStringView fileName)
         encoding = pf::isValidUtf8(bytes) ? pf::TextEncoding::Utf8 : pf::TextEncoding::ShiftJis;
     }
     bool sjis = encoding == pf::TextEncoding::ShiftJis;
-    if (sjis && tables().pair.empty()) {
+    if (sjis && !tables().isLoaded()) {
         facts.converted = pf::decodeText(bytes, encoding).toUtf8();
         bytes = facts.converted;
         sjis = false;
@@ -402,13 +221,13 @@ PageFacts digestPage(QByteArrayView bytes, QStringView fileName)
     }
     if (open >= 0 && close >= 0 && close - open > 7) {
         const QByteArrayView inner = bytes.sliced(open + 7, close - open - 7);
-        facts.title = sjis ? QString::fromUtf8(shiftJisToUtf8(inner, false))
+        facts.title = sjis ? QString::fromUtf8(pf::shiftJisToUtf8(inner, false))
                            : pf::decodeText(inner, pf::TextEncoding::Utf8);
     } else {
         facts.title = navigation::titleFromFileName(pf::asciiLower(fileName));
     }
     if (findIn(bytes, "NOTFIND") >= 0)
-        facts.searchable = sjis ? !shiftJisToUtf8(bytes, false).contains("NOTFIND") : false;
+        facts.searchable = sjis ? !pf::shiftJisToUtf8(bytes, false).contains("NOTFIND") : false;
     return facts;
 }
 
@@ -454,8 +273,8 @@ WordMatcher::WordMatcher(QStringView word) : m_utf8(foldedWord(word), {})
     if (m_utf8.folded.isEmpty())
         return;
     m_holdsReplacement = word.contains(QChar(0xFFFD));
-    const ShiftJisTables &t = tables();
-    if (t.pair.empty())
+    const pf::ShiftJisTables &t = tables();
+    if (!t.isLoaded())
         return; // Shift_JIS pages are held decoded
     if (m_holdsReplacement) {
         m_sjisDecoded = true; // any bad byte gives it
@@ -472,12 +291,12 @@ WordMatcher::WordMatcher(QStringView word) : m_utf8(foldedWord(word), {})
             return; // not in Shift_JIS: no such page holds the word
         const auto tokensOf = [&t](char16_t ch) {
             return std::equal_range(t.byChar.begin(), t.byChar.end(),
-                                    ShiftJisTables::Token{ch, 0, {0, 0}},
+                                    pf::ShiftJisTables::Token{ch, 0, {0, 0}},
                                     [](const auto &a, const auto &b) { return a.ch < b.ch; });
         };
         // The character as it stands, and for a letter its other case (U+0000 is a
         // character like any other).
-        std::vector<ShiftJisTables::Token> tokens;
+        std::vector<pf::ShiftJisTables::Token> tokens;
         const char16_t up = c >= 'a' && c <= 'z' ? char16_t(c - 32) : c;
         const auto [from, to] = tokensOf(up);
         tokens.insert(tokens.end(), from, to);
@@ -503,7 +322,7 @@ WordMatcher::WordMatcher(QStringView word) : m_utf8(foldedWord(word), {})
         }
         std::vector<std::pair<QByteArray, QByteArray>> next;
         for (const auto &[bytes, exact] : choices) {
-            for (const ShiftJisTables::Token &token : tokens) {
+            for (const pf::ShiftJisTables::Token &token : tokens) {
                 QByteArray b = bytes;
                 QByteArray e = exact;
                 b.append(reinterpret_cast<const char *>(token.bytes), token.length);
@@ -535,8 +354,8 @@ bool WordMatcher::foundIn(QByteArrayView text, TextForm form) const
         return foundInUtf8(text);
     }
     if (m_sjisDecoded)
-        return foundInUtf8(shiftJisToUtf8(text, true));
-    const ShiftJisTables &tb = tables();
+        return foundInUtf8(pf::shiftJisToUtf8(text, true));
+    const pf::ShiftJisTables &tb = tables();
     const auto *t = reinterpret_cast<const uchar *>(text.data());
     const uchar *end = t + text.size();
     // A match counts only where a character starts; trail bytes can look like ASCII. The
@@ -567,49 +386,8 @@ bool WordMatcher::foundIn(QByteArrayView text, TextForm form) const
     }
     return false;
 }
-namespace {
-void appendShiftJis(QByteArray &out, const ShiftJisTables &t, char32_t cp)
-{
-    const quint32 e = cp < 0x10000 && !t.encoded.empty() ? t.encoded[cp] : 0;
-    if (e == 0) {
-        out.append("&#" + QByteArray::number(uint(cp)) + ';');
-        return;
-    }
-    out.append(char(e & 0xFF));
-    if ((e >> 24) == 2)
-        out.append(char((e >> 8) & 0xFF));
-}
-} // namespace
-
-QByteArray encodeShiftJis(QStringView text)
-{
-    const ShiftJisTables &t = tables();
-    if (t.encoded.empty())
-        return pf::encodeText(text, pf::TextEncoding::ShiftJis);
-    const QString crlf = pf::withCrLf(text);
-    QByteArray out;
-    out.reserve(crlf.size() * 2);
-    for (qsizetype i = 0; i < crlf.size(); ++i) {
-        const char16_t c = crlf[i].unicode();
-        if (c < 0x80) {
-            out.append(char(c));
-            continue;
-        }
-        char32_t cp = c;
-        if (crlf[i].isHighSurrogate() && i + 1 < crlf.size() && crlf[i + 1].isLowSurrogate()) {
-            cp = QChar::surrogateToUcs4(crlf[i], crlf[i + 1]);
-            ++i;
-        } else if (crlf[i].isSurrogate()) {
-            cp = 0xFFFD;
-        }
-        appendShiftJis(out, t, cp);
-    }
-    return out;
-}
-
 QByteArray titleSortKey(QStringView title)
 {
-    const ShiftJisTables &t = tables();
     QByteArray key;
     key.reserve(title.size() * 2);
     for (qsizetype i = 0; i < title.size(); ++i) {
@@ -623,7 +401,7 @@ QByteArray titleSortKey(QStringView title)
             cp = QChar::surrogateToUcs4(title[i], title[i + 1]);
             ++i;
         }
-        appendShiftJis(key, t, cp);
+        pf::appendShiftJis(key, cp);
     }
     return key;
 }

@@ -1,10 +1,10 @@
-#include "authoring/form2.h"
+#include "authoring/pageeditorwindow.h"
 
 #include "authoring/editortags.h"
 #include "authoring/pagetext.h"
 #include "platform/files.h"
 #include "platform/settings.h"
-#include "ui_form2.h"
+#include "ui_pageeditorwindow.h"
 
 #include <QDesktopServices>
 #include <QFile>
@@ -48,7 +48,8 @@ void setMemoAlignment(QPlainTextEdit *memo, Qt::Alignment alignment)
 
 } // namespace
 
-TForm2::TForm2(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TForm2>())
+PageEditorWindow::PageEditorWindow(QWidget *parent)
+    : QDialog(parent), ui(std::make_unique<Ui::PageEditorWindow>())
 {
     ui->setupUi(this);
     m_speedButtons = {ui->SpeedButton1,  ui->SpeedButton2,  ui->SpeedButton3,  ui->SpeedButton4,
@@ -95,9 +96,9 @@ TForm2::TForm2(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TForm
     ui->Memo4->installEventFilter(this);
     ui->Memo5->installEventFilter(this);
 
-    connect(ui->BitBtn1, &QPushButton::clicked, this, &TForm2::BitBtn1Click);
-    connect(ui->BitBtn2, &QPushButton::clicked, this, &TForm2::BitBtn2Click);
-    connect(ui->BitBtn3, &QPushButton::clicked, this, &TForm2::BitBtn3Click);
+    connect(ui->BitBtn1, &QPushButton::clicked, this, &PageEditorWindow::onSaveClicked);
+    connect(ui->BitBtn2, &QPushButton::clicked, this, &PageEditorWindow::onCloseClicked);
+    connect(ui->BitBtn3, &QPushButton::clicked, this, &PageEditorWindow::onSaveWithScriptClicked);
 
     m_chooser = [this](FileDialog dialog, const QString &folder) {
         if (dialog == FileDialog::OpenPictureDialog1)
@@ -114,21 +115,21 @@ TForm2::TForm2(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TForm
     m_message = [this](const QString &text) { QMessageBox::warning(this, windowTitle(), text); };
 }
 
-TForm2::~TForm2() = default;
+PageEditorWindow::~PageEditorWindow() = default;
 
-void TForm2::setCurrentFolder(const QString &folder)
+void PageEditorWindow::setCurrentFolder(const QString &folder)
 {
     m_folder = folder;
     if (!m_folder.isEmpty() && !m_folder.endsWith(u'/'))
         m_folder += u'/';
 }
 
-QToolButton *TForm2::speedButton(int n) const
+QToolButton *PageEditorWindow::speedButton(int n) const
 {
     return m_speedButtons[n - 1];
 }
 
-void TForm2::setFields(const EditorFields &f)
+void PageEditorWindow::setFields(const EditorFields &f)
 {
     ui->Edit1->setText(f.Edit1);
     ui->Edit5->setText(f.Edit5);
@@ -154,7 +155,7 @@ void TForm2::setFields(const EditorFields &f)
     ui->Label2->setText(f.Label2);
 }
 
-EditorFields TForm2::fields() const
+EditorFields PageEditorWindow::fields() const
 {
     EditorFields f;
     f.Edit1 = ui->Edit1->text();
@@ -182,7 +183,7 @@ EditorFields TForm2::fields() const
     return f;
 }
 
-int TForm2::edit(EditorFields &f, const QString &folder)
+int PageEditorWindow::edit(EditorFields &f, const QString &folder)
 {
     setCurrentFolder(folder);
     setFields(f);
@@ -193,12 +194,12 @@ int TForm2::edit(EditorFields &f, const QString &folder)
     return m_saveMode;
 }
 
-QString TForm2::SetAlignAttribute(const QString &tag, const QString &align)
+QString PageEditorWindow::SetAlignAttribute(const QString &tag, const QString &align)
 {
     return authoring::SetAlignAttribute(tag, align);
 }
 
-void TForm2::setPreview(QLabel *image, const QString &path)
+void PageEditorWindow::setPreview(QLabel *image, const QString &path)
 {
     // A file that is missing or no picture leaves the preview empty.
     QPixmap picture;
@@ -208,13 +209,13 @@ void TForm2::setPreview(QLabel *image, const QString &path)
     image->setProperty("previewPath", picture.isNull() ? QString() : path);
 }
 
-void TForm2::showEvent(QShowEvent *event)
+void PageEditorWindow::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    FormShow();
+    raiseAlignmentButtons();
 }
 
-void TForm2::FormShow()
+void PageEditorWindow::raiseAlignmentButtons()
 {
     for (int n = 4; n <= 18; ++n)
         speedButton(n)->setChecked(false);
@@ -239,13 +240,13 @@ void TForm2::FormShow()
     }
 }
 
-void TForm2::raiseOne(int first, int raised)
+void PageEditorWindow::raiseOne(int first, int raised)
 {
     for (int n = first; n < first + 3; ++n)
         speedButton(n)->setChecked(n == raised);
 }
 
-void TForm2::alignClicked(int button)
+void PageEditorWindow::alignClicked(int button)
 {
     const int first = 4 + (button - 4) / 3 * 3;
     const int side = button - first; // 0 left, 1 centre, 2 right
@@ -275,7 +276,7 @@ void TForm2::alignClicked(int button)
         tag->setText(SetAlignAttribute(tag->text(), centre ? QString() : attribute));
 }
 
-void TForm2::SpeedButton1MouseUp(int tag)
+void PageEditorWindow::onPictureButtonReleased(int tag)
 {
     QLineEdit *opening = tag == 1 ? ui->ETAGSRC1 : ui->ETAGSRC2;
     QLineEdit *img = tag == 1 ? ui->Edit7 : ui->Edit8;
@@ -284,7 +285,7 @@ void TForm2::SpeedButton1MouseUp(int tag)
         opening->clear();
         img->clear();
         setPreview(preview, QString());
-        FormShow();
+        raiseAlignmentButtons();
         return;
     }
     const QString source = m_chooser(FileDialog::OpenPictureDialog1, m_folder);
@@ -314,10 +315,10 @@ void TForm2::SpeedButton1MouseUp(int tag)
             }
         }
     }
-    FormShow();
+    raiseAlignmentButtons();
 }
 
-void TForm2::SpeedButton3MouseUp()
+void PageEditorWindow::onProjectButtonReleased()
 {
     if (RightButtonPressed) {
         ui->ETAGSRC3->setText(u"<DIV>"_s);
@@ -325,7 +326,7 @@ void TForm2::SpeedButton3MouseUp()
         ui->Edit2->clear();
         ui->Edit3->clear();
         ui->Label2->clear();
-        FormShow();
+        raiseAlignmentButtons();
         return;
     }
     const QString source = m_chooser(FileDialog::OpenDialog1, m_folder);
@@ -343,16 +344,16 @@ void TForm2::SpeedButton3MouseUp()
             ui->Label2->setText(project->Label2);
         }
     }
-    FormShow();
+    raiseAlignmentButtons();
 }
 
-void TForm2::Label2DblClick()
+void PageEditorWindow::openProjectFile()
 {
     if (!ui->Label2->text().isEmpty())
         m_opener(m_folder + ui->Label2->text());
 }
 
-bool TForm2::eventFilter(QObject *watched, QEvent *event)
+bool PageEditorWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == ui->Memo4 || watched == ui->Memo5) {
         // The heading fields take no line breaks.
@@ -365,7 +366,7 @@ bool TForm2::eventFilter(QObject *watched, QEvent *event)
     }
     if (watched == ui->Label2) {
         if (event->type() == QEvent::MouseButtonDblClick) {
-            Label2DblClick();
+            openProjectFile();
             return true;
         }
         return false;
@@ -379,9 +380,9 @@ bool TForm2::eventFilter(QObject *watched, QEvent *event)
         } else if (event->type() == QEvent::MouseButtonRelease) {
             // The release of a right press never reaches a clicked() handler.
             if (n == 3)
-                SpeedButton3MouseUp();
+                onProjectButtonReleased();
             else
-                SpeedButton1MouseUp(n);
+                onPictureButtonReleased(n);
             speedButton(n)->setDown(false);
             return true;
         }
@@ -389,24 +390,24 @@ bool TForm2::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-void TForm2::BitBtn1Click()
+void PageEditorWindow::onSaveClicked()
 {
     m_saveMode = 1;
     accept();
 }
 
-void TForm2::BitBtn3Click()
+void PageEditorWindow::onSaveWithScriptClicked()
 {
     m_saveMode = 2;
     accept();
 }
 
-void TForm2::BitBtn2Click()
+void PageEditorWindow::onCloseClicked()
 {
     reject();
 }
 
-void TForm2::reject()
+void PageEditorWindow::reject()
 {
     // Esc, the close box and "閉じる" all leave without saving.
     m_saveMode = 0;

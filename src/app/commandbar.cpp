@@ -1,0 +1,139 @@
+#include "app/commandbar.h"
+
+#include "app/barpanel.h"
+#include "app/panecolours.h"
+#include "navigation/pagedisplay.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace norvix::app {
+
+using namespace colours;
+
+CommandBar::CommandBar(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(u"commandBar"_s);
+    fillWith(this, kTeal);
+
+    const auto panel = [this](const QString &name, const QString &caption, const QString &hint) {
+        auto *p = new BarPanel(caption, hint, this);
+        p->setObjectName(name);
+        fillWith(p, kFace);
+        p->setTextColor(kGreen);
+        p->setFixedHeight(22);
+        return p;
+    };
+    m_back = panel(u"backPanel"_s, u"＜"_s, u"前のリンクへ戻る"_s);
+    m_refresh = panel(u"refreshPanel"_s, u"∞"_s, u"更新"_s);
+    m_forward = panel(u"forwardPanel"_s, u"＞"_s, u"後のリンクへ進む"_s);
+    m_webBrowser = panel(u"webBrowserPanel"_s, u"IE"_s, u"IExplorerによる表示"_s);
+    m_zoom = panel(u"zoomPanel"_s, u"[[]]"_s, u"ページをクリックで拡大"_s);
+    m_blankPage = panel(u"blankPagePanel"_s, u"白紙作成"_s, u"フォルダに白紙のページを追加"_s);
+    m_folder = panel(u"folderPanel"_s, u"フォルダ"_s, u"作品フォルダ"_s);
+    m_brokenImages = panel(u"brokenImagesPanel"_s, u"ゴミ消"_s, u"リンク切れの画像を削除"_s);
+    m_print = panel(u"printPanel"_s, u"印刷"_s,
+                    u"左クリックで見えてる画面だけ印刷/右クリックでクリップボードへ転送"_s);
+    m_save = panel(u"savePanel"_s, u"保存"_s, u"見てる画面に名前をつけて保存"_s);
+    m_merge = panel(u"mergePanel"_s, u"合体"_s, u"チェックのついたページを合体する"_s);
+    m_toArchive = panel(u"toArchivePanel"_s, u"保庫"_s, u"書庫へコピー"_s);
+    m_archive = panel(u"archivePanel"_s, u"書庫"_s, u"書庫に入れたページを見る"_s);
+    m_search = panel(u"searchPanel"_s, u"検索"_s,
+                     u"フォルダを左クリックでページの検索/右クリックで検索のページ"_s);
+    m_look = panel(u"lookPanel"_s, u"LOOK"_s, u"左：見出しにある語にリンク/右：リンク解除"_s);
+    m_help = panel(u"helpPanel"_s, u"ヘルプ"_s, u"このフォルダの解説"_s);
+
+    // The history panels look pressed while the mouse button is down.
+    const auto history = [this](BarPanel *p, void (CommandBar::*pressed)()) {
+        p->setTextColor(kSilver);
+        connect(p, &BarPanel::MouseUp, p, [p] { p->setInnerBevel(BarPanel::Bevel::Raised); });
+        connect(p, &BarPanel::MouseDown, this, [this, p, pressed] {
+            p->setInnerBevel(BarPanel::Bevel::Lowered);
+            emit(this->*pressed)();
+        });
+    };
+    history(m_back, &CommandBar::backPressed);
+    history(m_refresh, &CommandBar::refreshPressed);
+    history(m_forward, &CommandBar::forwardPressed);
+    connect(m_folder, &BarPanel::MouseDown, this, [this] { emit folderPressed(); });
+    connect(m_blankPage, &BarPanel::MouseDown, this, [this] { emit blankPagePressed(); });
+    connect(m_merge, &BarPanel::MouseDown, this, [this] { emit mergePressed(); });
+    connect(m_search, &BarPanel::MouseDown, this,
+            [this](Qt::MouseButton button) { emit searchPressed(button); });
+    connect(m_look, &BarPanel::MouseDown, this,
+            [this](Qt::MouseButton button) { emit lookPressed(button); });
+    // Their work comes later; until then they say so instead of doing nothing.
+    for (BarPanel *p :
+         {m_webBrowser, m_zoom, m_brokenImages, m_print, m_save, m_toArchive, m_archive, m_help})
+        connect(p, &BarPanel::MouseDown, this, [this] { emit unavailablePressed(); });
+}
+
+void CommandBar::showArchiveCount(int count)
+{
+    m_archive->setText(navigation::archiveCaption(count));
+    m_archive->setTextColor(count == 0 ? kSilver : QColor(Qt::black));
+}
+
+void CommandBar::setHelpHighlighted(bool on)
+{
+    m_help->setTextColor(on ? kRed : QColor(Qt::black));
+}
+
+void CommandBar::setHistoryActive(bool active)
+{
+    for (BarPanel *p : {m_forward, m_refresh, m_back})
+        p->setTextColor(active ? QColor(Qt::black) : kSilver);
+}
+
+void CommandBar::setLookActive(bool active)
+{
+    m_look->setTextColor(active ? QColor(Qt::black) : kSilver);
+}
+
+void CommandBar::setSnapshotPressed(bool pressed)
+{
+    m_zoom->setInnerBevel(pressed ? BarPanel::Bevel::Lowered : BarPanel::Bevel::Space);
+}
+
+void CommandBar::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    layoutPanels();
+}
+
+void CommandBar::layoutPanels()
+{
+    const int b = width();
+    int s = b / 40;
+    int l = b / 13;
+    // Five small and eleven large panels, 2 px apart after a 2 px margin. The small ones
+    // are at least wide enough for their captions. When the design's widths make the
+    // whole wider than the bar, each large panel gets what its caption needs and an equal
+    // share of the rest; only a bar too narrow even for that elides the captions.
+    const QList<BarPanel *> small{m_back, m_refresh, m_forward, m_webBrowser, m_zoom};
+    const QList<BarPanel *> large{m_blankPage, m_folder,  m_brokenImages, m_print, m_save, m_merge,
+                                  m_toArchive, m_archive, m_search,       m_look,  m_help};
+    const int gaps = 2 + 16 * 2;
+    for (const BarPanel *p : small)
+        s = qMax(s, p->narrowestWidth());
+    int needed = 0;
+    for (const BarPanel *p : large)
+        needed += p->narrowestWidth();
+    const int room = b - gaps - 5 * s;
+    const bool designFits = 11 * l <= room;
+    const bool captionsFit = needed <= room;
+    const int share = captionsFit ? (room - needed) / 11 : 0;
+    int left = 2;
+    for (BarPanel *p : small) {
+        p->setGeometry(left, 1, s, 22);
+        left += s + 2;
+    }
+    for (BarPanel *p : large) {
+        const int w = designFits    ? l
+                      : captionsFit ? p->narrowestWidth() + share
+                                    : qMax(0, room / 11);
+        p->setGeometry(left, 1, w, 22);
+        left += w + 2;
+    }
+}
+
+} // namespace norvix::app

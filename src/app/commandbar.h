@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QWidget>
+
+namespace norvix::app {
+
+class BarPanel;
+
+// The command bar under the page (kabe3): five small panels (history, "IE", "[[]]") and
+// eleven large ones, laid out to the bar's width.
+class CommandBar final : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit CommandBar(QWidget *parent = nullptr);
+
+    // "書庫N": the pages in the archive, grey when there are none.
+    void showArchiveCount(int count);
+    // "ヘルプ" red while the level has no pages to show.
+    void setHelpHighlighted(bool on);
+    void setHistoryActive(bool active);
+    void setLookActive(bool active);
+    void setSnapshotPressed(bool pressed);
+
+signals:
+    void backPressed();                         // P1
+    void refreshPressed();                      // P12
+    void forwardPressed();                      // P2
+    void blankPagePressed();                    // Panel4
+    void folderPressed();                       // Panel1
+    void mergePressed();                        // Panel6
+    void searchPressed(Qt::MouseButton button); // kensaku2
+    void lookPressed(Qt::MouseButton button);   // PLOOK
+    // A panel whose work is not there yet.
+    void unavailablePressed();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    // kabe3Resize
+    void layoutPanels();
+
+    BarPanel *m_back;         // P1
+    BarPanel *m_refresh;      // P12
+    BarPanel *m_forward;      // P2
+    BarPanel *m_webBrowser;   // P0
+    BarPanel *m_zoom;         // PG
+    BarPanel *m_blankPage;    // Panel4
+    BarPanel *m_folder;       // Panel1
+    BarPanel *m_brokenImages; // UNLINK
+    BarPanel *m_print;        // P5
+    BarPanel *m_save;         // P6
+    BarPanel *m_merge;        // Panel6
+    BarPanel *m_toArchive;    // P3
+    BarPanel *m_archive;      // pack
+    BarPanel *m_search;       // kensaku2
+    BarPanel *m_look;         // PLOOK
+    BarPanel *m_help;         // PHELP
+};
+
+} // namespace norvix::app

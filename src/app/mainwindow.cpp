@@ -1,0 +1,467 @@
+#include "app/mainwindow.h"
+
+#include "app/browser/browser.h"
+#include "app/commandbar.h"
+#include "app/coverpane.h"
+#include "app/learnerrecords.h"
+#include "app/mainwindowcommands.h"
+#include "app/pageauthoring.h"
+#include "app/pagepane.h"
+#include "app/panecolours.h"
+#include "app/settingswindow.h"
+#include "app/tagcolumn.h"
+#include "app/windowscale.h"
+#include "commands/commandrunner.h"
+#include "commands/learnerpanel.h"
+#include "navigation/pagedisplay.h"
+#include "navigation/tagmenu.h"
+#include "navigation/textconversions.h"
+#include "platform/processes.h"
+#include "platform/settings.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QScreen>
+#include <QShortcut>
+#include <QSplitter>
+#include <QTimer>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace norvix::app {
+
+using namespace colours;
+
+namespace {
+
+const QString kClosing = u"終"_s;
+const QString kNotAvailable = u"この機能はまだ使えません"_s;
+// How long a notice stays on the wait panel.
+constexpr int kNoticeMilliseconds = 1700;
+
+} // namespace
+
+MainWindow::MainWindow(const StartupInfo &start, QWidget *parent)
+    : QWidget(parent), m_start(start), m_commandHost(std::make_unique<MainWindowCommands>(*this)),
+      m_commands(std::make_unique<commands::CommandRunner>(*m_commandHost))
+{
+    // FormCreate
+    m_state.levels.setAlbumMode(start.albumMode);
+    m_state.WorksName = start.WorksName;
+    m_state.WorksFolder = start.WorksFolder;
+    m_state.HelpAddress = platform::settings::helpAddress();
+
+    m_desktop.openUrl = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
+    m_desktop.startDetached = [](const platform::Command &c) { return platform::startDetached(c); };
+    m_desktop.runAndWait = [](const platform::Command &c, const QString &dir) {
+        return platform::runAndWait(c, dir);
+    };
+    m_desktop.beep = [] { QApplication::beep(); };
+
+    m_noticeTimer = new QTimer(this);
+    m_noticeTimer->setObjectName(u"noticeTimer"_s);
+    m_noticeTimer->setSingleShot(false);
+    connect(m_noticeTimer, &QTimer::timeout, this, &MainWindow::endNotice);
+    buildWindow();
+    connectPanes();
+    connectLearnerRecords(*this);
+    m_authoring = std::make_unique<PageAuthoring>(*this);
+    createSearchWindow();
+}
+
+MainWindow::~MainWindow()
+{
+    destroyBrowsers();
+}
+
+// ---------------------------------------------------------------------------------
+// Building the window
+
+void MainWindow::buildWindow()
+{
+    setObjectName(u"mainWindow"_s);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, kTeal);
+    pal.setColor(QPalette::WindowText, kGreen);
+    setPalette(pal);
+    QFont font(u"Noto Sans CJK JP"_s);
+    font.setPixelSize(12);
+    setFont(font);
+    resize(1016, 675);
+    // Hints show even while another window (or none, on a bare display) is active.
+    setAttribute(Qt::WA_AlwaysShowToolTips);
+    // Ctrl + "+"/"-" outside the page: the size the textbook is drawn at. Each sequence
+    // once: two shortcuts of one sequence would both stay silent as ambiguous.
+    const auto scaleKeys = [this](std::initializer_list<QKeyCombination> keys, int steps) {
+        for (const QKeyCombination key : keys) {
+            auto *shortcut = new QShortcut(QKeySequence(key), this);
+            connect(shortcut, &QShortcut::activated, this, [this, steps] { stepScale(steps); });
+        }
+    };
+    scaleKeys({Qt::CTRL | Qt::Key_Plus, Qt::CTRL | Qt::Key_Equal}, 1);
+    scaleKeys({Qt::CTRL | Qt::Key_Minus}, -1);
+
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_splitter = new QSplitter(Qt::Horizontal, this);
+    m_splitter->setObjectName(u"paneSplitter"_s);
+    m_splitter->setHandleWidth(6);
+    m_splitter->setChildrenCollapsible(false);
+    m_splitter->setOpaqueResize(true);
+    layout->addWidget(m_splitter);
+
+    m_coverPane = new CoverPane;
+    m_pagePane = new PagePane;
+    m_tagColumn = new TagColumn;
+    m_splitter->addWidget(m_coverPane);
+    m_splitter->addWidget(m_pagePane);
+    m_splitter->addWidget(m_tagColumn);
+    m_splitter->setStretchFactor(0, 0);
+    m_splitter->setStretchFactor(1, 1);
+    m_splitter->setStretchFactor(2, 0);
+    for (int i = 1; i <= 2; ++i) {
+        QSplitterHandle *h = m_splitter->handle(i);
+        h->setAutoFillBackground(true);
+        QPalette hp = h->palette();
+        hp.setColor(QPalette::Window, kGrey);
+        h->setPalette(hp);
+    }
+    connect(m_splitter, &QSplitter::splitterMoved, this, [this](int, int index) {
+        const QList<int> sizes = m_splitter->sizes();
+        m_coverWidth = sizes.value(0);
+        m_tagWidth = sizes.value(2);
+        if (index == 1)
+            onCoverDividerMoved();
+        else
+            onTagDividerMoved();
+    });
+    setPaneWidths(190, 120);
+
+    m_pasteMenu = new QMenu(this);
+    m_pasteMenu->setObjectName(u"pasteMenu"_s);
+    m_pasteAction = m_pasteMenu->addAction(u"貼り付け"_s);
+    m_pasteAction->setObjectName(u"pasteAction"_s);
+    connect(m_pasteAction, &QAction::triggered, this, &MainWindow::ShowNotAvailable);
+    connect(m_pasteMenu, &QMenu::aboutToShow, this, [this] {
+        // PopupMenu1Popup
+        const QMimeData *data = QApplication::clipboard()->mimeData();
+        m_pasteAction->setEnabled(data && !data->formats().isEmpty());
+    });
+}
+
+void MainWindow::connectPanes()
+{
+    CoverPane *cover = m_coverPane;
+    connect(cover, &CoverPane::homePressed, this, &MainWindow::onHomePressed);
+    // Recording and playback come with the recorder.
+    connect(cover, &CoverPane::recordPressed, this, &MainWindow::ShowNotAvailable);
+    connect(cover, &CoverPane::playPressed, this, &MainWindow::ShowNotAvailable);
+    connect(cover, &CoverPane::learnerAreaPressed, this,
+            [this](Qt::MouseButton button, const QPoint &globalPos) {
+                commands::popUpPasteMenu(button, globalPos, m_pasteMenu);
+            });
+    connect(cover, &CoverPane::coverNavigationRequested, this,
+            &MainWindow::onCoverNavigationRequested);
+    connect(cover, &CoverPane::browserFailed, this, &MainWindow::reportBrowserFailure);
+
+    PagePane *page = m_pagePane;
+    connect(page, &PagePane::navigationRequested, this, &MainWindow::onPageNavigationRequested);
+    connect(page, &PagePane::pageLoaded, this, &MainWindow::onPageLoaded);
+    connect(page, &PagePane::pageDownloadComplete, this, &MainWindow::onPageDownloadComplete);
+    connect(page, &PagePane::lowerPageLoaded, this, &MainWindow::onLowerPageLoaded);
+    connect(page, &PagePane::browserFailed, this, &MainWindow::reportBrowserFailure);
+
+    CommandBar *bar = &page->commandBar();
+    connect(bar, &CommandBar::backPressed, this, &MainWindow::onBackPressed);
+    connect(bar, &CommandBar::forwardPressed, this, &MainWindow::onForwardPressed);
+    connect(bar, &CommandBar::refreshPressed, this, &MainWindow::onRefreshPressed);
+    connect(bar, &CommandBar::folderPressed, this, &MainWindow::OpenFolderWindow);
+    connect(bar, &CommandBar::searchPressed, this, &MainWindow::onSearchPressed);
+    connect(bar, &CommandBar::lookPressed, this, &MainWindow::onLookPressed);
+    connect(bar, &CommandBar::unavailablePressed, this, &MainWindow::ShowNotAvailable);
+
+    TagColumn *tags = m_tagColumn;
+    connect(tags, &TagColumn::levelBackPressed, this, &MainWindow::onLevelBackPressed);
+    connect(tags, &TagColumn::widthSwitchPressed, this, &MainWindow::onTagWidthSwitchPressed);
+    connect(tags, &TagColumn::tagPressed, this, &MainWindow::onTagPressed);
+    connect(tags, &TagColumn::tagKeyPressed, this, &MainWindow::onTagKey);
+    connect(tags, &TagColumn::tagEntered, this, &MainWindow::onTagEntered);
+    connect(tags, &TagColumn::tagDialogKey, this, &MainWindow::onTagDialogKey);
+    connect(tags, &TagColumn::emptyAreaPressed, this, &MainWindow::onTagAreaPressed);
+    connect(tags, &TagColumn::filesDropped, this, &MainWindow::ShowNotAvailable);
+}
+
+// ---------------------------------------------------------------------------------
+// Start and end
+
+void MainWindow::setOuterSize(int width, int height)
+{
+    // The sizes are those of the whole window, frame included.
+    const QRect frame = frameGeometry();
+    const QRect inner = geometry();
+    const int dw = isVisible() ? frame.width() - inner.width() : 0;
+    const int dh = isVisible() ? frame.height() - inner.height() : 0;
+    // Never larger than the screen: on a small or scaled screen the bar's last panels and
+    // the tags would lie beyond its edge.
+    if (const QScreen *s = screen()) {
+        width = qMin(width, s->availableGeometry().width());
+        height = qMin(height, s->availableGeometry().height());
+    }
+    resize(qMax(0, width - dw), qMax(0, height - dh));
+}
+
+void MainWindow::start()
+{
+    m_state.invalidateSearchListing();
+    m_state.BatchMode = 0;
+    if (!m_start.files.isEmpty()) {
+        // Batch conversion: no window is shown and the program ends by itself.
+        m_state.BatchFiles = m_start.files;
+        m_state.BatchMode = 1;
+        // The files are made into pages here once dropped-file import exists.
+        QCoreApplication::processEvents();
+        m_desktop.beep();
+        ShowNotice(kClosing, 1499);
+        return;
+    }
+    QDir().mkpath(m_state.WorksFolder);
+    m_coverPane->setMicroWorldsShown(QFileInfo::exists(m_state.WorksFolder + u"/MWEX/mwex.exe"_s));
+    LayoutCoverPane();
+    show();
+    setOuterSize(width(), m_state.WindowHeight);
+    loadWorksFolder();
+}
+
+void MainWindow::loadWorksFolder()
+{
+    onTagDividerMoved();
+    m_state.FullShow = true;
+    setOuterSize(m_state.CoverWidth + m_state.RestWidth, m_state.WindowHeight);
+    setPaneWidths(coverPaneWidth(), tagPaneWidth());
+    // The panes take their sizes before the tags are measured.
+    if (layout())
+        layout()->activate();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QString error;
+    if (!m_state.levels.LoadLevel(m_state.WorksFolder, 0, true, &error)) {
+        QMessageBox::critical(this, QApplication::applicationDisplayName(), error);
+        return;
+    }
+    BuildTagMenu();
+    CreateTagButtons();
+    move(0, 0);
+    SetSnapshotView(false);
+    ShowCurrentPage(true);
+    emit started();
+}
+
+void MainWindow::ShowNotice(const QString &text, int milliseconds)
+{
+    if (milliseconds > 1499)
+        m_pagePane->showWait(text);
+    m_noticeTimer->setInterval(milliseconds);
+    m_noticeTimer->start();
+}
+
+void MainWindow::ShowFailure(const QString &text)
+{
+    ShowNotice(text, kNoticeMilliseconds);
+}
+
+void MainWindow::ShowNotAvailable()
+{
+    ShowFailure(kNotAvailable);
+}
+
+void MainWindow::stepScale(int steps)
+{
+    if (m_scale <= 0)
+        m_scale = windowscale::startScale(m_state.WorksFolder);
+    const double next = windowscale::steppedScale(m_scale, steps);
+    m_scale = next;
+    windowscale::rememberScale(m_state.WorksFolder, next);
+    // Qt takes its scale once, at start.
+    ShowFailure(
+        u"表示の大きさを %1% にしました。次に起動したときから、この大きさになります。"_s.arg(
+            qRound(next * 100)));
+}
+
+void MainWindow::endNotice()
+{
+    m_noticeTimer->setInterval(0);
+    m_pagePane->hideWait();
+    m_noticeTimer->stop();
+    if (m_state.BatchMode > 0) {
+        setWindowTitle(kClosing);
+        m_state.BatchFiles.clear();
+        m_state.FolderTools.clear();
+        close();
+    }
+}
+
+void MainWindow::ExitFromMenu()
+{
+    setWindowTitle(kClosing);
+    showNormal();
+    close();
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    if (!confirmClose()) {
+        event->ignore();
+        return;
+    }
+    finishClose();
+    event->accept();
+}
+
+bool MainWindow::confirmClose()
+{
+    if (windowTitle() != kClosing) {
+        const auto answer = QMessageBox::question(
+            this, QApplication::applicationDisplayName(), u"Norvixを終了してもいいですか"_s,
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+        if (answer != QMessageBox::Yes)
+            return false;
+    }
+    m_closing = true;
+    if (isVisible())
+        showNormal();
+    destroyBrowsers();
+    return true;
+}
+
+void MainWindow::finishClose()
+{
+    m_tagColumn->clearTags();
+    m_state.levels.Clear();
+    m_desktop.beep();
+    emit closed();
+}
+
+void MainWindow::destroyBrowsers()
+{
+    // The pages go while the event loop and the profile are still there.
+    destroySearchWindow();
+    m_pagePane->destroyBrowsers();
+    m_coverPane->destroyBrowser();
+}
+
+void MainWindow::reportBrowserFailure(const QString &message)
+{
+    if (m_browserFailureShown || m_closing)
+        return;
+    m_browserFailureShown = true;
+    // Shown from the event loop: the engine is inside its own callback here.
+    QTimer::singleShot(0, this, [this, message] {
+        QMessageBox::critical(this, QApplication::applicationDisplayName(),
+                              message + u"\nページを表示できません。"_s);
+    });
+}
+
+// ---------------------------------------------------------------------------------
+// Layout
+
+void MainWindow::setPaneWidths(int cover, int tags)
+{
+    m_coverWidth = qMax(1, cover);
+    m_tagWidth = qMax(1, tags);
+    applyPaneWidths();
+}
+
+void MainWindow::applyPaneWidths()
+{
+    // The page pane takes what the cover and tag panes leave; the splitter on its own
+    // would share a new window width among all three.
+    const int handles = 2 * m_splitter->handleWidth();
+    const int centre = qMax(1, m_splitter->width() - m_coverWidth - m_tagWidth - handles);
+    m_splitter->setSizes({m_coverWidth, centre, m_tagWidth});
+    m_coverPane->resize(m_coverWidth, m_coverPane->height());
+    m_tagColumn->resize(m_tagWidth, m_tagColumn->height());
+}
+
+int MainWindow::coverPaneWidth() const
+{
+    return m_coverWidth;
+}
+
+int MainWindow::tagPaneWidth() const
+{
+    return m_tagWidth;
+}
+
+void MainWindow::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (layout())
+        layout()->activate();
+    applyPaneWidths();
+}
+
+void MainWindow::LayoutCoverPane()
+{
+    const QString html = m_state.WorksFolder + u"/_index.html"_s;
+    const QString htm = m_state.WorksFolder + u"/_index.htm"_s;
+    const bool hasHtml = QFileInfo(html).isFile();
+    const bool hasHtm = QFileInfo(htm).isFile();
+    // With both covers present the .htm one wins.
+    const QString coverPage = hasHtm ? htm : hasHtml ? html : QString();
+    m_coverPane->showCover(coverPage, coverPaneWidth());
+    const int cover = coverPage.isEmpty() ? m_coverPane->columnWidth() : hasHtm ? 190 : 340;
+    setPaneWidths(cover, tagPaneWidth());
+    m_coverPane->placeButtons();
+    m_state.CoverWidth = cover;
+    m_state.RestWidth = tagPaneWidth() + m_state.CentreWidth;
+    setOuterSize(m_state.CoverWidth + m_state.RestWidth,
+                 isVisible() ? frameGeometry().height() : height());
+    setPaneWidths(m_state.CoverWidth, tagPaneWidth());
+}
+
+void MainWindow::restoreHomeLayout()
+{
+    setOuterSize(m_state.CoverWidth + m_state.RestWidth, m_state.WindowHeight);
+    SetSnapshotView(false);
+}
+
+void MainWindow::onTagDividerMoved()
+{
+    if (tagPaneWidth() < 30) {
+        setPaneWidths(coverPaneWidth(), 30);
+        m_tagColumn->setNarrow(true);
+    }
+    if (!m_state.levels.isEmpty() && m_state.levels.PageCount() > 0) {
+        RebuildTags();
+        ShowCurrentPage(true);
+    }
+}
+
+void MainWindow::onCoverDividerMoved()
+{
+    if (coverPaneWidth() < 10)
+        setPaneWidths(5, tagPaneWidth());
+}
+
+void MainWindow::onTagWidthSwitchPressed()
+{
+    const bool narrow = !m_tagColumn->isNarrow();
+    setPaneWidths(coverPaneWidth(), narrow ? 30 : 120);
+    m_tagColumn->setNarrow(narrow);
+    if (!m_state.levels.isEmpty() && m_state.levels.PageCount() > 0) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        RebuildTags();
+        ShowCurrentPage(true);
+    }
+}
+
+} // namespace norvix::app

@@ -1,0 +1,188 @@
+#pragma once
+
+#include "app/mainwindowstate.h"
+#include "app/startup.h"
+#include "app/windowparts.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QAction;
+class QMenu;
+class QSplitter;
+class QTimer;
+
+namespace norvix::platform {
+struct Command;
+}
+namespace norvix::commands {
+class CommandRunner;
+}
+namespace norvix::search {
+class SearchWindow;
+}
+
+namespace norvix::app {
+
+class CoverPane;
+class PagePane;
+class TagColumn;
+class MainWindowCommands;
+class PageAuthoring;
+struct NavigationRequest;
+
+// The main window (TForm1): creates the cover, page and tag panes, connects their
+// signals to the subsystems and holds the program's state. Its controls are found by
+// their object names (the role names in docs/ARCHITECTURE.md).
+class MainWindow final : public QWidget, public WindowParts
+{
+    Q_OBJECT
+public:
+    // How the window reaches the desktop; tests replace these.
+    struct Desktop
+    {
+        std::function<bool(const QUrl &)> openUrl;
+        std::function<bool(const platform::Command &)> startDetached;
+        std::function<bool(const platform::Command &, const QString &)> runAndWait;
+        std::function<void()> beep;
+    };
+
+    explicit MainWindow(const StartupInfo &start, QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    MainWindowState &state() override { return m_state; }
+    const StartupInfo &startup() const override { return m_start; }
+    void setDesktop(Desktop desktop) { m_desktop = std::move(desktop); }
+    // The link commands and what they see of this window.
+    commands::CommandRunner &commands() override { return *m_commands; }
+    MainWindowCommands &commandHost() override { return *m_commandHost; }
+    // The editor and the other page commands.
+    PageAuthoring &authoring() { return *m_authoring; }
+    // The search window (Form4).
+    search::SearchWindow *searchWindow() const { return m_searchWindow; }
+
+    QWidget &dialogParent() override { return *this; }
+    CoverPane &coverPane() override { return *m_coverPane; }
+    PagePane &pagePane() override { return *m_pagePane; }
+    TagColumn &tagColumn() override { return *m_tagColumn; }
+    void setCaption(const QString &caption) override { setWindowTitle(caption); }
+    QString caption() const override { return windowTitle(); }
+
+    // Start and end.
+    // FormShow: the window and the works folder's first page, or the batch conversion.
+    void start();
+    // FormShowICHI
+    void loadWorksFolder();
+    void ShowNotice(const QString &text, int milliseconds) override;
+    // An action that cannot be carried out says why on the wait panel.
+    void ShowFailure(const QString &text);
+    void ShowNotAvailable();
+    // Ctrl + "+"/"-": the textbook's scale factor one step larger or smaller, remembered
+    // for its works folder.
+    void stepScale(int steps);
+    // Timer1Timer: the wait panel goes; a batch run ends here.
+    void endNotice();
+    void ExitFromMenu();
+
+    // Layout.
+    void LayoutCoverPane();
+    void restoreHomeLayout() override;
+    void onTagDividerMoved();       // Splitter1Moved
+    void onCoverDividerMoved();     // Splitter2Moved
+    void onTagWidthSwitchPressed(); // taghabaClick
+    // Widths of the cover and tag panes; the page pane takes the rest.
+    void setPaneWidths(int cover, int tags);
+    int coverPaneWidth() const;
+    int tagPaneWidth() const;
+
+    // Tags.
+    void RebuildTags() override;
+    void CreateTagButtons();
+    void RefreshTagButton(int index) override;
+    void BuildTagMenu();
+    void FreeTagMenu();
+    void onTagPressed(int index, Qt::MouseButton button, const QPoint &globalPos); // TagMouseDown
+    void onTagKey(int index, int key);                                             // TagKeyPress
+    void onTagEntered(int index);                                                  // TagEnter
+    void onTagDialogKey(int key);                                                  // CMDialogKey
+    void onLevelBackPressed(); // SpeedButton1MouseDown
+    void OpenFolderWindow();
+    void openPageSource();                                            // F2Click
+    void runFolderTool(int tool);                                     // F10Click
+    void onTagAreaPressed(Qt::MouseButton button, const QPoint &pos); // ScrollBox1MouseDown
+
+    // Page display.
+    void ShowCurrentPage(bool navigate) override;
+    void SetSnapshotView(bool on);
+    void onBackPressed();                       // P1MouseDown
+    void onForwardPressed();                    // P2MouseDown
+    void onRefreshPressed();                    // P12MouseDown
+    void onHomePressed(Qt::MouseButton button); // hTOPMouseDown
+    void RestartFromHome();
+    // Height of the lower pane (0 hides it).
+    void setLowerPaneHeight(int height) override;
+
+    // Search and heading links (searchwiring.cpp).
+    void onSearchPressed(Qt::MouseButton button); // kensaku2MouseDown
+    void onLookPressed(Qt::MouseButton button);   // PLOOKMouseDown
+    // The LOOK command: the search window on the word; true when a level was pushed.
+    bool RunLookSearch(const QString &word);
+
+    // Browser events.
+    // WebBrowser1BeforeNavigate2, for the page and the lower pane.
+    void onPageNavigationRequested(NavigationRequest &request, bool lowerPane);
+    void onCoverNavigationRequested(NavigationRequest &request); // WebBrowser4BeforeNavigate2
+    void onPageLoaded(const QString &address);                   // WebBrowser1DocumentComplete
+    void onPageDownloadComplete();                               // WebBrowser1DownloadComplete
+    void onLowerPageLoaded();                                    // WebBrowser2DocumentComplete
+
+signals:
+    // The first page of the works folder was handed to the browser (tests wait on it).
+    void started();
+    // The window has closed: the program ends.
+    void closed();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    bool confirmClose();
+    void finishClose();
+    void destroyBrowsers();
+    void buildWindow();
+    void connectPanes();
+    void createSearchWindow();
+    void destroySearchWindow();
+    void pushSearchLevel(navigation::Level level);
+    void setOuterSize(int width, int height);
+    void applyPaneWidths();
+    void reportBrowserFailure(const QString &message);
+    void runMenuAction(int action, int tool);
+
+    StartupInfo m_start;
+    MainWindowState m_state;
+    Desktop m_desktop;
+    std::unique_ptr<MainWindowCommands> m_commandHost;
+    std::unique_ptr<commands::CommandRunner> m_commands;
+    std::unique_ptr<PageAuthoring> m_authoring;
+    CoverPane *m_coverPane = nullptr; // hyoushi
+    PagePane *m_pagePane = nullptr;   // kabe
+    TagColumn *m_tagColumn = nullptr; // kabeRight
+    QSplitter *m_splitter = nullptr;  // Splitter2 is its first handle, Splitter1 its second
+    QMenu *m_pasteMenu = nullptr;     // PopupMenu1
+    QAction *m_pasteAction = nullptr; // Paste1
+    QPointer<QMenu> m_tagMenu;        // TagMenu
+    QTimer *m_noticeTimer = nullptr;  // Timer1
+    search::SearchWindow *m_searchWindow = nullptr; // Form4
+    int m_coverWidth = 190;
+    int m_tagWidth = 120;
+    bool m_browserFailureShown = false;
+    bool m_closing = false;
+    double m_scale = 0; // the scale factor stepped to in this run; 0 until the first step
+};
+
+} // namespace norvix::app

@@ -1,0 +1,386 @@
+// The main window's tags, the page shown and the browsers' events.
+#include "app/mainwindow.h"
+
+#include "app/browser/browser.h"
+#include "app/commandbar.h"
+#include "app/coverpane.h"
+#include "app/pageauthoring.h"
+#include "app/pagepane.h"
+#include "app/settingswindow.h"
+#include "app/tagcolumn.h"
+#include "commands/commandrunner.h"
+#include "navigation/pagedisplay.h"
+#include "navigation/tagmenu.h"
+#include "navigation/textconversions.h"
+#include "platform/processes.h"
+#include "platform/settings.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMessageBox>
+#include <QSplitter>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace norvix::app {
+
+// ---------------------------------------------------------------------------------
+// Tags
+
+void MainWindow::RebuildTags()
+{
+    m_state.TagTextWidth = tagPaneWidth() > 30 ? 20 : 1;
+    m_pagePane->showBrowsers();
+    m_tagColumn->clearTags();
+    CreateTagButtons();
+}
+
+void MainWindow::CreateTagButtons()
+{
+    if (m_state.levels.isEmpty())
+        return;
+    const navigation::Level &level = m_state.levels.top();
+    m_tagColumn->createTags(level.titles, level.folder, m_state.TagTextWidth, m_state.TagMargin);
+}
+
+void MainWindow::RefreshTagButton(int index)
+{
+    if (m_state.levels.isEmpty())
+        return;
+    const navigation::Level &level = m_state.levels.top();
+    if (index < 0 || index >= level.titles.size())
+        return;
+    // The tag of the current index gets the title of index.
+    const int current = m_state.levels.CurrentIndex();
+    m_tagColumn->refreshTag(current, level.titles.at(index), level.folder, m_state.TagTextWidth);
+}
+
+void MainWindow::FreeTagMenu()
+{
+    m_state.FolderTools.clear();
+    if (m_tagMenu) {
+        // Nameless while it waits for deletion, so the new menu is the one found by name.
+        m_tagMenu->setObjectName(QString());
+        m_tagMenu->deleteLater();
+        m_tagMenu = nullptr;
+    }
+}
+
+void MainWindow::BuildTagMenu()
+{
+    if (m_state.levels.isEmpty() || m_state.levels.PageCount() == 0)
+        return;
+    const navigation::Level &level = m_state.levels.top();
+    const int current = qBound(0, m_state.levels.CurrentIndex(), int(level.pages.size()) - 1);
+    const QStringList tools = navigation::toolsOfFolder(level.folder);
+    m_state.FolderTools += tools;
+    m_tagMenu = new QMenu(this);
+    m_tagMenu->setObjectName(u"tagMenu"_s);
+    for (const navigation::TagMenuItem &item :
+         navigation::tagMenuItems(level.pages.at(current), tools)) {
+        if (item.action == navigation::TagMenuAction::Separator) {
+            m_tagMenu->addSeparator();
+            continue;
+        }
+        QAction *a = m_tagMenu->addAction(item.caption);
+        const int action = int(item.action);
+        const int tool = item.tool;
+        connect(a, &QAction::triggered, this,
+                [this, action, tool] { runMenuAction(action, tool); });
+    }
+}
+
+void MainWindow::runMenuAction(int action, int tool)
+{
+    using A = navigation::TagMenuAction;
+    switch (A(action)) {
+    case A::PageSource:
+        openPageSource();
+        break;
+    case A::Tool:
+        runFolderTool(tool);
+        break;
+    case A::Exit:
+        ExitFromMenu();
+        break;
+    case A::Settings:
+        SettingsWindow(platform::settings::filePath(), this).exec();
+        m_state.HelpAddress = platform::settings::helpAddress();
+        break;
+    case A::ToggleTagCheck:
+        m_authoring->ToggleTagCheck();
+        break;
+    case A::EditPage:
+        m_authoring->EditPage();
+        break;
+    case A::TagOrder:
+    case A::FileNameOrder:
+    case A::FileTool:
+        // The tag order and file tool windows take these over.
+        ShowNotAvailable();
+        break;
+    case A::Separator:
+        break;
+    }
+}
+
+void MainWindow::onTagPressed(int index, Qt::MouseButton button, const QPoint &globalPos)
+{
+    m_state.levels.SetCurrentIndex(index);
+    if (m_state.levels.titleStale()) {
+        m_state.levels.reloadTitle(m_state.levels.CurrentIndex());
+        m_state.levels.setTitleStale(false);
+    }
+    if (button == Qt::RightButton) {
+        m_state.FullShow = false;
+        ShowCurrentPage(true);
+        FreeTagMenu();
+        BuildTagMenu();
+        if (m_tagMenu && !m_tagMenu->isEmpty()) {
+            m_tagMenu->popup(globalPos);
+        } else {
+            m_state.FullShow = true;
+            ShowCurrentPage(true);
+        }
+        return;
+    }
+    m_state.FullShow = true;
+    m_pagePane->clearSnapshot();
+    RefreshTagButton(m_state.levels.CurrentIndex());
+    ShowCurrentPage(true);
+}
+
+void MainWindow::onTagKey(int, int key)
+{
+    if (key == Qt::Key_Space) {
+        m_state.FullShow = true;
+        ShowCurrentPage(true);
+    } else if (key == Qt::Key_Escape) {
+        m_state.levels.SetCurrentIndex(0);
+        m_state.FullShow = true;
+        ShowCurrentPage(true);
+    }
+}
+
+void MainWindow::onTagEntered(int index)
+{
+    m_state.levels.SetCurrentIndex(index);
+}
+
+void MainWindow::onTagDialogKey(int key)
+{
+    if (m_state.levels.isEmpty() || m_state.levels.PageCount() == 0)
+        return;
+    const int current = m_state.levels.CurrentIndex();
+    const int count = m_state.levels.PageCount();
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (m_tagColumn->focusedIndex() == current)
+            ShowCurrentPage(true);
+        break;
+    case Qt::Key_Tab:
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        if (current < count - 1)
+            m_tagColumn->focusNeighbourLater(1);
+        break;
+    case Qt::Key_Backtab:
+    case Qt::Key_Up:
+    case Qt::Key_Left:
+        if (current > 0)
+            m_tagColumn->focusNeighbourLater(-1);
+        break;
+    default:
+        break;
+    }
+}
+
+void MainWindow::onLevelBackPressed()
+{
+    m_state.levels.PopLevel();
+    RebuildTags();
+    ShowCurrentPage(true);
+}
+
+void MainWindow::OpenFolderWindow()
+{
+    m_state.levels.setTitleStale(true);
+    const QString folder = m_state.levels.topFolder();
+    if (!m_desktop.openUrl(QUrl::fromLocalFile(folder)))
+        ShowFailure(u"フォルダを開けません（ファイルマネージャーが見つかりません）。\n"_s + folder);
+}
+
+void MainWindow::openPageSource()
+{
+    if (m_state.levels.isEmpty() || m_state.levels.PageCount() == 0)
+        return;
+    m_state.invalidateSearchListing();
+    m_state.levels.setTitleStale(true);
+    const navigation::Level &level = m_state.levels.top();
+    const QString entry = level.pages.value(m_state.levels.CurrentIndex());
+    const QString file = navigation::pageAddressFor(entry, level.folder).path;
+    const auto editor = platform::textEditorCommand(file);
+    if (editor && m_desktop.startDetached(*editor))
+        return;
+    if (!m_desktop.openUrl(QUrl::fromLocalFile(file)))
+        ShowFailure(u"ページのソースを開けません（テキストエディタが見つかりません）。\n"_s + file);
+}
+
+void MainWindow::runFolderTool(int tool)
+{
+    const QString address = m_pagePane->pageAddress();
+    const QString folder = m_state.levels.topFolder();
+    const QString program = folder + m_state.FolderTools.value(tool) + u".exe"_s;
+    // A tool that cannot start ends the wait at once.
+    const auto command = platform::commandForProgramFile(program, {address});
+    const bool ran = command && m_desktop.runAndWait(*command, folder);
+    if (m_closing)
+        return;
+    ShowCurrentPage(true);
+    if (!ran)
+        ShowFailure(u"ツールを起動できません。\n"_s + program);
+}
+
+void MainWindow::onTagAreaPressed(Qt::MouseButton button, const QPoint &pos)
+{
+    if (button != Qt::RightButton)
+        return;
+    const QPoint origin = mapToGlobal(QPoint(0, 0));
+    const int splitterLeft = m_splitter->handle(2)->mapTo(this, QPoint(0, 0)).x();
+    const QPoint at(origin.x() + splitterLeft + pos.x() - 70, origin.y() + pos.y() + 20);
+    m_pasteMenu->popup(at);
+}
+
+// ---------------------------------------------------------------------------------
+// Page display
+
+void MainWindow::ShowCurrentPage(bool navigate)
+{
+    if (m_closing || !m_pagePane->hasBrowsers())
+        return;
+    // The media player closes here once it exists.
+    CommandBar &bar = m_pagePane->commandBar();
+    bar.setHelpHighlighted(false);
+    bar.showArchiveCount(navigation::archiveCount(m_state.WorksFolder));
+    m_pagePane->showBrowsers();
+    m_state.BrowseDepth = 0;
+    m_state.LinkPageStep = 0;
+    if (m_state.levels.isEmpty() || m_state.levels.PageCount() == 0) {
+        bar.setHelpHighlighted(true);
+        const QString help = m_state.levels.topFolder() + m_state.FolderHelpFile;
+        if (QFileInfo(help).isFile())
+            m_pagePane->showPage(QUrl::fromLocalFile(help));
+        else
+            m_pagePane->showPage(platform::settings::newFolderHelpPath());
+        return;
+    }
+    if (m_state.levels.CurrentIndex() >= m_state.levels.PageCount())
+        m_state.levels.SetCurrentIndex(0);
+    SetSnapshotView(false);
+    m_tagColumn->highlight(m_state.levels.CurrentIndex(), m_state.FullShow, m_state.TagMargin);
+    if (!navigate)
+        return;
+    m_state.PageScore = 0;
+    const navigation::Level &level = m_state.levels.top();
+    const navigation::PageAddress address =
+        navigation::pageAddressFor(level.pages.at(m_state.levels.CurrentIndex()), level.folder);
+    if (!address.web)
+        m_state.CurrentPagePath = address.path;
+    m_state.CurrentPageURL = address.url;
+    m_tagColumn->focusTag(m_state.levels.CurrentIndex());
+    m_pagePane->showPage(address.navigation);
+    setWindowTitle(m_state.CurrentPageURL);
+}
+
+void MainWindow::SetSnapshotView(bool on)
+{
+    m_pagePane->setSnapshotShown(on);
+    m_state.ActiveBrowser = 1;
+    m_state.SnapshotView = on;
+}
+
+void MainWindow::setLowerPaneHeight(int height)
+{
+    m_pagePane->setLowerHeight(height);
+}
+
+void MainWindow::onBackPressed()
+{
+    m_state.BrowseDepth -= 2;
+    if (!m_pagePane->goBack())
+        m_desktop.beep();
+}
+
+void MainWindow::onForwardPressed()
+{
+    if (!m_pagePane->goForward())
+        m_desktop.beep();
+}
+
+void MainWindow::onRefreshPressed()
+{
+    if (m_state.ActiveBrowser == 1)
+        m_pagePane->refreshPage();
+}
+
+void MainWindow::onHomePressed(Qt::MouseButton button)
+{
+    m_state.invalidateSearchListing();
+    if (button == Qt::RightButton) {
+        if (!m_state.levels.isEmpty()) {
+            QString error;
+            if (!m_state.levels.LoadLevel(m_state.levels.topFolder(), m_state.levels.CurrentIndex(),
+                                          false, &error))
+                QMessageBox::warning(this, QApplication::applicationDisplayName(), error);
+        }
+        RebuildTags();
+        ShowCurrentPage(true);
+        return;
+    }
+    RestartFromHome();
+    onTagDividerMoved();
+    LayoutCoverPane();
+}
+
+void MainWindow::RestartFromHome()
+{
+    QString error;
+    if (!m_commands->RestartFromHome(&error))
+        QMessageBox::critical(this, QApplication::applicationDisplayName(), error);
+}
+
+// ---------------------------------------------------------------------------------
+// Browser events
+
+void MainWindow::onPageNavigationRequested(NavigationRequest &request, bool lowerPane)
+{
+    const auto browser = lowerPane ? commands::Browser::Lower : commands::Browser::Page;
+    request.cancel = m_commands->decideNavigation(browser, request.address, request.asWritten);
+}
+
+void MainWindow::onCoverNavigationRequested(NavigationRequest &request)
+{
+    request.cancel = m_commands->decideLowerPaneNavigation(request.address, request.asWritten);
+}
+
+void MainWindow::onPageLoaded(const QString &address)
+{
+    if (!m_commands->pageLoaded(address) || !m_pagePane->hasBrowsers())
+        return;
+    m_pagePane->readPageBody(
+        address, [this, address](const QString &html) { m_commands->ExaminePage(address, html); });
+}
+
+void MainWindow::onPageDownloadComplete()
+{
+    m_commands->pageDownloadFinished();
+}
+
+void MainWindow::onLowerPageLoaded()
+{
+    m_state.BrowseDepth = 0;
+}
+
+} // namespace norvix::app

@@ -1,0 +1,251 @@
+#include "app/pagepane.h"
+
+#include "app/browser/browser.h"
+#include "app/commandbar.h"
+#include "app/panecolours.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace norvix::app {
+
+using namespace colours;
+
+PagePane::PagePane(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(u"pagePane"_s);
+    fillWith(this, Qt::white);
+    setMinimumWidth(1);
+    auto *v = new QVBoxLayout(this);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(0);
+
+    m_browserArea = colouredPanel(kTeal, this, u"browserArea"_s);
+    auto *bv = new QVBoxLayout(m_browserArea);
+    bv->setContentsMargins(0, 0, 0, 0);
+    bv->setSpacing(0);
+    m_upperBrowser = new Browser(m_browserArea);
+    m_upperBrowser->setObjectName(u"upperBrowser"_s);
+    m_upperBrowser->setFixedHeight(0);
+    m_pageBrowser = new Browser(m_browserArea);
+    m_pageBrowser->setObjectName(u"pageBrowser"_s);
+    m_lowerBrowser = new Browser(m_browserArea);
+    m_lowerBrowser->setObjectName(u"lowerBrowser"_s);
+    m_lowerBrowser->setFixedHeight(0);
+    bv->addWidget(m_upperBrowser);
+    bv->addWidget(m_pageBrowser, 1);
+    bv->addWidget(m_lowerBrowser);
+    v->addWidget(m_browserArea, 1);
+
+    m_waitShadow = new QWidget(m_browserArea);
+    m_waitShadow->setObjectName(u"waitShadow"_s);
+    m_waitShadow->setAutoFillBackground(true);
+    QPalette sp = m_waitShadow->palette();
+    sp.setColor(QPalette::Window, sp.color(QPalette::Highlight));
+    m_waitShadow->setPalette(sp);
+    m_waitShadow->setGeometry(16, 208, 793, 113);
+    m_waitPanel = colouredPanel(kFace, m_browserArea, u"waitPanel"_s);
+    m_waitPanel->setGeometry(9, 200, 792, 113);
+    m_waitPanel->setCursor(Qt::WaitCursor);
+    auto *pv = new QVBoxLayout(m_waitPanel);
+    auto *wait = new QLabel(u"しばらく，お待ちください。"_s, m_waitPanel);
+    QFont wf = wait->font();
+    wf.setPixelSize(27);
+    wf.setBold(true);
+    wait->setFont(wf);
+    QPalette wp = wait->palette();
+    wp.setColor(QPalette::WindowText, kRed);
+    wait->setPalette(wp);
+    m_waitCaption = new QLabel(m_waitPanel);
+    m_waitCaption->setObjectName(u"waitCaption"_s);
+    m_waitCaption->setAlignment(Qt::AlignCenter);
+    QPalette cp = m_waitCaption->palette();
+    cp.setColor(QPalette::WindowText, Qt::black);
+    m_waitCaption->setPalette(cp);
+    pv->addWidget(wait);
+    pv->addWidget(m_waitCaption, 1);
+    m_waitShadow->hide();
+    m_waitPanel->hide();
+
+    m_snapshot = new QLabel(this);
+    m_snapshot->setObjectName(u"snapshot"_s);
+    m_snapshot->hide();
+
+    m_barArea = colouredPanel(kTeal, this, u"barArea"_s);
+    m_barArea->setFixedHeight(24);
+    auto *h = new QHBoxLayout(m_barArea);
+    h->setContentsMargins(0, 0, 0, 0);
+    m_commandBar = new CommandBar(m_barArea);
+    m_footer = new QLabel(m_barArea);
+    m_footer->setObjectName(u"footer"_s);
+    m_footer->hide();
+    h->addWidget(m_commandBar, 1);
+    h->addWidget(m_footer);
+    v->addWidget(m_barArea);
+
+    connect(m_pageBrowser, &Browser::BeforeNavigate2, this,
+            [this](NavigationRequest &request) { emit navigationRequested(request, false); });
+    connect(m_lowerBrowser, &Browser::BeforeNavigate2, this,
+            [this](NavigationRequest &request) { emit navigationRequested(request, true); });
+    connect(m_pageBrowser, &Browser::DocumentComplete, this, &PagePane::pageLoaded);
+    connect(m_pageBrowser, &Browser::DownloadComplete, this, &PagePane::pageDownloadComplete);
+    // WebBrowser2DocumentComplete
+    connect(m_lowerBrowser, &Browser::DocumentComplete, this, [this] {
+        m_lowerBrowser->HideScrollBars();
+        emit lowerPageLoaded();
+    });
+    for (Browser *b : {m_pageBrowser, m_lowerBrowser, m_upperBrowser})
+        connect(b, &Browser::RenderProcessFailed, this, &PagePane::browserFailed);
+}
+
+QString PagePane::pageAddress() const
+{
+    return m_pageBrowser ? m_pageBrowser->LocationURL() : QString();
+}
+
+QString PagePane::lowerAddress() const
+{
+    return m_lowerBrowser ? m_lowerBrowser->LocationURL() : QString();
+}
+
+void PagePane::showPage(const QUrl &url)
+{
+    if (m_pageBrowser)
+        m_pageBrowser->Navigate(url);
+}
+
+void PagePane::showPage(const QString &address)
+{
+    if (m_pageBrowser)
+        m_pageBrowser->Navigate(address);
+}
+
+void PagePane::loadLower(const QString &address)
+{
+    if (m_lowerBrowser)
+        m_lowerBrowser->Navigate(address);
+}
+
+bool PagePane::goBack()
+{
+    return m_pageBrowser && m_pageBrowser->GoBack();
+}
+
+bool PagePane::goForward()
+{
+    return m_pageBrowser && m_pageBrowser->GoForward();
+}
+
+void PagePane::refreshPage()
+{
+    if (m_pageBrowser)
+        m_pageBrowser->Refresh();
+}
+
+void PagePane::goSearch()
+{
+    if (m_pageBrowser)
+        m_pageBrowser->GoSearch();
+}
+
+void PagePane::hidePageScrollBars()
+{
+    if (m_pageBrowser)
+        m_pageBrowser->HideScrollBars();
+}
+
+void PagePane::readPageBody(const QString &address, std::function<void(const QString &)> done)
+{
+    if (!m_pageBrowser)
+        return;
+    m_pageBrowser->BodyHtml(this, [this, address, done = std::move(done)](const QString &html) {
+        // The body arrives later; by then another page may be on its way.
+        if (m_pageBrowser && m_pageBrowser->LocationURL() == address)
+            done(html);
+    });
+}
+
+Browser *PagePane::viewBrowser(View view) const
+{
+    return view == View::Page ? m_pageBrowser : m_lowerBrowser;
+}
+
+void PagePane::findInView(View view, const QString &text, const QString &fallback)
+{
+    const QPointer<Browser> b = viewBrowser(view);
+    if (!b)
+        return;
+    b->FindText(text, b, [b, fallback](bool found) {
+        if (found || !b)
+            return;
+        b->FindText(fallback, b, [b](bool foundFallback) {
+            // Neither text: the view ends at the bottom of the page.
+            if (!foundFallback && b)
+                b->RunScript(u"if (document.body) window.scrollTo(0, document.body.scrollHeight)"_s,
+                             b);
+        });
+    });
+}
+
+void PagePane::scrollToTop(View view)
+{
+    if (Browser *b = viewBrowser(view))
+        b->ScrollToTop();
+}
+
+void PagePane::setLowerHeight(int height)
+{
+    if (m_lowerBrowser)
+        m_lowerBrowser->setFixedHeight(qMax(0, height));
+}
+
+void PagePane::setSnapshotShown(bool on)
+{
+    m_snapshot->setVisible(on);
+    setLowerHeight(0);
+    if (m_upperBrowser)
+        m_upperBrowser->setFixedHeight(0);
+    m_commandBar->setSnapshotPressed(on);
+}
+
+void PagePane::clearSnapshot()
+{
+    m_snapshot->setScaledContents(false);
+    m_snapshot->hide();
+    m_snapshot->clear();
+}
+
+void PagePane::showBrowsers()
+{
+    m_browserArea->show();
+}
+
+void PagePane::showWait(const QString &text)
+{
+    m_waitCaption->setText(text);
+    m_waitShadow->show();
+    m_waitPanel->show();
+    m_waitShadow->raise();
+    m_waitPanel->raise();
+    m_waitPanel->repaint();
+}
+
+void PagePane::hideWait()
+{
+    m_waitCaption->clear();
+    m_waitPanel->hide();
+    m_waitShadow->hide();
+}
+
+void PagePane::destroyBrowsers()
+{
+    for (Browser **b : {&m_pageBrowser, &m_lowerBrowser, &m_upperBrowser}) {
+        delete *b;
+        *b = nullptr;
+    }
+}
+
+} // namespace norvix::app

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+
+class QLabel;
+class QUrl;
+
+namespace norvix::app {
+
+class Browser;
+class CommandBar;
+struct NavigationRequest;
+
+// The centre pane (kabe): the page, the lower pane under it, the wait panel over them
+// and the command bar at the bottom.
+class PagePane final : public QWidget
+{
+    Q_OBJECT
+public:
+    // The two browsers a command can point at.
+    enum class View { Page, Lower };
+
+    explicit PagePane(QWidget *parent = nullptr);
+
+    CommandBar &commandBar() { return *m_commandBar; }
+
+    bool hasBrowsers() const { return m_pageBrowser != nullptr; }
+    QString pageAddress() const;
+    QString lowerAddress() const;
+    void showPage(const QUrl &url);
+    void showPage(const QString &address);
+    void loadLower(const QString &address);
+    // false when there is no page to go to.
+    bool goBack();
+    bool goForward();
+    void refreshPage();
+    void goSearch();
+    void hidePageScrollBars();
+    // The page's body as the engine serialises it; called only while the page still
+    // shows address.
+    void readPageBody(const QString &address, std::function<void(const QString &)> done);
+    // Selects text and scrolls to it, else fallback, else the view goes to the bottom.
+    void findInView(View view, const QString &text, const QString &fallback);
+    void scrollToTop(View view);
+    // Height of the lower pane (0 hides it).
+    void setLowerHeight(int height);
+    // The picture of the page in place of the browsers (Image1), and the browsers back.
+    void setSnapshotShown(bool on);
+    void clearSnapshot();
+    void showBrowsers();
+    // The wait panel "しばらく，お待ちください。" with a line of text.
+    void showWait(const QString &text);
+    void hideWait();
+    // The pages go while the event loop and the profile are still there.
+    void destroyBrowsers();
+
+signals:
+    void navigationRequested(norvix::app::NavigationRequest &request, bool lowerPane);
+    void pageLoaded(const QString &address);
+    void pageDownloadComplete();
+    void lowerPageLoaded();
+    void browserFailed(const QString &message);
+
+private:
+    Browser *viewBrowser(View view) const;
+
+    QWidget *m_browserArea;   // kabeBrowser
+    Browser *m_upperBrowser;  // WebBrowser3
+    Browser *m_pageBrowser;   // WebBrowser1
+    Browser *m_lowerBrowser;  // WebBrowser2
+    QWidget *m_waitShadow;    // Pmathub
+    QWidget *m_waitPanel;     // Pmathu
+    QLabel *m_waitCaption;    // PmathuCaption
+    QLabel *m_snapshot;       // Image1
+    QWidget *m_barArea;       // kabe2
+    CommandBar *m_commandBar; // kabe3
+    QLabel *m_footer;         // footer
+};
+
+} // namespace norvix::app

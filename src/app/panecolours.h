@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QColor>
+#include <QWidget>
+
+namespace norvix::app::colours {
+
+// The main window's colours.
+inline const QColor kTeal(0x00, 0x80, 0x80);
+inline const QColor kMaroon(0x80, 0x00, 0x00);
+inline const QColor kGrey(0x80, 0x80, 0x80);
+inline const QColor kSilver(0xC0, 0xC0, 0xC0);
+inline const QColor kLime(0x00, 0xFF, 0x00);
+inline const QColor kGreen(0x00, 0x80, 0x00);
+inline const QColor kRed(0xFF, 0x00, 0x00);
+inline const QColor kFace(0xF0, 0xF0, 0xF0);
+
+// The widget's background filled with one colour.
+inline void fillWith(QWidget *w, const QColor &colour)
+{
+    w->setAutoFillBackground(true);
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, colour);
+    w->setPalette(p);
+}
+
+// A plain panel filled with one colour.
+inline QWidget *colouredPanel(const QColor &colour, QWidget *parent, const QString &name)
+{
+    auto *w = new QWidget(parent);
+    w->setObjectName(name);
+    fillWith(w, colour);
+    return w;
+}
+
+} // namespace norvix::app::colours

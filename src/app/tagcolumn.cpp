@@ -1,0 +1,155 @@
+#include "app/tagcolumn.h"
+
+#include "app/barpanel.h"
+#include "app/panecolours.h"
+#include "navigation/tagbutton.h"
+#include "navigation/tagpane.h"
+#include "navigation/tagtitle.h"
+
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QTimer>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace norvix::app {
+
+using namespace colours;
+
+TagColumn::TagColumn(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(u"tagColumn"_s);
+    fillWith(this, kTeal);
+    setMinimumWidth(1);
+    auto *v = new QVBoxLayout(this);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(0);
+    m_header = colouredPanel(kTeal, this, u"tagHeader"_s);
+    m_header->setFixedHeight(23);
+    m_levelBackButton = new FittedToolButton(m_header);
+    m_levelBackButton->setObjectName(u"levelBackButton"_s);
+    m_levelBackButton->setText(u"はじめ"_s);
+    m_levelBackButton->setToolTip(u"一番上のボタンに戻る"_s);
+    m_levelBackButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_levelBackButton->setGeometry(0, 0, 104, 24);
+    m_levelBackButton->setFocusPolicy(Qt::NoFocus);
+    m_levelBackButton->setAutoRaise(false);
+    connect(m_levelBackButton, &QToolButton::pressed, this, &TagColumn::levelBackPressed);
+    m_widthSwitch = new BarPanel(u"｜"_s, QString(), m_header);
+    m_widthSwitch->setObjectName(u"tagWidthSwitch"_s);
+    QPalette tp = m_widthSwitch->palette();
+    tp.setColor(QPalette::Window, kFace);
+    m_widthSwitch->setPalette(tp);
+    m_widthSwitch->setTextColor(Qt::black);
+    m_header->installEventFilter(this);
+    connect(m_widthSwitch, &BarPanel::MouseDown, this, [this] { emit widthSwitchPressed(); });
+    v->addWidget(m_header);
+
+    m_tags = new navigation::TagPane(this);
+    m_tags->setObjectName(u"tagPane"_s);
+    QPalette sp = m_tags->palette();
+    sp.setColor(QPalette::Window, kTeal);
+    m_tags->setPalette(sp);
+    m_tags->viewport()->setAutoFillBackground(true);
+    m_tags->viewport()->setPalette(sp);
+    m_tags->widget()->setPalette(sp);
+    v->addWidget(m_tags, 1);
+    connect(m_tags, &navigation::TagPane::TagMouseDown, this, &TagColumn::tagPressed);
+    connect(m_tags, &navigation::TagPane::TagKeyPress, this, &TagColumn::tagKeyPressed);
+    connect(m_tags, &navigation::TagPane::TagEnter, this, &TagColumn::tagEntered);
+    connect(m_tags, &navigation::TagPane::DialogKey, this, &TagColumn::tagDialogKey);
+    connect(m_tags, &navigation::TagPane::ScrollBox1MouseDown, this, &TagColumn::emptyAreaPressed);
+    // Files dropped on the tags become pages once importing exists.
+    m_tags->setAcceptDrops(true);
+    m_tags->installEventFilter(this);
+}
+
+void TagColumn::createTags(const QStringList &titles, const QString &folder, int tagTextWidth,
+                           int tagMargin)
+{
+    m_tags->CreateTagButtons(titles, folder, tagTextWidth, tagMargin);
+}
+
+void TagColumn::refreshTag(int index, const QString &title, const QString &folder, int tagTextWidth)
+{
+    m_tags->RefreshTagButton(index, title, folder, tagTextWidth);
+}
+
+void TagColumn::clearTags()
+{
+    m_tags->clearTags();
+}
+
+void TagColumn::highlight(int current, bool fullShow, int tagMargin)
+{
+    m_tags->highlight(current, fullShow, tagMargin);
+}
+
+int TagColumn::tagCount() const
+{
+    return m_tags->count();
+}
+
+void TagColumn::setTagCaption(int index, const QString &caption)
+{
+    if (navigation::TagButton *tag = m_tags->button(index))
+        tag->setText(navigation::FitTagText(caption, 16));
+}
+
+void TagColumn::focusTag(int index)
+{
+    m_tags->focusTag(index);
+}
+
+int TagColumn::focusedIndex() const
+{
+    return m_tags->focusedIndex();
+}
+
+void TagColumn::focusNeighbourLater(int step)
+{
+    QTimer::singleShot(0, m_tags, [pane = m_tags, step] { pane->focusNeighbour(step); });
+}
+
+void TagColumn::setBackButton(bool upArrow, const QString &caption, const QString &hint)
+{
+    m_levelBackButton->setIcon(QIcon(upArrow ? u":/tags/up.png"_s : u":/tags/return.png"_s));
+    m_levelBackButton->setText(caption);
+    m_levelBackButton->setToolTip(hint);
+}
+
+void TagColumn::setNarrow(bool narrow)
+{
+    m_widthSwitch->setText(narrow ? u"□"_s : u"｜"_s);
+    m_widthSwitch->setToolTip(narrow ? u"タグを大きく"_s : u"タグを小さく"_s);
+}
+
+bool TagColumn::isNarrow() const
+{
+    return m_widthSwitch->text() != u"｜"_s;
+}
+
+bool TagColumn::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_header && event->type() == QEvent::Resize) {
+        m_widthSwitch->setGeometry(m_header->width() - 17, 0, 17, m_header->height());
+        // The back button gives way to the switch in a narrow pane.
+        m_levelBackButton->resize(qBound(1, m_header->width() - 17, 104),
+                                  m_levelBackButton->height());
+    } else if (watched == m_tags &&
+               (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove)) {
+        auto *drag = static_cast<QDragMoveEvent *>(event);
+        if (drag->mimeData()->hasUrls())
+            drag->acceptProposedAction();
+        return true;
+    } else if (watched == m_tags && event->type() == QEvent::Drop) {
+        static_cast<QDropEvent *>(event)->acceptProposedAction();
+        emit filesDropped();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace norvix::app

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace norvix::commands {
+class CommandRunner;
+}
+
+namespace norvix::app {
+
+class CommandBar;
+class CoverPane;
+class MainWindowCommands;
+class PagePane;
+class TagColumn;
+struct MainWindowState;
+struct StartupInfo;
+
+// What the main window's adapters (the link commands' host, the learner records, the page
+// commands) reach: its state, its panes and the few actions that span the panes.
+class WindowParts
+{
+public:
+    virtual ~WindowParts() = default;
+
+    virtual MainWindowState &state() = 0;
+    virtual const StartupInfo &startup() const = 0;
+    // The parent of message boxes and dialogs.
+    virtual QWidget &dialogParent() = 0;
+    virtual CoverPane &coverPane() = 0;
+    virtual PagePane &pagePane() = 0;
+    virtual TagColumn &tagColumn() = 0;
+    virtual commands::CommandRunner &commands() = 0;
+    virtual MainWindowCommands &commandHost() = 0;
+
+    virtual void RebuildTags() = 0;
+    virtual void RefreshTagButton(int index) = 0;
+    virtual void ShowCurrentPage(bool navigate) = 0;
+    virtual void ShowNotice(const QString &text, int milliseconds) = 0;
+    // The window at its home size, the page without the snapshot.
+    virtual void restoreHomeLayout() = 0;
+    virtual void setLowerPaneHeight(int height) = 0;
+    virtual void setCaption(const QString &caption) = 0;
+    virtual QString caption() const = 0;
+};
+
+} // namespace norvix::app

@@ -1,0 +1,143 @@
+#include "platform/folderreading.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <sched.h>
+#include <sys/stat.h>
+
+namespace norvix::platform {
+
+namespace {
+
+// Whether a folder link leads to a folder inside realRoot.
+bool linkStaysInside(const QByteArray &linkPath, const QByteArray &realRoot)
+{
+    char *resolved = ::realpath(linkPath.constData(), nullptr);
+    if (!resolved)
+        return false;
+    const QByteArrayView target(resolved);
+    const bool inside =
+        target == realRoot ||
+        (target.startsWith(realRoot) && (realRoot.endsWith('/') || target[realRoot.size()] == '/'));
+    std::free(resolved);
+    return inside;
+}
+
+} // namespace
+
+std::optional<FolderId> folderIdOf(const QByteArray &path)
+{
+    struct stat st;
+    if (::stat(path.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return std::nullopt;
+    return FolderId{st.st_dev, st.st_ino};
+}
+
+QByteArray resolvedPath(const QByteArray &path)
+{
+    char *real = ::realpath(path.constData(), nullptr);
+    const QByteArray resolved = real ? QByteArray(real) : path;
+    std::free(real);
+    return resolved;
+}
+
+bool readFolder(const QByteArray &path, const QByteArray &realRoot,
+                bool (*wantFile)(const char *name), std::vector<FolderItem> &items)
+{
+    DIR *dir = ::opendir(path.constData());
+    if (!dir)
+        return false;
+    while (const dirent *e = ::readdir(dir)) {
+        if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0)
+            continue;
+        const unsigned char type = e->d_type;
+        const bool wanted = wantFile(e->d_name);
+        if (type == DT_REG && !wanted)
+            continue;
+        if (type != DT_REG && type != DT_DIR && type != DT_LNK && type != DT_UNKNOWN)
+            continue;
+        FolderItem item;
+        item.name = QByteArray(e->d_name);
+        if (type != DT_REG) {
+            struct stat st;
+            const QByteArray entryPath = path + '/' + item.name;
+            if (::stat(entryPath.constData(), &st) != 0)
+                continue; // a dangling link is neither file nor folder
+            if (S_ISDIR(st.st_mode)) {
+                struct stat own;
+                const bool link = type == DT_LNK || (type == DT_UNKNOWN &&
+                                                     ::lstat(entryPath.constData(), &own) == 0 &&
+                                                     S_ISLNK(own.st_mode));
+                if (link && !linkStaysInside(entryPath, realRoot))
+                    continue;
+                item.isFolder = true;
+                item.id = {st.st_dev, st.st_ino};
+            } else if (!S_ISREG(st.st_mode) || !wanted) {
+                continue;
+            }
+            item.throughLink = !item.isFolder;
+        }
+        items.push_back(std::move(item));
+    }
+    ::closedir(dir);
+    std::sort(items.begin(), items.end(),
+              [](const FolderItem &a, const FolderItem &b) { return a.name < b.name; });
+    return true;
+}
+
+ReadingThreads::ReadingThreads(int threads)
+{
+    for (int i = 0; i < threads; ++i)
+        m_threads.emplace_back([this] { work(); });
+}
+
+ReadingThreads::~ReadingThreads()
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        m_stopping = true;
+    }
+    m_wake.notify_all();
+    for (std::thread &t : m_threads)
+        t.join();
+}
+
+void ReadingThreads::post(std::function<void()> task)
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        m_tasks.push_back(std::move(task));
+        ++m_pending;
+    }
+    m_wake.notify_one();
+}
+
+void ReadingThreads::wait()
+{
+    std::unique_lock lock(m_mutex);
+    m_done.wait(lock, [this] { return m_pending == 0; });
+}
+
+void ReadingThreads::work()
+{
+#ifdef __linux__
+    ::unshare(CLONE_FILES); // without it the shared table serves, only slower
+#endif
+    std::unique_lock lock(m_mutex);
+    while (true) {
+        m_wake.wait(lock, [this] { return m_stopping || !m_tasks.empty(); });
+        if (m_tasks.empty())
+            return;
+        std::function<void()> task = std::move(m_tasks.front());
+        m_tasks.pop_front();
+        lock.unlock();
+        task();
+        lock.lock();
+        if (--m_pending == 0)
+            m_done.notify_all();
+    }
+}
+
+} // namespace norvix::platform
