@@ -130,7 +130,7 @@ int main(int argc, char **argv)
             return 1;
         const QByteArray bytes = original.readAll();
         original.close();
-        const QStringList denseWords = headingLinkWords(session.ListBox, works, dense);
+        const QStringList denseWords = headingLinkWords(session.listing, works, dense);
         std::vector<double> runs;
         for (int i = 0; i < 5; ++i) {
             QFile reset(dense);
@@ -139,7 +139,7 @@ int main(int argc, char **argv)
             reset.close();
             QString error;
             t.start();
-            if (!PLOOKMouseDown(dense, true, denseWords, &error)) {
+            if (!rewriteHeadingLinks(dense, true, denseWords, &error)) {
                 std::fprintf(stderr, "%s\n", qPrintable(error));
                 return 1;
             }

@@ -406,13 +406,20 @@ public:
             m_nextQuoteOrGt[size_t(i)] = quoteOrGt;
         }
         qsizetype lastStart = -1, lastEnd = -1;
+        bool startFinished = true; // a ">" since the last link start
         for (qsizetype i = 0; i < size; ++i) {
             if (lastStart > lastEnd)
                 m_flags[size_t(i)] |= kInsideLink;
+            if (!startFinished)
+                m_flags[size_t(i)] |= kAfterUnfinishedStart;
+            if (text[i] == u'>')
+                startFinished = true;
             if (text[i] != u'<')
                 continue;
-            if (markerAt(body, i, u"<A HREF="))
+            if (markerAt(body, i, u"<A HREF=")) {
                 lastStart = i;
+                startFinished = false;
+            }
             if (linkEndAt(body, i)) {
                 lastEnd = i;
                 m_linkEnds.push_back(i);
@@ -423,6 +430,13 @@ public:
     }
 
     bool insideLink(qsizetype at) const { return m_flags[size_t(at)] & kInsideLink; }
+    // Whether the last link start before this place has no ">" yet: a link made here would
+    // finish that tag. (A link made in between would bring its own ">", but none can be
+    // made there, for the same reason.)
+    bool afterUnfinishedStart(qsizetype at) const
+    {
+        return m_flags[size_t(at)] & kAfterUnfinishedStart;
+    }
     // Whether a link made at this place would cut the "</A" of a link's end tag before it.
     bool cutsLinkEnd(qsizetype at) const { return m_flags[size_t(at)] & kInLinkEnd; }
     qsizetype nextLinkEnd(qsizetype from) const
@@ -438,6 +452,7 @@ public:
 private:
     static constexpr quint8 kInsideLink = 1;
     static constexpr quint8 kInLinkEnd = 2;
+    static constexpr quint8 kAfterUnfinishedStart = 4;
 
     std::vector<qint32> m_nextLt, m_nextGt, m_nextQuoteOrGt;
     std::vector<quint8> m_flags;
@@ -631,6 +646,10 @@ QString linkHeadingWords(const QString &text, const QStringList &wordsLongestFir
                 continue;
             }
             const qsizetype end = b + length;
+            if (markers.afterUnfinishedStart(b)) {
+                pos = end;
+                continue;
+            }
             const qsizetype link = made.nextStart(end);
             const qsizetype lt =
                 link >= 0 ? std::min(link, markers.nextLt(end)) : markers.nextLt(end);
