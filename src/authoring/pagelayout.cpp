@@ -376,13 +376,22 @@ PageLayout readPageLayout(const QString &text, const QString &folder)
         const qsizetype param = object >= 0 ? findTag(r, u"PARAM", object) : -1;
         const qsizetype embed = param >= 0 ? findTag(r, u"EMBED", param) : -1;
         const qsizetype objectEnd = embed >= 0 ? asciiIndexOf(r, u"</OBJECT>", embed) : -1;
-        if (gt >= 0 && gt < divClose && objectEnd >= 0 && objectEnd + 9 <= divClose) {
+        // Each tag keeps the line end after it in the file; the writer adds its own. That
+        // line end must not finish a tag the page did not have ("<H1<PARAM" would become
+        // "<H1" and a line end), so a block whose pieces do not end their tags stays text.
+        const QString objectTags = object >= 0 && param >= 0
+                                       ? trimTrailingLineEnds(r.sliced(object, param - object))
+                                       : QString();
+        const QString paramTags = param >= 0 && embed >= 0
+                                      ? trimTrailingLineEnds(r.sliced(param, embed - param))
+                                      : QString();
+        if (gt >= 0 && gt < divClose && objectEnd >= 0 && objectEnd + 9 <= divClose &&
+            objectTags.endsWith(u'>') && paramTags.endsWith(u'>')) {
             layout.beforeObject = r.sliced(pos, div - pos);
             f.ETAGSRC3 = r.sliced(div, gt + 1 - div);
             const QString textBefore = r.sliced(gt + 1, object - gt - 1);
-            // Each tag keeps the line end after it in the file; the writer adds its own.
-            f.Edit9 = trimTrailingLineEnds(r.sliced(object, param - object));
-            f.Edit2 = trimTrailingLineEnds(r.sliced(param, embed - param));
+            f.Edit9 = objectTags;
+            f.Edit2 = paramTags;
             f.Edit3 = r.sliced(embed, objectEnd + 9 - embed);
             const QString textAfter = r.sliced(objectEnd + 9, divClose - objectEnd - 9);
             // A line end between the two keeps their joint from making a tag.

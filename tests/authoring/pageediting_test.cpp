@@ -122,6 +122,9 @@ TEST_F(PageEditingTest, SavesWithoutChangesMakeNoTagAndLoseNoText)
          u"<P>（a｜花）</P>"_s},
         {"a marker alone is page text", u"<P>前</P><!--endNorvix//-->中<!--beginNorvix//-->後"_s,
          u"<P>前</P><!--endNorvix//-->中<!--beginNorvix//-->後"_s},
+        {"an object block whose tags are cut short is page text",
+         u"<DIV>D467AA06-E4F1-454C-B08C-916996C09579<OBJECT\n<H1<PARAM <EMBED </OBJECT></DIV>"_s,
+         u"<DIV>D467AA06-E4F1-454C-B08C-916996C09579<OBJECT\n<H1<PARAM <EMBED </OBJECT></DIV>"_s},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
