@@ -1,7 +1,7 @@
 #include "app/coverpane.h"
 
 #include "app/barpanel.h"
-#include "app/browser/browser.h"
+#include "browser/browser.h"
 #include "app/panecolours.h"
 
 #include <QMouseEvent>

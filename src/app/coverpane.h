@@ -4,11 +4,18 @@
 
 class QToolButton;
 
-namespace norvix::app {
-
-class BarPanel;
+namespace norvix::browser {
 class Browser;
 struct NavigationRequest;
+} // namespace norvix::browser
+
+namespace norvix::app {
+
+// The browser wrapper is a library of its own; the window code names it as its own.
+using browser::Browser;
+using browser::NavigationRequest;
+
+class BarPanel;
 
 // The left pane (hyoushi): the textbook's cover page framed by four strips above, the
 // learner buttons and the learner's name below. Without a cover the buttons stand in a
@@ -42,7 +49,7 @@ signals:
     void learnerNamePressed();
     // A press on the learner buttons' panel outside the buttons.
     void learnerAreaPressed(Qt::MouseButton button, const QPoint &globalPos);
-    void coverNavigationRequested(norvix::app::NavigationRequest &request);
+    void coverNavigationRequested(norvix::browser::NavigationRequest &request);
     void browserFailed(const QString &message);
 
 protected:

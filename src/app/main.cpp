@@ -1,4 +1,4 @@
-#include "app/browser/browser.h"
+#include "browser/browser.h"
 #include "app/commandline.h"
 #include "app/mainwindow.h"
 #include "app/startup.h"
@@ -18,7 +18,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-#include "app/browser/sanitizeroptions.h"
+#include "browser/sanitizeroptions.h"
 
 namespace {
 
@@ -76,7 +76,7 @@ int main(int argc, char *argv[])
         norvix::app::windowscale::applyBeforeStart(
             norvix::app::windowscale::startScale(early.WorksFolder));
     }
-    norvix::app::uilanguage::prepareEngine();
+    norvix::browser::Browser::prepareEngineLanguage("ja");
     QApplication app(argc, argv);
     QApplication::setApplicationDisplayName(u"Norvix"_s);
     norvix::app::uilanguage::installTranslations(app);
@@ -93,13 +93,13 @@ int main(int argc, char *argv[])
     norvix::platform::removeSaveLeftovers(start.WorksFolder,
                                           QDateTime::currentDateTime().addSecs(-5 * 60));
 
-    const QString problem = norvix::app::Browser::startProblem();
+    const QString problem = norvix::browser::Browser::startProblem();
     if (!problem.isEmpty()) {
         QTextStream(stderr) << u"Norvix: "_s << problem << Qt::endl;
         QMessageBox::critical(nullptr, start.applicationTitle, problem);
         return 1;
     }
-    norvix::app::uilanguage::setEngineLanguage();
+    norvix::browser::Browser::setEngineLanguage(u"ja"_s);
 
     norvix::app::MainWindow window(start);
     QObject::connect(&window, &norvix::app::MainWindow::closed, &app, &QCoreApplication::quit,

@@ -1,6 +1,6 @@
 #include "app/mainwindow.h"
 
-#include "app/browser/browser.h"
+#include "browser/browser.h"
 #include "app/commandbar.h"
 #include "app/coverpane.h"
 #include "app/learnerrecords.h"

@@ -25,14 +25,22 @@ namespace norvix::search {
 class SearchWindow;
 }
 
+namespace norvix::browser {
+class Browser;
+struct NavigationRequest;
+} // namespace norvix::browser
+
 namespace norvix::app {
+
+// The browser wrapper is a library of its own; the window code names it as its own.
+using browser::Browser;
+using browser::NavigationRequest;
 
 class CoverPane;
 class PagePane;
 class TagColumn;
 class MainWindowCommands;
 class PageAuthoring;
-struct NavigationRequest;
 
 // The main window (TForm1): creates the cover, page and tag panes, connects their
 // signals to the subsystems and holds the program's state. Its controls are found by

@@ -1,7 +1,7 @@
 // The main window's tags, the page shown and the browsers' events.
 #include "app/mainwindow.h"
 
-#include "app/browser/browser.h"
+#include "browser/browser.h"
 #include "app/commandbar.h"
 #include "app/coverpane.h"
 #include "app/pageauthoring.h"

@@ -52,6 +52,13 @@ QString PageAuthoring::askSaveFileName(const QString &folder, const QString &pro
     return authoring::askNewPageFileName(&m_window.dialogParent(), folder, proposedPath);
 }
 
+bool PageAuthoring::askOverwriteChangedPage(const QString &question)
+{
+    return QMessageBox::question(&m_window.dialogParent(), QApplication::applicationDisplayName(),
+                                 question, QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::No) == QMessageBox::Yes;
+}
+
 void PageAuthoring::showInformation(const QString &text)
 {
     QMessageBox::information(&m_window.dialogParent(), QApplication::applicationDisplayName(),

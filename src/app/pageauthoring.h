@@ -27,6 +27,7 @@ public:
 
     int showEditor(authoring::EditorFields &fields, const QString &folder) override;
     QString askSaveFileName(const QString &folder, const QString &proposedPath) override;
+    bool askOverwriteChangedPage(const QString &question) override;
     void showInformation(const QString &text) override;
     void showError(const QString &text) override;
     void RefreshTagButton(int index) override;

@@ -1,6 +1,6 @@
 #include "app/pagepane.h"
 
-#include "app/browser/browser.h"
+#include "browser/browser.h"
 #include "app/commandbar.h"
 #include "app/panecolours.h"
 

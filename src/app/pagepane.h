@@ -7,11 +7,18 @@
 class QLabel;
 class QUrl;
 
+namespace norvix::browser {
+class Browser;
+struct NavigationRequest;
+} // namespace norvix::browser
+
 namespace norvix::app {
 
-class Browser;
+// The browser wrapper is a library of its own; the window code names it as its own.
+using browser::Browser;
+using browser::NavigationRequest;
+
 class CommandBar;
-struct NavigationRequest;
 
 // The centre pane (kabe): the page, the lower pane under it, the wait panel over them
 // and the command bar at the bottom.
@@ -57,7 +64,7 @@ public:
     void destroyBrowsers();
 
 signals:
-    void navigationRequested(norvix::app::NavigationRequest &request, bool lowerPane);
+    void navigationRequested(norvix::browser::NavigationRequest &request, bool lowerPane);
     void pageLoaded(const QString &address);
     void pageDownloadComplete();
     void lowerPageLoaded();

@@ -3,22 +3,10 @@
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
-#include <QWebEngineProfile>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace norvix::app::uilanguage {
-
-void prepareEngine()
-{
-    // Chromium reads its flags once, when the first profile starts.
-    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
-    if (flags.contains("--lang="))
-        return;
-    if (!flags.isEmpty())
-        flags += ' ';
-    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags + "--lang=ja");
-}
 
 QTranslator *installTranslations(QCoreApplication &app)
 {
@@ -30,11 +18,6 @@ QTranslator *installTranslations(QCoreApplication &app)
     }
     QCoreApplication::installTranslator(translator);
     return translator;
-}
-
-void setEngineLanguage()
-{
-    QWebEngineProfile::defaultProfile()->setHttpAcceptLanguage(u"ja"_s);
 }
 
 } // namespace norvix::app::uilanguage

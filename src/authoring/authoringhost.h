@@ -20,6 +20,9 @@ public:
     // Asks for the name of a new page, starting in folder with proposedPath; empty when
     // cancelled. Asks before replacing an existing file.
     virtual QString askSaveFileName(const QString &folder, const QString &proposedPath) = 0;
+    // Asks whether to save over a page that changed on disk since it was read (question
+    // says where, when and by whom); true to overwrite.
+    virtual bool askOverwriteChangedPage(const QString &question) = 0;
     virtual void showInformation(const QString &text) = 0;
     virtual void showError(const QString &text) = 0;
 

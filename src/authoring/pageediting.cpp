@@ -3,7 +3,11 @@
 #include "authoring/pagelayout.h"
 #include "authoring/pagetext.h"
 #include "authoring/quizmarkup.h"
+#include "platform/filelock.h"
 #include "platform/textcodec.h"
+
+#include <QFileInfo>
+#include <QLocale>
 
 #include <optional>
 
@@ -18,6 +22,10 @@ struct CurrentPage
     int index = 0;
     QString path;
     platform::TextFile file;
+    // The file as it was read: a teacher on another machine may save it while the editor
+    // is open.
+    qint64 size = -1;
+    QDateTime modified;
 };
 
 // The current page's file read whole, its line ends as CR LF. Nothing for a web page in the
@@ -35,6 +43,10 @@ std::optional<CurrentPage> readCurrentPage(const navigation::LevelStack &levels,
     CurrentPage page;
     page.index = index;
     page.path = levels.entryPath(pages.at(index));
+    // Looked at before reading, so that a change made while reading counts as a change.
+    const QFileInfo before(page.path);
+    page.size = before.size();
+    page.modified = before.lastModified();
     QString error;
     std::optional<platform::TextFile> file = platform::readTextFile(page.path, &error);
     if (!file) {
@@ -51,6 +63,18 @@ std::optional<CurrentPage> readCurrentPage(const navigation::LevelStack &levels,
     return page;
 }
 
+// The question asked before a save would replace a change made elsewhere; the file's owner
+// is the one who saved it last where the file system keeps owners.
+QString overwriteQuestion(const QString &path, const QFileInfo &now)
+{
+    QString text = u"このページは開いた後にほかの場所で変更されました。\n%1\n変更日時: %2"_s.arg(
+        path, QLocale::system().toString(now.lastModified(), QLocale::ShortFormat));
+    const QString owner = now.owner();
+    if (!owner.isEmpty())
+        text += u"\n変更した人: %1"_s.arg(owner);
+    return text + u"\n\n上書きして保存しますか？"_s;
+}
+
 void writePage(const CurrentPage &page, const QString &text, AuthoringHost &host)
 {
     // Page text can read as a charset ("charset=utf8" in a question's answer in a tag): a page
@@ -63,10 +87,31 @@ void writePage(const CurrentPage &page, const QString &text, AuthoringHost &host
                        u"元のファイルはそのままです: %1"_s.arg(page.path));
         return;
     }
-    QString error;
-    if (!platform::writeTextFile(page.path, lines, page.file.encoding, &error))
-        host.showError(
-            u"ページを保存できませんでした。元のファイルはそのままです。\n%1"_s.arg(error));
+    // The version the user agreed to replace: the one read, or one shown in the question.
+    qint64 size = page.size;
+    QDateTime modified = page.modified;
+    for (;;) {
+        QString error;
+        platform::FileLock lock(page.path);
+        if (!lock.lock(&error)) {
+            host.showError(
+                u"ページを保存できませんでした。元のファイルはそのままです。\n%1"_s.arg(error));
+            return;
+        }
+        const QFileInfo now(page.path);
+        if (!now.isFile() || (now.size() == size && now.lastModified() == modified)) {
+            if (!platform::writeTextFile(page.path, lines, page.file.encoding, &error))
+                host.showError(
+                    u"ページを保存できませんでした。元のファイルはそのままです。\n%1"_s.arg(error));
+            return;
+        }
+        // Asked without the lock: others may go on writing the page while the user decides.
+        lock.unlock();
+        if (!host.askOverwriteChangedPage(overwriteQuestion(page.path, now)))
+            return;
+        size = now.size();
+        modified = now.lastModified();
+    }
 }
 
 void finish(navigation::LevelStack &levels, AuthoringHost &host, int index)

@@ -1,6 +1,7 @@
 #include "commands/learnerrecord.h"
 
 #include "navigation/levelstack.h"
+#include "platform/filelock.h"
 #include "platform/files.h"
 #include "platform/sjistext.h"
 #include "platform/textcodec.h"
@@ -85,6 +86,15 @@ RecordOutcome UpdateRecordFile(const QString &path, const QString &entry,
     const qsizetype eq = e.indexOf(u'=');
     const QString key = eq < 0 ? e : e.left(eq);
     const QString value = eq < 0 ? e : e.mid(eq + 1);
+
+    // Every pupil without a typed name shares one record, often from many machines: the
+    // read and the write must not interleave with another instance's.
+    pf::FileLock lock(path);
+    QString lockError;
+    if (!lock.lock(&lockError)) {
+        outcome.error = u"学習記録を保存できませんでした。\n"_s + lockError;
+        return outcome;
+    }
 
     if (value == u"DEL"_s) {
         if (QFile::exists(path) && !QFile::remove(path))
@@ -229,6 +239,11 @@ RecordOutcome HIS(const QStringList &words, const RecordContext &context, QStrin
         if (path.isEmpty() || pf::asciiIndexOf(QFileInfo(path).fileName(), u"HISTORY") < 0)
             continue;
         QString error;
+        pf::FileLock lock(path);
+        if (!lock.lock(&error)) {
+            outcome.error = error;
+            return outcome;
+        }
         const auto page = pf::readTextFile(path, &error);
         if (!page) {
             outcome.error = error;

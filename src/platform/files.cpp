@@ -1,5 +1,7 @@
 #include "platform/files.h"
 
+#include "platform/filesystems.h"
+
 #include <QDebug>
 #include <QDir>
 #include <QDirIterator>
@@ -7,6 +9,7 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QThread>
 
 #include <algorithm>
 
@@ -41,19 +44,23 @@ void syncFolderOf(const QString &path)
 
 } // namespace
 
-bool writeFileAtomically(const QString &path, const QByteArray &data, QString *error)
+namespace {
+
+enum class SaveResult { Saved, Failed, RenameFailed };
+
+SaveResult saveOnce(const QString &path, const QByteArray &data, QString *reason)
 {
-    auto fail = [&](const QString &reason) {
-        if (error)
-            *error = writeFailure(path, reason);
-        return false;
-    };
     // Unbuffered and written through the descriptor: with QSaveFile's own buffer, a write
     // that fails while commit() flushes it is not noticed and an empty or cut file replaces
     // the old one; and a short write would carry no reason.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return fail(file.errorString());
+    // Where no temporary file can be made beside the target, writing the target in place
+    // would leave a torn file after a failure: refuse instead.
+    file.setDirectWriteFallback(false);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        *reason = u"保存用の一時ファイルを作れません。\n"_s + file.errorString();
+        return SaveResult::Failed;
+    }
     const int fd = file.handle();
     const char *next = data.constData();
     qsizetype left = data.size();
@@ -64,7 +71,8 @@ bool writeFileAtomically(const QString &path, const QByteArray &data, QString *e
         if (written <= 0) {
             const int code = written < 0 ? errno : EIO;
             file.cancelWriting();
-            return fail(qt_error_string(code));
+            *reason = qt_error_string(code);
+            return SaveResult::Failed;
         }
         next += written;
         left -= written;
@@ -73,10 +81,41 @@ bool writeFileAtomically(const QString &path, const QByteArray &data, QString *e
     if (::fsync(fd) != 0 && errno != EINVAL) {
         const int code = errno;
         file.cancelWriting();
-        return fail(qt_error_string(code));
+        *reason = qt_error_string(code);
+        return SaveResult::Failed;
     }
-    if (!file.commit())
-        return fail(file.errorString());
+    if (!file.commit()) {
+        if (file.error() == QFileDevice::RenameError) {
+            *reason = u"一時ファイルを元のファイルに置き換えられませんでした (元のファイルはその"
+                      u"ままです)。\n"_s +
+                      file.errorString();
+            return SaveResult::RenameFailed;
+        }
+        *reason = file.errorString();
+        return SaveResult::Failed;
+    }
+    return SaveResult::Saved;
+}
+
+} // namespace
+
+bool writeFileAtomically(const QString &path, const QByteArray &data, QString *error)
+{
+    QString reason;
+    SaveResult result = saveOnce(path, data, &reason);
+    // A file server may refuse to replace a file another machine holds open (SMB sharing
+    // rules); such a refusal passes once the reader is done.
+    if (result == SaveResult::RenameFailed && isNetworkFileSystem(path)) {
+        for (int attempt = 1; attempt <= 5 && result == SaveResult::RenameFailed; ++attempt) {
+            QThread::msleep(quint64(40 * attempt));
+            result = saveOnce(path, data, &reason);
+        }
+    }
+    if (result != SaveResult::Saved) {
+        if (error)
+            *error = writeFailure(path, reason);
+        return false;
+    }
     syncFolderOf(path);
     return true;
 }

@@ -1,5 +1,7 @@
 #include "platform/folderchanges.h"
 
+#include "platform/filesystems.h"
+
 #include <QDir>
 #include <QFile>
 #include <QHash>
@@ -17,7 +19,6 @@
 #include <cstring>
 #include <sys/inotify.h>
 #include <sys/stat.h>
-#include <sys/statfs.h>
 #include <unistd.h>
 #endif
 
@@ -39,32 +40,6 @@ constexpr int ChunkSize = 1 << ChunkBits;
 constexpr int MaxChunks = 1024;
 
 #ifdef __linux__
-
-// File systems whose every change passes through this kernel, so inotify hears of it. Network
-// and FUSE file systems are left out: writes made elsewhere (another machine, a FUSE daemon's
-// backend) never raise an event here. Stacked encrypting file systems are left out for the
-// same reason (their lower folder can be written directly).
-bool isLocalFileSystem(const QByteArray &path)
-{
-    struct statfs info;
-    if (::statfs(path.constData(), &info) != 0)
-        return false;
-    switch (static_cast<unsigned long>(info.f_type)) {
-    case 0xEF53UL:     // ext2, ext3, ext4
-    case 0x58465342UL: // xfs
-    case 0x9123683EUL: // btrfs
-    case 0x01021994UL: // tmpfs
-    case 0x794C7630UL: // overlayfs
-    case 0xF2F52010UL: // f2fs
-    case 0x858458F6UL: // ramfs
-    case 0x4D44UL:     // vfat (USB sticks)
-    case 0x2011BAB0UL: // exfat
-    case 0x5346544EUL: // ntfs3 (the kernel driver; the FUSE one reports as FUSE)
-        return true;
-    default:
-        return false;
-    }
-}
 
 constexpr uint32_t WatchMask = IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE | IN_CREATE | IN_DELETE |
                                IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF |

@@ -1,6 +1,7 @@
 #include "search/headinglinks.h"
 
 #include "navigation/textconversions.h"
+#include "platform/filelock.h"
 #include "platform/files.h"
 #include "platform/sjistext.h"
 #include "platform/textcodec.h"
@@ -675,6 +676,9 @@ QString headingLinkedText(const QString &text, bool link, const QStringList &wor
 bool rewriteHeadingLinks(const QString &pagePath, bool link, const QStringList &wordsLongestFirst,
                          QString *error)
 {
+    pf::FileLock lock(pagePath); // another machine may link or edit the page meanwhile
+    if (!lock.lock(error))
+        return false;
     const std::optional<pf::TextFile> page = pf::readTextFile(pagePath, error);
     if (!page)
         return false;

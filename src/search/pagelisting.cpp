@@ -1,5 +1,6 @@
 #include "search/pagelisting.h"
 
+#include "platform/filelock.h"
 #include "platform/folderreading.h"
 #include "platform/sjistext.h"
 #include "search/pagebytes.h"
@@ -32,8 +33,8 @@ namespace {
 // letters.
 bool isListedName(const char *name)
 {
-    if (name[0] == '_')
-        return false;
+    if (name[0] == '_' || pf::FileLock::isLockFileName(name))
+        return false; // a page's lock file holds the page's name
     QByteArray lower(name);
     for (char &c : lower)
         if (c >= 'A' && c <= 'Z')

@@ -1,6 +1,7 @@
 #include "search/searchsession.h"
 
 #include "navigation/textconversions.h"
+#include "platform/filesystems.h"
 
 
 using namespace Qt::Literals::StringLiterals;
@@ -26,7 +27,9 @@ SearchSession::Activation SearchSession::openListing(const QString &worksFolder,
     m_worksFolder = withoutTrailingSlash(worksFolder);
     lastSearchText = boxText;
     listing.clear();
-    if (ListedFolder != levelFolder) {
+    // On a file server other machines add, edit and delete pages without resetting the key:
+    // the listing is read again there (unchanged pages still come from the cache).
+    if (ListedFolder != levelFolder || platform::isNetworkFileSystem(m_worksFolder)) {
         ListingResult read = listWorksFolder(m_worksFolder, m_cache, ListedFolder, progress);
         listing = std::move(read.pages);
         fullListing = listing;

@@ -1,6 +1,6 @@
 #include "search/searchwindow.h"
 
-#include "app/browser/browser.h"
+#include "browser/browser.h"
 #include "navigation/tagtitle.h"
 #include "search/hittitle.h"
 #include "ui_searchwindow.h"
@@ -58,9 +58,9 @@ SearchWindow::SearchWindow(Host host, QWidget *parent)
     ui->Edit1->setFont(boxFont);
     ui->BitBtn3->setShortcut(QKeySequence(Qt::Key_Escape));
 
-    previewBrowser = new app::Browser(ui->WebBrowser1Pane);
+    previewBrowser = new browser::Browser(ui->WebBrowser1Pane);
     ui->previewLayout->addWidget(previewBrowser);
-    connect(previewBrowser, &app::Browser::BeforeNavigate2, this,
+    connect(previewBrowser, &browser::Browser::BeforeNavigate2, this,
             &SearchWindow::onPreviewNavigation);
     // The preview takes what the window gains; the hit list keeps its width.
     ui->Splitter1->setStretchFactor(0, 1);
@@ -396,7 +396,7 @@ void SearchWindow::onHitClicked()
         previewBrowser->Navigate(QUrl::fromLocalFile(target.pagePath));
 }
 
-void SearchWindow::onPreviewNavigation(app::NavigationRequest &request)
+void SearchWindow::onPreviewNavigation(browser::NavigationRequest &request)
 {
     // Link commands do nothing here.
     if (request.address.contains(u'$') || request.url.toString().contains(u'$'))

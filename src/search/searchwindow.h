@@ -20,10 +20,10 @@ class QListWidget;
 class QPushButton;
 class QTimer;
 
-namespace norvix::app {
+namespace norvix::browser {
 class Browser;
 struct NavigationRequest;
-} // namespace norvix::app
+} // namespace norvix::browser
 
 namespace norvix::search {
 
@@ -65,15 +65,15 @@ public:
     bool isBusy() const { return m_busy; }
 
     // Handlers, the design's names beside them.
-    void onActivated();                                        // FormActivate
-    void onSearchClicked();                                    // BitBtn1Click, "検索"
-    void onTagClicked();                                       // BitBtn2Click, "タグ"
-    void onCloseClicked();                                     // BitBtn3Click, "閉じる"
-    void onUndoClicked();                                      // BitBtn4Click, "戻る"
-    void onAllPagesClicked();                                  // BitBtn5Click, "全部"
-    void onTitleSearchClicked();                               // BitBtn6Click, "LOOK"
-    void onHitClicked();                                       // ListBox2Click
-    void onPreviewNavigation(app::NavigationRequest &request); // WebBrowser1BeforeNavigate2
+    void onActivated();                                            // FormActivate
+    void onSearchClicked();                                        // BitBtn1Click, "検索"
+    void onTagClicked();                                           // BitBtn2Click, "タグ"
+    void onCloseClicked();                                         // BitBtn3Click, "閉じる"
+    void onUndoClicked();                                          // BitBtn4Click, "戻る"
+    void onAllPagesClicked();                                      // BitBtn5Click, "全部"
+    void onTitleSearchClicked();                                   // BitBtn6Click, "LOOK"
+    void onHitClicked();                                           // ListBox2Click
+    void onPreviewNavigation(browser::NavigationRequest &request); // WebBrowser1BeforeNavigate2
 
     // Controls; the form's object names are the design's names.
     QPushButton *searchButton = nullptr;      // BitBtn1
@@ -86,7 +86,7 @@ public:
     QLabel *hitCount = nullptr;               // Label1
     QLabel *progressStrip = nullptr;          // Panel11
     QListWidget *HitTitles = nullptr;
-    app::Browser *previewBrowser = nullptr; // WebBrowser1
+    browser::Browser *previewBrowser = nullptr; // WebBrowser1
 
 signals:
     // A listing or search has finished and its result is on screen (tests wait on it).

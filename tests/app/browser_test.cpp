@@ -1,5 +1,5 @@
-#include "app/browser/browser.h"
-#include "app/browser/browseraddress.h"
+#include "browser/browser.h"
+#include "browser/browseraddress.h"
 #include "loopbackserver.h"
 #include "support/eventwait.h"
 #include "support/testsupport.h"
@@ -13,8 +13,8 @@
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
-using norvix::app::Browser;
-using norvix::app::NavigationRequest;
+using norvix::browser::Browser;
+using norvix::browser::NavigationRequest;
 using norvix::test::waitFor;
 using norvix::test::writeUtf8;
 
@@ -39,18 +39,18 @@ TEST(BrowserAddress, HandlersSeeDecodedTextWithEscapedSpaces)
         {"file:///tmp/$a%3Eb%22c%60d%7Be%7Df%7Cg%5Eh%20i", u"file:///tmp/$a>b\"c`d{e}f|g^h%20i"_s},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(norvix::app::handlerAddress(QUrl::fromEncoded(c.encoded)), c.expected)
+        EXPECT_EQ(norvix::browser::handlerAddress(QUrl::fromEncoded(c.encoded)), c.expected)
             << c.encoded.constData();
 }
 
 TEST(BrowserAddress, NavigateAcceptsPathsAndFileAddresses)
 {
-    EXPECT_EQ(norvix::app::navigationUrl(u"file:///tmp/a%20b.htm"_s),
+    EXPECT_EQ(norvix::browser::navigationUrl(u"file:///tmp/a%20b.htm"_s),
               QUrl::fromLocalFile(u"/tmp/a b.htm"_s));
-    EXPECT_EQ(norvix::app::navigationUrl(u"file:///tmp\\x\\観察.htm"_s),
+    EXPECT_EQ(norvix::browser::navigationUrl(u"file:///tmp\\x\\観察.htm"_s),
               QUrl::fromLocalFile(u"/tmp/x/観察.htm"_s));
-    EXPECT_EQ(norvix::app::navigationUrl(u"/tmp/a.htm"_s), QUrl::fromLocalFile(u"/tmp/a.htm"_s));
-    EXPECT_EQ(norvix::app::navigationUrl(u"http://127.0.0.1/x"_s).toString(),
+    EXPECT_EQ(norvix::browser::navigationUrl(u"/tmp/a.htm"_s), QUrl::fromLocalFile(u"/tmp/a.htm"_s));
+    EXPECT_EQ(norvix::browser::navigationUrl(u"http://127.0.0.1/x"_s).toString(),
               u"http://127.0.0.1/x"_s);
 }
 

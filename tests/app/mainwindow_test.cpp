@@ -1,5 +1,5 @@
 #include "app/barpanel.h"
-#include "app/browser/browser.h"
+#include "browser/browser.h"
 #include "app/mainwindow.h"
 #include "app/mainwindowcommands.h"
 #include "app/pageauthoring.h"
@@ -45,7 +45,7 @@ using norvix::test::control;
 
 using namespace Qt::Literals::StringLiterals;
 using norvix::app::BarPanel;
-using norvix::app::Browser;
+using norvix::browser::Browser;
 using norvix::app::MainWindow;
 using norvix::navigation::FitTagText;
 using norvix::test::sjisPage;
@@ -533,7 +533,7 @@ TEST_F(MainWindowTest, LinkCommandsAreCancelledOrdinaryLinksFollowed)
     start();
     std::vector<QString> seen;
     QObject::connect(pageBrowser(), &Browser::BeforeNavigate2, m_form.get(),
-                     [&](norvix::app::NavigationRequest &r) { seen.push_back(r.address); });
+                     [&](norvix::browser::NavigationRequest &r) { seen.push_back(r.address); });
     pageBrowser()->RunScript(u"document.getElementById('c').click()"_s, m_form.get());
     QTRY_VERIFY_WITH_TIMEOUT(!seen.empty(), 10000);
     pageBrowser()->RunScript(u"document.getElementById('o').click()"_s, m_form.get());
@@ -837,10 +837,10 @@ TEST_F(MainWindowTest, QtDialogsAndEnginePagesSpeakJapanese)
     if (engineStarted)
         GTEST_SKIP() << "the engine started earlier in this process; ctest runs each test alone";
     engineStarted = true;
-    norvix::app::uilanguage::prepareEngine();
+    norvix::browser::Browser::prepareEngineLanguage("ja");
     QTranslator *translator = norvix::app::uilanguage::installTranslations(*qApp);
     ASSERT_TRUE(translator) << "qt6-translations-l10n is missing";
-    norvix::app::uilanguage::setEngineLanguage();
+    norvix::browser::Browser::setEngineLanguage(u"ja"_s);
     {
         QMessageBox box(QMessageBox::Question, u"Norvix"_s, u"?"_s,
                         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);

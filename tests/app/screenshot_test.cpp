@@ -1,4 +1,4 @@
-#include "app/browser/browser.h"
+#include "browser/browser.h"
 #include "app/mainwindow.h"
 #include "app/startup.h"
 #include "navigation/tagbutton.h"
@@ -18,7 +18,7 @@
 
 #include <gtest/gtest.h>
 
-using norvix::app::Browser;
+using norvix::browser::Browser;
 using norvix::test::control;
 
 using namespace Qt::Literals::StringLiterals;
@@ -57,8 +57,8 @@ TEST(Screenshot, SampleTextbook)
     Browser *const pageView = control<Browser>(form, "pageBrowser");
     Browser *const coverView = control<Browser>(form, "coverBrowser");
     Browser *const lowerView = control<Browser>(form, "lowerBrowser");
-    QSignalSpy page(pageView, &norvix::app::Browser::DocumentComplete);
-    QSignalSpy cover(coverView, &norvix::app::Browser::DocumentComplete);
+    QSignalSpy page(pageView, &norvix::browser::Browser::DocumentComplete);
+    QSignalSpy cover(coverView, &norvix::browser::Browser::DocumentComplete);
     form.start();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     ASSERT_TRUE(page.count() > 0 || page.wait(20000));
@@ -95,11 +95,11 @@ TEST(Screenshot, SampleTextbook)
     EXPECT_GT(inkIn(shot, coverRect), 0.005);
 
     // The quiz page after a right answer: the lower pane shows the feedback.
-    QSignalSpy lower(lowerView, &norvix::app::Browser::DocumentComplete);
+    QSignalSpy lower(lowerView, &norvix::browser::Browser::DocumentComplete);
     form.state().levels.SetCurrentIndex(7);
     form.ShowCurrentPage(true);
     ASSERT_TRUE(lower.wait(20000));
-    const auto evaluate = [&form](norvix::app::Browser *browser, const QString &script) {
+    const auto evaluate = [&form](norvix::browser::Browser *browser, const QString &script) {
         QVariant result;
         browser->RunScript(script, &form, [&result](const QVariant &v) { result = v; });
         EXPECT_TRUE(norvix::test::waitFor([&result] { return result.isValid(); }));
@@ -129,7 +129,7 @@ TEST(Screenshot, SampleTextbook)
     // The narrow tag pane with its one-character captions, on the first page again.
     form.state().levels.SetCurrentIndex(0);
     form.onTagWidthSwitchPressed();
-    QSignalSpy again(pageView, &norvix::app::Browser::DocumentComplete);
+    QSignalSpy again(pageView, &norvix::browser::Browser::DocumentComplete);
     ASSERT_TRUE(again.wait(20000));
     ASSERT_TRUE(grabPainted().save(folder + u"/sample-narrow.png"_s));
 

@@ -38,6 +38,11 @@ public:
     {
         return askNewPageFileName(nullptr, folder, proposed);
     }
+    bool askOverwriteChangedPage(const QString &question) override
+    {
+        calls.append(question);
+        return false;
+    }
     void showInformation(const QString &text) override { calls.append(text); }
     void showError(const QString &text) override { calls.append(text); }
     void RefreshTagButton(int) override { calls.append(u"RefreshTagButton"_s); }
@@ -95,6 +100,24 @@ TEST_F(EditorFlowTest, EditAndSaveInTheWindow)
     EXPECT_TRUE(text.contains(u"<TITLE>\"leaf.png\"葉のつくり#葉脈と気孔?葉を光にすかして見よう"
                               u"</TITLE>"_s));
     EXPECT_EQ(host.calls, QStringList({u"RefreshTagButton"_s, u"ShowCurrentPage"_s}));
+}
+
+// Another machine saves the page while it is open in the editor: "保存" asks before
+// replacing that change, and the answer "no" keeps it.
+TEST_F(EditorFlowTest, SaveAsksBeforeReplacingAChangeMadeMeanwhile)
+{
+    const QString path = dir.filePath(u"02_葉.htm"_s);
+    const QByteArray otherEdit = norvix::test::readBytes(path) + "<!-- teacher -->\r\n";
+    whenShown<PageEditorWindow>([&](PageEditorWindow *form) {
+        norvix::test::writeFile(dir.path(), u"02_葉.htm"_s, otherEdit);
+        form->findChild<QPlainTextEdit *>(u"Memo2"_s)->setPlainText(u"書き足した"_s);
+        form->findChild<QPushButton *>(u"BitBtn1"_s)->click();
+    });
+    EditPage(levels, host);
+    ASSERT_EQ(host.calls.size(), 3) << qPrintable(host.calls.join(u'|'));
+    EXPECT_TRUE(host.calls.at(0).contains(u"ほかの場所で変更されました"_s));
+    EXPECT_TRUE(host.calls.at(0).endsWith(u"上書きして保存しますか？"_s));
+    EXPECT_EQ(norvix::test::readBytes(path), otherEdit);
 }
 
 TEST_F(EditorFlowTest, EscWritesNothing)

@@ -35,6 +35,14 @@ public:
         proposed = proposedPath;
         return saveName;
     }
+    // Plays the user asked whether to save over a page changed meanwhile.
+    std::function<bool()> overwrite = [] { return false; };
+    QStringList overwriteQuestions;
+    bool askOverwriteChangedPage(const QString &question) override
+    {
+        overwriteQuestions.append(question);
+        return overwrite();
+    }
     void showInformation(const QString &text) override { information.append(text); }
     void showError(const QString &text) override { errors.append(text); }
     void RefreshTagButton(int index) override

@@ -5,8 +5,10 @@
 #include "platform/textcodec.h"
 #include "support/testsupport.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -254,6 +256,95 @@ TEST_F(PageEditingTest, FailedWriteKeepsThePageAndSaysSo)
     EXPECT_EQ(host.errors.size(), 1);
     EXPECT_TRUE(QFileInfo(path).isDir());
     EXPECT_TRUE(host.calls.join(u'|').endsWith(kEnd));
+}
+
+// A teacher on another machine saves the page while the editor is open here: the save asks
+// before replacing that change, and only "yes" replaces it.
+TEST_F(PageEditingTest, SaveOverAPageChangedMeanwhileAsksFirst)
+{
+    struct Case
+    {
+        const char *name;
+        QByteArray otherEdit; // empty: nobody else writes
+        bool sameSizeOlderTime;
+        bool answer;
+        bool expectQuestion;
+        bool expectOurs;
+    };
+    const QByteArray original = norvix::test::sjisPage(u"題"_s, u"<P>元</P>"_s);
+    QByteArray sameSize = original;
+    sameSize.replace("<P>", "<p>");
+    const std::vector<Case> cases = {
+        {"nobody else", {}, false, false, false, true},
+        {"longer, kept", original + "<!-- x -->", false, false, true, false},
+        {"longer, replaced", original + "<!-- x -->", false, true, true, true},
+        // Same size, written with an older time stamp (a copy that kept its time).
+        {"same size, kept", sameSize, true, false, true, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = norvix::test::writeFile(dir.path(), u"a.htm"_s, original);
+        levels = LevelStack();
+        load();
+        host = FakeHost();
+        host.overwrite = [&] { return c.answer; };
+        host.editor = [&](EditorFields &f) {
+            if (!c.otherEdit.isEmpty()) {
+                const QDateTime before = QFileInfo(path).lastModified();
+                norvix::test::writeFile(dir.path(), u"a.htm"_s, c.otherEdit);
+                if (c.sameSizeOlderTime) {
+                    QFile file(path);
+                    EXPECT_TRUE(file.open(QIODevice::ReadWrite));
+                    EXPECT_TRUE(
+                        file.setFileTime(before.addSecs(-60), QFileDevice::FileModificationTime));
+                }
+            }
+            f.Memo1 = u"こちらの版"_s;
+            return 1;
+        };
+        EditPage(levels, host);
+        ASSERT_EQ(host.overwriteQuestions.size(), c.expectQuestion ? 1 : 0);
+        if (c.expectQuestion) {
+            const QString question = host.overwriteQuestions.first();
+            EXPECT_TRUE(question.contains(u"ほかの場所で変更されました"_s)) << qPrintable(question);
+            EXPECT_TRUE(question.contains(path));
+            EXPECT_TRUE(question.contains(u"変更した人: "_s + QFileInfo(path).owner()));
+        }
+        const QByteArray now = readBytes(path);
+        const QString text =
+            norvix::platform::decodeText(now, norvix::platform::TextEncoding::ShiftJis);
+        EXPECT_EQ(text.contains(u"こちらの版"_s), c.expectOurs);
+        if (!c.expectOurs) {
+            EXPECT_EQ(now, c.otherEdit);
+        }
+        EXPECT_TRUE(host.errors.isEmpty());
+        EXPECT_TRUE(host.calls.join(u'|').endsWith(kEnd)); // the page shown is what is on disk
+        EXPECT_FALSE(QFile::exists(dir.filePath(u".a.htm.lock"_s)));
+    }
+}
+
+// The page changes once more while the question is open: "yes" covered the version shown,
+// so the save asks again about the newer one.
+TEST_F(PageEditingTest, ChangeWhileTheQuestionIsOpenIsAskedAbout)
+{
+    const QString path =
+        norvix::test::writeFile(dir.path(), u"a.htm"_s, norvix::test::sjisPage(u"題"_s));
+    load();
+    host.editor = [&](EditorFields &f) {
+        norvix::test::writeFile(dir.path(), u"a.htm"_s, "<HTML>first</HTML>");
+        f.Memo1 = u"ours"_s;
+        return 1;
+    };
+    host.overwrite = [&] {
+        if (host.overwriteQuestions.size() == 1) {
+            norvix::test::writeFile(dir.path(), u"a.htm"_s, "<HTML>second, longer</HTML>");
+            return true;
+        }
+        return false;
+    };
+    EditPage(levels, host);
+    EXPECT_EQ(host.overwriteQuestions.size(), 2);
+    EXPECT_EQ(readBytes(path), "<HTML>second, longer</HTML>");
 }
 
 TEST_F(PageEditingTest, ToggleTagCheck)

@@ -1,4 +1,4 @@
-#include "app/browser/browser.h"
+#include "browser/browser.h"
 #include "app/mainwindow.h"
 #include "app/mainwindowcommands.h"
 #include "app/startup.h"
@@ -25,7 +25,7 @@
 using norvix::test::control;
 
 using namespace Qt::Literals::StringLiterals;
-using norvix::app::Browser;
+using norvix::browser::Browser;
 using norvix::app::MainWindow;
 using norvix::test::waitFor;
 

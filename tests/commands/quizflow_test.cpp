@@ -4,7 +4,7 @@
 // into Form7 and the history page showing that learner's record.
 
 #include "app/barpanel.h"
-#include "app/browser/browser.h"
+#include "browser/browser.h"
 #include "app/mainwindow.h"
 #include "app/startup.h"
 #include "authoring/quizmarkup.h"
@@ -28,7 +28,7 @@ using norvix::app::BarPanel;
 using norvix::test::control;
 
 using namespace Qt::Literals::StringLiterals;
-using norvix::app::Browser;
+using norvix::browser::Browser;
 using norvix::app::MainWindow;
 using norvix::test::readBytes;
 using norvix::test::waitFor;

@@ -10,6 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <unistd.h>
+#include <sys/ioctl.h>
+
 using namespace Qt::Literals::StringLiterals;
 using namespace norvix::platform;
 
@@ -96,6 +101,35 @@ TEST(AtomicWrite, FullDiskKeepsTheOldFileAndSaysWhy)
         EXPECT_TRUE(writeFileAtomically(path, "new", &error)) << error.toStdString();
         EXPECT_EQ(norvix::test::readBytes(path), "new");
     }
+}
+
+// A replace the system refuses (an append-only folder here, where new files may be made but
+// no name replaced; on an SMB share, a file held open elsewhere): the save is reported as a
+// failed replace, never carried out by writing the file in place.
+TEST(AtomicWrite, RefusedReplaceIsReportedAndTheFileKept)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(u"shared"_s);
+    const QString path = norvix::test::writeFile(folder, u"page.htm"_s, "old");
+    const auto setAppendOnly = [&](bool on) {
+        const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+        int flags = 0;
+        bool done = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        flags = on ? flags | FS_APPEND_FL : flags & ~FS_APPEND_FL;
+        done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        if (fd >= 0)
+            ::close(fd);
+        return done;
+    };
+    if (!setAppendOnly(true))
+        GTEST_SKIP() << "this file system or user cannot make a folder append-only";
+    QString error;
+    const bool saved = writeFileAtomically(path, "new", &error);
+    ASSERT_TRUE(setAppendOnly(false));
+    EXPECT_FALSE(saved);
+    EXPECT_TRUE(error.contains(u"置き換えられませんでした"_s)) << error.toStdString();
+    EXPECT_TRUE(error.contains(path));
+    EXPECT_EQ(norvix::test::readBytes(path), "old");
 }
 
 TEST(AtomicWrite, CopyIntoAFullDiskLeavesNoFile)

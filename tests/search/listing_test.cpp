@@ -40,8 +40,9 @@ protected:
 
 TEST_F(ListingTest, WhichFilesAreListed)
 {
+    // ".B.HTML.lock": the lock a save of B.HTML takes on a shared folder.
     for (const char *name : {"a.htm", "B.HTML", "c.html.bak", "d.htm.bak", "e.txt", "_index.html",
-                             "_help.html"})
+                             "_help.html", ".B.HTML.lock", ".c.html.bak.lock"})
         writeFile(works(), QString::fromLatin1(name), sjisPage(u"T"_s + QString::fromLatin1(name)));
     writeFile(works(), u"_drafts/f.html"_s, sjisPage(u"in underscore folder"_s));
     writeFile(works(), u"unit1/deep/g.htm"_s, sjisPage(u"deep"_s));

@@ -1,5 +1,5 @@
 #include "app/barpanel.h"
-#include "app/browser/browser.h"
+#include "browser/browser.h"
 #include "app/mainwindow.h"
 #include "app/startup.h"
 #include "commands/commandrunner.h"
@@ -26,7 +26,7 @@ using norvix::app::BarPanel;
 using norvix::test::control;
 
 using namespace Qt::Literals::StringLiterals;
-using norvix::app::Browser;
+using norvix::browser::Browser;
 using norvix::app::MainWindow;
 using norvix::search::SearchWindow;
 using norvix::test::sjisPage;
@@ -108,11 +108,11 @@ TEST_F(SearchWindowTest, FooterSearchPreviewAndTagLevel)
         EXPECT_EQ(form4()->windowTitle(), u"file://"_s + works() + u"/sub/B.html"_s);
 
         // Link commands do nothing in the preview.
-        norvix::app::NavigationRequest command;
+        norvix::browser::NavigationRequest command;
         command.address = u"$NEXT"_s;
         form4()->onPreviewNavigation(command);
         EXPECT_TRUE(command.cancel);
-        norvix::app::NavigationRequest plain;
+        norvix::browser::NavigationRequest plain;
         plain.address = works() + u"/d.html"_s;
         form4()->onPreviewNavigation(plain);
         EXPECT_FALSE(plain.cancel);

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/browser/sanitizeroptions.h"
+#include "browser/sanitizeroptions.h"
 
 int main(int argc, char **argv)
 {

@@ -12,7 +12,7 @@
 class QWebEngineProfile;
 class QWebEngineView;
 
-namespace norvix::app {
+namespace norvix::browser {
 
 class BrowserPage;
 
@@ -77,9 +77,14 @@ public:
     // Why the browser cannot start here (no helper process), in words for the user;
     // empty when nothing is known to be wrong.
     static QString startProblem();
+    // The engine's language (e.g. "ja"): its error pages and form controls, and what it
+    // asks web servers for. The first before the application object exists (Chromium
+    // reads its flags once), the second once the engine is known to start.
+    static void prepareEngineLanguage(const QByteArray &language);
+    static void setEngineLanguage(const QString &language);
 
 signals:
-    void BeforeNavigate2(norvix::app::NavigationRequest &request);
+    void BeforeNavigate2(norvix::browser::NavigationRequest &request);
     // A main-frame document finished loading successfully.
     void DocumentComplete(const QString &address);
     // Every load ended, successful or not.
@@ -102,4 +107,4 @@ private:
     bool m_destroying = false;
 };
 
-} // namespace norvix::app
+} // namespace norvix::browser

@@ -1,11 +1,11 @@
-#include "app/browser/browseraddress.h"
+#include "browser/browseraddress.h"
 
 #include <QRegularExpression>
 #include <QStringDecoder>
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace norvix::app {
+namespace norvix::browser {
 
 namespace {
 
@@ -157,4 +157,4 @@ QUrl navigationUrl(const QString &address)
     return QUrl::fromLocalFile(path);
 }
 
-} // namespace norvix::app
+} // namespace norvix::browser

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-namespace norvix::app {
+namespace norvix::browser {
 
 // The engine's navigation rules in one place: every main-frame navigation is offered
 // to a decider before it happens, and links that would open a new window are offered
@@ -53,4 +53,4 @@ private:
     bool m_done = false;
 };
 
-} // namespace norvix::app
+} // namespace norvix::browser

@@ -1,7 +1,7 @@
-#include "app/browser/browser.h"
+#include "browser/browser.h"
 
-#include "app/browser/browseraddress.h"
-#include "app/browser/browserpage.h"
+#include "browser/browseraddress.h"
+#include "browser/browserpage.h"
 #include "platform/logfile.h"
 #include "platform/settings.h"
 
@@ -22,7 +22,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace norvix::app {
+namespace norvix::browser {
 
 namespace {
 
@@ -321,6 +321,21 @@ void Browser::ScrollToTop()
     RunScript(u"window.scrollTo(0, 0)"_s, this);
 }
 
+void Browser::prepareEngineLanguage(const QByteArray &language)
+{
+    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    if (flags.contains("--lang="))
+        return;
+    if (!flags.isEmpty())
+        flags += ' ';
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags + "--lang=" + language);
+}
+
+void Browser::setEngineLanguage(const QString &language)
+{
+    QWebEngineProfile::defaultProfile()->setHttpAcceptLanguage(language);
+}
+
 QString Browser::startProblem()
 {
     const QString configured = qEnvironmentVariable("QTWEBENGINEPROCESS_PATH");
@@ -339,4 +354,4 @@ QString Browser::startProblem()
            "Qt WebEngine を入れ直してください。"_s.arg(helper);
 }
 
-} // namespace norvix::app
+} // namespace norvix::browser

@@ -4,7 +4,7 @@
 #include <QUrl>
 
 // Addresses as the page handlers see them, independent of the engine's encoded form.
-namespace norvix::app {
+namespace norvix::browser {
 
 // The text of an address the way the program's handlers read it: percent escapes of
 // non-ASCII bytes decoded (UTF-8, else Shift_JIS as a page in that encoding sends its
@@ -16,4 +16,4 @@ QString handlerAddress(const QUrl &url);
 // and "about:" addresses, absolute local paths, Windows-style paths with "\".
 QUrl navigationUrl(const QString &address);
 
-} // namespace norvix::app
+} // namespace norvix::browser

@@ -1,9 +1,9 @@
-#include "app/browser/browserpage.h"
+#include "browser/browserpage.h"
 
 #include <QPointer>
 #include <QTimer>
 
-namespace norvix::app {
+namespace norvix::browser {
 
 BrowserPage::BrowserPage(QWebEngineProfile *profile, QObject *parent)
     : QWebEnginePage(profile, parent)
@@ -56,4 +56,4 @@ bool NewWindowCatcher::acceptNavigationRequest(const QUrl &url, NavigationType t
     return false;
 }
 
-} // namespace norvix::app
+} // namespace norvix::browser
