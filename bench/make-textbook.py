@@ -7,6 +7,11 @@ Pages of 3 to 8 KB, half Shift_JIS and half UTF-8, spread over three levels of
 sub-folders, 1% marked NOTFIND, a cover page, and beside FOLDER a 100 KB page
 (FOLDER.page100k.html) for heading linking. The words the benchmark searches for are
 written to FOLDER.words (one per line: an ASCII word found in about 3% of the pages, one Japanese word).
+
+Beside it also the dense heading-link pages FOLDER.dense{10,20,40,80,160}k.html: Shift_JIS
+pages of about that many bytes whose body words are nearly all titles of the book's pages
+(short ones most often), for tens of thousands of links per page. --dense-only writes only
+these for a book made before (the same seed gives the same titles).
 """
 import argparse
 import os
@@ -76,6 +81,44 @@ def page(rng, title, size, encoding, notfind):
     return text.encode(encoding, "xmlcharrefreplace")
 
 
+DENSE_SIZES = (10, 20, 40, 80, 160)
+
+
+def link_word(title):
+    return title.split("#", 1)[0].replace("<", "&lt;").replace(">", "&gt;")
+
+
+def dense_page(rng, words, size):
+    """A page of about size bytes whose body is almost all link words, shortest most often."""
+    short = [w for w in words if len(w) == 1]
+    plain = [w for w in words if 1 < len(w) <= 6]
+    long_ = [w for w in words if len(w) > 6]
+    head = ['<HTML>', '<HEAD>',
+            '<META http-equiv="Content-Type" content="text/html; charset=Shift_JIS">',
+            '<TITLE>用語のページ</TITLE>', '</HEAD>', '<BODY>']
+    body = []
+    written = 0
+    while written < size * 1000:
+        r = rng.random()
+        if r < 0.05:
+            part = f'<IMG src="p{rng.randrange(100)}.png" alt="{rng.choice(plain)}">'
+        elif r < 0.10:
+            part = f'<A href="page{rng.randrange(1000)}.html">{rng.choice(plain)}</A>'
+        else:
+            out = []
+            for _ in range(rng.randrange(20, 60)):
+                q = rng.random()
+                pool = short if q < 0.85 and short else plain if q < 0.9 or not long_ else long_
+                out.append(rng.choice(pool))
+                if rng.random() < 0.05:
+                    out.append(rng.choice((" ", "、", "の", " and ")))
+            part = "<P>" + "".join(out) + "</P>"
+        body.append(part)
+        written += len(part.encode("cp932", "replace")) + 2
+    text = "\r\n".join(head + body + ["</BODY>", "</HTML>", ""])
+    return text.encode("cp932", "xmlcharrefreplace")
+
+
 def folders(rng, count):
     result = [""]
     for u in range(count):
@@ -94,25 +137,44 @@ def main():
     ap.add_argument("folder")
     ap.add_argument("pages", type=int)
     ap.add_argument("--seed", type=int, default=1)
+    ap.add_argument("--dense-only", action="store_true")
     args = ap.parse_args()
+    write = not args.dense_only
     rng = random.Random(args.seed)
     root = args.folder.rstrip("/")
     dirs = folders(rng, max(2, args.pages // 800))
     for d in dirs:
-        os.makedirs(os.path.join(root, d), exist_ok=True)
-    with open(os.path.join(root, "_index.html"), "wb") as f:
-        f.write(page(rng, "表紙", 3000, "cp932", False))
+        if write:
+            os.makedirs(os.path.join(root, d), exist_ok=True)
+    cover = page(rng, "表紙", 3000, "cp932", False)
+    if write:
+        with open(os.path.join(root, "_index.html"), "wb") as f:
+            f.write(cover)
+    words = set()
     for i in range(args.pages):
         d = rng.choice(dirs)
         encoding = "cp932" if i % 2 == 0 else "utf-8"
         name = f"{i % 100:02d}_p{i}.html" if rng.random() < 0.8 else f"P{i}.HTM"
-        data = page(rng, title_for(rng, i), rng.randrange(3000, 8000), encoding, rng.random() < 0.01)
-        with open(os.path.join(root, d, name), "wb") as f:
-            f.write(data)
-    with open(root + ".page100k.html", "wb") as f:
-        f.write(page(rng, "長いページ", 100_000, "cp932", False))
-    with open(root + ".words", "w", encoding="utf-8") as f:
-        f.write("phototropism\n顕微鏡\n")
+        title = title_for(rng, i)
+        size = rng.randrange(3000, 8000)
+        notfind = rng.random() < 0.01
+        data = page(rng, title, size, encoding, notfind)
+        if not notfind and "?" not in title:
+            words.add(link_word(title))
+        if write:
+            with open(os.path.join(root, d, name), "wb") as f:
+                f.write(data)
+    long_page = page(rng, "長いページ", 100_000, "cp932", False)
+    if write:
+        with open(root + ".page100k.html", "wb") as f:
+            f.write(long_page)
+        with open(root + ".words", "w", encoding="utf-8") as f:
+            f.write("phototropism\n顕微鏡\n")
+    dense_rng = random.Random(args.seed + 1)
+    words = sorted(w for w in words if w)
+    for size in DENSE_SIZES:
+        with open(f"{root}.dense{size}k.html", "wb") as f:
+            f.write(dense_page(dense_rng, words, size))
 
 
 if __name__ == "__main__":

@@ -1,7 +1,7 @@
 // Times the search window's work on a generated textbook, in one process, in the order a
 // teacher meets it: the first listing, full-text searches, a repeated search, and heading
-// linking of one long page. Prints one "name seconds" line per step; run-search-bench.sh
-// puts ripgrep beside it.
+// linking of one long page, then heading linking of dense pages (nearly every word a title).
+// Prints one "name seconds [count]" line per step; run-search-bench.sh puts ripgrep beside it.
 #include "platform/textcodec.h"
 #include "search/headinglinks.h"
 #include "search/pagebytes.h"
@@ -42,7 +42,8 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 6) {
-        std::fprintf(stderr, "usage: %s WORKS WORD1 WORD2 PAGE TITLES_OUT\n", argv[0]);
+        std::fprintf(stderr, "usage: %s WORKS WORD1 WORD2 PAGE TITLES_OUT [DENSE_PAGE...]\n",
+                     argv[0]);
         return 2;
     }
     const QString works = args.at(1);
@@ -119,6 +120,35 @@ int main(int argc, char **argv)
     if (out.open(QIODevice::WriteOnly)) {
         // UTF-8 patterns; the script tells rg the page is Shift_JIS.
         out.write((words.join(u'\n') + u'\n').toUtf8());
+    }
+
+    // Dense pages: the whole rewrite (read, link, write) with the words at hand, each run
+    // on the page as it was. The last run's output stays in the file for comparison.
+    for (const QString &dense : args.mid(6)) {
+        QFile original(dense);
+        if (!original.open(QIODevice::ReadOnly))
+            return 1;
+        const QByteArray bytes = original.readAll();
+        original.close();
+        const QStringList denseWords = headingLinkWords(session.listing, works, dense);
+        std::vector<double> runs;
+        for (int i = 0; i < 5; ++i) {
+            QFile reset(dense);
+            if (!reset.open(QIODevice::WriteOnly) || reset.write(bytes) != bytes.size())
+                return 1;
+            reset.close();
+            QString error;
+            t.start();
+            if (!rewriteHeadingLinks(dense, true, denseWords, &error)) {
+                std::fprintf(stderr, "%s\n", qPrintable(error));
+                return 1;
+            }
+            runs.push_back(seconds(t));
+        }
+        std::sort(runs.begin(), runs.end());
+        const qsizetype links = norvix::platform::readTextFile(dense)->text.count(u"$LOOK"_s);
+        const QByteArray name = "dense" + QByteArray::number((bytes.size() + 500) / 1000) + 'k';
+        report(name.constData(), runs[runs.size() / 2], links);
     }
     return 0;
 }

@@ -12,6 +12,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <bit>
 #include <vector>
 
 using namespace Qt::Literals::StringLiterals;
@@ -58,6 +59,11 @@ bool linkEndAt(QStringView text, qsizetype i)
         return false;
     const char16_t next = text[i + 3].unicode();
     return next == '>' || next == ' ' || next == '\t' || next == '\r' || next == '\n';
+}
+
+QString lookLink(const QString &word)
+{
+    return u"<A href=\"$LOOK "_s + word + u"\">"_s + word + u"</A>"_s;
 }
 
 // Where the things linking looks for stand in the body: every "<", every link start and
@@ -228,7 +234,7 @@ private:
 bool linkWord(const QString &body, BodyIndex &index, const QString &word, QString *out,
               std::vector<qsizetype> *edits)
 {
-    const QString markup = u"<A href=\"$LOOK "_s + word + u"\">"_s + word + u"</A>"_s;
+    const QString markup = lookLink(word);
     const std::vector<qsizetype> &places = index.placesOf(word[0]);
     size_t place = 0;
     // The first occurrence of the word at or after from.
@@ -293,6 +299,222 @@ bool linkWord(const QString &body, BodyIndex &index, const QString &word, QStrin
     *out = std::move(result);
     return true;
 }
+
+// Word after word over the whole body, the body rebuilt for each word that made links:
+// kept for pages where a link made would cut a link's end tag (a word right after "</A"
+// or "<"), which moves where links end for the words after it.
+QString linkStepwise(const QString &text, qsizetype bodyStart, const QStringList &wordsLongestFirst)
+{
+    QString body = text.mid(bodyStart);
+
+    // A word absent from the body before linking cannot appear outside the links made
+    // here: the markup adds only its own words, and a word holds no "<" or ">" to reach
+    // across a link's edge. Such words change nothing and are passed over.
+    // Two pages may share a title; each word is linked once.
+    const std::vector<bool> occurs = WordFinder(wordsLongestFirst).occurring(body);
+    QStringList words;
+    QSet<QString> seen;
+    for (qsizetype i = 0; i < wordsLongestFirst.size(); ++i) {
+        const QString &word = wordsLongestFirst.at(i);
+        if (occurs[size_t(i)] && !seen.contains(word)) {
+            seen.insert(word);
+            words.append(word);
+        }
+    }
+    BodyIndex index(words);
+    index.build(body);
+    for (const QString &word : std::as_const(words)) {
+        QString linked;
+        std::vector<qsizetype> edits;
+        if (linkWord(body, index, word, &linked, &edits)) {
+            body = std::move(linked);
+            index.moveAlong(body, edits, word.size(), lookLink(word));
+        }
+    }
+    return text.left(bodyStart) + body;
+}
+
+// A set of places in a text, with the first place at or after a given one found in a few
+// steps (a bit per place, and a bit per non-empty word of the level below).
+class PlaceSet
+{
+public:
+    explicit PlaceSet(qsizetype size)
+    {
+        qsizetype bits = size;
+        do {
+            bits = (bits + 63) / 64;
+            m_levels.emplace_back(size_t(bits), 0);
+        } while (bits > 1);
+    }
+
+    void insert(qsizetype place)
+    {
+        for (std::vector<quint64> &level : m_levels) {
+            level[size_t(place >> 6)] |= quint64(1) << (place & 63);
+            place >>= 6;
+        }
+    }
+
+    // The first place at or after from, -1 when there is none.
+    qsizetype next(qsizetype from) const
+    {
+        size_t level = 0;
+        qsizetype i = from;
+        for (;; ++level) {
+            if (level == m_levels.size() || size_t(i >> 6) >= m_levels[level].size())
+                return -1;
+            const quint64 bits = m_levels[level][size_t(i >> 6)] & (~quint64(0) << (i & 63));
+            if (bits) {
+                i = (i & ~qsizetype(63)) + std::countr_zero(bits);
+                break;
+            }
+            i = (i >> 6) + 1;
+        }
+        while (level-- > 0)
+            i = i * 64 + std::countr_zero(m_levels[level][size_t(i)]);
+        return i;
+    }
+
+private:
+    std::vector<std::vector<quint64>> m_levels; // the places first, each level a bit per word below
+};
+
+// What linking asks of the page as it was, for every place in it: the next "<", ">" and
+// double quote, whether a place lies inside a link (the last link start before it is not
+// yet closed), and where links end.
+class BodyMarkers
+{
+public:
+    explicit BodyMarkers(QStringView body)
+        : m_nextLt(size_t(body.size()) + 1), m_nextGt(m_nextLt.size()),
+          m_nextQuoteOrGt(m_nextLt.size()), m_flags(m_nextLt.size(), 0)
+    {
+        const QChar *text = body.data();
+        const qsizetype size = body.size();
+        qint32 lt = qint32(size), gt = lt, quoteOrGt = lt;
+        m_nextLt[size_t(size)] = m_nextGt[size_t(size)] = m_nextQuoteOrGt[size_t(size)] = lt;
+        for (qsizetype i = size - 1; i >= 0; --i) {
+            const char16_t c = text[i].unicode();
+            if (c == '<')
+                lt = qint32(i);
+            else if (c == '>')
+                gt = quoteOrGt = qint32(i);
+            else if (c == '"')
+                quoteOrGt = qint32(i);
+            m_nextLt[size_t(i)] = lt;
+            m_nextGt[size_t(i)] = gt;
+            m_nextQuoteOrGt[size_t(i)] = quoteOrGt;
+        }
+        qsizetype lastStart = -1, lastEnd = -1;
+        bool startFinished = true; // a ">" since the last link start
+        for (qsizetype i = 0; i < size; ++i) {
+            if (lastStart > lastEnd)
+                m_flags[size_t(i)] |= kInsideLink;
+            if (!startFinished)
+                m_flags[size_t(i)] |= kAfterUnfinishedStart;
+            if (text[i] == u'>')
+                startFinished = true;
+            if (text[i] != u'<')
+                continue;
+            if (markerAt(body, i, u"<A HREF=")) {
+                lastStart = i;
+                startFinished = false;
+            }
+            if (linkEndAt(body, i)) {
+                lastEnd = i;
+                m_linkEnds.push_back(i);
+                for (qsizetype k = i + 1; k <= i + 3; ++k)
+                    m_flags[size_t(k)] |= kInLinkEnd;
+            }
+        }
+    }
+
+    bool insideLink(qsizetype at) const { return m_flags[size_t(at)] & kInsideLink; }
+    // Whether the last link start before this place has no ">" yet: a link made here would
+    // finish that tag. (A link made in between would bring its own ">", but none can be
+    // made there, for the same reason.)
+    bool afterUnfinishedStart(qsizetype at) const
+    {
+        return m_flags[size_t(at)] & kAfterUnfinishedStart;
+    }
+    // Whether a link made at this place would cut the "</A" of a link's end tag before it.
+    bool cutsLinkEnd(qsizetype at) const { return m_flags[size_t(at)] & kInLinkEnd; }
+    qsizetype nextLinkEnd(qsizetype from) const
+    {
+        const auto it = std::lower_bound(m_linkEnds.begin(), m_linkEnds.end(), from);
+        return it == m_linkEnds.end() ? -1 : *it;
+    }
+    // These give the body's size when there is none.
+    qsizetype nextLt(qsizetype from) const { return m_nextLt[size_t(from)]; }
+    qsizetype nextGt(qsizetype from) const { return m_nextGt[size_t(from)]; }
+    qsizetype nextQuoteOrGt(qsizetype from) const { return m_nextQuoteOrGt[size_t(from)]; }
+
+private:
+    static constexpr quint8 kInsideLink = 1;
+    static constexpr quint8 kInLinkEnd = 2;
+    static constexpr quint8 kAfterUnfinishedStart = 4;
+
+    std::vector<qint32> m_nextLt, m_nextGt, m_nextQuoteOrGt;
+    std::vector<quint8> m_flags;
+    std::vector<qsizetype> m_linkEnds;
+};
+
+// The links made so far, each by the place in the page where its word stood.
+class MadeLinks
+{
+public:
+    explicit MadeLinks(qsizetype size)
+        : m_starts(size), m_word(size_t(size), -1), m_covered(size_t(size), 0)
+    {
+    }
+
+    void add(qsizetype start, qsizetype length, int word)
+    {
+        m_starts.insert(start);
+        m_word[size_t(start)] = word;
+        std::fill_n(m_covered.begin() + start, length, 1);
+        m_grown += length + 21;
+    }
+    bool overlaps(qsizetype start, qsizetype length) const
+    {
+        const auto from = m_covered.begin() + start;
+        return std::find(from, from + length, 1) != from + length;
+    }
+    qsizetype nextStart(qsizetype from) const { return m_starts.next(from); }
+    qsizetype endOf(qsizetype start, const QStringList &words) const
+    {
+        return start + words.at(m_word[size_t(start)]).size();
+    }
+
+    // The page with the links written in.
+    QString written(const QString &text, qsizetype bodyStart, const QStringList &words) const
+    {
+        QString out;
+        out.reserve(text.size() + m_grown);
+        out.append(QStringView(text).left(bodyStart));
+        std::vector<QString> markup(size_t(words.size()));
+        const QStringView body = QStringView(text).sliced(bodyStart);
+        qsizetype copied = 0;
+        for (qsizetype at = m_starts.next(0); at >= 0; at = m_starts.next(at + 1)) {
+            const int w = m_word[size_t(at)];
+            QString &link = markup[size_t(w)];
+            if (link.isEmpty())
+                link = lookLink(words.at(w));
+            out.append(body.sliced(copied, at - copied));
+            out.append(link);
+            copied = at + words.at(w).size();
+        }
+        out.append(body.sliced(copied));
+        return out;
+    }
+
+private:
+    PlaceSet m_starts;
+    std::vector<int> m_word; // the word whose link starts here
+    std::vector<quint8> m_covered;
+    qsizetype m_grown = 0;
+};
 
 QString asLines(const QString &text)
 {
@@ -387,34 +609,62 @@ QString linkHeadingWords(const QString &text, const QStringList &wordsLongestFir
     bodyStart = bodyStart < 0 ? 0 : bodyStart;
     if (const qsizetype head = pf::asciiIndexOf(text, u"</HEAD>", bodyStart); head >= 0)
         bodyStart = head;
-    QString body = text.mid(bodyStart);
+    const QStringView body = QStringView(text).sliced(bodyStart);
 
-    // A word absent from the body before linking cannot appear outside the links made
-    // here: the markup adds only its own words, and a word holds no "<" or ">" to reach
-    // across a link's edge. Such words change nothing and are passed over.
+    // The words go over the body one after another, longest first, and each sees the links
+    // the words before it made. Those links need not be written out to be seen: a word
+    // holds no "<" or ">", so it never reaches across a link's edge, whatever it finds
+    // inside a link made stays unlinked, and a link made never opens or closes a link of
+    // the page around it. So every rule can be asked of the page as it was, in its own
+    // places, with the links made so far kept aside; the text is written once at the end.
     // Two pages may share a title; each word is linked once.
-    const std::vector<bool> occurs = WordFinder(wordsLongestFirst).occurring(body);
-    QStringList words;
-    QSet<QString> seen;
-    for (qsizetype i = 0; i < wordsLongestFirst.size(); ++i) {
-        const QString &word = wordsLongestFirst.at(i);
-        if (occurs[size_t(i)] && !seen.contains(word)) {
-            seen.insert(word);
-            words.append(word);
+    const std::vector<std::vector<qsizetype>> places =
+        WordFinder(wordsLongestFirst).occurrences(body);
+    for (qsizetype w = 0; w < wordsLongestFirst.size(); ++w) {
+        const QString &word = wordsLongestFirst.at(w);
+        if (!places[size_t(w)].empty() && (word.contains(u'<') || word.contains(u'>')))
+            return linkStepwise(text, bodyStart, wordsLongestFirst); // not an escaped title
+    }
+    BodyMarkers markers(body);
+    MadeLinks made(body.size());
+    for (qsizetype w = 0; w < wordsLongestFirst.size(); ++w) {
+        const std::vector<qsizetype> &starts = places[size_t(w)];
+        const qsizetype length = wordsLongestFirst.at(w).size();
+        qsizetype pos = 0;
+        for (const qsizetype b : starts) {
+            if (b < pos || made.overlaps(b, length))
+                continue; // passed over, or cut by a link made before
+            if (markers.insideLink(b)) {
+                // Pass over the link's end tag; a link that is never closed holds the rest.
+                const qsizetype c = markers.nextLinkEnd(b);
+                if (c < 0)
+                    break;
+                const qsizetype gt = markers.nextGt(c + 1);
+                const qsizetype link = made.nextStart(c + 1);
+                pos = link >= 0 && link < gt ? made.endOf(link, wordsLongestFirst)
+                      : gt < body.size()     ? gt + 1
+                                             : c + 1;
+                continue;
+            }
+            const qsizetype end = b + length;
+            if (markers.afterUnfinishedStart(b)) {
+                pos = end;
+                continue;
+            }
+            const qsizetype link = made.nextStart(end);
+            const qsizetype lt =
+                link >= 0 ? std::min(link, markers.nextLt(end)) : markers.nextLt(end);
+            const bool inAttributeOrTag = lt < body.size() ? markers.nextQuoteOrGt(end) < lt
+                                                           : markers.nextGt(end) < body.size();
+            if (!inAttributeOrTag) {
+                if (markers.cutsLinkEnd(b))
+                    return linkStepwise(text, bodyStart, wordsLongestFirst);
+                made.add(b, length, int(w));
+            }
+            pos = end;
         }
     }
-    BodyIndex index(words);
-    index.build(body);
-    for (const QString &word : std::as_const(words)) {
-        QString linked;
-        std::vector<qsizetype> edits;
-        if (linkWord(body, index, word, &linked, &edits)) {
-            body = std::move(linked);
-            index.moveAlong(body, edits, word.size(),
-                            u"<A href=\"$LOOK "_s + word + u"\">"_s + word + u"</A>"_s);
-        }
-    }
-    return text.left(bodyStart) + body;
+    return made.written(text, bodyStart, wordsLongestFirst);
 }
 
 QString headingLinkedText(const QString &text, bool link, const QStringList &wordsLongestFirst)

@@ -4,7 +4,6 @@
 #include <QStringList>
 #include <QStringView>
 
-#include <QHash>
 #include <vector>
 
 namespace norvix::search {
@@ -20,17 +19,31 @@ public:
     // One flag per word given, true when the word occurs in text (empty words never).
     std::vector<bool> occurring(QStringView text) const;
 
+    // For each word given, where each of its occurrences in text starts, in text order,
+    // overlapping ones included. A word given again after an equal one gets no places.
+    std::vector<std::vector<qsizetype>> occurrences(QStringView text) const;
+
 private:
     struct Node
     {
         int fail = 0;
+        int output = 0; // the nearest terminal node on the failure chain, 0 for none
+        int depth = 0;
+        int word = -1; // the first word ending here, -1 when none does
+        int firstChild = -1;
+        int nextSibling = -1;
+        char16_t c = 0; // the character leading here from the parent
         bool terminal = false;
-        std::vector<std::pair<char16_t, int>> children;
     };
     int next(int node, char16_t c) const;
+    int step(int state, char16_t c) const;
+    void addEdge(int node, char16_t c, int child);
 
     std::vector<Node> m_nodes;
-    QHash<quint64, int> m_edges;
+    // Edges by (node, character), open addressing: a key of ~0 marks a free slot.
+    std::vector<quint64> m_edgeKeys;
+    std::vector<int> m_edgeTargets;
+    int m_edgeShift = 64;
     std::vector<int> m_wordNode; // terminal node of each word, -1 for an empty word
 };
 

@@ -204,6 +204,24 @@ QString referenceLink(const QString &text, const QStringList &words)
 
 TEST(HeadingLinks, SameAsTheRulesWrittenOut)
 {
+    // Links made that change what later words see: one in the end tag's remainder after
+    // "</A" (passing over a link then stops at it), and ones that cut that "</A", so that
+    // the page's link goes on over what stands before them.
+    struct Case
+    {
+        QString body;
+        QStringList words;
+    } made[] = {
+        {u"<A HREF=\"u\">Apple</A kiwis Apple <B>"_s, {u"kiwis"_s, u"Apple"_s}},
+        {u"<A HREF=\"u\">a</A x<B> /"_s, {u" x"_s, u"/"_s}},
+        {u"<a href=\"u\">a</a Apple<B>Apple"_s, {u"a Apple"_s, u"/"_s, u"Apple"_s}},
+    };
+    for (const Case &c : made) {
+        const QString page = u"<TITLE>t</TITLE></HEAD>"_s + c.body;
+        EXPECT_EQ(linkHeadingWords(page, c.words), referenceLink(page, c.words))
+            << qPrintable(c.body);
+    }
+
     QRandomGenerator rng(11);
     const QStringList pieces{u"Apple"_s,       u"pie"_s,
                              u" "_s,           u"<B>"_s,
@@ -218,7 +236,7 @@ TEST(HeadingLinks, SameAsTheRulesWrittenOut)
                              u"</a "_s,        u"<a href=\"$LOOK "_s};
     const QStringList vocabulary{u"Apple pie"_s, u"Apple"_s, u"pie"_s, u"LOOK"_s, u"植物の"_s,
                                  u"植物"_s, u"href"_s, u"a&lt;b"_s, u"A"_s, u"OOK A"_s, u"e p"_s,
-                                 u"REF=\"x"_s, u"/A"_s, u"REF="_s};
+                                 u"REF=\"x"_s, u"/A"_s, u"REF="_s, u"/"_s, u" pie"_s};
     for (int round = 0; round < 2000; ++round) {
         QString body;
         for (int i = int(rng.bounded(30)); i > 0; --i)
