@@ -3,6 +3,7 @@
 # ./dev.sh test  builds Norvix and runs every test, then each fuzz target for 20 seconds
 # ./dev.sh fuzz [SECONDS]  builds the fuzz targets and runs each for SECONDS (60)
 # ./dev.sh package  builds the Debian package build/package/norvix_<version>_<arch>.deb
+# ./dev.sh format  formats the C++ sources with clang-format (the test run checks them first)
 set -euo pipefail
 cd "$(dirname "$0")"
 root=$PWD
@@ -22,6 +23,26 @@ fuzz() {
     (cd "$fuzz_dir" && NORVIX_FUZZ_SECONDS=$seconds \
         ctest --output-on-failure -j "$(nproc)" --timeout $((seconds + 300)))
 }
+
+# The C++ sources under version control (new ones not yet added count too).
+sources() {
+    git ls-files --cached --others --exclude-standard -- '*.cpp' '*.h'
+}
+
+case "${1:-}" in
+format)
+    sources | xargs -r clang-format -i
+    exit
+    ;;
+test)
+    # Formatting drift fails the run before anything is built.
+    if ! drift=$(sources | xargs -r clang-format --dry-run -Werror 2>&1); then
+        printf '%s\n' "$drift" | head -40 >&2
+        echo "The sources are not formatted: run ./dev.sh format" >&2
+        exit 1
+    fi
+    ;;
+esac
 
 if [[ "${1:-}" == fuzz ]]; then
     fuzz "${2:-60}"
@@ -60,7 +81,7 @@ package)
     echo "$deb"
     ;;
 *)
-    echo "usage: $0 run|test|fuzz [SECONDS]|package" >&2
+    echo "usage: $0 run|test|fuzz [SECONDS]|package|format" >&2
     exit 2
     ;;
 esac

@@ -13,7 +13,7 @@ packages=(
     xvfb xauth x11-utils
     ripgrep imagemagick
     desktop-file-utils dpkg-dev lintian
-    clang libclang-rt-14-dev
+    clang libclang-rt-14-dev clang-format git
 )
 
 missing=()

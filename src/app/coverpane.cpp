@@ -1,8 +1,8 @@
 #include "app/coverpane.h"
 
 #include "app/barpanel.h"
-#include "browser/browser.h"
 #include "app/panecolours.h"
+#include "browser/browser.h"
 
 #include <QMouseEvent>
 #include <QToolButton>

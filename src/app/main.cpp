@@ -1,9 +1,9 @@
-#include "browser/browser.h"
 #include "app/commandline.h"
 #include "app/mainwindow.h"
 #include "app/startup.h"
 #include "app/uilanguage.h"
 #include "app/windowscale.h"
+#include "browser/browser.h"
 #include "platform/files.h"
 #include "platform/logfile.h"
 

@@ -1,6 +1,5 @@
 #include "app/mainwindow.h"
 
-#include "browser/browser.h"
 #include "app/commandbar.h"
 #include "app/coverpane.h"
 #include "app/learnerrecords.h"
@@ -11,6 +10,7 @@
 #include "app/settingswindow.h"
 #include "app/tagcolumn.h"
 #include "app/windowscale.h"
+#include "browser/browser.h"
 #include "commands/commandrunner.h"
 #include "commands/learnerpanel.h"
 #include "navigation/pagedisplay.h"

@@ -1,13 +1,13 @@
 // The main window's tags, the page shown and the browsers' events.
 #include "app/mainwindow.h"
 
-#include "browser/browser.h"
 #include "app/commandbar.h"
 #include "app/coverpane.h"
 #include "app/pageauthoring.h"
 #include "app/pagepane.h"
 #include "app/settingswindow.h"
 #include "app/tagcolumn.h"
+#include "browser/browser.h"
 #include "commands/commandrunner.h"
 #include "navigation/pagedisplay.h"
 #include "navigation/tagmenu.h"

@@ -1,8 +1,8 @@
 #include "app/pagepane.h"
 
-#include "browser/browser.h"
 #include "app/commandbar.h"
 #include "app/panecolours.h"
+#include "browser/browser.h"
 
 #include <QLabel>
 #include <QPointer>

@@ -24,8 +24,8 @@ int hexValue(char c)
 // the quiz script's "$<-2[_【×】]": the handlers read them as written.
 bool engineEscaped(unsigned char b)
 {
-    return b == '<' || b == '>' || b == '"' || b == '`' || b == '{' || b == '}' || b == '|'
-           || b == '^';
+    return b == '<' || b == '>' || b == '"' || b == '`' || b == '{' || b == '}' || b == '|' ||
+           b == '^';
 }
 
 QString escapeByte(unsigned char b)
@@ -118,8 +118,8 @@ QString handlerAddress(const QUrl &url)
             run.append(char(hi * 16 + lo));
             j += 3;
         }
-        if (run.size() == 1 && static_cast<unsigned char>(run[0]) < 0x80
-            && !engineEscaped(static_cast<unsigned char>(run[0])))
+        if (run.size() == 1 && static_cast<unsigned char>(run[0]) < 0x80 &&
+            !engineEscaped(static_cast<unsigned char>(run[0])))
             run.clear(); // a lone ASCII escape stays as it is
         if (!run.isEmpty()) {
             out += decodeRun(run, encoded.mid(i, j - i));

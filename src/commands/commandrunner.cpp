@@ -22,8 +22,7 @@ const QString otherFeedback = u"【その他】"_s;
 
 } // namespace
 
-bool CommandRunner::decideNavigation(Browser browser, const QString &target,
-                                               bool asWritten)
+bool CommandRunner::decideNavigation(Browser browser, const QString &target, bool asWritten)
 {
     return handleNavigation(browser, SortNavigationTarget(target, m_host.worksFolder()), target,
                             asWritten);

@@ -22,7 +22,8 @@ bool LevelStack::isPageName(const QString &name, bool albumMode)
 
 QStringList LevelStack::listPages(const QString &folder, bool albumMode)
 {
-    return pf::listFiles(folder, [albumMode](const QString &n) { return isPageName(n, albumMode); });
+    return pf::listFiles(folder,
+                         [albumMode](const QString &n) { return isPageName(n, albumMode); });
 }
 
 bool LevelStack::LoadLevel(const QString &folder, int index, bool push, QString *error)

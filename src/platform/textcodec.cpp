@@ -22,8 +22,8 @@ constexpr char kUtf8Bom[] = "\xEF\xBB\xBF";
 std::optional<TextEncoding> encodingFromName(QByteArrayView name)
 {
     const QByteArray n = name.toByteArray().toLower();
-    if (n == "shift_jis" || n == "shift-jis" || n == "sjis" || n == "x-sjis" || n == "windows-31j"
-        || n == "cp932" || n == "ms_kanji" || n == "csshiftjis")
+    if (n == "shift_jis" || n == "shift-jis" || n == "sjis" || n == "x-sjis" ||
+        n == "windows-31j" || n == "cp932" || n == "ms_kanji" || n == "csshiftjis")
         return TextEncoding::ShiftJis;
     if (n == "utf-8" || n == "utf8")
         return TextEncoding::Utf8;
@@ -59,8 +59,8 @@ std::optional<TextEncoding> declaredEncoding(QByteArrayView bytes)
         while (i < lower.size() && (lower[i] == ' ' || lower[i] == '"' || lower[i] == '\''))
             ++i;
         qsizetype end = i;
-        while (end < lower.size()
-               && (std::isalnum(uchar(lower[end])) || lower[end] == '-' || lower[end] == '_'))
+        while (end < lower.size() &&
+               (std::isalnum(uchar(lower[end])) || lower[end] == '-' || lower[end] == '_'))
             ++end;
         if (auto enc = encodingFromName(QByteArrayView(lower).sliced(i, end - i)))
             return enc;
@@ -79,7 +79,8 @@ bool isValidUtf8(QByteArrayView bytes)
     while (p < end) {
 #ifdef __SSE2__
         while (end - p >= 16) {
-            const int high = _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p)));
+            const int high =
+                _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p)));
             if (high != 0) {
                 p += std::countr_zero(unsigned(high));
                 break;

@@ -589,9 +589,9 @@ QStringList headingLinkWords(const PageList &pages, const QString &worksFolder,
     words.reserve(pages.size());
     for (qsizetype i = pages.size() - 1; i >= 0; --i) {
         const QString &listed = pages.paths.at(i);
-        if (self.size() == root.size() + listed.size()
-            && QStringView(self).left(root.size()).compare(root, Qt::CaseInsensitive) == 0
-            && QStringView(self).sliced(root.size()).compare(listed, Qt::CaseInsensitive) == 0)
+        if (self.size() == root.size() + listed.size() &&
+            QStringView(self).left(root.size()).compare(root, Qt::CaseInsensitive) == 0 &&
+            QStringView(self).sliced(root.size()).compare(listed, Qt::CaseInsensitive) == 0)
             continue;
         const QString &title = pages.titles.at(i);
         const qsizetype hash = title.indexOf(u'#');
@@ -684,7 +684,8 @@ bool rewriteHeadingLinks(const QString &pagePath, bool link, const QStringList &
         return false;
     if (page->hadDecodeErrors) {
         if (error)
-            *error = u"文字コードを正しく読み取れないため、ページを書き換えません: %1"_s.arg(pagePath);
+            *error =
+                u"文字コードを正しく読み取れないため、ページを書き換えません: %1"_s.arg(pagePath);
         return false;
     }
     const QString text = headingLinkedText(page->text, link, wordsLongestFirst);

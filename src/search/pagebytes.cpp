@@ -7,8 +7,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <bit>
+#include <cstring>
 #include <memory>
 #include <vector>
 #ifdef __SSE2__
@@ -37,8 +37,8 @@ inline uchar foldByte(uchar c)
 int byteCommonness(uchar b)
 {
     static constexpr char kLetters[] = "ETAOINSHRDLCUMWFGYPBVKJXQZ";
-    if (b == ' ' || b == '<' || b == '>' || b == '"' || b == '/' || b == '=' || b == '\r'
-        || b == '\n')
+    if (b == ' ' || b == '<' || b == '>' || b == '"' || b == '/' || b == '=' || b == '\r' ||
+        b == '\n')
         return 100;
     if (b >= 'A' && b <= 'Z')
         return 70 - 2 * int(std::strchr(kLetters, b) - kLetters);
@@ -55,7 +55,7 @@ int byteCommonness(uchar b)
 
 // Calls verify(i) for each place i of text where the needle's two chosen bytes are found
 // (letters compared without case when Fold) until it returns true.
-template<bool Fold, typename Verify>
+template <bool Fold, typename Verify>
 bool scanAnchors(QByteArrayView text, QByteArrayView needle, qsizetype first, qsizetype second,
                  Verify verify)
 {
@@ -111,7 +111,9 @@ bool foldedEqual(const uchar *p, QByteArrayView needle)
 // Anchors for finding what in pages: its two rarest bytes.
 std::pair<qsizetype, qsizetype> anchorsOf(QByteArrayView what)
 {
-    const auto commonness = [what](qsizetype i) { return byteCommonness(foldByte(uchar(what[i]))); };
+    const auto commonness = [what](qsizetype i) {
+        return byteCommonness(foldByte(uchar(what[i])));
+    };
     qsizetype first = 0;
     for (qsizetype i = 1; i < what.size(); ++i)
         if (commonness(i) < commonness(first))
@@ -306,9 +308,9 @@ WordMatcher::WordMatcher(QStringView word) : m_utf8(foldedWord(word), {})
         }
         if (tokens.empty())
             return;
-        const bool letter = up >= 'A' && up <= 'Z' && tokens.size() == 2
-                            && tokens[0].length == 1 && tokens[1].length == 1
-                            && foldByte(tokens[0].bytes[0]) == up && foldByte(tokens[1].bytes[0]) == up;
+        const bool letter = up >= 'A' && up <= 'Z' && tokens.size() == 2 && tokens[0].length == 1 &&
+                            tokens[1].length == 1 && foldByte(tokens[0].bytes[0]) == up &&
+                            foldByte(tokens[1].bytes[0]) == up;
         if (letter) {
             for (auto &[bytes, exact] : choices) {
                 bytes.append(char(up));
@@ -340,7 +342,7 @@ bool WordMatcher::foundInUtf8(QByteArrayView text) const
 {
     const auto *t = reinterpret_cast<const uchar *>(text.data());
     return scanAnchors<true>(text, m_utf8.folded, m_utf8.first, m_utf8.second,
-                      [&](qsizetype at) { return foldedEqual(t + at, m_utf8.folded); });
+                             [&](qsizetype at) { return foldedEqual(t + at, m_utf8.folded); });
 }
 
 bool WordMatcher::foundIn(QByteArrayView text, TextForm form) const

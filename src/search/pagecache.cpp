@@ -4,14 +4,13 @@
 #include "platform/sjistext.h"
 #include "search/pagebytes.h"
 
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <vector>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace norvix::search {
 
@@ -128,8 +127,8 @@ PageCache::Freshness PageCache::freshness(const PageRecord &record) const
             return Freshness::Unchanged;
     }
     struct stat st;
-    if (::stat(record.nativePath.constData(), &st) != 0 || !S_ISREG(st.st_mode)
-        || stampOf(st) != record.stamp)
+    if (::stat(record.nativePath.constData(), &st) != 0 || !S_ISREG(st.st_mode) ||
+        stampOf(st) != record.stamp)
         return Freshness::Changed;
     // A file that has gained a hard link is read again, and so loses its watch point:
     // writes through the other name are not reported here.

@@ -23,7 +23,6 @@ struct FileStamp
     friend bool operator==(const FileStamp &, const FileStamp &) = default;
 };
 
-
 // Where change notifications can tell whether a file changed after it was read: the
 // watcher (a PageCache's), the file's folder as that watcher knows it, and the watcher's
 // moment taken before the file was read.
@@ -44,7 +43,7 @@ struct PageRecord
     QString title;          // the listing's title (file-name title when unreadable)
     bool searchable = true; // the text holds no "NOTFIND"
     TextForm form = TextForm::Utf8;
-    QByteArray sortKey; // titleSortKey of the title, made while reading in parallel
+    QByteArray sortKey;  // titleSortKey of the title, made while reading in parallel
     QByteArrayView text; // undecoded (see PageFacts), held by storage
     std::shared_ptr<const void> storage;
 };
@@ -74,19 +73,16 @@ public:
     // inode from the caller's own look at the folder.
     WatchPoint watchPoint(const QByteArray &nativeFolder, dev_t device, ino_t inode);
     enum class Freshness {
-        Unchanged,     // notifications say so
-        SameStamp,     // notifications could not tell; the file's stamp is the one read
-        Changed,       // or unreadable now
+        Unchanged, // notifications say so
+        SameStamp, // notifications could not tell; the file's stamp is the one read
+        Changed,   // or unreadable now
     };
     // Between changes().collect() calls; safe from many threads. What notifications cannot
     // tell goes unseen where they vouch for a file: a hard link made to it after it was read
     // (and writes through that name), and writes through a shared memory map.
     Freshness freshness(const PageRecord &record) const;
 
-    PageRecordPtr find(const QString &relativePath) const
-    {
-        return index().value(relativePath);
-    }
+    PageRecordPtr find(const QString &relativePath) const { return index().value(relativePath); }
     void store(const QString &relativePath, PageRecordPtr record)
     {
         index();
@@ -114,8 +110,7 @@ public:
                    ? m_index.size()
                    : m_listedPaths.size() + qsizetype(m_unlisted.size());
     }
-    template<typename F>
-    void forEach(F f) const
+    template <typename F> void forEach(F f) const
     {
         if (m_indexed.load(std::memory_order_acquire)) {
             for (const PageRecordPtr &record : m_index)

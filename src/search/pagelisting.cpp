@@ -172,7 +172,8 @@ private:
     {
         readFolder(folder, m_realRoot);
         if (folder.ok)
-            folder.watch = m_context.cache->watchPoint(folder.path, folder.id.first, folder.id.second);
+            folder.watch =
+                m_context.cache->watchPoint(folder.path, folder.id.first, folder.id.second);
         std::vector<size_t> pages;
         {
             const std::lock_guard lock(m_mutex);
@@ -187,8 +188,8 @@ private:
         }
         for (size_t from = 0; from < pages.size(); from += kPagesPerTask) {
             const size_t to = std::min(pages.size(), from + kPagesPerTask);
-            auto read = [this, &folder, chunk = std::vector<size_t>(pages.begin() + from,
-                                                                    pages.begin() + to)] {
+            auto read = [this, &folder,
+                         chunk = std::vector<size_t>(pages.begin() + from, pages.begin() + to)] {
                 for (const size_t i : chunk)
                     readPage(folder, folder.entries[i], m_context);
             };
@@ -249,7 +250,8 @@ std::vector<Placed> walkOrder(FolderWalk &walk, const FolderId &rootId)
 PageTitle ReadPageTitle(const QString &path)
 {
     const int slash = int(path.lastIndexOf(u'/'));
-    const PageRecordPtr record = readPageRecord(QFile::encodeName(path), QStringView(path).sliced(slash + 1));
+    const PageRecordPtr record =
+        readPageRecord(QFile::encodeName(path), QStringView(path).sliced(slash + 1));
     return {record->title, record->searchable, record->readable};
 }
 
@@ -337,7 +339,8 @@ void SortPages(PageList &pages, int mode)
         if (mode < TitleLength) {
             const PageRecord *record = withRecords ? pages.records.at(o.index).get() : nullptr;
             QByteArrayView &key = keys[size_t(o.index)];
-            if (record && (record->title.constData() == title.constData() || record->title == title)) {
+            if (record &&
+                (record->title.constData() == title.constData() || record->title == title)) {
                 key = record->sortKey;
             } else {
                 QByteArray bytes = titleSortKey(title);

@@ -63,8 +63,8 @@ using ListingProgress = std::function<void(const QString &title)>;
 
 struct ListingResult
 {
-    PageList pages;        // in walk order, not yet sorted
-    int unreadable = 0;    // pages listed under their file-name title
+    PageList pages;     // in walk order, not yet sorted
+    int unreadable = 0; // pages listed under their file-name title
 };
 
 // ZENBU: lists every page of the works folder and its sub-folders (names containing ".htm",

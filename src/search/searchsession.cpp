@@ -3,7 +3,6 @@
 #include "navigation/textconversions.h"
 #include "platform/filesystems.h"
 
-
 using namespace Qt::Literals::StringLiterals;
 
 namespace norvix::search {

@@ -27,8 +27,8 @@ public:
 
     struct Activation
     {
-        bool listed = false; // the pages were read again (the cache key did not match)
-        int unreadable = 0;  // pages listed under their file-name title
+        bool listed = false;  // the pages were read again (the cache key did not match)
+        int unreadable = 0;   // pages listed under their file-name title
         SearchOutcome search; // the title search of mode Titles
     };
     // FormActivate, what opening the window does: the listing, taken from the last one while the

@@ -53,7 +53,8 @@ PageList titleMatches(const PageList &pages, const QString &word)
         const QString text = headingSearchText(pages.titles.at(i));
         if (!text.isEmpty() && pf::asciiUpper(text).contains(upperWord))
             hits.append(pages.paths.at(i), pages.titles.at(i),
-                        pages.records.size() == pages.size() ? pages.records.at(i) : PageRecordPtr());
+                        pages.records.size() == pages.size() ? pages.records.at(i)
+                                                             : PageRecordPtr());
     }
     return hits;
 }

@@ -49,7 +49,8 @@ TEST(BrowserAddress, NavigateAcceptsPathsAndFileAddresses)
               QUrl::fromLocalFile(u"/tmp/a b.htm"_s));
     EXPECT_EQ(norvix::browser::navigationUrl(u"file:///tmp\\x\\観察.htm"_s),
               QUrl::fromLocalFile(u"/tmp/x/観察.htm"_s));
-    EXPECT_EQ(norvix::browser::navigationUrl(u"/tmp/a.htm"_s), QUrl::fromLocalFile(u"/tmp/a.htm"_s));
+    EXPECT_EQ(norvix::browser::navigationUrl(u"/tmp/a.htm"_s),
+              QUrl::fromLocalFile(u"/tmp/a.htm"_s));
     EXPECT_EQ(norvix::browser::navigationUrl(u"http://127.0.0.1/x"_s).toString(),
               u"http://127.0.0.1/x"_s);
 }

@@ -1,5 +1,4 @@
 #include "app/barpanel.h"
-#include "browser/browser.h"
 #include "app/mainwindow.h"
 #include "app/mainwindowcommands.h"
 #include "app/pageauthoring.h"
@@ -7,6 +6,7 @@
 #include "app/uilanguage.h"
 #include "app/windowscale.h"
 #include "authoring/pageeditorwindow.h"
+#include "browser/browser.h"
 #include "commands/commandhost.h"
 #include "commands/commandrunner.h"
 #include "navigation/tagbutton.h"
@@ -45,8 +45,8 @@ using norvix::test::control;
 
 using namespace Qt::Literals::StringLiterals;
 using norvix::app::BarPanel;
-using norvix::browser::Browser;
 using norvix::app::MainWindow;
+using norvix::browser::Browser;
 using norvix::navigation::FitTagText;
 using norvix::test::sjisPage;
 using norvix::test::waitFor;

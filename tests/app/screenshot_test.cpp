@@ -1,6 +1,6 @@
-#include "browser/browser.h"
 #include "app/mainwindow.h"
 #include "app/startup.h"
+#include "browser/browser.h"
 #include "navigation/tagbutton.h"
 #include "navigation/tagpane.h"
 #include "support/eventwait.h"

@@ -350,8 +350,7 @@ TEST_F(CommandRunnerTest, AChainThatLostItsFirstCommandRunsNothing)
     }
     // The same target as the page wrote it, and chains in a query, run.
     at(0);
-    EXPECT_TRUE(runner.decideNavigation(Browser::Page,
-                                                  u"file://"_s + works + u"/x$NEXT"_s, true));
+    EXPECT_TRUE(runner.decideNavigation(Browser::Page, u"file://"_s + works + u"/x$NEXT"_s, true));
     host.runDeferred();
     EXPECT_EQ(host.levels.CurrentIndex(), 1);
     at(0);

@@ -1,7 +1,7 @@
-#include "browser/browser.h"
 #include "app/mainwindow.h"
 #include "app/mainwindowcommands.h"
 #include "app/startup.h"
+#include "browser/browser.h"
 #include "commands/commandrunner.h"
 #include "loopbackserver.h"
 #include "navigation/tagpane.h"
@@ -25,8 +25,8 @@
 using norvix::test::control;
 
 using namespace Qt::Literals::StringLiterals;
-using norvix::browser::Browser;
 using norvix::app::MainWindow;
+using norvix::browser::Browser;
 using norvix::test::waitFor;
 
 namespace {

@@ -4,10 +4,10 @@
 // into Form7 and the history page showing that learner's record.
 
 #include "app/barpanel.h"
-#include "browser/browser.h"
 #include "app/mainwindow.h"
 #include "app/startup.h"
 #include "authoring/quizmarkup.h"
+#include "browser/browser.h"
 #include "commands/learnernamedialog.h"
 #include "support/eventwait.h"
 #include "support/testsupport.h"
@@ -28,8 +28,8 @@ using norvix::app::BarPanel;
 using norvix::test::control;
 
 using namespace Qt::Literals::StringLiterals;
-using norvix::browser::Browser;
 using norvix::app::MainWindow;
+using norvix::browser::Browser;
 using norvix::test::readBytes;
 using norvix::test::waitFor;
 

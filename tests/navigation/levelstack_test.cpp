@@ -158,7 +158,8 @@ TEST_F(LevelStackTest, EntriesResolveIgnoringCase)
     LevelStack stack;
     ASSERT_TRUE(stack.LoadLevel(dir.path(), 0, true));
     EXPECT_EQ(stack.entryPath(u"pages/intro.htm"_s), path(u"Pages/Intro.htm"_s));
-    EXPECT_EQ(stack.entryPath(u"file://"_s + path(u"Pages/Intro.htm"_s)), path(u"Pages/Intro.htm"_s));
+    EXPECT_EQ(stack.entryPath(u"file://"_s + path(u"Pages/Intro.htm"_s)),
+              path(u"Pages/Intro.htm"_s));
 }
 
 } // namespace
@@ -176,14 +177,16 @@ TEST(SampleTextbook, LoadsWithTitlesAndRoundTrips)
               QStringList({u"01_はじめに.htm"_s, u"02_葉.htm"_s, u"03_花.htm"_s, u"04_根.htm"_s,
                            u"05_Intro.html"_s, u"06_種子.htm"_s, u"07_まとめ.htm"_s,
                            u"08_確認テスト.htm"_s, u"09_history.html"_s}));
-    EXPECT_EQ(stack.top().titles.at(1), u"\"leaf.png\"葉のつくり#葉脈と気孔?葉を光にすかして見よう"_s);
+    EXPECT_EQ(stack.top().titles.at(1),
+              u"\"leaf.png\"葉のつくり#葉脈と気孔?葉を光にすかして見よう"_s);
     EXPECT_EQ(stack.top().titles.at(4), u"Intro"_s);
     EXPECT_EQ(stack.top().titles.at(6), u"\"x\"まとめ<復習>"_s);
     for (const QString &page : stack.top().pages) {
         const QByteArray bytes = norvix::test::readBytes(stack.entryPath(page));
         const auto file = norvix::platform::decodeTextFile(bytes);
         EXPECT_FALSE(file.hadDecodeErrors) << page.toStdString();
-        EXPECT_EQ(norvix::platform::encodeText(file.text, file.encoding), bytes) << page.toStdString();
+        EXPECT_EQ(norvix::platform::encodeText(file.text, file.encoding), bytes)
+            << page.toStdString();
     }
 }
 

@@ -12,8 +12,8 @@
 
 #include <fcntl.h>
 #include <linux/fs.h>
-#include <unistd.h>
 #include <sys/ioctl.h>
+#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace norvix::platform;

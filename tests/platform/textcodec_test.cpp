@@ -42,7 +42,8 @@ TEST(TextCodec, DetectsEncodingByBomThenCharsetThenValidity)
 
 TEST(TextCodec, UnchangedPagesRoundTripByteForByte)
 {
-    const QString text = u"<HTML>\r\n<TITLE>\"pic.jpg\"植物#葉と花?ヒント ｶﾀｶﾅ ①～</TITLE>\r\n</HTML>\r\n"_s;
+    const QString text =
+        u"<HTML>\r\n<TITLE>\"pic.jpg\"植物#葉と花?ヒント ｶﾀｶﾅ ①～</TITLE>\r\n</HTML>\r\n"_s;
     for (TextEncoding enc : {TextEncoding::ShiftJis, TextEncoding::Utf8, TextEncoding::Utf8Bom}) {
         const QByteArray bytes = encodeText(text, enc);
         const TextFile file = decodeTextFile(bytes);
@@ -68,13 +69,15 @@ TEST(TextCodec, InvalidShiftJisDecodesWithReplacementsNotACrash)
 {
     // 0x81 alone at the end, and 0xFF which is never a Shift_JIS byte.
     bool errors = false;
-    const QString text = decodeText("ab\xFF" "c\x81", TextEncoding::ShiftJis, &errors);
+    const QString text = decodeText("ab\xFF"
+                                    "c\x81",
+                                    TextEncoding::ShiftJis, &errors);
     EXPECT_TRUE(errors);
     EXPECT_EQ(text, u"ab\uFFFDc\uFFFD"_s);
 
     // Declared UTF-8 that is not: reported, so nothing rewrites the page and loses bytes.
     for (const QByteArray &bad : {QByteArray("<meta charset=utf-8>caf\xE9"),
-                                 QByteArray("<meta charset=utf-8>\xF1\x7F\x7F")}) {
+                                  QByteArray("<meta charset=utf-8>\xF1\x7F\x7F")}) {
         const TextFile file = decodeTextFile(bad);
         EXPECT_EQ(file.encoding, TextEncoding::Utf8);
         EXPECT_TRUE(file.hadDecodeErrors) << bad.toHex().constData();
@@ -86,14 +89,16 @@ TEST(TextCodec, WriteIsAtomicAndReadBackKeepsEncoding)
     QTemporaryDir dir;
     const QString path = norvix::test::writeFile(dir.path(), u"p.htm"_s, "old");
     QString error;
-    ASSERT_TRUE(writeTextFile(path, u"新しい\n"_s, TextEncoding::ShiftJis, &error)) << error.toStdString();
+    ASSERT_TRUE(writeTextFile(path, u"新しい\n"_s, TextEncoding::ShiftJis, &error))
+        << error.toStdString();
     const auto file = readTextFile(path);
     ASSERT_TRUE(file);
     EXPECT_EQ(file->encoding, TextEncoding::ShiftJis);
     EXPECT_EQ(file->text, u"新しい\r\n"_s);
 
     // A folder that does not exist: nothing written, a message, no crash.
-    EXPECT_FALSE(writeTextFile(dir.filePath(u"missing/p.htm"_s), u"x"_s, TextEncoding::Utf8, &error));
+    EXPECT_FALSE(
+        writeTextFile(dir.filePath(u"missing/p.htm"_s), u"x"_s, TextEncoding::Utf8, &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_FALSE(readTextFile(dir.filePath(u"none.htm"_s), &error));
 }

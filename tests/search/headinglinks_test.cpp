@@ -1,7 +1,7 @@
-#include "search/headinglinks.h"
 #include "navigation/textconversions.h"
 #include "platform/sjistext.h"
 #include "platform/textcodec.h"
+#include "search/headinglinks.h"
 #include "support/printers.h"
 #include "support/testsupport.h"
 
@@ -25,8 +25,8 @@ const QString kHead = u"<HTML><HEAD><TITLE>Apple</TITLE></HEAD><BODY>"_s;
 
 TEST(HeadingLinks, UnlinkInAnyLetterCaseKeepsTheText)
 {
-    const QString text = kHead + u"x <a href=\"$look Apple\">Apple</a> y "_s + link(u"pie"_s)
-                         + u" <A HREF=\"other.html\">keep</A>"_s;
+    const QString text = kHead + u"x <a href=\"$look Apple\">Apple</a> y "_s + link(u"pie"_s) +
+                         u" <A HREF=\"other.html\">keep</A>"_s;
     EXPECT_EQ(removeLookLinks(text), kHead + u"x Apple y pie <A HREF=\"other.html\">keep</A>"_s);
     EXPECT_EQ(headingLinkedText(text, false, {u"Apple"_s}), removeLookLinks(text));
 }
@@ -40,16 +40,26 @@ TEST(HeadingLinks, LinkingCases)
         QStringList words;
         QString expected;
     } cases[] = {
-        {"longest title first, no nesting", u"Apple pie and Apple"_s, {u"Apple pie"_s, u"Apple"_s},
+        {"longest title first, no nesting",
+         u"Apple pie and Apple"_s,
+         {u"Apple pie"_s, u"Apple"_s},
          link(u"Apple pie"_s) + u" and "_s + link(u"Apple"_s)},
-        {"attribute value", u"<IMG alt=\"Apple\" src=\"a.png\">"_s, {u"Apple"_s},
+        {"attribute value",
+         u"<IMG alt=\"Apple\" src=\"a.png\">"_s,
+         {u"Apple"_s},
          u"<IMG alt=\"Apple\" src=\"a.png\">"_s},
         {"inside a tag", u"<FONT Apple>x</FONT>"_s, {u"Apple"_s}, u"<FONT Apple>x</FONT>"_s},
-        {"word then a quote before the next tag", u"Apple \"red\"<BR>"_s, {u"Apple"_s},
+        {"word then a quote before the next tag",
+         u"Apple \"red\"<BR>"_s,
+         {u"Apple"_s},
          u"Apple \"red\"<BR>"_s},
-        {"inside an existing link", u"<A HREF=\"x.html\">Apple</A> Apple"_s, {u"Apple"_s},
+        {"inside an existing link",
+         u"<A HREF=\"x.html\">Apple</A> Apple"_s,
+         {u"Apple"_s},
          u"<A HREF=\"x.html\">Apple</A> "_s + link(u"Apple"_s)},
-        {"escaped title", u"if a&lt;b then"_s, {u"a&lt;b"_s},
+        {"escaped title",
+         u"if a&lt;b then"_s,
+         {u"a&lt;b"_s},
          u"if "_s + link(u"a&lt;b"_s) + u" then"_s},
         {"case-sensitive", u"apple Apple"_s, {u"Apple"_s}, u"apple "_s + link(u"Apple"_s)},
     };
@@ -102,10 +112,13 @@ TEST(HeadingLinks, BrokenMarkupLinksAndUnlinksStably)
     } cases[] = {
         {"shorter title inside a longer one", u"い花い"_s, {u"花い"_s, u"い"_s, u"花"_s}},
         {"word inside an unclosed link start", u"<A HREF=\"$LOOK葉"_s, {u"葉"_s}},
-        {"word after a link start closed by an end tag only", u"<A href=\"$LOOK</A\t葉"_s,
+        {"word after a link start closed by an end tag only",
+         u"<A href=\"$LOOK</A\t葉"_s,
          {u"葉"_s}},
         {"a cut joins a new link start", u"<A href=\"$LOOK><A href=\"$LOOK</A>>"_s, {}},
-        {"a cut joins a whole new link", u"<A HREF=\"$LOOK x\">a<A HREF=\"$LO</A>OK y\">b</A>"_s, {}},
+        {"a cut joins a whole new link",
+         u"<A HREF=\"$LOOK x\">a<A HREF=\"$LO</A>OK y\">b</A>"_s,
+         {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -234,9 +247,10 @@ TEST(HeadingLinks, SameAsTheRulesWrittenOut)
                              u"<A H"_s,        u"/A"_s,
                              u"REF="_s,        u"</ABBR>"_s,
                              u"</a "_s,        u"<a href=\"$LOOK "_s};
-    const QStringList vocabulary{u"Apple pie"_s, u"Apple"_s, u"pie"_s, u"LOOK"_s, u"植物の"_s,
-                                 u"植物"_s, u"href"_s, u"a&lt;b"_s, u"A"_s, u"OOK A"_s, u"e p"_s,
-                                 u"REF=\"x"_s, u"/A"_s, u"REF="_s, u"/"_s, u" pie"_s};
+    const QStringList vocabulary{u"Apple pie"_s, u"Apple"_s, u"pie"_s,  u"LOOK"_s,
+                                 u"植物の"_s,    u"植物"_s,  u"href"_s, u"a&lt;b"_s,
+                                 u"A"_s,         u"OOK A"_s, u"e p"_s,  u"REF=\"x"_s,
+                                 u"/A"_s,        u"REF="_s,  u"/"_s,    u" pie"_s};
     for (int round = 0; round < 2000; ++round) {
         QString body;
         for (int i = int(rng.bounded(30)); i > 0; --i)

@@ -123,12 +123,13 @@ TEST_F(ListingTest, FolderLinksOutOfTheWorksFolderAreNotFollowed)
 TEST(SortPages, ByTitleOrByLengthBeforeHash)
 {
     PageList pages;
-    for (const QString &t : {u"漢字"_s, u"banana"_s, u"Apple"_s, u"阿吽"_s, u"cherry#x"_s, u"あ#long title"_s})
+    for (const QString &t :
+         {u"漢字"_s, u"banana"_s, u"Apple"_s, u"阿吽"_s, u"cherry#x"_s, u"あ#long title"_s})
         pages.append(u"p/"_s + t, t);
     PageList byTitle = pages;
     SortPages(byTitle, FullText);
-    EXPECT_EQ(byTitle.titles, QStringList({u"Apple"_s, u"banana"_s, u"cherry#x"_s, u"あ#long title"_s,
-                                           u"阿吽"_s, u"漢字"_s}));
+    EXPECT_EQ(byTitle.titles, QStringList({u"Apple"_s, u"banana"_s, u"cherry#x"_s,
+                                           u"あ#long title"_s, u"阿吽"_s, u"漢字"_s}));
     EXPECT_EQ(byTitle.paths.first(), u"p/Apple"_s);
     PageList byLength = pages;
     SortPages(byLength, TitleLength);
@@ -183,9 +184,11 @@ TEST_F(SessionTest, PagesChangedThroughAnotherNameAreSearchedByTheirNewContent)
     const QString local = writeFile(works(), u"own.html"_s, sjisPage(u"O"_s, u"apple"_s));
     ASSERT_TRUE(QFile::link(target, works() + u"/linked.html"_s));
     ASSERT_EQ(::link(QFile::encodeName(twin).constData(),
-                     QFile::encodeName(works() + u"/hard.html"_s).constData()), 0);
+                     QFile::encodeName(works() + u"/hard.html"_s).constData()),
+              0);
     session.openListing(works(), top(), listedFolder, {});
-    EXPECT_EQ(session.search(u"apple"_s, FullText).hits.titles, QStringList({u"H"_s, u"O"_s, u"T"_s}));
+    EXPECT_EQ(session.search(u"apple"_s, FullText).hits.titles,
+              QStringList({u"H"_s, u"O"_s, u"T"_s}));
     session.undo();
 
     const auto rewrite = [](const QString &path, const QByteArray &bytes) {
@@ -198,7 +201,8 @@ TEST_F(SessionTest, PagesChangedThroughAnotherNameAreSearchedByTheirNewContent)
     rewrite(local, sjisPage(u"O"_s, u"melon"_s));
     EXPECT_EQ(session.search(u"apple"_s, FullText).hits.titles, QStringList());
     session.undo();
-    EXPECT_EQ(session.search(u"melon"_s, FullText).hits.titles, QStringList({u"H"_s, u"O"_s, u"T"_s}));
+    EXPECT_EQ(session.search(u"melon"_s, FullText).hits.titles,
+              QStringList({u"H"_s, u"O"_s, u"T"_s}));
 }
 
 TEST_F(SessionTest, UndoRestoresOnlyTheResultBeforeTheLastSearch)
@@ -239,7 +243,8 @@ TEST_F(SessionTest, TagMakesALevelInTheWorksFolder)
 
 TEST(PreviewTarget, AddressesOfEntries)
 {
-    EXPECT_EQ(previewTarget(u"http://example.org/a.html"_s, u"/w"_s).address, u"http://example.org/a.html"_s);
+    EXPECT_EQ(previewTarget(u"http://example.org/a.html"_s, u"/w"_s).address,
+              u"http://example.org/a.html"_s);
     EXPECT_TRUE(previewTarget(u"http://example.org/a.html"_s, u"/w"_s).pagePath.isEmpty());
     const PreviewTarget local = previewTarget(u"unit 1/a.html"_s, u"/w"_s);
     EXPECT_EQ(local.pagePath, u"/w/unit 1/a.html"_s);

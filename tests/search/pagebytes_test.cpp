@@ -25,7 +25,7 @@ TEST(PageBytes, SameCharactersAsThePlatformCodec)
         for (int i = 0; i < n; ++i) {
             // Mostly lead/trail ranges of Shift_JIS, some ASCII, some stray bytes.
             const quint32 pick = rng.bounded(4);
-            bytes.append(char(pick == 0 ? rng.bounded(0x80)
+            bytes.append(char(pick == 0   ? rng.bounded(0x80)
                               : pick == 1 ? 0x81 + rng.bounded(0x1F)
                               : pick == 2 ? 0x40 + rng.bounded(0xBD)
                                           : rng.bounded(256)));
@@ -33,7 +33,8 @@ TEST(PageBytes, SameCharactersAsThePlatformCodec)
         if (round % 5 < 2) {
             // A title (and a NOTFIND) among bad bytes, found in the undecoded bytes.
             const qsizetype at = rng.bounded(bytes.size() + 1);
-            bytes.insert(at, round % 5 ? "\xE3<title>\x81x\xE3</title>" : "\x83<TITLE>\x83NOTFIND</TITLE>");
+            bytes.insert(at, round % 5 ? "\xE3<title>\x81x\xE3</title>"
+                                       : "\x83<TITLE>\x83NOTFIND</TITLE>");
         }
         if (round % 3 == 0)
             bytes.prepend(round % 2 ? "<META CHARSET=\"UTF-8\">" : "<meta charset=utf-8>");
@@ -49,19 +50,20 @@ TEST(PageBytes, SameCharactersAsThePlatformCodec)
         const bool lower = decoded.contains(u"<title>"_s);
         const qsizetype open = decoded.indexOf(lower ? u"<title>"_s : u"<TITLE>"_s);
         const qsizetype close = decoded.indexOf(lower ? u"</title>"_s : u"</TITLE>"_s);
-        ASSERT_EQ(facts.title, open >= 0 && close - open > 7 ? decoded.mid(open + 7, close - open - 7)
-                                                             : u"x"_s)
+        ASSERT_EQ(facts.title,
+                  open >= 0 && close - open > 7 ? decoded.mid(open + 7, close - open - 7) : u"x"_s)
             << bytes.toHex().constData();
         ASSERT_EQ(facts.searchable, !decoded.contains(u"NOTFIND"_s)) << bytes.toHex().constData();
-        const auto form = facts.form == TextForm::ShiftJis ? pf::TextEncoding::ShiftJis
-                                                           : pf::TextEncoding::Utf8;
+        const auto form =
+            facts.form == TextForm::ShiftJis ? pf::TextEncoding::ShiftJis : pf::TextEncoding::Utf8;
         ASSERT_EQ(pf::decodeText(facts.text, form).toUtf8(), expected) << bytes.toHex().constData();
         ASSERT_EQ(facts.form == TextForm::ShiftJis,
                   pf::detectEncoding(bytes) == pf::TextEncoding::ShiftJis)
             << bytes.toHex().constData();
     }
     for (const QString &text : {u"<title>植物の観察</title>ｱｲｳ①㈱～"_s, u"plain ascii"_s}) {
-        for (auto enc : {pf::TextEncoding::ShiftJis, pf::TextEncoding::Utf8, pf::TextEncoding::Utf8Bom}) {
+        for (auto enc :
+             {pf::TextEncoding::ShiftJis, pf::TextEncoding::Utf8, pf::TextEncoding::Utf8Bom}) {
             const QByteArray bytes = pf::encodeText(text, enc);
             EXPECT_EQ(pageTextUtf8(bytes), pf::decodeTextFile(bytes).text.toUtf8());
         }
@@ -77,7 +79,7 @@ bool strictUtf8(QByteArrayView bytes)
 {
     for (qsizetype i = 0; i < bytes.size();) {
         const uchar c = uchar(bytes[i]);
-        const int n = c < 0x80           ? 0
+        const int n = c < 0x80             ? 0
                       : (c & 0xE0) == 0xC0 ? 1
                       : (c & 0xF0) == 0xE0 ? 2
                       : (c & 0xF8) == 0xF0 ? 3
@@ -103,8 +105,8 @@ bool strictUtf8(QByteArrayView bytes)
 // sequences (overlong forms, surrogates, past U+10FFFF, cut short) too.
 TEST(PageBytes, Utf8AsThePlatformTellsIt)
 {
-    const uchar leads[] = {0x41, 0x7F, 0x80, 0xC0, 0xC1, 0xC2, 0xDF, 0xE0, 0xE1, 0xED, 0xEE,
-                           0xEF, 0xF0, 0xF1, 0xF4, 0xF5, 0xFF};
+    const uchar leads[] = {0x41, 0x7F, 0x80, 0xC0, 0xC1, 0xC2, 0xDF, 0xE0, 0xE1,
+                           0xED, 0xEE, 0xEF, 0xF0, 0xF1, 0xF4, 0xF5, 0xFF};
     const uchar trails[] = {0x7F, 0x80, 0x8F, 0x90, 0x9F, 0xA0, 0xBF, 0xC0};
     QRandomGenerator rng(5);
     for (int round = 0; round < 5000; ++round) {
@@ -214,7 +216,7 @@ TEST(WordMatcher, ShiftJisAndUtf8PagesAsTheirDecodedText)
         const int n = 1 + int(rng.bounded(40));
         for (int i = 0; i < n; ++i) {
             const quint32 pick = rng.bounded(5);
-            page.append(char(pick == 0 ? 0x20 + rng.bounded(0x60)
+            page.append(char(pick == 0   ? 0x20 + rng.bounded(0x60)
                              : pick == 1 ? 0x81 + rng.bounded(0x1F)
                              : pick == 2 ? 0x40 + rng.bounded(0xBD)
                              : pick == 3 ? 0xA1 + rng.bounded(0x3F)

@@ -1,7 +1,7 @@
 #include "app/barpanel.h"
-#include "browser/browser.h"
 #include "app/mainwindow.h"
 #include "app/startup.h"
+#include "browser/browser.h"
 #include "commands/commandrunner.h"
 #include "navigation/tagpane.h"
 #include "search/searchwindow.h"
@@ -26,8 +26,8 @@ using norvix::app::BarPanel;
 using norvix::test::control;
 
 using namespace Qt::Literals::StringLiterals;
-using norvix::browser::Browser;
 using norvix::app::MainWindow;
+using norvix::browser::Browser;
 using norvix::search::SearchWindow;
 using norvix::test::sjisPage;
 using norvix::test::waitFor;

@@ -1,5 +1,5 @@
-#include "search/wordsearch.h"
 #include "platform/textcodec.h"
+#include "search/wordsearch.h"
 #include "support/printers.h"
 #include "support/testsupport.h"
 
@@ -114,7 +114,8 @@ TEST_F(WordSearchTest, UnreadablePageStopsTheSearchAtThatWord)
     add(u"b.html"_s, u"b"_s, sjisPage(u"b"_s, u"apple"_s));
     add(u"c.html"_s, u"c"_s, sjisPage(u"c"_s, u"pear"_s));
     QFile::remove(dir.filePath(u"c.html"_s));
-    const SearchOutcome outcome = SearchWords(pages, u"apple orange"_s, FullText, dir.path(), cache);
+    const SearchOutcome outcome =
+        SearchWords(pages, u"apple orange"_s, FullText, dir.path(), cache);
     EXPECT_FALSE(outcome.ok());
     EXPECT_TRUE(outcome.error.contains(u"c.html"_s));
     EXPECT_EQ(outcome.hits, pages); // the result before the failing word
