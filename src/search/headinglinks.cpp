@@ -1,3 +1,7 @@
+// Heading links, both ways, and the page rewrite. Longer than most files because the
+// linking has two forms that must give the same bytes: the one pass over the page, and the
+// word-by-word linking kept for the rare page where a link lands right after an "</A"
+// (see linkHeadingWords); keeping them side by side keeps their rules together.
 #include "search/headinglinks.h"
 
 #include "navigation/textconversions.h"
