@@ -1,19 +1,12 @@
 #pragma once
 
+#include "app/browserfwd.h"
+
 #include <QWidget>
 
 class QToolButton;
 
-namespace norvix::browser {
-class Browser;
-struct NavigationRequest;
-} // namespace norvix::browser
-
 namespace norvix::app {
-
-// The browser wrapper is a library of its own; the window code names it as its own.
-using browser::Browser;
-using browser::NavigationRequest;
 
 class BarPanel;
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/browserfwd.h"
+
 #include "app/mainwindowstate.h"
 #include "app/startup.h"
 #include "app/windowparts.h"
@@ -25,16 +27,7 @@ namespace norvix::search {
 class SearchWindow;
 }
 
-namespace norvix::browser {
-class Browser;
-struct NavigationRequest;
-} // namespace norvix::browser
-
 namespace norvix::app {
-
-// The browser wrapper is a library of its own; the window code names it as its own.
-using browser::Browser;
-using browser::NavigationRequest;
 
 class CoverPane;
 class PagePane;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/browserfwd.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -7,16 +9,7 @@
 class QLabel;
 class QUrl;
 
-namespace norvix::browser {
-class Browser;
-struct NavigationRequest;
-} // namespace norvix::browser
-
 namespace norvix::app {
-
-// The browser wrapper is a library of its own; the window code names it as its own.
-using browser::Browser;
-using browser::NavigationRequest;
 
 class CommandBar;
 

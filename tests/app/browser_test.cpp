@@ -1,6 +1,7 @@
 #include "browser/browser.h"
 #include "browser/browseraddress.h"
 #include "loopbackserver.h"
+#include "support/browserscript.h"
 #include "support/eventwait.h"
 #include "support/testsupport.h"
 
@@ -89,12 +90,7 @@ protected:
     QVariant evaluate(const QString &script)
     {
         QVariant result;
-        bool done = false;
-        m_browser->RunScript(script, m_browser.get(), [&](const QVariant &v) {
-            result = v;
-            done = true;
-        });
-        if (!waitFor([&] { return done; }))
+        if (!norvix::test::runScriptAndWait(m_browser.get(), script, m_browser.get(), &result))
             ADD_FAILURE() << "no script result";
         return result;
     }

@@ -5,6 +5,7 @@
 #include "commands/commandrunner.h"
 #include "loopbackserver.h"
 #include "navigation/tagpane.h"
+#include "support/browserscript.h"
 #include "support/eventwait.h"
 #include "support/testsupport.h"
 #include "support/windowcontrols.h"
@@ -101,12 +102,7 @@ protected:
     QVariant evaluate(Browser *browser, const QString &script)
     {
         QVariant result;
-        bool done = false;
-        browser->RunScript(script, form.get(), [&](const QVariant &v) {
-            result = v;
-            done = true;
-        });
-        if (!waitFor([&] { return done; }))
+        if (!norvix::test::runScriptAndWait(browser, script, form.get(), &result))
             ADD_FAILURE() << "no script result";
         return result;
     }

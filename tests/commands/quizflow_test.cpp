@@ -9,6 +9,7 @@
 #include "authoring/quizmarkup.h"
 #include "browser/browser.h"
 #include "commands/learnernamedialog.h"
+#include "support/browserscript.h"
 #include "support/eventwait.h"
 #include "support/testsupport.h"
 #include "support/windowcontrols.h"
@@ -72,12 +73,7 @@ protected:
     QVariant script(Browser *browser, const QString &code)
     {
         QVariant result;
-        bool done = false;
-        browser->RunScript(code, form.get(), [&](const QVariant &v) {
-            result = v;
-            done = true;
-        });
-        waitFor([&] { return done; });
+        norvix::test::runScriptAndWait(browser, code, form.get(), &result);
         return result;
     }
 
