@@ -12,9 +12,11 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLibraryInfo>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineHistory>
+#include <QWebEngineLoadingInfo>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineSettings>
@@ -61,6 +63,7 @@ Browser::Browser(QWidget *parent, QWebEngineProfile *profile) : QWidget(parent)
     // The written targets stay over a cancelled navigation, which starts and ends a load
     // too; they count only while their document's URL is shown.
     connect(m_page, &QWebEnginePage::loadStarted, this, [this] { m_loading = true; });
+    connect(m_page, &QWebEnginePage::loadingChanged, this, &Browser::retryAbortedNavigation);
     connect(m_page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
         m_loading = false;
         // A teacher's log shows what the program showed.
@@ -114,6 +117,8 @@ bool Browser::decide(const QUrl &url, QWebEnginePage::NavigationType type, bool 
     request.type = type;
     request.newWindow = newWindow;
     emit BeforeNavigate2(request);
+    if (!request.cancel && !newWindow && url != m_requestedUrl)
+        m_requestedUrl.clear(); // another navigation replaces the program's request
     return !request.cancel;
 }
 
@@ -197,7 +202,29 @@ void Browser::Navigate(const QString &address)
 
 void Browser::Navigate(const QUrl &url)
 {
+    m_requestedUrl = url;
+    m_requestRetried = false;
     m_page->load(url);
+}
+
+void Browser::retryAbortedNavigation(const QWebEngineLoadingInfo &info)
+{
+    if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus)
+        return;
+    // A chain link's cancelled navigation can still be ending in the engine when the
+    // chain asks for the next page; the engine then aborts that load too and the click
+    // would show nothing. The program's own request is made once more; one the page or
+    // the user replaced is not.
+    const bool aborted = info.status() == QWebEngineLoadingInfo::LoadStoppedStatus;
+    if (aborted && !m_requestRetried && !m_requestedUrl.isEmpty() && info.url() == m_requestedUrl) {
+        m_requestRetried = true;
+        QTimer::singleShot(0, this, [this] {
+            if (!m_requestedUrl.isEmpty())
+                m_page->load(m_requestedUrl);
+        });
+        return;
+    }
+    m_requestedUrl.clear();
 }
 
 bool Browser::GoBack()

@@ -9,6 +9,7 @@
 
 #include <functional>
 
+class QWebEngineLoadingInfo;
 class QWebEngineProfile;
 class QWebEngineView;
 
@@ -95,6 +96,7 @@ signals:
 private:
     bool decide(const QUrl &url, QWebEnginePage::NavigationType type, bool newWindow);
     void collectWrittenTargets();
+    void retryAbortedNavigation(const QWebEngineLoadingInfo &info);
     void storeWrittenTargets(const QUrl &of, const QVariantList &found);
 
     QWebEngineView *m_view = nullptr;
@@ -103,6 +105,9 @@ private:
     // URL (encoded); an ambiguous URL maps to an empty text.
     QHash<QByteArray, QString> m_writtenTargets;
     QUrl m_writtenTargetsOf; // without fragment
+    // The last address the program asked for, while its load has not ended.
+    QUrl m_requestedUrl;
+    bool m_requestRetried = false;
     bool m_loading = false;
     bool m_destroying = false;
 };
