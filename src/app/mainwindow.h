@@ -33,6 +33,7 @@ class CoverPane;
 class PagePane;
 class TagColumn;
 class MainWindowCommands;
+class MainWindowFiles;
 class PageAuthoring;
 
 // The main window (TForm1): creates the cover, page and tag panes, connects their
@@ -170,6 +171,7 @@ private:
     std::unique_ptr<MainWindowCommands> m_commandHost;
     std::unique_ptr<commands::CommandRunner> m_commands;
     std::unique_ptr<PageAuthoring> m_authoring;
+    std::unique_ptr<MainWindowFiles> m_files;
     CoverPane *m_coverPane = nullptr; // hyoushi
     PagePane *m_pagePane = nullptr;   // kabe
     TagColumn *m_tagColumn = nullptr; // kabeRight

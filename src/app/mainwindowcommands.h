@@ -22,6 +22,8 @@ public:
     std::function<bool(const QStringList &, QString *)> fileCommands;
     std::function<bool(const QStringList &, QString *)> recordCommands;
     std::function<std::optional<commands::SearchResult>(const QString &)> titleSearch;
+    // MicroWorlds EX on a linked project.
+    std::function<void(const QString &)> microWorldsProject;
 
     navigation::LevelStack &levelStack() override;
     QString worksFolder() const override;

@@ -1,0 +1,125 @@
+#include "app/mainwindow.h"
+#include "app/startup.h"
+#include "browser/browser.h"
+#include "commands/commandrunner.h"
+#include "support/eventwait.h"
+#include "support/testsupport.h"
+#include "support/windowcontrols.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QMessageBox>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+using norvix::app::MainWindow;
+using norvix::browser::Browser;
+using norvix::test::control;
+using norvix::test::waitFor;
+
+namespace {
+
+// The main window on a works folder "book", its first page a.htm, the desktop's opener
+// watched.
+class FileWindowTest : public ::testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        form.reset();
+        QCoreApplication::processEvents();
+    }
+
+    void start()
+    {
+        works = dir.path() + u"/book"_s;
+        norvix::test::writeSjis(works, u"a.htm"_s,
+                                u"<html><head><title>A</title></head><body>"
+                                u"<embed src=\"my game.mwx\"></body></html>"_s);
+        norvix::test::writeSjis(works, u"b.htm"_s,
+                                u"<html><head><title>B</title></head><body>b</body></html>"_s);
+        const auto info =
+            norvix::app::deriveStartup(dir.path() + u"/book.norvix"_s, {}, dir.path(), QString());
+        form = std::make_unique<MainWindow>(info);
+        MainWindow::Desktop desktop;
+        desktop.openUrl = [this](const QUrl &url) {
+            opened << url;
+            return true;
+        };
+        desktop.startDetached = [](const norvix::platform::Command &) { return false; };
+        desktop.runAndWait = [](const norvix::platform::Command &, const QString &) {
+            return false;
+        };
+        desktop.beep = [] {};
+        form->setDesktop(desktop);
+        QSignalSpy loaded(pageBrowser(), &Browser::DocumentComplete);
+        form->start();
+        ASSERT_TRUE(loaded.wait(20000));
+    }
+
+    Browser *pageBrowser() const { return control<Browser>(*form, "pageBrowser"); }
+
+    QTemporaryDir dir;
+    QString works;
+    std::unique_ptr<MainWindow> form;
+    QList<QUrl> opened;
+};
+
+TEST_F(FileWindowTest, AFailingFileWordStopsTheChainWithItsMessage)
+{
+    qputenv("NORVIX_PAINT", (dir.path() + u"/no-such-painter"_s).toUtf8());
+    start();
+    QString message;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, form.get(), [&] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            message = box->text();
+            box->accept();
+        }
+    });
+    answer.start(20);
+    QSignalSpy loads(pageBrowser(), &Browser::DocumentComplete);
+    pageBrowser()->RunScript(u"location.href = '$PAINT pic,$NEXT'"_s, form.get());
+    ASSERT_TRUE(waitFor([&] { return !message.isEmpty() && !form->commands().isRunning(); }));
+    qunsetenv("NORVIX_PAINT");
+    EXPECT_TRUE(message.contains(u"絵を描くプログラムを起動できません"_s)) << message.toStdString();
+    // NEXT never ran.
+    EXPECT_EQ(form->state().levels.CurrentIndex(), 0);
+    EXPECT_TRUE(loads.isEmpty());
+    EXPECT_TRUE(pageBrowser()->LocationURL().endsWith(u"/a.htm"_s));
+    // The picture was made before the painter failed, and stays for the next try.
+    EXPECT_TRUE(QFile::exists(works + u"/pic.bmp"_s));
+}
+
+TEST_F(FileWindowTest, TheWebBrowserPanelAndTheMicroWorldsButtonStartTheirPrograms)
+{
+    // A stand-in MicroWorlds EX that writes its arguments.
+    const QString mwex =
+        norvix::test::writeFile(dir.path() + u"/book/MWEX"_s, u"mwex.exe"_s,
+                                "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$0.args\"\n");
+    QFile::setPermissions(mwex, QFile::permissions(mwex) | QFile::ExeOwner);
+    start();
+
+    QTest::mousePress(control<QLabel>(*form, "webBrowserPanel"), Qt::LeftButton);
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0], QUrl(pageBrowser()->LocationURL()));
+    EXPECT_EQ(control<QLabel>(*form, "waitCaption")->text(),
+              pageBrowser()->LocationURL() + u"を起動中!!"_s);
+
+    auto *button = control<QToolButton>(*form, "microWorldsButton");
+    ASSERT_TRUE(button->isVisibleTo(form.get()));
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(control<QLabel>(*form, "waitCaption")->text(),
+              u"マイクロワールドEXの my game.mwx を起動中!!"_s);
+    ASSERT_TRUE(waitFor([&] { return QFileInfo(mwex + u".args"_s).size() > 0; }));
+    EXPECT_EQ(norvix::test::readBytes(mwex + u".args"_s), (works + u"/my game.mwx\n"_s).toUtf8());
+}
+
+} // namespace
