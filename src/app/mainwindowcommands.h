@@ -17,8 +17,8 @@ public:
     explicit MainWindowCommands(WindowParts &window);
     ~MainWindowCommands() override;
 
-    // Filled by the file and program commands and by the learner record; until then
-    // such commands do nothing.
+    // Filled by the file and program commands (MainWindowFiles) and by the learner
+    // record (connectLearnerRecords); until then such commands do nothing.
     std::function<bool(const QStringList &, QString *)> fileCommands;
     std::function<bool(const QStringList &, QString *)> recordCommands;
     std::function<std::optional<commands::SearchResult>(const QString &)> titleSearch;

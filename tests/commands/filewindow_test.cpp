@@ -2,6 +2,9 @@
 #include "app/startup.h"
 #include "browser/browser.h"
 #include "commands/commandrunner.h"
+#include "navigation/tagbutton.h"
+#include "navigation/tagpane.h"
+#include "platform/processes.h"
 #include "support/eventwait.h"
 #include "support/testsupport.h"
 #include "support/windowcontrols.h"
@@ -53,9 +56,11 @@ protected:
             opened << url;
             return true;
         };
-        desktop.startDetached = [](const norvix::platform::Command &) { return false; };
-        desktop.runAndWait = [](const norvix::platform::Command &, const QString &) {
-            return false;
+        desktop.startDetached = [](const norvix::platform::Command &c) {
+            return norvix::platform::startDetached(c);
+        };
+        desktop.runAndWait = [](const norvix::platform::Command &c, const QString &folder) {
+            return norvix::platform::runAndWait(c, folder);
         };
         desktop.beep = [] {};
         form->setDesktop(desktop);
@@ -96,6 +101,44 @@ TEST_F(FileWindowTest, AFailingFileWordStopsTheChainWithItsMessage)
     EXPECT_TRUE(pageBrowser()->LocationURL().endsWith(u"/a.htm"_s));
     // The picture was made before the painter failed, and stays for the next try.
     EXPECT_TRUE(QFile::exists(works + u"/pic.bmp"_s));
+}
+
+TEST_F(FileWindowTest, AWaitedProgramKeepsTheWindowPaintingButDisabled)
+{
+    // A tool that adds a page and ends only when the test lets it.
+    const QString tool = norvix::test::writeFile(
+        dir.path() + u"/book"_s, u"TOOL.EXE"_s,
+        "#!/bin/sh\ncp \"$(dirname \"$0\")/b.htm\" \"$(dirname \"$0\")/c.htm\"\n"
+        "touch \"$0.running\"\nwhile [ ! -e \"$0.go\" ]; do sleep 0.02; done\n");
+    QFile::setPermissions(tool, QFile::permissions(tool) | QFile::ExeOwner);
+    start();
+    auto *tags = control<norvix::navigation::TagPane>(*form, "tagPane");
+    ASSERT_EQ(tags->count(), 2);
+
+    bool sawDisabled = false;
+    QImage painted;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, form.get(), [&] {
+        if (!QFileInfo::exists(tool + u".running"_s) || QFileInfo::exists(tool + u".go"_s))
+            return;
+        sawDisabled = !form->isEnabled();
+        painted = form->grab().toImage();
+        // A click on the second tag while the tool runs is dropped.
+        QTest::mouseClick(tags->button(1), Qt::LeftButton);
+        norvix::test::writeFile(dir.path() + u"/book"_s, u"TOOL.EXE.go"_s, "");
+    });
+    watch.start(20);
+    QSignalSpy loads(pageBrowser(), &Browser::DocumentComplete);
+    pageBrowser()->RunScript(u"location.href = '$TOOL.EXE'"_s, form.get());
+    ASSERT_TRUE(waitFor([&] { return !loads.isEmpty() && !form->commands().isRunning(); }));
+    watch.stop();
+    EXPECT_TRUE(sawDisabled);
+    EXPECT_FALSE(painted.isNull());
+    EXPECT_TRUE(form->isEnabled());
+    // The level was read again: the tool's page is a tag, the page shown is still the first.
+    EXPECT_EQ(tags->count(), 3);
+    EXPECT_EQ(form->state().levels.CurrentIndex(), 0);
+    EXPECT_TRUE(pageBrowser()->LocationURL().endsWith(u"/a.htm"_s));
 }
 
 TEST_F(FileWindowTest, TheWebBrowserPanelAndTheMicroWorldsButtonStartTheirPrograms)
