@@ -55,7 +55,11 @@ CommandBar::CommandBar(QWidget *parent) : QWidget(parent)
     history(m_refresh, &CommandBar::refreshPressed);
     history(m_forward, &CommandBar::forwardPressed);
     connect(m_folder, &BarPanel::MouseDown, this, [this] { emit folderPressed(); });
-    connect(m_webBrowser, &BarPanel::MouseDown, this, [this] { emit webBrowserPressed(); });
+    connect(m_webBrowser, &BarPanel::MouseDown, this, [this] {
+        m_webBrowser->setInnerBevel(BarPanel::Bevel::Lowered);
+        emit webBrowserPressed();
+        m_webBrowser->setInnerBevel(BarPanel::Bevel::Space);
+    });
     connect(m_blankPage, &BarPanel::MouseDown, this, [this] { emit blankPagePressed(); });
     connect(m_merge, &BarPanel::MouseDown, this, [this] { emit mergePressed(); });
     connect(m_search, &BarPanel::MouseDown, this,

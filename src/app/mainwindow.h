@@ -61,6 +61,8 @@ public:
     // The link commands and what they see of this window.
     commands::CommandRunner &commands() override { return *m_commands; }
     MainWindowCommands &commandHost() override { return *m_commandHost; }
+    // The file and program commands (recordSound is connected here).
+    MainWindowFiles &files() { return *m_files; }
     // The editor and the other page commands.
     PageAuthoring &authoring() { return *m_authoring; }
     // The search window (Form4).

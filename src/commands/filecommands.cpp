@@ -7,6 +7,7 @@
 #include "platform/settings.h"
 #include "platform/textcodec.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QFileInfo>
 #include <QtEndian>
@@ -16,6 +17,13 @@ using namespace Qt::Literals::StringLiterals;
 namespace norvix::commands {
 
 namespace {
+
+// Galleries that could not be written are no reason to keep MicroWorlds EX from starting.
+void refreshGalleries(const QString &microWorldsFolder)
+{
+    for (const QString &problem : media::RefreshGalleries(microWorldsFolder))
+        qWarning().noquote() << problem;
+}
 
 constexpr int programNoticeMilliseconds = 1700;
 constexpr int microWorldsNoticeMilliseconds = 2000;
@@ -245,7 +253,7 @@ bool FileCommands::startProgram(const QStringList &words, QString *error)
 
     const QString folder = m_host.currentFolder();
     if (QFileInfo(program).fileName().toLower() == u"mwex.exe"_s) {
-        media::RefreshGalleries(QFileInfo(program).absolutePath());
+        refreshGalleries(QFileInfo(program).absolutePath());
         const auto command = programCommand(program, arguments, error);
         if (!command)
             return false;
@@ -303,7 +311,7 @@ bool FileCommands::startMicroWorlds(const QString &project, QString *error)
     m_host.setCaption(project.isEmpty() ? program : program + u' ' + project);
     m_host.showNotice(u"マイクロワールドEXの "_s + fileNamePart(project) + u" を起動中!!"_s,
                       microWorldsNoticeMilliseconds);
-    media::RefreshGalleries(QFileInfo(program).absolutePath());
+    refreshGalleries(QFileInfo(program).absolutePath());
     const auto command =
         programCommand(program, project.isEmpty() ? QStringList() : QStringList{project}, error);
     if (!command)

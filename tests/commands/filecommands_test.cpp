@@ -378,6 +378,8 @@ TEST_F(FileCommandsTest, SaveDownloadsWholeFilesOnlyAndRestoresTheCaption)
 
 TEST_F(FileCommandsTest, SaveRefusesAnHttpsServerWhoseCertificateIsNotTrusted)
 {
+    // A throwaway self-signed certificate for 127.0.0.1 with its key, made for this test
+    // and trusted by no one.
     const QString data = norvix::test::sourceDir() + u"/tests/commands/data/"_s;
     QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
     tls.setLocalCertificate(QSslCertificate(readBytes(data + u"selfsigned-cert.pem"_s)));

@@ -9,10 +9,12 @@
 #include "support/testsupport.h"
 #include "support/windowcontrols.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -101,6 +103,47 @@ TEST_F(FileWindowTest, AFailingFileWordStopsTheChainWithItsMessage)
     EXPECT_TRUE(pageBrowser()->LocationURL().endsWith(u"/a.htm"_s));
     // The picture was made before the painter failed, and stays for the next try.
     EXPECT_TRUE(QFile::exists(works + u"/pic.bmp"_s));
+}
+
+TEST_F(FileWindowTest, CopyOutsideTheBookAsksWithTheFullPathAndDefaultsToNo)
+{
+    start();
+    const QString target = dir.path() + u"/outside/a.htm"_s;
+    QStringList questions, errors;
+    bool yes = false;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, form.get(), [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        if (box->icon() == QMessageBox::Question) {
+            questions << box->text();
+            QAbstractButton *no = box->defaultButton();
+            EXPECT_EQ(no, box->button(QMessageBox::No));
+            (yes ? box->button(QMessageBox::Yes) : no)->click();
+        } else {
+            errors << box->text();
+            box->accept();
+        }
+    });
+    answer.start(20);
+    const auto copy = [&] {
+        pageBrowser()->RunScript(u"location.href = '$COPY a.htm %1,$NEXT'"_s.arg(target),
+                                 form.get());
+        return waitFor([&] { return !questions.isEmpty() && !form->commands().isRunning(); });
+    };
+    ASSERT_TRUE(copy());
+    EXPECT_TRUE(questions[0].contains(target)) << questions[0].toStdString();
+    EXPECT_FALSE(QFileInfo::exists(target));
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].contains(u"書き込みを取りやめました"_s));
+    EXPECT_EQ(form->state().levels.CurrentIndex(), 0);
+
+    questions.clear();
+    yes = true;
+    ASSERT_TRUE(copy());
+    EXPECT_TRUE(waitFor([&] { return form->state().levels.CurrentIndex() == 1; }));
+    EXPECT_EQ(norvix::test::readBytes(target), norvix::test::readBytes(works + u"/a.htm"_s));
 }
 
 TEST_F(FileWindowTest, AWaitedProgramKeepsTheWindowPaintingButDisabled)
