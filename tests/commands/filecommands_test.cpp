@@ -318,9 +318,14 @@ TEST_F(FileCommandsTest, CopyAsksBeforeWritingOutsideTheBookAndTheDesktop)
     EXPECT_EQ(readBytes(target), "outer");
     EXPECT_EQ(host.questions.size(), 2);
 
-    // A way out through ".." is outside too; a missing source is an error.
+    // A way out through ".." or through a folder link in the book is outside too; a
+    // missing source is an error.
     EXPECT_FALSE(run(u"COPY a.txt ../../x.txt"_s, &error));
     EXPECT_FALSE(QFileInfo::exists(dir.path() + u"/x.txt"_s));
+    ASSERT_TRUE(QFile::link(outside, host.current + u"link"_s));
+    EXPECT_FALSE(run(u"COPY a.txt link/y.txt"_s, &error));
+    EXPECT_FALSE(QFileInfo::exists(outside + u"/y.txt"_s));
+    EXPECT_EQ(host.questions.size(), 4);
     EXPECT_FALSE(run(u"COPY none.txt c.txt"_s, &error));
     EXPECT_THAT(error.toStdString(), HasSubstr("コピーするファイルがありません"));
 }
