@@ -206,6 +206,14 @@ TEST_F(FileWindowTest, TheWebBrowserPanelAndTheMicroWorldsButtonStartTheirProgra
               u"マイクロワールドEXの my game.mwx を起動中!!"_s);
     ASSERT_TRUE(waitFor([&] { return QFileInfo(mwex + u".args"_s).size() > 0; }));
     EXPECT_EQ(norvix::test::readBytes(mwex + u".args"_s), (works + u"/my game.mwx\n"_s).toUtf8());
+
+    // A link to a project file starts it on that project.
+    norvix::test::writeFile(works, u"sub/other.MWX"_s, "project");
+    QFile::remove(mwex + u".args"_s);
+    pageBrowser()->RunScript(u"location.href = 'sub/other.MWX'"_s, form.get());
+    ASSERT_TRUE(waitFor([&] { return QFileInfo(mwex + u".args"_s).size() > 0; }));
+    EXPECT_EQ(norvix::test::readBytes(mwex + u".args"_s), (works + u"/sub/other.MWX\n"_s).toUtf8());
+    EXPECT_TRUE(pageBrowser()->LocationURL().endsWith(u"/a.htm"_s));
 }
 
 } // namespace
