@@ -55,6 +55,11 @@ CommandBar::CommandBar(QWidget *parent) : QWidget(parent)
     history(m_refresh, &CommandBar::refreshPressed);
     history(m_forward, &CommandBar::forwardPressed);
     connect(m_folder, &BarPanel::MouseDown, this, [this] { emit folderPressed(); });
+    connect(m_webBrowser, &BarPanel::MouseDown, this, [this] {
+        m_webBrowser->setInnerBevel(BarPanel::Bevel::Lowered);
+        emit webBrowserPressed();
+        m_webBrowser->setInnerBevel(BarPanel::Bevel::Space);
+    });
     connect(m_blankPage, &BarPanel::MouseDown, this, [this] { emit blankPagePressed(); });
     connect(m_merge, &BarPanel::MouseDown, this, [this] { emit mergePressed(); });
     connect(m_search, &BarPanel::MouseDown, this,
@@ -62,8 +67,7 @@ CommandBar::CommandBar(QWidget *parent) : QWidget(parent)
     connect(m_look, &BarPanel::MouseDown, this,
             [this](Qt::MouseButton button) { emit lookPressed(button); });
     // Their work comes later; until then they say so instead of doing nothing.
-    for (BarPanel *p :
-         {m_webBrowser, m_zoom, m_brokenImages, m_print, m_save, m_toArchive, m_archive, m_help})
+    for (BarPanel *p : {m_zoom, m_brokenImages, m_print, m_save, m_toArchive, m_archive, m_help})
         connect(p, &BarPanel::MouseDown, this, [this] { emit unavailablePressed(); });
 }
 

@@ -26,6 +26,7 @@ signals:
     void backPressed();                         // P1
     void refreshPressed();                      // P12
     void forwardPressed();                      // P2
+    void webBrowserPressed();                   // P0MouseDown
     void blankPagePressed();                    // Panel4
     void folderPressed();                       // Panel1
     void mergePressed();                        // Panel6

@@ -66,6 +66,7 @@ CoverPane::CoverPane(QWidget *parent) : QWidget(parent)
     m_learnerButtons->installEventFilter(this);
     connect(m_recordButton, &QToolButton::pressed, this, &CoverPane::recordPressed);
     connect(m_playButton, &QToolButton::pressed, this, &CoverPane::playPressed);
+    connect(m_microWorlds, &QToolButton::pressed, this, &CoverPane::microWorldsPressed);
     connect(m_learnerName, &BarPanel::MouseDown, this, [this] { emit learnerNamePressed(); });
 
     m_coverBrowser->setScrollBarsShown(false);

@@ -39,6 +39,7 @@ signals:
     void homePressed(Qt::MouseButton button);
     void recordPressed();
     void playPressed();
+    void microWorldsPressed(); // hMWEXMouseDown
     void learnerNamePressed();
     // A press on the learner buttons' panel outside the buttons.
     void learnerAreaPressed(Qt::MouseButton button, const QPoint &globalPos);

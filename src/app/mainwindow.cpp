@@ -4,6 +4,7 @@
 #include "app/coverpane.h"
 #include "app/learnerrecords.h"
 #include "app/mainwindowcommands.h"
+#include "app/mainwindowfiles.h"
 #include "app/pageauthoring.h"
 #include "app/pagepane.h"
 #include "app/panecolours.h"
@@ -74,6 +75,7 @@ MainWindow::MainWindow(const StartupInfo &start, QWidget *parent)
     buildWindow();
     connectPanes();
     connectLearnerRecords(*this);
+    m_files = std::make_unique<MainWindowFiles>(*this, m_desktop);
     m_authoring = std::make_unique<PageAuthoring>(*this);
     createSearchWindow();
 }

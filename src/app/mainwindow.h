@@ -33,6 +33,7 @@ class CoverPane;
 class PagePane;
 class TagColumn;
 class MainWindowCommands;
+class MainWindowFiles;
 class PageAuthoring;
 
 // The main window (TForm1): creates the cover, page and tag panes, connects their
@@ -60,6 +61,8 @@ public:
     // The link commands and what they see of this window.
     commands::CommandRunner &commands() override { return *m_commands; }
     MainWindowCommands &commandHost() override { return *m_commandHost; }
+    // The file and program commands (recordSound is connected here).
+    MainWindowFiles &files() { return *m_files; }
     // The editor and the other page commands.
     PageAuthoring &authoring() { return *m_authoring; }
     // The search window (Form4).
@@ -170,6 +173,7 @@ private:
     std::unique_ptr<MainWindowCommands> m_commandHost;
     std::unique_ptr<commands::CommandRunner> m_commands;
     std::unique_ptr<PageAuthoring> m_authoring;
+    std::unique_ptr<MainWindowFiles> m_files;
     CoverPane *m_coverPane = nullptr; // hyoushi
     PagePane *m_pagePane = nullptr;   // kabe
     TagColumn *m_tagColumn = nullptr; // kabeRight

@@ -247,9 +247,10 @@ void MainWindowCommands::openPlayer(const QString &, const QString &)
     // The player window takes these over; until then the video stays unopened.
 }
 
-void MainWindowCommands::openMicroWorldsProject(const QString &)
+void MainWindowCommands::openMicroWorldsProject(const QString &path)
 {
-    // Starting MicroWorlds EX on the project belongs to its own module.
+    if (microWorldsProject)
+        microWorldsProject(path);
 }
 
 std::optional<commands::SearchResult> MainWindowCommands::runTitleSearch(const QString &word)

@@ -17,11 +17,13 @@ public:
     explicit MainWindowCommands(WindowParts &window);
     ~MainWindowCommands() override;
 
-    // Filled by the file and program commands and by the learner record; until then
-    // such commands do nothing.
+    // Filled by the file and program commands (MainWindowFiles) and by the learner
+    // record (connectLearnerRecords); until then such commands do nothing.
     std::function<bool(const QStringList &, QString *)> fileCommands;
     std::function<bool(const QStringList &, QString *)> recordCommands;
     std::function<std::optional<commands::SearchResult>(const QString &)> titleSearch;
+    // MicroWorlds EX on a linked project.
+    std::function<void(const QString &)> microWorldsProject;
 
     navigation::LevelStack &levelStack() override;
     QString worksFolder() const override;

@@ -1,0 +1,133 @@
+#include "app/mainwindowfiles.h"
+
+#include "app/commandbar.h"
+#include "app/coverpane.h"
+#include "app/mainwindowcommands.h"
+#include "app/mainwindowstate.h"
+#include "app/pagepane.h"
+#include "app/windowparts.h"
+#include "navigation/levelstack.h"
+#include "navigation/pagedisplay.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QStandardPaths>
+
+namespace norvix::app {
+
+MainWindowFiles::MainWindowFiles(WindowParts &window, const MainWindow::Desktop &desktop)
+    : m_window(window), m_desktop(desktop), m_commands(*this)
+{
+    MainWindowCommands &host = window.commandHost();
+    host.fileCommands = [this](const QStringList &words, QString *error) {
+        return m_commands.run(words, error);
+    };
+    host.microWorldsProject = [this](const QString &project) {
+        QString error;
+        if (!m_commands.startMicroWorlds(project, &error))
+            showError(error);
+    };
+    QObject::connect(&window.coverPane(), &CoverPane::microWorldsPressed, &window.dialogParent(),
+                     [this] {
+                         QString error;
+                         if (!m_commands.startMicroWorldsOnPage(&error))
+                             showError(error);
+                     });
+    QObject::connect(&window.pagePane().commandBar(), &CommandBar::webBrowserPressed,
+                     &window.dialogParent(), [this] {
+                         QString error;
+                         if (!m_commands.openPageInWebBrowser(&error))
+                             showError(error);
+                     });
+}
+
+void MainWindowFiles::showError(const QString &message)
+{
+    QMessageBox::critical(&m_window.dialogParent(), QApplication::applicationDisplayName(),
+                          message);
+}
+
+QString MainWindowFiles::worksFolder() const
+{
+    return m_window.state().WorksFolder;
+}
+
+QString MainWindowFiles::programFolder() const
+{
+    return m_window.startup().programFolder;
+}
+
+QString MainWindowFiles::currentFolder() const
+{
+    return m_window.state().levels.topFolder();
+}
+
+QString MainWindowFiles::desktopPath() const
+{
+    return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+}
+
+QString MainWindowFiles::currentPageFile() const
+{
+    const navigation::LevelStack &levels = m_window.state().levels;
+    if (levels.isEmpty() || levels.PageCount() == 0)
+        return {};
+    const navigation::Level &level = levels.top();
+    return navigation::pageAddressFor(level.pages.value(levels.CurrentIndex()), level.folder).path;
+}
+
+QString MainWindowFiles::pageAddress() const
+{
+    return m_window.pagePane().pageAddress();
+}
+
+void MainWindowFiles::setCaption(const QString &caption)
+{
+    m_window.setCaption(caption);
+}
+
+void MainWindowFiles::showNotice(const QString &text, int milliseconds)
+{
+    m_window.ShowNotice(text, milliseconds);
+}
+
+bool MainWindowFiles::confirm(const QString &question)
+{
+    return QMessageBox::question(&m_window.dialogParent(), QApplication::applicationDisplayName(),
+                                 question, QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::No) == QMessageBox::Yes;
+}
+
+bool MainWindowFiles::openUrl(const QUrl &url)
+{
+    return m_desktop.openUrl(url);
+}
+
+bool MainWindowFiles::startDetached(const platform::Command &command, const QString &folder)
+{
+    // Started in the level's folder, as the program's own start had it.
+    return platform::startDetached(command, folder);
+}
+
+bool MainWindowFiles::runWithWindowDisabled(const platform::Command &command, const QString &folder)
+{
+    QWidget &window = m_window.dialogParent();
+    window.setEnabled(false);
+    const bool ran = m_desktop.runAndWait(command, folder);
+    // Clicks made meanwhile reach the disabled window and go.
+    QCoreApplication::processEvents();
+    window.setEnabled(true);
+    return ran;
+}
+
+bool MainWindowFiles::reloadLevel(QString *error)
+{
+    navigation::LevelStack &levels = m_window.state().levels;
+    if (!levels.LoadLevel(levels.topFolder(), levels.CurrentIndex(), false, error))
+        return false;
+    m_window.RebuildTags();
+    m_window.ShowCurrentPage(true);
+    return true;
+}
+
+} // namespace norvix::app

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+
+namespace norvix::commands {
+
+// DownloadFile: fetches address afresh (no cached copy, the agent-name setting, the
+// system's proxy, at most five redirects) into target, handling the program's events
+// meanwhile. progress gets the running byte count after every block of 1024 bytes. The
+// target is replaced only by a complete transfer with a 2xx status; on any failure it
+// stays as it was and error gets a message for the user.
+bool DownloadFile(const QUrl &address, const QString &target,
+                  const std::function<void(qint64 bytes)> &progress, QString *error);
+
+} // namespace norvix::commands

@@ -1,0 +1,360 @@
+#include "commands/filecommands.h"
+
+#include "commands/commandsyntax.h"
+#include "commands/download.h"
+#include "media/galleries.h"
+#include "platform/files.h"
+#include "platform/settings.h"
+#include "platform/textcodec.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QtEndian>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace norvix::commands {
+
+namespace {
+
+// Galleries that could not be written are no reason to keep MicroWorlds EX from starting.
+void refreshGalleries(const QString &microWorldsFolder)
+{
+    for (const QString &problem : media::RefreshGalleries(microWorldsFolder))
+        qWarning().noquote() << problem;
+}
+
+constexpr int programNoticeMilliseconds = 1700;
+constexpr int microWorldsNoticeMilliseconds = 2000;
+constexpr int browserNoticeMilliseconds = 1500;
+
+void fail(QString *error, const QString &message)
+{
+    if (error)
+        *error = message;
+}
+
+QString withExtension(const QString &word, const QString &extension)
+{
+    return platform::fileExtension(fileNamePart(word)).isEmpty() ? word + extension : word;
+}
+
+// The folder of a target made when missing: one level, as a page expects.
+void makeParentFolder(const QString &target)
+{
+    QDir().mkdir(QFileInfo(target).absolutePath());
+}
+
+bool isWindowsProgramName(const QString &path)
+{
+    const QString extension = platform::fileExtension(path).toLower();
+    return extension == u".exe"_s || extension == u".com"_s;
+}
+
+// How to start the program file at path, or why it cannot start.
+std::optional<platform::Command> programCommand(const QString &path, const QStringList &arguments,
+                                                QString *error)
+{
+    if (!QFileInfo(path).isFile()) {
+        fail(error, u"プログラムが見つかりません。\n"_s + path);
+        return std::nullopt;
+    }
+    auto command = platform::commandForProgramFile(path, arguments);
+    if (!command)
+        fail(error, u"Windows のプログラムを動かせません（wine がないか、NORVIX_WINDOWS_RUNNER "
+                    u"が設定されていません）。\n"_s +
+                        path);
+    return command;
+}
+
+} // namespace
+
+QByteArray BlankPicture()
+{
+    constexpr quint32 width = 640;
+    constexpr quint32 height = 480;
+    constexpr quint32 headerSize = 54;
+    constexpr quint32 imageSize = width * height * 3; // rows of 1920 bytes need no padding
+    QByteArray bytes(headerSize, '\0');
+    uchar *h = reinterpret_cast<uchar *>(bytes.data());
+    h[0] = 'B';
+    h[1] = 'M';
+    qToLittleEndian<quint32>(headerSize + imageSize, h + 2);
+    qToLittleEndian<quint32>(headerSize, h + 10);
+    qToLittleEndian<quint32>(40, h + 14);
+    qToLittleEndian<qint32>(width, h + 18);
+    qToLittleEndian<qint32>(height, h + 22);
+    qToLittleEndian<quint16>(1, h + 26);
+    qToLittleEndian<quint16>(24, h + 28);
+    qToLittleEndian<quint32>(imageSize, h + 34);
+    qToLittleEndian<qint32>(3780, h + 38); // 96 dots an inch
+    qToLittleEndian<qint32>(3780, h + 42);
+    bytes.append(QByteArray(imageSize, char(0xFF)));
+    return bytes;
+}
+
+const QStringList &PaintPrograms()
+{
+    static const QStringList names{u"pinta"_s, u"kolourpaint"_s, u"gimp"_s, u"mtpaint"_s};
+    return names;
+}
+
+QString ProjectInPage(const QString &pageText)
+{
+    const qsizetype at = pageText.indexOf(u".mwx"_s, 0, Qt::CaseInsensitive);
+    if (at <= 0)
+        return {};
+    const QString head = pageText.left(at + 4);
+    return head.mid(head.lastIndexOf(u'"') + 1);
+}
+
+FileCommands::FileCommands(FileCommandHost &host) : m_host(host) {}
+
+QString FileCommands::resolveWorks(const QString &word) const
+{
+    return ResolveWorksFolder(word, m_host.programFolder(), m_host.worksFolder());
+}
+
+QString FileCommands::resolveCurrent(const QString &word) const
+{
+    return ResolveCurrentFolder(word, m_host.programFolder(), m_host.currentFolder());
+}
+
+QString FileCommands::resolveAbsoluteOrCurrent(const QString &word) const
+{
+    return ResolveAbsoluteOrCurrent(word, m_host.programFolder(), m_host.currentFolder());
+}
+
+QString FileCommands::microWorldsProgram() const
+{
+    return platform::resolveIgnoringCase(m_host.worksFolder() + u"/MWEX/mwex.exe"_s);
+}
+
+bool FileCommands::run(const QStringList &words, QString *error)
+{
+    switch (RecogniseCommand(words.value(0))) {
+    case CommandWord::Wav:
+        return recordInto(words.value(1), error);
+    case CommandWord::Paint:
+        return paint(words.value(1), error);
+    case CommandWord::OpenFolder:
+        return openFolder(words.value(1), error);
+    case CommandWord::Save:
+        return save(words, error);
+    case CommandWord::Copy:
+        return copy(words, error);
+    case CommandWord::Program:
+        return startProgram(words, error);
+    default:
+        fail(error, u"ファイルのコマンドではありません: "_s + words.value(0));
+        return false;
+    }
+}
+
+bool FileCommands::recordInto(const QString &word, QString *error)
+{
+    const QString path = resolveWorks(withExtension(word, u".wav"_s));
+    if (!recordSound) {
+        fail(error, u"録音はこの環境ではまだ使えません。\n"_s + path);
+        return false;
+    }
+    return recordSound(path, error);
+}
+
+bool FileCommands::paint(const QString &word, QString *error)
+{
+    const QString path = resolveWorks(withExtension(word, u".bmp"_s));
+    if (!QFileInfo::exists(path)) {
+        if (!mayWrite(path, {}, error) ||
+            !platform::writeFileAtomically(path, BlankPicture(), error))
+            return false;
+    }
+    std::optional<platform::Command> painter =
+        platform::commandFromSetting(platform::settings::paintCommand(), {path});
+    for (const QString &name : PaintPrograms()) {
+        if (painter)
+            break;
+        const QString program = platform::findProgram(name);
+        if (!program.isEmpty())
+            painter = platform::Command{program, {path}};
+    }
+    if (painter) {
+        if (m_host.startDetached(*painter, m_host.currentFolder()))
+            return true;
+        fail(error, u"絵を描くプログラムを起動できません。\n"_s + painter->program);
+        return false;
+    }
+    if (m_host.openUrl(QUrl::fromLocalFile(path)))
+        return true;
+    fail(error,
+         u"絵を描くプログラムが見つかりません（設定の NORVIX_PAINT で選べます）。\n"_s + path);
+    return false;
+}
+
+bool FileCommands::openFolder(const QString &word, QString *error)
+{
+    const QString folder = word.isEmpty() ? m_host.worksFolder() : resolveWorks(word);
+    if (!QFileInfo(folder).isDir()) {
+        fail(error, u"フォルダがありません。\n"_s + folder);
+        return false;
+    }
+    if (m_host.openUrl(QUrl::fromLocalFile(folder)))
+        return true;
+    fail(error, u"フォルダを開けません（ファイルマネージャーが見つかりません）。\n"_s + folder);
+    return false;
+}
+
+bool FileCommands::save(const QStringList &words, QString *error)
+{
+    const QString target = resolveAbsoluteOrCurrent(words.value(2));
+    QString address = words.value(1);
+    address.replace(u'\\', u'/');
+    if (!address.startsWith(u"http://"_s, Qt::CaseInsensitive) &&
+        !address.startsWith(u"https://"_s, Qt::CaseInsensitive))
+        address.prepend(u"http://"_s);
+    if (!mayWrite(target, {}, error))
+        return false;
+    makeParentFolder(target);
+    const bool ok = DownloadFile(
+        QUrl(address), target,
+        [this](qint64 bytes) {
+            m_host.setCaption(QString::number(bytes) + u" Byte 完了しました。"_s);
+        },
+        error);
+    m_host.setCaption(m_host.pageAddress());
+    return ok;
+}
+
+bool FileCommands::copy(const QStringList &words, QString *error)
+{
+    const QString source = resolveAbsoluteOrCurrent(words.value(1));
+    const QString target = resolveAbsoluteOrCurrent(words.value(2));
+    if (!QFileInfo(source).isFile()) {
+        fail(error, u"コピーするファイルがありません。\n"_s + source);
+        return false;
+    }
+    if (!mayWrite(target, source, error))
+        return false;
+    makeParentFolder(target);
+    return platform::copyFile(source, target, error);
+}
+
+bool FileCommands::startProgram(const QStringList &words, QString *error)
+{
+    const QString program = resolveCurrent(words.value(0));
+    QStringList resolved;
+    for (const QString &word : words.mid(1))
+        resolved.append(resolveCurrent(word));
+    // Every further word in one parameter, as a quoted group on the original command line.
+    const QStringList arguments =
+        resolved.isEmpty() ? QStringList() : QStringList{resolved.join(u' ')};
+    m_host.setCaption(resolved.isEmpty() ? program : program + u" \""_s + arguments.first() + u'"');
+
+    const QString folder = m_host.currentFolder();
+    if (QFileInfo(program).fileName().toLower() == u"mwex.exe"_s) {
+        refreshGalleries(QFileInfo(program).absolutePath());
+        const auto command = programCommand(program, arguments, error);
+        if (!command)
+            return false;
+        if (m_host.startDetached(*command, folder))
+            return true;
+        fail(error, u"プログラムを起動できません。\n"_s + program);
+        return false;
+    }
+
+    if (!QFileInfo(program).isFile()) {
+        fail(error, u"プログラムが見つかりません。\n"_s + program);
+        return false;
+    }
+    const std::optional<platform::Command> command =
+        platform::commandForProgramFile(program, arguments);
+    if (!command && isWindowsProgramName(program))
+        return programCommand(program, arguments, error).has_value();
+    m_host.showNotice(program + u"を起動中!!"_s, programNoticeMilliseconds);
+    bool started = false;
+    if (!command)
+        // Scripts without the right to run and documents: their default application.
+        started = m_host.openUrl(QUrl::fromLocalFile(program));
+    else if (program.contains(u".EXE"_s))
+        started = m_host.runWithWindowDisabled(*command, folder);
+    else
+        started = m_host.startDetached(*command, folder);
+    if (!started) {
+        fail(error, u"プログラムを起動できません。\n"_s + program);
+        return false;
+    }
+    // The program may have changed the folder's pages.
+    return m_host.reloadLevel(error);
+}
+
+bool FileCommands::startMicroWorldsOnPage(QString *error)
+{
+    const QString page = m_host.currentPageFile();
+    QString project;
+    if (!page.isEmpty()) {
+        const auto text = platform::readTextFile(page, error);
+        if (!text)
+            return false;
+        QString name = ProjectInPage(text->text);
+        name.replace(u'\\', u'/');
+        if (!name.isEmpty())
+            project = platform::resolveIgnoringCase(
+                name.startsWith(u'/') ? name : QFileInfo(page).absolutePath() + u'/' + name);
+    }
+    return startMicroWorlds(project, error);
+}
+
+bool FileCommands::startMicroWorlds(const QString &project, QString *error)
+{
+    const QString program = microWorldsProgram();
+    m_host.setCaption(project.isEmpty() ? program : program + u' ' + project);
+    m_host.showNotice(u"マイクロワールドEXの "_s + fileNamePart(project) + u" を起動中!!"_s,
+                      microWorldsNoticeMilliseconds);
+    refreshGalleries(QFileInfo(program).absolutePath());
+    const auto command =
+        programCommand(program, project.isEmpty() ? QStringList() : QStringList{project}, error);
+    if (!command)
+        return false;
+    if (m_host.startDetached(*command, m_host.currentFolder()))
+        return true;
+    fail(error, u"マイクロワールドEXを起動できません。\n"_s + program);
+    return false;
+}
+
+bool FileCommands::openPageInWebBrowser(QString *error)
+{
+    const QString address = m_host.pageAddress();
+    if (address.isEmpty()) {
+        fail(error, u"表示しているページがありません。"_s);
+        return false;
+    }
+    m_host.showNotice(address + u"を起動中!!"_s, browserNoticeMilliseconds);
+    if (m_host.openUrl(QUrl(address)))
+        return true;
+    fail(error, u"Web ブラウザーを起動できません。\n"_s + address);
+    return false;
+}
+
+bool FileCommands::mayWrite(const QString &target, const QString &source, QString *error)
+{
+    const QString desktop = m_host.desktopPath();
+    if (platform::liesInside(target, m_host.worksFolder()) ||
+        (!desktop.isEmpty() && platform::liesInside(target, desktop)))
+        return true;
+    const QString place = platform::resolvedPath(target);
+    if (m_allowedTargets.contains(place))
+        return true;
+    QString question = u"このページが次の場所にファイルを書き込もうとしています…\n\n"_s + target;
+    if (!source.isEmpty())
+        question += u"\n\nコピー元: "_s + source;
+    question += u"\n\n書き込んでもよろしいですか？"_s;
+    if (!m_host.confirm(question)) {
+        fail(error, u"書き込みを取りやめました。\n"_s + target);
+        return false;
+    }
+    m_allowedTargets.insert(place);
+    return true;
+}
+
+} // namespace norvix::commands
