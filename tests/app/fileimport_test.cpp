@@ -20,6 +20,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QProcess>
+#include <QProgressBar>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -169,9 +170,29 @@ TEST_F(FileImportTest, DroppedFilesBecomeTagsAndTheLevelKeepsItsIndex)
     ASSERT_TRUE(waitFor([&] { return !size.isEmpty(); }));
     EXPECT_EQ(size, u"600x450"_s);
 
-    // Outside the tags the window takes drops too; a web address is refused aloud.
-    drop(m_form.get(), uri(writeFile(m_files.path(), u"a.wav"_s, "RIFF")));
-    EXPECT_TRUE(QFileInfo::exists(works() + u"/a.wav"_s));
+    // Outside the tags the window takes drops too. Many files: a bar over the command bar
+    // counts them while they go in, and goes when they are in.
+    QStringList seen;
+    QRect barArea;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto *bar = m_form->findChild<QProgressBar *>(u"importProgress"_s);
+        if (bar && bar->isVisible() && !seen.contains(bar->text())) {
+            seen << bar->text();
+            barArea = QRect(bar->mapTo(m_form.get(), QPoint(0, 0)), bar->size());
+        }
+    });
+    watch.start(0);
+    drop(m_form.get(), uri(writeFile(m_files.path(), u"a.wav"_s, "RIFF")) + "\r\n" +
+                           uri(writeFile(m_files.path(), u"b.wav"_s, "RIFF")) + "\r\n" +
+                           uri(writeFile(m_files.path(), u"c.wav"_s, "RIFF")));
+    watch.stop();
+    EXPECT_TRUE(QFileInfo::exists(works() + u"/c.wav"_s));
+    EXPECT_TRUE(seen.contains(u"ファイルを取り込んでいます  1 / 3"_s))
+        << seen.join(u'|').toStdString();
+    QWidget *commandBar = control<QWidget>(*m_form, "commandBar");
+    EXPECT_EQ(barArea, QRect(commandBar->mapTo(m_form.get(), QPoint(0, 0)), commandBar->size()));
+    EXPECT_EQ(m_form->findChild<QProgressBar *>(u"importProgress"_s), nullptr);
     drop(tags(), "https://example.com/picture.jpg\r\n");
     EXPECT_TRUE(notice().startsWith(u"ファイルだけを取り込めます"_s));
     EXPECT_EQ(tags()->count(), 3);
