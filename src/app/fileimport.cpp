@@ -99,7 +99,7 @@ void FileImport::paste()
             QMessageBox::warning(&m_window.dialogParent(), QApplication::applicationDisplayName(),
                                  error);
         else
-            importFiles({picture});
+            importFiles({picture}, false);
         return;
     }
     m_window.ShowNotice(u"クリップボードに貼り付けられるファイルや画像がありません。"
@@ -107,7 +107,7 @@ void FileImport::paste()
                         kNoticeMilliseconds);
 }
 
-void FileImport::importFiles(QStringList files)
+void FileImport::importFiles(QStringList files, bool launcherAllowed)
 {
     MainWindowState &state = m_window.state();
     if (state.levels.isEmpty())
@@ -117,7 +117,7 @@ void FileImport::importFiles(QStringList files)
                             kNoticeMilliseconds);
         return;
     }
-    if (importing::isLauncherPicture(files.first())) {
+    if (launcherAllowed && importing::isLauncherPicture(files.first())) {
         makeLauncher(files.first(), files.size() - 1);
         return;
     }

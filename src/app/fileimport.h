@@ -30,7 +30,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void importFiles(QStringList files);
+    // A picture meant as an icon first makes a launcher, unless it is a pasted picture.
+    void importFiles(QStringList files, bool launcherAllowed = true);
     void makeLauncher(const QString &picture, qsizetype ignored);
     void reloadLevel();
 

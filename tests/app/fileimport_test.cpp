@@ -220,7 +220,8 @@ TEST_F(FileImportTest, PasteTakesTheFileListOrThePicture)
     EXPECT_EQ(pages(), QStringList({u"2009-07-05-14030907.html"_s, u"x1.htm"_s}));
 
     // A screenshot: a PNG stamped with the moment of pasting, shown on its page.
-    QImage shot(64, 48, QImage::Format_RGB32);
+    // (Square and small, as an icon would be: still a page.)
+    QImage shot(64, 64, QImage::Format_RGB32);
     shot.fill(Qt::magenta);
     QApplication::clipboard()->setImage(shot);
     const QDateTime before = QDateTime::currentDateTime();
@@ -233,7 +234,7 @@ TEST_F(FileImportTest, PasteTakesTheFileListOrThePicture)
     EXPECT_GE(stamped, before.addMSecs(-before.time().msec())) << shotPage.toStdString();
     EXPECT_LE(stamped, after);
     const QImage saved(works() + u"/"_s + shotPage.chopped(5) + u".png"_s);
-    EXPECT_EQ(saved.size(), QSize(64, 48));
+    EXPECT_EQ(saved.size(), QSize(64, 64));
     EXPECT_EQ(saved.pixelColor(10, 10), QColor(Qt::magenta));
 }
 

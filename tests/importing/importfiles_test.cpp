@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QMimeData>
 #include <QTemporaryDir>
@@ -213,6 +214,19 @@ TEST_F(ImportFilesTest, FailuresAreReportedAndTheOthersGoIn)
     EXPECT_EQ(report.done(), QStringList{u"2009-07-05-14030907.txt"_s});
     // The broken photo left neither a copy nor a page.
     EXPECT_EQ(folder(), QStringList({u"2009-07-05-14030907.html"_s, u"2009-07-05-14030907.txt"_s}));
+}
+
+TEST_F(ImportFilesTest, AFolderIsNeverCopiedIntoItself)
+{
+    writeFile(m_from.path(), u"a.txt"_s, "a");
+    QStringList files{m_from.path()};
+    ImportSettings settings;
+    settings.targetFolder = m_from.filePath(u"book"_s);
+    const ImportReport report = ImportFiles(files, settings);
+    ASSERT_EQ(report.failures().size(), 1);
+    EXPECT_TRUE(report.failures()[0].contains(u"それ自身の中"_s));
+    EXPECT_FALSE(
+        QFileInfo::exists(settings.targetFolder + u"/"_s + QFileInfo(m_from.path()).fileName()));
 }
 
 TEST_F(ImportFilesTest, FilesOutOfTheBrowserCacheKeepTheirNamesAndOwnDates)
