@@ -53,7 +53,8 @@ QString helpText(bool japanese)
                "記録: ~/.local/state/norvix/norvix.log\n"
                "\n"
                "終了コード: 0 正常終了、1 "
-               "起動できない（画面がない、ブラウザーの補助プログラムがない）。\n"
+               "起動できない（画面がない、ブラウザーの補助プログラムがない）、\n"
+               "            または取り込めなかったファイルがある（標準エラー出力に書きます）。\n"
                "詳しくは man norvix を見てください。\n"_s;
     }
     return u"Usage: <textbook>.norvix [FILE...]\n"
@@ -75,7 +76,8 @@ QString helpText(bool japanese)
            "Log:      ~/.local/state/norvix/norvix.log\n"
            "\n"
            "Exit status: 0 on success, 1 when the program cannot start (no display, or the\n"
-           "browser's helper program is missing).\n"
+           "browser's helper program is missing) or a file given did not go in (each one is\n"
+           "named on standard error).\n"
            "See man norvix for more.\n"_s;
 }
 

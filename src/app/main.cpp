@@ -1,4 +1,5 @@
 #include "app/commandline.h"
+#include "app/filestart.h"
 #include "app/mainwindow.h"
 #include "app/startup.h"
 #include "app/uilanguage.h"
@@ -11,10 +12,14 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QTextStream>
 
 #include <unistd.h>
+
+#include <optional>
+#include <vector>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -47,6 +52,38 @@ norvix::app::StartupInfo startupFor(const QString &argv0, const QStringList &arg
     return start;
 }
 
+// File names on the command line: they become pages of the works folder and the program
+// ends, with no window and no display needed. Nothing when the arguments were only the
+// window system's own options: then the program starts as usual.
+std::optional<int> convertFiles(int argc, char *argv[])
+{
+    const bool platformSet = qEnvironmentVariableIsSet("QT_QPA_PLATFORM");
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The application object takes its own options out of the arguments it is given.
+    int count = argc;
+    std::vector<char *> copy(argv, argv + argc + 1);
+    std::optional<int> exitCode;
+    {
+        QGuiApplication app(count, copy.data());
+        QStringList args = QGuiApplication::arguments();
+        const QString argv0 = args.isEmpty() ? QString::fromLocal8Bit(argv[0]) : args.takeFirst();
+        const auto start = startupFor(argv0, args);
+        if (!start.files.isEmpty()) {
+            QStringList messages;
+            exitCode = norvix::app::convertCommandLineFiles(start, messages);
+            QTextStream err(stderr);
+            for (const QString &message : messages)
+                err << u"Norvix: "_s << message << Qt::endl;
+        }
+    }
+    if (platformSet)
+        qputenv("QT_QPA_PLATFORM", platform);
+    else
+        qunsetenv("QT_QPA_PLATFORM");
+    return exitCode;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -54,6 +91,9 @@ int main(int argc, char *argv[])
     if (const auto exitCode = norvix::app::commandline::answer(argc, argv))
         return *exitCode;
     norvix::platform::logfile::install();
+    if (argc > 1)
+        if (const auto exitCode = convertFiles(argc, argv))
+            return *exitCode;
     if (displayMissing()) {
         QTextStream(stderr)
             << u"Norvix: 画面（ディスプレイ）に接続できません。"

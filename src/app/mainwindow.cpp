@@ -2,6 +2,8 @@
 
 #include "app/commandbar.h"
 #include "app/coverpane.h"
+#include "app/fileimport.h"
+#include "app/filestart.h"
 #include "app/learnerrecords.h"
 #include "app/mainwindowcommands.h"
 #include "app/mainwindowfiles.h"
@@ -153,7 +155,6 @@ void MainWindow::buildWindow()
     m_pasteMenu->setObjectName(u"pasteMenu"_s);
     m_pasteAction = m_pasteMenu->addAction(u"貼り付け"_s);
     m_pasteAction->setObjectName(u"pasteAction"_s);
-    connect(m_pasteAction, &QAction::triggered, this, &MainWindow::ShowNotAvailable);
     connect(m_pasteMenu, &QMenu::aboutToShow, this, [this] {
         // PopupMenu1Popup
         const QMimeData *data = QApplication::clipboard()->mimeData();
@@ -200,7 +201,8 @@ void MainWindow::connectPanes()
     connect(tags, &TagColumn::tagEntered, this, &MainWindow::onTagEntered);
     connect(tags, &TagColumn::tagDialogKey, this, &MainWindow::onTagDialogKey);
     connect(tags, &TagColumn::emptyAreaPressed, this, &MainWindow::onTagAreaPressed);
-    connect(tags, &TagColumn::filesDropped, this, &MainWindow::ShowNotAvailable);
+    auto *files = new FileImport(*this, *m_pasteAction, *this);
+    connect(tags, &TagColumn::filesDropped, files, &FileImport::acceptDrop);
 }
 
 // ---------------------------------------------------------------------------------
@@ -228,14 +230,19 @@ void MainWindow::start()
     m_state.BatchMode = 0;
     if (!m_start.files.isEmpty()) {
         // Batch conversion: no window is shown and the program ends by itself.
-        m_state.BatchFiles = m_start.files;
         m_state.BatchMode = 1;
-        // The files are made into pages here once dropped-file import exists.
+        QStringList messages;
+        convertCommandLineFiles(m_start, messages);
+        for (const QString &message : messages)
+            qWarning().noquote() << message;
         QCoreApplication::processEvents();
         m_desktop.beep();
         ShowNotice(kClosing, 1499);
         return;
     }
+    if (m_start.albumMode)
+        if (const QStringList failed = makeAlbumPages(m_start); !failed.isEmpty())
+            ShowFailure(failed.join(u'\n'));
     QDir().mkpath(m_state.WorksFolder);
     m_coverPane->setMicroWorldsShown(QFileInfo::exists(m_state.WorksFolder + u"/MWEX/mwex.exe"_s));
     LayoutCoverPane();

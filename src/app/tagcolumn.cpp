@@ -61,7 +61,7 @@ TagColumn::TagColumn(QWidget *parent) : QWidget(parent)
     connect(m_tags, &navigation::TagPane::TagEnter, this, &TagColumn::tagEntered);
     connect(m_tags, &navigation::TagPane::DialogKey, this, &TagColumn::tagDialogKey);
     connect(m_tags, &navigation::TagPane::ScrollBox1MouseDown, this, &TagColumn::emptyAreaPressed);
-    // Files dropped on the tags become pages once importing exists.
+    // Files dropped on the tags become pages; what is no file is refused aloud there.
     m_tags->setAcceptDrops(true);
     m_tags->installEventFilter(this);
 }
@@ -141,12 +141,13 @@ bool TagColumn::eventFilter(QObject *watched, QEvent *event)
     } else if (watched == m_tags &&
                (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove)) {
         auto *drag = static_cast<QDragMoveEvent *>(event);
-        if (drag->mimeData()->hasUrls())
+        if (drag->mimeData()->hasUrls() || drag->mimeData()->hasText())
             drag->acceptProposedAction();
         return true;
     } else if (watched == m_tags && event->type() == QEvent::Drop) {
-        static_cast<QDropEvent *>(event)->acceptProposedAction();
-        emit filesDropped();
+        auto *drop = static_cast<QDropEvent *>(event);
+        drop->acceptProposedAction();
+        emit filesDropped(*drop->mimeData());
         return true;
     }
     return QWidget::eventFilter(watched, event);

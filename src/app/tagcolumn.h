@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class QMimeData;
 class QToolButton;
 
 namespace norvix::navigation {
@@ -48,7 +49,8 @@ signals:
     void tagDialogKey(int key);
     // A press on the empty part of the tags, position in the tag pane.
     void emptyAreaPressed(Qt::MouseButton button, const QPoint &pos);
-    void filesDropped();
+    // Files (or anything else) dropped on the tags.
+    void filesDropped(const QMimeData &data);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

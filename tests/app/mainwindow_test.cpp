@@ -788,18 +788,6 @@ TEST_F(MainWindowTest, ActionsThatCannotBeCarriedOutSaySo)
     }
     QTest::mouseClick(control<QToolButton>(*m_form, "recordButton"), Qt::LeftButton);
     EXPECT_EQ(notice(), notYet);
-    control<QAction>(*m_form, "pasteAction")->trigger();
-    EXPECT_EQ(notice(), notYet);
-
-    // Dropped files are refused aloud, and not opened by the page pane.
-    QMimeData files;
-    files.setUrls({QUrl::fromLocalFile(works() + u"/a.htm"_s)});
-    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(tags(), &enter);
-    EXPECT_TRUE(enter.isAccepted());
-    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(tags(), &drop);
-    EXPECT_EQ(notice(), notYet);
 
     // Nothing could be started: the folder, the page source, a tool.
     m_form->setDesktop({[](const QUrl &) { return false; },

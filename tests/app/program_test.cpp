@@ -1,5 +1,6 @@
 #include "support/testsupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -47,12 +48,27 @@ protected:
     QProcess m_process;
 };
 
-TEST_F(ProgramTest, BatchStartEndsByItselfWithoutAsking)
+TEST_F(ProgramTest, BatchStartMakesPagesWithoutAWindowAndSaysWhatFailed)
 {
-    const QString file = norvix::test::writeFile(m_dir.path(), u"photo.jpg"_s, "x");
-    run({file});
+    // No display is needed; relative names are of the folder the program starts in.
+    m_env.remove(u"QT_QPA_PLATFORM"_s);
+    m_env.remove(u"DISPLAY"_s);
+    m_env.remove(u"WAYLAND_DISPLAY"_s);
+    norvix::test::writeFile(m_dir.path(), u"notes.txt"_s, "notes");
+    const QString gif = norvix::test::writeFile(m_dir.path(), u"植物.gif"_s, "GIF89a");
+    run({u"notes.txt"_s, u"missing.pdf"_s, gif});
     ASSERT_TRUE(m_process.waitForFinished(30000));
     EXPECT_EQ(m_process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(m_process.exitCode(), 1);
+    const QString said = errors();
+    EXPECT_TRUE(said.contains(u"missing.pdf: "_s)) << said.toStdString();
+    EXPECT_FALSE(said.contains(u"notes.txt: "_s));
+    const QStringList pages =
+        QDir(m_dir.path() + u"/Biology"_s).entryList({u"*.html"_s, u"*.HTML"_s}, QDir::Files);
+    EXPECT_EQ(pages.size(), 2) << pages.join(u' ').toStdString();
+
+    run({u"notes.txt"_s});
+    ASSERT_TRUE(m_process.waitForFinished(30000));
     EXPECT_EQ(m_process.exitCode(), 0);
 }
 

@@ -1,0 +1,211 @@
+#include "app/fileimport.h"
+
+#include "app/commandbar.h"
+#include "app/mainwindowstate.h"
+#include "app/pagepane.h"
+#include "app/startup.h"
+#include "app/windowparts.h"
+#include "importing/handedfiles.h"
+#include "importing/importfiles.h"
+#include "importing/launcher.h"
+#include "platform/settings.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDateTime>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QImage>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QProgressBar>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <memory>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace norvix::app {
+
+namespace {
+
+constexpr int kNoticeMilliseconds = 1700;
+
+// Text is taken too, to be refused with a word rather than silently.
+bool mayHoldFiles(const QMimeData &data)
+{
+    return data.hasUrls() || data.hasText();
+}
+
+} // namespace
+
+FileImport::FileImport(WindowParts &window, QAction &pasteAction, QWidget &dropTarget)
+    : QObject(&dropTarget), m_window(window)
+{
+    connect(&pasteAction, &QAction::triggered, this, &FileImport::paste);
+    dropTarget.setAcceptDrops(true);
+    dropTarget.installEventFilter(this);
+}
+
+bool FileImport::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
+        auto *drag = static_cast<QDragMoveEvent *>(event);
+        if (mayHoldFiles(*drag->mimeData()))
+            drag->acceptProposedAction();
+        return true;
+    }
+    if (event->type() == QEvent::Drop) {
+        auto *drop = static_cast<QDropEvent *>(event);
+        drop->acceptProposedAction();
+        acceptDrop(*drop->mimeData());
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void FileImport::acceptDrop(const QMimeData &data)
+{
+    const importing::HandedFiles handed = importing::handedFiles(data);
+    if (handed.files.isEmpty()) {
+        m_window.ShowNotice(
+            u"ファイルだけを取り込めます（ウェブのアドレスや文字は取り込めません）。"_s,
+            kNoticeMilliseconds);
+        return;
+    }
+    importFiles(handed.files);
+}
+
+void FileImport::paste()
+{
+    const QMimeData *data = QApplication::clipboard()->mimeData();
+    const importing::HandedFiles handed =
+        data ? importing::handedFiles(*data) : importing::HandedFiles{};
+    if (!handed.files.isEmpty()) {
+        importFiles(handed.files);
+        return;
+    }
+    if (data && data->hasImage()) {
+        // A screenshot: a PNG file stamped with the moment of pasting, made into a page as
+        // a dropped picture would be.
+        QTemporaryDir temporary;
+        QString error;
+        const QString picture = importing::writeClipboardPicture(
+            qvariant_cast<QImage>(data->imageData()), temporary.path(),
+            QDateTime::currentDateTime(), &error);
+        if (picture.isEmpty())
+            QMessageBox::warning(&m_window.dialogParent(), QApplication::applicationDisplayName(),
+                                 error);
+        else
+            importFiles({picture}, false);
+        return;
+    }
+    m_window.ShowNotice(u"クリップボードに貼り付けられるファイルや画像がありません。"
+                        "ファイルマネージャーでファイルをコピーしてから貼り付けてください。"_s,
+                        kNoticeMilliseconds);
+}
+
+void FileImport::importFiles(QStringList files, bool launcherAllowed)
+{
+    MainWindowState &state = m_window.state();
+    if (state.levels.isEmpty())
+        return;
+    if (m_busy) {
+        m_window.ShowNotice(u"ほかのファイルを取り込んでいます。終わってからもう一度どうぞ。"_s,
+                            kNoticeMilliseconds);
+        return;
+    }
+    if (launcherAllowed && importing::isLauncherPicture(files.first())) {
+        makeLauncher(files.first(), files.size() - 1);
+        return;
+    }
+    m_busy = true;
+    state.BatchFiles = files;
+
+    // Many files: a bar over the command bar counts them while the window keeps painting.
+    std::unique_ptr<QProgressBar> progress;
+    if (files.size() > 1) {
+        CommandBar &bar = m_window.pagePane().commandBar();
+        progress = std::make_unique<QProgressBar>(&bar);
+        progress->setObjectName(u"importProgress"_s);
+        progress->setGeometry(bar.rect());
+        progress->setRange(0, int(files.size()));
+        progress->setFormat(u"ファイルを取り込んでいます  %v / %m"_s);
+        progress->show();
+    }
+    importing::ImportSettings settings;
+    settings.targetFolder = state.levels.topFolder();
+    settings.copying = true;
+    settings.pluginAddress = platform::settings::pluginAddress();
+    const importing::ImportReport report =
+        importing::ImportFiles(state.BatchFiles, settings, [&progress](int done, int) {
+            if (!progress)
+                return;
+            progress->setValue(done);
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        });
+    progress.reset();
+    m_busy = false;
+
+    state.invalidateSearchListing();
+    reloadLevel();
+
+    QWidget &parent = m_window.dialogParent();
+    const QString title = QApplication::applicationDisplayName();
+    if (!report.succeeded()) {
+        const QStringList done = report.done();
+        QMessageBox::warning(
+            &parent, title,
+            u"取り込めなかったファイルがあります。\n%1\n\n取り込んだファイル: %2"_s.arg(
+                report.failures().join(u'\n'), done.isEmpty() ? u"なし"_s : done.join(u"、"_s)));
+    }
+    if (const QStringList renamed = report.renamings(); !renamed.isEmpty())
+        QMessageBox::information(
+            &parent, title,
+            u"同じ名前のファイルがあったので、次の名前でコピーしました。\n%1"_s.arg(
+                renamed.join(u'\n')));
+}
+
+void FileImport::makeLauncher(const QString &picture, qsizetype ignored)
+{
+    const StartupInfo &start = m_window.startup();
+    QWidget &parent = m_window.dialogParent();
+    const QString title = QApplication::applicationDisplayName();
+    const importing::Launcher made =
+        importing::MakeLauncher(picture, start.programPath, start.programFolder);
+    if (!made.error.isEmpty()) {
+        QMessageBox::warning(&parent, title, made.error);
+        return;
+    }
+    QString text = u"起動用のファイル「%1」と教材フォルダ「%2」を作りました。"_s.arg(
+        QFileInfo(made.launcher).fileName(), made.name);
+    if (ignored > 0)
+        text += u"\n一緒に渡されたほかのファイル（%1 個）は取り込んでいません。"_s.arg(ignored);
+    text += u"\n\nデスクトップのアプリケーションの一覧にも「%1」を加えますか。"_s.arg(made.name);
+    const auto answer =
+        QMessageBox::question(&parent, title, text, QMessageBox::Yes | QMessageBox::No);
+    if (answer != QMessageBox::Yes)
+        return;
+    QString error;
+    if (importing::installDesktopEntry(
+            made, QStandardPaths::writableLocation(QStandardPaths::ApplicationsLocation), &error)
+            .isEmpty())
+        QMessageBox::warning(&parent, title, error);
+}
+
+void FileImport::reloadLevel()
+{
+    navigation::LevelStack &levels = m_window.state().levels;
+    QString error;
+    if (!levels.LoadLevel(levels.topFolder(), levels.CurrentIndex(), false, &error)) {
+        QMessageBox::critical(&m_window.dialogParent(), QApplication::applicationDisplayName(),
+                              error);
+        return;
+    }
+    m_window.RebuildTags();
+    m_window.ShowCurrentPage(true);
+}
+
+} // namespace norvix::app

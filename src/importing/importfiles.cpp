@@ -1,0 +1,322 @@
+#include "importing/importfiles.h"
+
+#include "authoring/editortags.h"
+#include "importing/generatedpages.h"
+#include "platform/files.h"
+#include "platform/sjistext.h"
+#include "platform/textcodec.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace norvix::importing {
+
+namespace {
+
+bool taken(const QString &folder, const QString &name)
+{
+    return !platform::findEntryIgnoringCase(folder, name).isEmpty();
+}
+
+// The first of base, base-2, base-3, … for which every one of the extensions is free.
+QString freeBaseName(const QString &folder, const QString &base, const QStringList &extensions)
+{
+    const auto isFree = [&](const QString &candidate) {
+        for (const QString &extension : extensions)
+            if (taken(folder, candidate + extension))
+                return false;
+        return true;
+    };
+    if (isFree(base))
+        return base;
+    int n = 2;
+    while (!isFree(base + u'-' + QString::number(n)))
+        ++n;
+    return base + u'-' + QString::number(n);
+}
+
+QString pageExtension(FileKind kind)
+{
+    return kind == FileKind::Project || kind == FileKind::Picture ? u".HTML"_s : u".html"_s;
+}
+
+// The files of a folder with its sub-folders; links are not followed, so a link back up
+// cannot copy without end.
+bool copyFolderTree(const QString &source, const QString &target, QString *error)
+{
+    if (platform::liesInside(target, source) ||
+        platform::resolvedPath(target) == platform::resolvedPath(source)) {
+        *error = u"フォルダをそれ自身の中にはコピーできません: %1"_s.arg(source);
+        return false;
+    }
+    if (!QDir().mkpath(target)) {
+        *error = u"フォルダを作れません: %1"_s.arg(target);
+        return false;
+    }
+    QDirIterator it(source, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    const QDir from(source);
+    while (it.hasNext()) {
+        const QFileInfo entry = it.nextFileInfo();
+        if (entry.isSymLink())
+            continue;
+        const QString to = QDir(target).filePath(from.relativeFilePath(entry.filePath()));
+        if (entry.isDir()) {
+            if (!QDir().mkpath(to)) {
+                *error = u"フォルダを作れません: %1"_s.arg(to);
+                return false;
+            }
+        } else if (!platform::copyFile(entry.filePath(), to, error)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+struct Entry
+{
+    QString source;
+    QString name;
+    QString extension; // lower case, with its dot
+    FileKind kind = FileKind::Other;
+    DateTexts dates;
+    QString title;
+    QString heading;
+};
+
+Entry describe(const QString &source)
+{
+    Entry e;
+    e.source = source;
+    const QFileInfo info(source);
+    e.name = info.fileName();
+    e.extension = platform::asciiLower(platform::fileExtension(e.name));
+    e.kind = info.isDir() ? FileKind::Other : kindOfExtension(e.extension);
+    e.dates = dateTextsFor(info.lastModified());
+    if (isDoubleByteName(e.name)) {
+        e.title = e.name.left(e.name.size() - e.extension.size());
+        e.heading = e.title;
+    } else {
+        e.title = e.dates.shortDate;
+        e.heading = e.dates.longDate;
+    }
+    return e;
+}
+
+QString pageText(const Entry &e, const QString &fileName, QSize photoSize,
+                 const QString &pluginAddress, QString *error)
+{
+    switch (e.kind) {
+    case FileKind::Photo:
+        return picturePageText(e.title, e.heading, fileName, QString::number(photoSize.width()),
+                               QString::number(photoSize.height()));
+    case FileKind::Picture:
+        return picturePageText(e.title, e.heading, fileName, QString(), QString());
+    case FileKind::Document:
+        return linkPageText(e.title, e.heading, fileName);
+    case FileKind::Project: {
+        QFile file(e.source);
+        if (!file.open(QIODevice::ReadOnly)) {
+            *error = u"作品ファイルを読み込めません: %1"_s.arg(e.source);
+            return QString();
+        }
+        const auto size =
+            authoring::projectSizeFromHeader(file.read(46)).value_or(authoring::ProjectSize{});
+        return projectPageText(e.title, e.heading, fileName, size.width, size.height,
+                               pluginAddress);
+    }
+    case FileKind::Other:
+        break;
+    }
+    return QString();
+}
+
+// A photo's size on its page, read from the file's header only.
+std::optional<QSize> measurePhoto(const QString &path, QString *error)
+{
+    QImageReader reader(path);
+    reader.setAutoTransform(false);
+    const QSize size = reader.size();
+    if (!size.isValid() || size.isEmpty()) {
+        *error = u"写真の大きさを読めません: %1\n%2"_s.arg(path, reader.errorString());
+        return std::nullopt;
+    }
+    return photoPageSize(size);
+}
+
+void importOther(const Entry &e, const QString &folder, ImportedFile &result)
+{
+    // Under its own name, or the next free one: "notes.html" → "notes-2.html".
+    const QString suffix =
+        QFileInfo(e.source).isDir() ? QString() : platform::fileExtension(e.name);
+    const QString base = e.name.left(e.name.size() - suffix.size());
+    const QString freeBase = freeBaseName(folder, base, {suffix});
+    result.file = QDir(folder).filePath(freeBase + suffix);
+    result.renamed = freeBase != base;
+    QString error;
+    const bool copied = QFileInfo(e.source).isDir()
+                            ? copyFolderTree(e.source, result.file, &error)
+                            : platform::copyFile(e.source, result.file, &error);
+    if (!copied) {
+        result.error = error;
+        result.file.clear();
+    }
+}
+
+void importWithPage(const Entry &e, const ImportSettings &settings, const QString &folder,
+                    ImportedFile &result)
+{
+    const QString pageExt = pageExtension(e.kind);
+    QString fileName;
+    QString pagePath;
+    if (settings.copying) {
+        // A file out of a browser's cache keeps its name; every other one is named by its
+        // stamp. Either way the file and its page need a base name free for both.
+        const bool fromCache = platform::asciiLower(e.source).contains(u"temporary internet"_s);
+        const QString wanted =
+            fromCache ? e.name.left(e.name.size() - e.extension.size()) : e.dates.stamp;
+        const QString fileExt = fromCache ? e.name.right(e.extension.size()) : e.extension;
+        const QString base = freeBaseName(folder, wanted, {fileExt, pageExt});
+        result.renamed = base != wanted;
+        fileName = base + fileExt;
+        result.file = QDir(folder).filePath(fileName);
+        pagePath = QDir(folder).filePath(base + pageExt);
+    } else {
+        result.file = e.source;
+        fileName = e.name;
+        const QString base = e.name.left(e.name.size() - e.extension.size());
+        if (taken(folder, base + pageExt))
+            return; // its page is there already and stays as it is
+        pagePath = QDir(folder).filePath(base + pageExt);
+    }
+
+    QString error;
+    QSize photoSize;
+    if (e.kind == FileKind::Photo) {
+        const auto size = measurePhoto(e.source, &error);
+        if (!size) {
+            result.error = error;
+            result.file.clear();
+            return;
+        }
+        photoSize = *size;
+    }
+    const QString text = pageText(e, fileName, photoSize, settings.pluginAddress, &error);
+    if (text.isEmpty()) {
+        result.error = error;
+        result.file.clear();
+        return;
+    }
+    if (settings.copying && !platform::copyFile(e.source, result.file, &error)) {
+        result.error = error;
+        result.file.clear();
+        return;
+    }
+    if (!platform::writeTextFile(pagePath, text, platform::TextEncoding::ShiftJis, &error)) {
+        result.error = error;
+        return;
+    }
+    result.page = pagePath;
+}
+
+} // namespace
+
+FileKind kindOfExtension(const QString &extension)
+{
+    static const QStringList projects{u".mw2"_s, u".mwx"_s};
+    static const QStringList photos{u".jpeg"_s, u".jpg"_s};
+    static const QStringList pictures{u".gif"_s,  u".png"_s, u".wmf"_s, u".emf"_s, u".tif"_s,
+                                      u".tiff"_s, u".fpx"_s, u".pcd"_s, u".mif"_s, u".dcm"_s};
+    static const QStringList documents{u".pdf"_s, u".avi"_s, u".wmv"_s, u".mpg"_s, u".txt"_s,
+                                       u".doc"_s, u".xls"_s, u".jtd"_s, u".jtdc"_s};
+    if (projects.contains(extension))
+        return FileKind::Project;
+    if (photos.contains(extension))
+        return FileKind::Photo;
+    if (pictures.contains(extension))
+        return FileKind::Picture;
+    if (documents.contains(extension))
+        return FileKind::Document;
+    return FileKind::Other;
+}
+
+bool ImportReport::succeeded() const
+{
+    return std::all_of(files.begin(), files.end(),
+                       [](const ImportedFile &f) { return f.error.isEmpty(); });
+}
+
+QStringList ImportReport::failures() const
+{
+    QStringList lines;
+    for (const ImportedFile &f : files)
+        if (!f.error.isEmpty())
+            lines << u"%1: %2"_s.arg(QFileInfo(f.source).fileName(), f.error);
+    return lines;
+}
+
+QStringList ImportReport::renamings() const
+{
+    QStringList lines;
+    for (const ImportedFile &f : files)
+        if (f.error.isEmpty() && f.renamed)
+            lines << u"%1 → %2"_s.arg(QFileInfo(f.source).fileName(), QFileInfo(f.file).fileName());
+    return lines;
+}
+
+QStringList ImportReport::done() const
+{
+    QStringList names;
+    for (const ImportedFile &f : files)
+        if (f.error.isEmpty() && !f.file.isEmpty())
+            names << QFileInfo(f.file).fileName();
+    return names;
+}
+
+ImportReport ImportFiles(QStringList &handOver, const ImportSettings &settings,
+                         const ImportProgress &progress)
+{
+    const QStringList entries = std::exchange(handOver, {});
+    ImportReport report;
+    const QString folder = QDir::cleanPath(settings.targetFolder);
+    if (settings.copying)
+        QDir().mkpath(folder);
+    int count = 0;
+    for (const QString &entry : entries) {
+        const QString source = QDir(folder).absoluteFilePath(entry);
+        if (!settings.copying && settings.accept && !settings.accept(QFileInfo(source).fileName()))
+            continue;
+        ImportedFile result;
+        result.source = source;
+        if (!QFileInfo::exists(source)) {
+            result.error = u"ファイルがありません: %1"_s.arg(source);
+        } else {
+            const Entry e = describe(source);
+            if (e.kind == FileKind::Other) {
+                if (settings.copying)
+                    importOther(e, folder, result);
+            } else {
+                importWithPage(e, settings, folder, result);
+            }
+        }
+        report.files.push_back(std::move(result));
+        if (progress)
+            progress(++count, int(entries.size()));
+    }
+    return report;
+}
+
+QStringList albumPictures(const QString &folder)
+{
+    return platform::listFiles(folder, [](const QString &name) {
+        const FileKind kind = kindOfExtension(platform::asciiLower(platform::fileExtension(name)));
+        return kind == FileKind::Photo;
+    });
+}
+
+} // namespace norvix::importing

@@ -1,0 +1,291 @@
+#include "app/mainwindow.h"
+#include "app/startup.h"
+#include "browser/browser.h"
+#include "navigation/tagbutton.h"
+#include "navigation/tagpane.h"
+#include "navigation/tagtitle.h"
+#include "platform/processes.h"
+#include "support/eventwait.h"
+#include "support/testsupport.h"
+#include "support/windowcontrols.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QDropEvent>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QProcess>
+#include <QProgressBar>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWebEnginePage>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+using norvix::app::MainWindow;
+using norvix::browser::Browser;
+using norvix::navigation::FitTagText;
+using norvix::test::control;
+using norvix::test::waitFor;
+using norvix::test::writeFile;
+
+namespace {
+
+const QDateTime kJuly5(QDate(2009, 7, 5), QTime(14, 3, 9));
+
+// The main window on a works folder, with files dropped or pasted on it as a file manager
+// hands them over.
+class FileImportTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(m_dir.isValid() && m_files.isValid()); }
+    void TearDown() override { close(); }
+
+    QString works() const { return m_dir.path() + u"/Biology"_s; }
+    void close()
+    {
+        if (m_form) {
+            m_form->setWindowTitle(u"終"_s);
+            m_form->close();
+            m_form.reset();
+        }
+    }
+    void start(const QString &launcher = u"Biology.norvix"_s)
+    {
+        const auto info = norvix::app::deriveStartup(m_dir.path() + u"/"_s + launcher, {},
+                                                     m_dir.path(), QString());
+        m_form = std::make_unique<MainWindow>(info);
+        m_form->setDesktop({[](const QUrl &) { return true; },
+                            [](const norvix::platform::Command &) { return true; },
+                            [](const norvix::platform::Command &, const QString &) { return true; },
+                            [] {}});
+        QSignalSpy loaded(pageBrowser(), &Browser::DocumentComplete);
+        m_form->start();
+        ASSERT_TRUE(loaded.wait(20000));
+    }
+    QString photo(const QString &folder, const QString &name, QSize size)
+    {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        const QString path = QDir(folder).filePath(name);
+        EXPECT_TRUE(image.save(path, "JPEG"));
+        touch(path);
+        return path;
+    }
+    static void touch(const QString &path)
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(kJuly5, QFileDevice::FileModificationTime));
+    }
+    // A drop as the file manager makes it: a URI list.
+    void drop(QWidget *on, const QByteArray &uriList)
+    {
+        QMimeData data;
+        data.setData(u"text/uri-list"_s, uriList);
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(on, &enter);
+        ASSERT_TRUE(enter.isAccepted());
+        QDropEvent dropped(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(on, &dropped);
+    }
+    static QByteArray uri(const QString &path) { return QUrl::fromLocalFile(path).toEncoded(); }
+    // The text of the next message box, answered with button once it shows.
+    void answerNextMessage(QMessageBox::StandardButton button, QString *text)
+    {
+        auto *poll = new QTimer(m_form.get());
+        QObject::connect(poll, &QTimer::timeout, poll, [poll, button, text] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                *text = box->text();
+                poll->deleteLater();
+                box->button(button)->click();
+            }
+        });
+        poll->start(10);
+    }
+    QString notice() const
+    {
+        return control<QWidget>(*m_form, "waitPanel")->isVisible()
+                   ? control<QLabel>(*m_form, "waitCaption")->text()
+                   : QString();
+    }
+    bool shows(const QString &ending) const
+    {
+        return waitFor([&] {
+            return !pageBrowser()->isLoading() && pageBrowser()->LocationURL().endsWith(ending);
+        });
+    }
+    Browser *pageBrowser() const { return control<Browser>(*m_form, "pageBrowser"); }
+    norvix::navigation::TagPane *tags() const
+    {
+        return control<norvix::navigation::TagPane>(*m_form, "tagPane");
+    }
+    QStringList pages() const { return m_form->state().levels.top().pages; }
+
+    QTemporaryDir m_dir;
+    QTemporaryDir m_files; // the file manager's folder
+    std::unique_ptr<MainWindow> m_form;
+};
+
+TEST_F(FileImportTest, DroppedFilesBecomeTagsAndTheLevelKeepsItsIndex)
+{
+    writeFile(works(), u"x1.htm"_s, norvix::test::sjisPage(u"one"_s));
+    writeFile(works(), u"x2.htm"_s, norvix::test::sjisPage(u"two"_s));
+    start();
+    QTest::mousePress(tags()->button(1), Qt::LeftButton);
+    ASSERT_TRUE(shows(u"/x2.htm"_s));
+
+    const QString img = photo(m_files.path(), u"IMG_0001.JPG"_s, QSize(1200, 900));
+    const QString broken = writeFile(m_files.path(), u"broken.jpg"_s, "no picture");
+    QString warning;
+    answerNextMessage(QMessageBox::Ok, &warning);
+    drop(tags(), "# from the file manager\r\n" + uri(img) + "\r\n" + uri(broken) + "\r\n");
+
+    EXPECT_EQ(pages(), QStringList({u"2009-07-05-14030907.html"_s, u"x1.htm"_s, u"x2.htm"_s}));
+    EXPECT_EQ(m_form->state().ListedFolder, u"xxx"_s);
+    EXPECT_TRUE(warning.contains(u"broken.jpg: "_s)) << warning.toStdString();
+    EXPECT_TRUE(warning.contains(u"取り込んだファイル: 2009-07-05-14030907.jpg"_s));
+    ASSERT_EQ(tags()->count(), 3);
+    EXPECT_EQ(tags()->button(0)->text(), FitTagText(u"7月5日14時3分"_s, 20));
+    // The index stays where it was; the entry there is shown.
+    EXPECT_EQ(m_form->state().levels.CurrentIndex(), 1);
+    EXPECT_TRUE(shows(u"/x1.htm"_s));
+    EXPECT_TRUE(m_form->state().BatchFiles.isEmpty());
+
+    // The page shows the photo at 600 × 450.
+    QTest::mousePress(tags()->button(0), Qt::LeftButton);
+    ASSERT_TRUE(shows(u"/2009-07-05-14030907.html"_s));
+    QString size;
+    pageBrowser()->page()->runJavaScript(
+        u"var i = document.images[0]; i.complete ? i.width + 'x' + i.height : ''"_s,
+        [&size](const QVariant &v) { size = v.toString(); });
+    ASSERT_TRUE(waitFor([&] { return !size.isEmpty(); }));
+    EXPECT_EQ(size, u"600x450"_s);
+
+    // Outside the tags the window takes drops too. Many files: a bar over the command bar
+    // counts them while they go in, and goes when they are in.
+    QStringList seen;
+    QRect barArea;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto *bar = m_form->findChild<QProgressBar *>(u"importProgress"_s);
+        if (bar && bar->isVisible() && !seen.contains(bar->text())) {
+            seen << bar->text();
+            barArea = QRect(bar->mapTo(m_form.get(), QPoint(0, 0)), bar->size());
+        }
+    });
+    watch.start(0);
+    drop(m_form.get(), uri(writeFile(m_files.path(), u"a.wav"_s, "RIFF")) + "\r\n" +
+                           uri(writeFile(m_files.path(), u"b.wav"_s, "RIFF")) + "\r\n" +
+                           uri(writeFile(m_files.path(), u"c.wav"_s, "RIFF")));
+    watch.stop();
+    EXPECT_TRUE(QFileInfo::exists(works() + u"/c.wav"_s));
+    EXPECT_TRUE(seen.contains(u"ファイルを取り込んでいます  1 / 3"_s))
+        << seen.join(u'|').toStdString();
+    QWidget *commandBar = control<QWidget>(*m_form, "commandBar");
+    EXPECT_EQ(barArea, QRect(commandBar->mapTo(m_form.get(), QPoint(0, 0)), commandBar->size()));
+    EXPECT_EQ(m_form->findChild<QProgressBar *>(u"importProgress"_s), nullptr);
+    drop(tags(), "https://example.com/picture.jpg\r\n");
+    EXPECT_TRUE(notice().startsWith(u"ファイルだけを取り込めます"_s));
+    EXPECT_EQ(tags()->count(), 3);
+}
+
+TEST_F(FileImportTest, PasteTakesTheFileListOrThePicture)
+{
+    writeFile(works(), u"x1.htm"_s, norvix::test::sjisPage(u"one"_s));
+    start();
+    auto *paste = control<QAction>(*m_form, "pasteAction");
+
+    // Nothing to paste: said in Japanese, nothing changes.
+    QApplication::clipboard()->setText(u"some words"_s);
+    paste->trigger();
+    EXPECT_TRUE(notice().startsWith(u"クリップボードに貼り付けられるファイルや画像がありません"_s));
+    EXPECT_EQ(pages().size(), 1);
+
+    // A file manager's copy.
+    const QString notes = writeFile(m_files.path(), u"notes.txt"_s, "notes");
+    touch(notes);
+    auto *copied = new QMimeData;
+    copied->setData(u"x-special/gnome-copied-files"_s, "copy\n" + uri(notes));
+    QApplication::clipboard()->setMimeData(copied);
+    paste->trigger();
+    EXPECT_EQ(pages(), QStringList({u"2009-07-05-14030907.html"_s, u"x1.htm"_s}));
+
+    // A screenshot: a PNG stamped with the moment of pasting, shown on its page.
+    // (Square and small, as an icon would be: still a page.)
+    QImage shot(64, 64, QImage::Format_RGB32);
+    shot.fill(Qt::magenta);
+    QApplication::clipboard()->setImage(shot);
+    const QDateTime before = QDateTime::currentDateTime();
+    paste->trigger();
+    const QDateTime after = QDateTime::currentDateTime();
+    ASSERT_EQ(pages().size(), 3);
+    const QString shotPage = pages().at(1);
+    EXPECT_TRUE(shotPage.endsWith(u".HTML"_s));
+    const QDateTime stamped = QDateTime::fromString(shotPage.left(17), u"yyyy-MM-dd-HHmmss"_s);
+    EXPECT_GE(stamped, before.addMSecs(-before.time().msec())) << shotPage.toStdString();
+    EXPECT_LE(stamped, after);
+    const QImage saved(works() + u"/"_s + shotPage.chopped(5) + u".png"_s);
+    EXPECT_EQ(saved.size(), QSize(64, 64));
+    EXPECT_EQ(saved.pixelColor(10, 10), QColor(Qt::magenta));
+}
+
+TEST_F(FileImportTest, IconPictureMakesTheBooksLauncher)
+{
+    writeFile(works(), u"x1.htm"_s, norvix::test::sjisPage(u"one"_s));
+    const QString program = writeFile(m_dir.path(), u"bin/norvix"_s, "#!/bin/sh\n");
+    ASSERT_TRUE(QFile::link(program, m_dir.path() + u"/Biology.norvix"_s));
+    start();
+
+    QImage icon(32, 32, QImage::Format_RGB32);
+    icon.fill(Qt::yellow);
+    const QString bmp = m_files.filePath(u"apple.bmp"_s);
+    ASSERT_TRUE(icon.save(bmp, "BMP"));
+    const QString other = writeFile(m_files.path(), u"notes.txt"_s, "notes");
+    QString question;
+    answerNextMessage(QMessageBox::Yes, &question);
+    drop(tags(), uri(bmp) + "\r\n" + uri(other) + "\r\n");
+
+    EXPECT_TRUE(question.contains(u"「apple.norvix」"_s)) << question.toStdString();
+    EXPECT_TRUE(question.contains(u"ほかのファイル（1 個）は取り込んでいません"_s));
+    EXPECT_EQ(QFileInfo(m_dir.path() + u"/apple.norvix"_s).symLinkTarget(), program);
+    EXPECT_TRUE(QFileInfo(m_dir.path() + u"/apple"_s).isDir());
+    EXPECT_EQ(pages(), QStringList{u"x1.htm"_s});
+    const QString installed =
+        QStandardPaths::writableLocation(QStandardPaths::ApplicationsLocation) +
+        u"/norvix-apple.desktop"_s;
+    QProcess validate;
+    validate.start(u"desktop-file-validate"_s, {m_dir.path() + u"/apple.desktop"_s, installed});
+    ASSERT_TRUE(validate.waitForFinished(30000));
+    EXPECT_EQ(validate.exitCode(), 0);
+    EXPECT_EQ(validate.readAll(), QByteArray());
+    QFile::remove(installed);
+}
+
+TEST_F(FileImportTest, AlbumStartWritesMissingPagesOnly)
+{
+    photo(m_dir.path(), u"trip1.jpg"_s, QSize(800, 400));
+    photo(m_dir.path(), u"trip2.JPG"_s, QSize(40, 30));
+    photo(m_dir.path(), u"beach.jpg"_s, QSize(40, 30));
+    start(u"_trip.norvix"_s);
+    EXPECT_EQ(pages(), QStringList({u"trip1.html"_s, u"trip2.html"_s}));
+    EXPECT_TRUE(shows(u"/trip1.html"_s));
+    close();
+
+    writeFile(m_dir.path(), u"trip1.html"_s, "<TITLE>kept</TITLE>");
+    QFile::remove(m_dir.path() + u"/trip2.html"_s);
+    start(u"_trip.norvix"_s);
+    EXPECT_EQ(pages(), QStringList({u"trip1.html"_s, u"trip2.html"_s}));
+    EXPECT_EQ(norvix::test::readBytes(m_dir.path() + u"/trip1.html"_s), "<TITLE>kept</TITLE>");
+    EXPECT_EQ(tags()->button(0)->text(), FitTagText(u"kept"_s, 20));
+}
+
+} // namespace
