@@ -5,6 +5,7 @@
 #include "app/learnerrecords.h"
 #include "app/mainwindowcommands.h"
 #include "app/pageauthoring.h"
+#include "app/pageoutput.h"
 #include "app/pagepane.h"
 #include "app/panecolours.h"
 #include "app/settingswindow.h"
@@ -75,6 +76,7 @@ MainWindow::MainWindow(const StartupInfo &start, QWidget *parent)
     connectPanes();
     connectLearnerRecords(*this);
     m_authoring = std::make_unique<PageAuthoring>(*this);
+    connectPageOutput();
     createSearchWindow();
 }
 

@@ -7,7 +7,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -226,13 +225,26 @@ void Browser::Refresh()
     m_page->triggerAction(QWebEnginePage::Reload);
 }
 
-void Browser::SaveAs()
+void Browser::SavePage(const QString &path)
 {
-    const QString name = url().fileName();
-    const QString path = QFileDialog::getSaveFileName(
-        this, u"名前を付けて保存"_s, QDir::home().filePath(name), u"Web ページ (*.htm *.html)"_s);
-    if (!path.isEmpty())
-        m_page->save(path, QWebEngineDownloadRequest::CompleteHtmlSaveFormat);
+    // The engine hands a page save to the profile as a download it has accepted itself;
+    // its end is the only sign that the files are there.
+    QWebEngineProfile *profile = m_page->profile();
+    auto *watch = new QObject(this);
+    connect(profile, &QWebEngineProfile::downloadRequested, watch,
+            [this, watch, path](QWebEngineDownloadRequest *download) {
+                if (!download->isSavePageDownload() || download->page() != m_page)
+                    return;
+                watch->deleteLater();
+                connect(download, &QWebEngineDownloadRequest::isFinishedChanged, this,
+                        [this, download, path] {
+                            if (download->isFinished())
+                                emit PageSaved(path,
+                                               download->state() ==
+                                                   QWebEngineDownloadRequest::DownloadCompleted);
+                        });
+            });
+    m_page->save(path, QWebEngineDownloadRequest::CompleteHtmlSaveFormat);
 }
 
 QString Browser::LocationURL() const

@@ -50,8 +50,8 @@ public:
     // The web search page (its address is a setting).
     void GoSearch();
     void Refresh();
-    // Asks for a file name and saves the document with its files.
-    void SaveAs();
+    // Saves the document with its files to path; PageSaved tells how it went.
+    void SavePage(const QString &path);
     // The address of the document shown, in the form handlers read it.
     QString LocationURL() const;
     QUrl url() const;
@@ -91,6 +91,8 @@ signals:
     void DownloadComplete();
     // The page's helper process ended abnormally; message is for the user.
     void RenderProcessFailed(const QString &message);
+    // A SavePage ended; ok is false when the engine could not write it.
+    void PageSaved(const QString &path, bool ok);
 
 private:
     bool decide(const QUrl &url, QWebEnginePage::NavigationType type, bool newWindow);
