@@ -11,7 +11,9 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPrinter>
 #include <QScopeGuard>
+#include <QTimer>
 #include <QUrl>
 
 using namespace Qt::Literals::StringLiterals;
@@ -22,6 +24,7 @@ namespace {
 
 // Long enough to read a line or two on the wait panel.
 constexpr int kMessageMilliseconds = 2500;
+const QString kNotPrinted = u"印刷できませんでした。"_s;
 
 } // namespace
 
@@ -39,6 +42,8 @@ PageOutput::PageOutput(WindowParts &window, std::function<bool(const QUrl &)> op
     });
 }
 
+PageOutput::~PageOutput() = default;
+
 void PageOutput::tell(const QString &text)
 {
     m_window.ShowNotice(text, kMessageMilliseconds);
@@ -46,6 +51,10 @@ void PageOutput::tell(const QString &text)
 
 void PageOutput::onPrintPressed(Qt::MouseButton button)
 {
+    if (button != Qt::RightButton && QGuiApplication::keyboardModifiers() & Qt::ShiftModifier) {
+        printWholePage();
+        return;
+    }
     PagePane &pane = m_window.pagePane();
     CommandBar &bar = pane.commandBar();
     bar.setPrintPressed(true);
@@ -67,6 +76,20 @@ void PageOutput::onPrintPressed(Qt::MouseButton button)
                          });
     if (outcome.kind == output::PrintOutcome::Kind::Failed)
         tell(outcome.message);
+}
+
+void PageOutput::printWholePage()
+{
+    if (m_wholePagePrinter) {
+        tell(u"前の印刷が終わるまでお待ちください。"_s);
+        return;
+    }
+    m_wholePagePrinter = output::choosePrinter(&m_window.dialogParent(), m_window.state().WorksName,
+                                               m_dialogs.print);
+    if (m_wholePagePrinter && !m_window.pagePane().printWholePage(m_wholePagePrinter.get())) {
+        m_wholePagePrinter.reset();
+        tell(kNotPrinted);
+    }
 }
 
 void PageOutput::onZoomPressed()

@@ -5,6 +5,7 @@
 #include <QObject>
 
 #include <functional>
+#include <memory>
 
 class QUrl;
 
@@ -29,21 +30,26 @@ public:
 
     // openUrl opens an address in the desktop's browser.
     PageOutput(WindowParts &window, std::function<bool(const QUrl &)> openUrl);
+    ~PageOutput() override;
 
     void setDialogs(Dialogs dialogs) { m_dialogs = std::move(dialogs); }
 
+    // With Shift the whole page is printed as text (printWholePage).
     void onPrintPressed(Qt::MouseButton button); // P5MouseDown
     void onZoomPressed();                        // PGClick
     void onSavePressed();                        // P6MouseDown
     void onHelpPressed();                        // PHELPMouseDown
 
 private:
+    void printWholePage();
     void leaveZoom();
     void tell(const QString &text);
 
     WindowParts &m_window;
     std::function<bool(const QUrl &)> m_openUrl;
     Dialogs m_dialogs;
+    // The printer of the whole-page print under way; the engine uses it until it is done.
+    std::unique_ptr<QPrinter> m_wholePagePrinter;
 };
 
 } // namespace norvix::app

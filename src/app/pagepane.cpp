@@ -106,6 +106,7 @@ PagePane::PagePane(QWidget *parent) : QWidget(parent)
     for (Browser *b : {m_pageBrowser, m_lowerBrowser, m_upperBrowser})
         connect(b, &Browser::RenderProcessFailed, this, &PagePane::browserFailed);
     connect(m_pageBrowser, &Browser::PageSaved, this, &PagePane::pageSaved);
+    connect(m_pageBrowser, &Browser::WholePrinted, this, &PagePane::wholePagePrinted);
 }
 
 QString PagePane::pageAddress() const
@@ -281,6 +282,11 @@ void PagePane::savePage(const QString &path)
 {
     if (m_pageBrowser)
         m_pageBrowser->SavePage(path);
+}
+
+bool PagePane::printWholePage(QPrinter *printer)
+{
+    return m_pageBrowser && m_pageBrowser->PrintWhole(printer);
 }
 
 void PagePane::showBrowsers()

@@ -8,6 +8,7 @@
 
 class QImage;
 class QLabel;
+class QPrinter;
 class QUrl;
 
 namespace norvix::output {
@@ -69,6 +70,9 @@ public:
     void collapseSidePanes();
     // Saves the page with its files; pageSaved tells how it went.
     void savePage(const QString &path);
+    // The whole page on printer; wholePagePrinted tells how it went. false when the
+    // page browser is still printing.
+    bool printWholePage(QPrinter *printer);
     void showBrowsers();
     // The wait panel "しばらく，お待ちください。" with a line of text.
     void showWait(const QString &text);
@@ -83,6 +87,7 @@ signals:
     void lowerPageLoaded();
     void browserFailed(const QString &message);
     void pageSaved(const QString &path, bool ok);
+    void wholePagePrinted(bool ok);
 
 private:
     Browser *viewBrowser(View view) const;

@@ -11,6 +11,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLibraryInfo>
+#include <QPrinter>
 #include <QVBoxLayout>
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineHistory>
@@ -53,6 +54,13 @@ Browser::Browser(QWidget *parent, QWebEngineProfile *profile) : QWidget(parent)
     s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
     s->setAttribute(QWebEngineSettings::NavigateOnDropEnabled, false);
     m_view->setPage(m_page);
+    const auto printed = [this](bool ok) {
+        m_printing = false;
+        emit WholePrinted(ok);
+    };
+    connect(m_page, &QWebEnginePage::pdfPrintingFinished, this,
+            [printed](const QString &, bool ok) { printed(ok); });
+    connect(m_view, &QWebEngineView::printFinished, this, printed);
     // Files dropped on a page go to the window around it, not into the page.
     m_view->setAcceptDrops(false);
     layout->addWidget(m_view);
@@ -245,6 +253,18 @@ void Browser::SavePage(const QString &path)
                         });
             });
     m_page->save(path, QWebEngineDownloadRequest::CompleteHtmlSaveFormat);
+}
+
+bool Browser::PrintWhole(QPrinter *printer)
+{
+    if (m_printing || !printer)
+        return false;
+    m_printing = true;
+    if (printer->outputFormat() == QPrinter::PdfFormat && !printer->outputFileName().isEmpty())
+        m_page->printToPdf(printer->outputFileName(), printer->pageLayout());
+    else
+        m_view->print(printer);
+    return true;
 }
 
 QString Browser::LocationURL() const

@@ -9,6 +9,7 @@
 
 #include <functional>
 
+class QPrinter;
 class QWebEngineProfile;
 class QWebEngineView;
 
@@ -52,6 +53,10 @@ public:
     void Refresh();
     // Saves the document with its files to path; PageSaved tells how it went.
     void SavePage(const QString &path);
+    // The whole document on printer: into its PDF file as the engine's PDF (real text,
+    // working links), else drawn on the printer. printer must live until WholePrinted;
+    // false when a print is still running (the engine would never finish the second).
+    bool PrintWhole(QPrinter *printer);
     // The address of the document shown, in the form handlers read it.
     QString LocationURL() const;
     QUrl url() const;
@@ -93,6 +98,7 @@ signals:
     void RenderProcessFailed(const QString &message);
     // A SavePage ended; ok is false when the engine could not write it.
     void PageSaved(const QString &path, bool ok);
+    void WholePrinted(bool ok);
 
 private:
     bool decide(const QUrl &url, QWebEnginePage::NavigationType type, bool newWindow);
@@ -106,6 +112,7 @@ private:
     QHash<QByteArray, QString> m_writtenTargets;
     QUrl m_writtenTargetsOf; // without fragment
     bool m_loading = false;
+    bool m_printing = false;
     bool m_destroying = false;
 };
 

@@ -40,23 +40,34 @@ PrintDialogs systemPrintDialogs()
     return dialogs;
 }
 
+std::unique_ptr<QPrinter> choosePrinter(QWidget *parent, const QString &title,
+                                        const PrintDialogs &dialogs)
+{
+    std::unique_ptr<QPrinter> printer = dialogs.printer();
+    printer->setDocName(title);
+    printer->setCreator(title);
+    if (!needsPdfFile(*printer) && !dialogs.choosePrinter(*printer, parent))
+        return nullptr;
+    if (needsPdfFile(*printer)) {
+        const QString file = dialogs.choosePdfFile(parent, title);
+        if (file.isEmpty())
+            return nullptr;
+        printer->setOutputFileName(file);
+    }
+    // Page ranges other than all pages can crash the engine's printing; every job here
+    // is printed whole.
+    printer->setPrintRange(QPrinter::AllPages);
+    printer->setPageRanges({});
+    return printer;
+}
+
 PrintOutcome printJob(QWidget *parent, const QString &title, const PrintDialogs &dialogs,
                       const PaintJob &paint)
 {
-    const std::unique_ptr<QPrinter> made = dialogs.printer();
-    QPrinter &printer = *made;
-    printer.setDocName(title);
-    printer.setCreator(title);
-    if (!needsPdfFile(printer) && !dialogs.choosePrinter(printer, parent))
+    const std::unique_ptr<QPrinter> chosen = choosePrinter(parent, title, dialogs);
+    if (!chosen)
         return {};
-    if (needsPdfFile(printer)) {
-        const QString file = dialogs.choosePdfFile(parent, title);
-        if (file.isEmpty())
-            return {};
-        printer.setOutputFileName(file);
-    }
-    // Page ranges are not ours to honour: the job is painted whole.
-    printer.setPrintRange(QPrinter::AllPages);
+    QPrinter &printer = *chosen;
     QPainter painter;
     if (!painter.begin(&printer)) {
         const QString where = printer.outputFileName().isEmpty()

@@ -33,6 +33,11 @@ struct PrintOutcome
     QString message; // for the user when Failed
 };
 
+// The printer the user chose, ready to print a job titled title on: the printer dialog,
+// or with no printer to print on a PDF file. Null when cancelled.
+std::unique_ptr<QPrinter> choosePrinter(QWidget *parent, const QString &title,
+                                        const PrintDialogs &dialogs);
+
 // Paints the whole job on a begun painter; false when painting failed.
 using PaintJob = std::function<bool(QPainter &painter, QPrinter &printer)>;
 

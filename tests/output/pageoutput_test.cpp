@@ -268,6 +268,33 @@ TEST_F(PageOutputTest, SaveWritesThePageWithItsFiles)
     EXPECT_FALSE(QImage(m_dir.filePath(u"saved/"_s + files.at(0) + u"/pic.png"_s)).isNull());
 }
 
+// Shift + "印刷": the whole page, also what lies below the view, as text with its links.
+TEST_F(PageOutputTest, ShiftPrintPutsTheWholePageIntoThePdfAsText)
+{
+    writeFile(works(), u"c.htm"_s,
+              sjisPage(u"Cherry"_s,
+                       u"<p>TOPWORD</p><div style=\"height:3000px\"></div>"
+                       u"<p><a href=\"https://example.org/target\">BOTTOMWORD</a></p>"_s));
+    start();
+    QSignalSpy loaded(pageBrowser(), &Browser::DocumentComplete);
+    pageBrowser()->Navigate(QUrl::fromLocalFile(works() + u"/c.htm"_s));
+    ASSERT_TRUE(loaded.wait(20000));
+    QSignalSpy printed(&m_form->pagePane(), &norvix::app::PagePane::wholePagePrinted);
+    QTest::mousePress(panel("printPanel"), Qt::LeftButton, Qt::ShiftModifier);
+    // A second print while the engine works would never finish: it is refused aloud.
+    QTest::mousePress(panel("printPanel"), Qt::LeftButton, Qt::ShiftModifier);
+    EXPECT_EQ(m_printDialogs, 1);
+    EXPECT_TRUE(control<QLabel>(*m_form, "waitCaption")->text().contains(u"お待ちください"_s));
+    ASSERT_TRUE(printed.wait(30000));
+    EXPECT_TRUE(printed.at(0).at(0).toBool());
+    const QString text = norvix::test::pdfText(m_pdf);
+    EXPECT_TRUE(text.contains(u"TOPWORD"_s)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"BOTTOMWORD"_s)) << text.toStdString();
+    QFile pdf(m_pdf);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.readAll().contains("https://example.org/target"));
+}
+
 TEST_F(PageOutputTest, HelpShowsTheFolderHelpInRedAndBack)
 {
     writeFile(works(), u"_help.html"_s, sjisPage(u"help"_s, u"<p>folder help</p>"_s));

@@ -59,4 +59,11 @@ PdfPicture measurePdf(const QString &path)
     return result;
 }
 
+QString pdfText(const QString &path)
+{
+    QString problem;
+    const QString text = run(u"pdftotext"_s, {path, u"-"_s}, &problem);
+    return problem.isEmpty() ? text : problem;
+}
+
 } // namespace norvix::test

@@ -19,5 +19,7 @@ struct PdfPicture
 };
 
 PdfPicture measurePdf(const QString &path);
+// The text of the PDF as pdftotext reads it.
+QString pdfText(const QString &path);
 
 } // namespace norvix::test
