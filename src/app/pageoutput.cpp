@@ -4,6 +4,8 @@
 #include "app/mainwindowstate.h"
 #include "app/pagepane.h"
 #include "app/windowparts.h"
+#include "app/windowscale.h"
+#include "output/pagezoom.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -25,6 +27,8 @@ namespace {
 // Long enough to read a line or two on the wait panel.
 constexpr int kMessageMilliseconds = 2500;
 const QString kNotPrinted = u"印刷できませんでした。"_s;
+// The settings group of the page zoom remembered per textbook.
+const QString kPageZoomGroup = u"pagezoom"_s;
 
 } // namespace
 
@@ -36,9 +40,25 @@ PageOutput::PageOutput(WindowParts &window, std::function<bool(const QUrl &)> op
                                             QDir::home().filePath(suggested),
                                             u"Web ページ (*.htm *.html)"_s);
     };
-    connect(&m_window.pagePane(), &PagePane::pageSaved, this, [this](const QString &path, bool ok) {
+    PagePane &pane = m_window.pagePane();
+    connect(&pane, &PagePane::pageSaved, this, [this](const QString &path, bool ok) {
         if (!ok)
             tell(u"ページを保存できませんでした。\n"_s + QDir::toNativeSeparators(path));
+    });
+    connect(&pane, &PagePane::wholePagePrinted, this, [this](bool ok) {
+        if (!ok)
+            tell(kNotPrinted);
+        // Not inside the engine's own finishing: it may still use the printer.
+        QTimer::singleShot(0, this, [this] { m_wholePagePrinter.reset(); });
+    });
+    const QString worksFolder = m_window.state().WorksFolder;
+    pane.setPageZoom(
+        output::pagezoom::parse(windowscale::rememberedText(kPageZoomGroup, worksFolder))
+            .value_or(1.0));
+    connect(&pane, &PagePane::pageZoomStepRequested, this, [&pane, worksFolder](int steps) {
+        const double zoom = output::pagezoom::stepped(pane.pageZoom(), steps);
+        pane.setPageZoom(zoom);
+        windowscale::rememberText(kPageZoomGroup, worksFolder, QString::number(zoom));
     });
 }
 

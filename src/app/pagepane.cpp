@@ -107,6 +107,7 @@ PagePane::PagePane(QWidget *parent) : QWidget(parent)
         connect(b, &Browser::RenderProcessFailed, this, &PagePane::browserFailed);
     connect(m_pageBrowser, &Browser::PageSaved, this, &PagePane::pageSaved);
     connect(m_pageBrowser, &Browser::WholePrinted, this, &PagePane::wholePagePrinted);
+    connect(m_pageBrowser, &Browser::ZoomStepRequested, this, &PagePane::pageZoomStepRequested);
 }
 
 QString PagePane::pageAddress() const
@@ -287,6 +288,17 @@ void PagePane::savePage(const QString &path)
 bool PagePane::printWholePage(QPrinter *printer)
 {
     return m_pageBrowser && m_pageBrowser->PrintWhole(printer);
+}
+
+void PagePane::setPageZoom(double factor)
+{
+    if (m_pageBrowser)
+        m_pageBrowser->SetZoom(factor);
+}
+
+double PagePane::pageZoom() const
+{
+    return m_pageBrowser ? m_pageBrowser->Zoom() : 1.0;
 }
 
 void PagePane::showBrowsers()

@@ -73,6 +73,9 @@ public:
     // The whole page on printer; wholePagePrinted tells how it went. false when the
     // page browser is still printing.
     bool printWholePage(QPrinter *printer);
+    // How large the page itself is drawn (1 for 100 %).
+    void setPageZoom(double factor);
+    double pageZoom() const;
     void showBrowsers();
     // The wait panel "しばらく，お待ちください。" with a line of text.
     void showWait(const QString &text);
@@ -88,6 +91,8 @@ signals:
     void browserFailed(const QString &message);
     void pageSaved(const QString &path, bool ok);
     void wholePagePrinted(bool ok);
+    // Ctrl + wheel or Ctrl + "+"/"-"/"0" in the page (0: back to 100 %).
+    void pageZoomStepRequested(int steps);
 
 private:
     Browser *viewBrowser(View view) const;

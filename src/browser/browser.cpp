@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QKeyEvent>
 #include <QLibraryInfo>
 #include <QPrinter>
 #include <QVBoxLayout>
@@ -19,6 +20,9 @@
 #include <QWebEngineScript>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
+#include <QWheelEvent>
+
+#include <optional>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -54,6 +58,10 @@ Browser::Browser(QWidget *parent, QWebEngineProfile *profile) : QWidget(parent)
     s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
     s->setAttribute(QWebEngineSettings::NavigateOnDropEnabled, false);
     m_view->setPage(m_page);
+    // Input reaches the engine's own child widget, made and remade with the page.
+    m_view->installEventFilter(this);
+    for (QWidget *child : m_view->findChildren<QWidget *>())
+        child->installEventFilter(this);
     const auto printed = [this](bool ok) {
         m_printing = false;
         emit WholePrinted(ok);
@@ -265,6 +273,73 @@ bool Browser::PrintWhole(QPrinter *printer)
     else
         m_view->print(printer);
     return true;
+}
+
+void Browser::SetZoom(double factor)
+{
+    m_page->setZoomFactor(qBound(0.25, factor, 5.0));
+}
+
+double Browser::Zoom() const
+{
+    return m_page->zoomFactor();
+}
+
+namespace {
+
+// The zoom step a key asks for with Ctrl held; nothing for other keys.
+std::optional<int> zoomKeySteps(const QKeyEvent &key)
+{
+    if (!(key.modifiers() & Qt::ControlModifier))
+        return std::nullopt;
+    switch (key.key()) {
+    case Qt::Key_Plus:
+    case Qt::Key_Equal:
+        return 1;
+    case Qt::Key_Minus:
+        return -1;
+    case Qt::Key_0:
+        return 0;
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+bool Browser::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::ChildAdded:
+        if (watched == m_view)
+            if (auto *child = qobject_cast<QWidget *>(static_cast<QChildEvent *>(event)->child()))
+                child->installEventFilter(this);
+        break;
+    case QEvent::Wheel: {
+        const auto *wheel = static_cast<QWheelEvent *>(event);
+        if (!(wheel->modifiers() & Qt::ControlModifier))
+            break;
+        if (const int dy = wheel->angleDelta().y())
+            emit ZoomStepRequested(dy > 0 ? 1 : -1);
+        return true;
+    }
+    case QEvent::ShortcutOverride:
+        // The window's own Ctrl + "+"/"-" would take the key from the page.
+        if (zoomKeySteps(*static_cast<QKeyEvent *>(event))) {
+            event->accept();
+            return true;
+        }
+        break;
+    case QEvent::KeyPress:
+        if (const auto steps = zoomKeySteps(*static_cast<QKeyEvent *>(event))) {
+            emit ZoomStepRequested(*steps);
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 QString Browser::LocationURL() const

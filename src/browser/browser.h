@@ -57,6 +57,9 @@ public:
     // working links), else drawn on the printer. printer must live until WholePrinted;
     // false when a print is still running (the engine would never finish the second).
     bool PrintWhole(QPrinter *printer);
+    // The page's zoom (the engine's zoom factor), kept within what the engine accepts.
+    void SetZoom(double factor);
+    double Zoom() const;
     // The address of the document shown, in the form handlers read it.
     QString LocationURL() const;
     QUrl url() const;
@@ -99,6 +102,12 @@ signals:
     // A SavePage ended; ok is false when the engine could not write it.
     void PageSaved(const QString &path, bool ok);
     void WholePrinted(bool ok);
+    // Ctrl + wheel over the page, or Ctrl + "+"/"-"/"0" with the keyboard in it: steps
+    // larger (positive) or smaller; 0 asks for 100 %.
+    void ZoomStepRequested(int steps);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     bool decide(const QUrl &url, QWebEnginePage::NavigationType type, bool newWindow);

@@ -45,7 +45,6 @@ std::unique_ptr<QPrinter> choosePrinter(QWidget *parent, const QString &title,
 {
     std::unique_ptr<QPrinter> printer = dialogs.printer();
     printer->setDocName(title);
-    printer->setCreator(title);
     if (!needsPdfFile(*printer) && !dialogs.choosePrinter(*printer, parent))
         return nullptr;
     if (needsPdfFile(*printer)) {

@@ -4,6 +4,7 @@
 #include "app/pageoutput.h"
 #include "app/pagepane.h"
 #include "app/startup.h"
+#include "app/windowscale.h"
 #include "browser/browser.h"
 #include "output/zoompicture.h"
 #include "platform/processes.h"
@@ -23,6 +24,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWebEngineView>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -293,6 +296,55 @@ TEST_F(PageOutputTest, ShiftPrintPutsTheWholePageIntoThePdfAsText)
     QFile pdf(m_pdf);
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
     EXPECT_TRUE(pdf.readAll().contains("https://example.org/target"));
+
+    // Once the engine is done, the next print goes through.
+    ASSERT_TRUE(waitFor([&] {
+        QTest::mousePress(panel("printPanel"), Qt::LeftButton, Qt::ShiftModifier);
+        return m_printDialogs == 2;
+    }));
+    ASSERT_TRUE(printed.wait(30000));
+    EXPECT_TRUE(printed.at(1).at(0).toBool());
+}
+
+// Ctrl + wheel and Ctrl + "+"/"-"/"0" in the page zoom the page itself, not the window,
+// and the textbook keeps its zoom for the next run.
+TEST_F(PageOutputTest, PageZoomStepsAndIsRememberedPerTextbook)
+{
+    writeFile(works(), u"d.htm"_s,
+              sjisPage(u"Date"_s, u"<div style=\"position:fixed;left:0;top:0;width:200px;"
+                                  u"height:100px;background:#ff0000\"></div>"_s));
+    const auto redWidth = [this] {
+        const QImage seen = pageBrowser()->grab().toImage();
+        int x = 0;
+        while (x < seen.width() && near(seen.pixelColor(x, 20), kTopLeft))
+            ++x;
+        return x;
+    };
+    const auto showD = [&] {
+        QSignalSpy loaded(pageBrowser(), &Browser::DocumentComplete);
+        pageBrowser()->Navigate(QUrl::fromLocalFile(works() + u"/d.htm"_s));
+        return loaded.wait(20000);
+    };
+    start();
+    ASSERT_TRUE(showD());
+    ASSERT_TRUE(waitFor([&] { return qAbs(redWidth() - 200) <= 2; })) << redWidth();
+    QWidget *input = pageBrowser()->view()->focusProxy();
+    ASSERT_NE(input, nullptr);
+    QWheelEvent wheel(QPointF(50, 50), QPointF(input->mapToGlobal(QPoint(50, 50))), QPoint(),
+                      QPoint(0, 120), Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(input, &wheel);
+    EXPECT_TRUE(waitFor([&] { return qAbs(redWidth() - 220) <= 2; })) << redWidth();
+    QTest::keyClick(input, Qt::Key_0, Qt::ControlModifier);
+    EXPECT_TRUE(waitFor([&] { return qAbs(redWidth() - 200) <= 2; })) << redWidth();
+    QTest::keyClick(input, Qt::Key_Minus, Qt::ControlModifier);
+    QTest::keyClick(input, Qt::Key_Minus, Qt::ControlModifier);
+    EXPECT_TRUE(waitFor([&] { return qAbs(redWidth() - 160) <= 2; })) << redWidth();
+    EXPECT_EQ(norvix::app::windowscale::rememberedScale(works()), std::nullopt);
+
+    TearDown();
+    start();
+    ASSERT_TRUE(showD());
+    EXPECT_TRUE(waitFor([&] { return qAbs(redWidth() - 160) <= 2; })) << redWidth();
 }
 
 TEST_F(PageOutputTest, HelpShowsTheFolderHelpInRedAndBack)
