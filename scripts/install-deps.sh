@@ -11,7 +11,7 @@ packages=(
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
     pulseaudio pulseaudio-utils
     xvfb xauth x11-utils
-    ripgrep imagemagick
+    ripgrep imagemagick poppler-utils
     desktop-file-utils dpkg-dev lintian
     clang libclang-rt-14-dev clang-format git
 )

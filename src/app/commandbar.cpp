@@ -42,14 +42,18 @@ CommandBar::CommandBar(QWidget *parent) : QWidget(parent)
     m_look = panel(u"lookPanel"_s, u"LOOK"_s, u"左：見出しにある語にリンク/右：リンク解除"_s);
     m_help = panel(u"helpPanel"_s, u"ヘルプ"_s, u"このフォルダの解説"_s);
 
-    // The history panels look pressed while the mouse button is down.
-    const auto history = [this](BarPanel *p, void (CommandBar::*pressed)()) {
-        p->setTextColor(kSilver);
-        connect(p, &BarPanel::MouseUp, p, [p] { p->setInnerBevel(BarPanel::Bevel::Raised); });
+    // The history panels, "保存" and "ヘルプ" look pressed while the mouse button is down.
+    const auto pressedWhileDown = [this](BarPanel *p, void (CommandBar::*pressed)(),
+                                         BarPanel::Bevel released) {
+        connect(p, &BarPanel::MouseUp, p, [p, released] { p->setInnerBevel(released); });
         connect(p, &BarPanel::MouseDown, this, [this, p, pressed] {
             p->setInnerBevel(BarPanel::Bevel::Lowered);
             emit(this->*pressed)();
         });
+    };
+    const auto history = [pressedWhileDown](BarPanel *p, void (CommandBar::*pressed)()) {
+        p->setTextColor(kSilver);
+        pressedWhileDown(p, pressed, BarPanel::Bevel::Raised);
     };
     history(m_back, &CommandBar::backPressed);
     history(m_refresh, &CommandBar::refreshPressed);
@@ -66,8 +70,13 @@ CommandBar::CommandBar(QWidget *parent) : QWidget(parent)
             [this](Qt::MouseButton button) { emit searchPressed(button); });
     connect(m_look, &BarPanel::MouseDown, this,
             [this](Qt::MouseButton button) { emit lookPressed(button); });
+    connect(m_print, &BarPanel::MouseDown, this,
+            [this](Qt::MouseButton button) { emit printPressed(button); });
+    connect(m_zoom, &BarPanel::MouseDown, this, [this] { emit zoomPressed(); });
+    pressedWhileDown(m_save, &CommandBar::savePressed, BarPanel::Bevel::Space);
+    pressedWhileDown(m_help, &CommandBar::helpPressed, BarPanel::Bevel::Space);
     // Their work comes later; until then they say so instead of doing nothing.
-    for (BarPanel *p : {m_zoom, m_brokenImages, m_print, m_save, m_toArchive, m_archive, m_help})
+    for (BarPanel *p : {m_brokenImages, m_toArchive, m_archive})
         connect(p, &BarPanel::MouseDown, this, [this] { emit unavailablePressed(); });
 }
 
@@ -80,6 +89,16 @@ void CommandBar::showArchiveCount(int count)
 void CommandBar::setHelpHighlighted(bool on)
 {
     m_help->setTextColor(on ? kRed : QColor(Qt::black));
+}
+
+bool CommandBar::helpHighlighted() const
+{
+    return m_help->textColor() != QColor(Qt::black);
+}
+
+void CommandBar::setPrintPressed(bool pressed)
+{
+    m_print->setInnerBevel(pressed ? BarPanel::Bevel::Lowered : BarPanel::Bevel::Space);
 }
 
 void CommandBar::setHistoryActive(bool active)

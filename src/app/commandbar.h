@@ -18,6 +18,8 @@ public:
     void showArchiveCount(int count);
     // "ヘルプ" red while the level has no pages to show.
     void setHelpHighlighted(bool on);
+    bool helpHighlighted() const;
+    void setPrintPressed(bool pressed);
     void setHistoryActive(bool active);
     void setLookActive(bool active);
     void setSnapshotPressed(bool pressed);
@@ -32,6 +34,10 @@ signals:
     void mergePressed();                        // Panel6
     void searchPressed(Qt::MouseButton button); // kensaku2
     void lookPressed(Qt::MouseButton button);   // PLOOK
+    void printPressed(Qt::MouseButton button);  // P5
+    void zoomPressed();                         // PG
+    void savePressed();                         // P6
+    void helpPressed();                         // PHELP
     // A panel whose work is not there yet.
     void unavailablePressed();
 

@@ -8,6 +8,7 @@
 #include "app/mainwindowcommands.h"
 #include "app/mainwindowfiles.h"
 #include "app/pageauthoring.h"
+#include "app/pageoutput.h"
 #include "app/pagepane.h"
 #include "app/panecolours.h"
 #include "app/settingswindow.h"
@@ -79,6 +80,7 @@ MainWindow::MainWindow(const StartupInfo &start, QWidget *parent)
     connectLearnerRecords(*this);
     m_files = std::make_unique<MainWindowFiles>(*this, m_desktop);
     m_authoring = std::make_unique<PageAuthoring>(*this);
+    connectPageOutput();
     createSearchWindow();
 }
 

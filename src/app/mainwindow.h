@@ -35,6 +35,7 @@ class TagColumn;
 class MainWindowCommands;
 class MainWindowFiles;
 class PageAuthoring;
+class PageOutput;
 
 // The main window (TForm1): creates the cover, page and tag panes, connects their
 // signals to the subsystems and holds the program's state. Its controls are found by
@@ -65,6 +66,8 @@ public:
     MainWindowFiles &files() { return *m_files; }
     // The editor and the other page commands.
     PageAuthoring &authoring() { return *m_authoring; }
+    // Print, clipboard, zoom picture, save and the folder help (mainwindowoutput.cpp).
+    PageOutput &output() { return *m_output; }
     // The search window (Form4).
     search::SearchWindow *searchWindow() const { return m_searchWindow; }
 
@@ -120,7 +123,7 @@ public:
 
     // Page display.
     void ShowCurrentPage(bool navigate) override;
-    void SetSnapshotView(bool on);
+    void SetSnapshotView(bool on) override;
     void onBackPressed();                       // P1MouseDown
     void onForwardPressed();                    // P2MouseDown
     void onRefreshPressed();                    // P12MouseDown
@@ -159,6 +162,7 @@ private:
     void destroyBrowsers();
     void buildWindow();
     void connectPanes();
+    void connectPageOutput();
     void createSearchWindow();
     void destroySearchWindow();
     void pushSearchLevel(navigation::Level level);
@@ -174,6 +178,7 @@ private:
     std::unique_ptr<commands::CommandRunner> m_commands;
     std::unique_ptr<PageAuthoring> m_authoring;
     std::unique_ptr<MainWindowFiles> m_files;
+    std::unique_ptr<PageOutput> m_output;
     CoverPane *m_coverPane = nullptr; // hyoushi
     PagePane *m_pagePane = nullptr;   // kabe
     TagColumn *m_tagColumn = nullptr; // kabeRight

@@ -3,6 +3,7 @@
 #include "app/commandbar.h"
 #include "app/panecolours.h"
 #include "browser/browser.h"
+#include "output/zoompicture.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -70,7 +71,7 @@ PagePane::PagePane(QWidget *parent) : QWidget(parent)
     m_waitShadow->hide();
     m_waitPanel->hide();
 
-    m_snapshot = new QLabel(this);
+    m_snapshot = new output::ZoomPicture(this);
     m_snapshot->setObjectName(u"snapshot"_s);
     m_snapshot->hide();
 
@@ -81,6 +82,11 @@ PagePane::PagePane(QWidget *parent) : QWidget(parent)
     m_commandBar = new CommandBar(m_barArea);
     m_footer = new QLabel(m_barArea);
     m_footer->setObjectName(u"footer"_s);
+    m_footer->setAlignment(Qt::AlignCenter);
+    fillWith(m_footer, Qt::white);
+    QPalette fp = m_footer->palette();
+    fp.setColor(QPalette::WindowText, Qt::black);
+    m_footer->setPalette(fp);
     m_footer->hide();
     h->addWidget(m_commandBar, 1);
     h->addWidget(m_footer);
@@ -99,6 +105,9 @@ PagePane::PagePane(QWidget *parent) : QWidget(parent)
     });
     for (Browser *b : {m_pageBrowser, m_lowerBrowser, m_upperBrowser})
         connect(b, &Browser::RenderProcessFailed, this, &PagePane::browserFailed);
+    connect(m_pageBrowser, &Browser::PageSaved, this, &PagePane::pageSaved);
+    connect(m_pageBrowser, &Browser::WholePrinted, this, &PagePane::wholePagePrinted);
+    connect(m_pageBrowser, &Browser::ZoomStepRequested, this, &PagePane::pageZoomStepRequested);
 }
 
 QString PagePane::pageAddress() const
@@ -205,17 +214,91 @@ void PagePane::setLowerHeight(int height)
 void PagePane::setSnapshotShown(bool on)
 {
     m_snapshot->setVisible(on);
-    setLowerHeight(0);
-    if (m_upperBrowser)
-        m_upperBrowser->setFixedHeight(0);
+    collapseSidePanes();
     m_commandBar->setSnapshotPressed(on);
 }
 
 void PagePane::clearSnapshot()
 {
-    m_snapshot->setScaledContents(false);
     m_snapshot->hide();
     m_snapshot->clear();
+}
+
+namespace {
+
+// The width of the page's own scroll bar, left out of pictures of the page.
+constexpr int kScrollBarWidth = 17;
+
+QRect withoutScrollBar(QRect area, bool scrollBarHidden)
+{
+    if (!scrollBarHidden)
+        area.setWidth(qMax(1, area.width() - kScrollBarWidth));
+    return area;
+}
+
+} // namespace
+
+void PagePane::captureSnapshot(bool scrollBarHidden)
+{
+    const QRect area = withoutScrollBar(m_browserArea->geometry(), scrollBarHidden);
+    m_snapshot->setPicture(grab(area).toImage());
+    m_snapshot->move(area.topLeft());
+    m_snapshot->raise();
+}
+
+QImage PagePane::capturePane(bool scrollBarHidden)
+{
+    return grab(withoutScrollBar(rect(), scrollBarHidden)).toImage();
+}
+
+void PagePane::showFooter(const QString &text)
+{
+    m_footer->setText(text);
+    m_commandBar->hide();
+    m_footer->show();
+    m_barArea->layout()->activate();
+    m_footer->repaint();
+}
+
+void PagePane::hideFooter()
+{
+    m_footer->clear();
+    m_footer->hide();
+    m_commandBar->show();
+}
+
+bool PagePane::footerShown() const
+{
+    return m_footer->isVisible();
+}
+
+void PagePane::collapseSidePanes()
+{
+    setLowerHeight(0);
+    if (m_upperBrowser)
+        m_upperBrowser->setFixedHeight(0);
+}
+
+void PagePane::savePage(const QString &path)
+{
+    if (m_pageBrowser)
+        m_pageBrowser->SavePage(path);
+}
+
+bool PagePane::printWholePage(QPrinter *printer)
+{
+    return m_pageBrowser && m_pageBrowser->PrintWhole(printer);
+}
+
+void PagePane::setPageZoom(double factor)
+{
+    if (m_pageBrowser)
+        m_pageBrowser->SetZoom(factor);
+}
+
+double PagePane::pageZoom() const
+{
+    return m_pageBrowser ? m_pageBrowser->Zoom() : 1.0;
 }
 
 void PagePane::showBrowsers()

@@ -6,8 +6,14 @@
 
 #include <functional>
 
+class QImage;
 class QLabel;
+class QPrinter;
 class QUrl;
+
+namespace norvix::output {
+class ZoomPicture;
+}
 
 namespace norvix::app {
 
@@ -49,6 +55,27 @@ public:
     // The picture of the page in place of the browsers (Image1), and the browsers back.
     void setSnapshotShown(bool on);
     void clearSnapshot();
+    // The zoom picture made from what the page shows now, minus the scroll bar when the
+    // page has one (CapturePane).
+    void captureSnapshot(bool scrollBarHidden);
+    output::ZoomPicture &snapshot() { return *m_snapshot; }
+    // The visible pane as the class sees it, from the program's own widgets (never the
+    // screen, where another window may lie in front), minus the page's scroll bar.
+    QImage capturePane(bool scrollBarHidden);
+    // The page's address in place of the command bar (footer), painted at once.
+    void showFooter(const QString &text);
+    void hideFooter();
+    bool footerShown() const;
+    // Only the page browser, without the upper and lower panes.
+    void collapseSidePanes();
+    // Saves the page with its files; pageSaved tells how it went.
+    void savePage(const QString &path);
+    // The whole page on printer; wholePagePrinted tells how it went. false when the
+    // page browser is still printing.
+    bool printWholePage(QPrinter *printer);
+    // How large the page itself is drawn (1 for 100 %).
+    void setPageZoom(double factor);
+    double pageZoom() const;
     void showBrowsers();
     // The wait panel "しばらく，お待ちください。" with a line of text.
     void showWait(const QString &text);
@@ -62,21 +89,25 @@ signals:
     void pageDownloadComplete();
     void lowerPageLoaded();
     void browserFailed(const QString &message);
+    void pageSaved(const QString &path, bool ok);
+    void wholePagePrinted(bool ok);
+    // Ctrl + wheel or Ctrl + "+"/"-"/"0" in the page (0: back to 100 %).
+    void pageZoomStepRequested(int steps);
 
 private:
     Browser *viewBrowser(View view) const;
 
-    QWidget *m_browserArea;   // kabeBrowser
-    Browser *m_upperBrowser;  // WebBrowser3
-    Browser *m_pageBrowser;   // WebBrowser1
-    Browser *m_lowerBrowser;  // WebBrowser2
-    QWidget *m_waitShadow;    // Pmathub
-    QWidget *m_waitPanel;     // Pmathu
-    QLabel *m_waitCaption;    // PmathuCaption
-    QLabel *m_snapshot;       // Image1
-    QWidget *m_barArea;       // kabe2
-    CommandBar *m_commandBar; // kabe3
-    QLabel *m_footer;         // footer
+    QWidget *m_browserArea;          // kabeBrowser
+    Browser *m_upperBrowser;         // WebBrowser3
+    Browser *m_pageBrowser;          // WebBrowser1
+    Browser *m_lowerBrowser;         // WebBrowser2
+    QWidget *m_waitShadow;           // Pmathub
+    QWidget *m_waitPanel;            // Pmathu
+    QLabel *m_waitCaption;           // PmathuCaption
+    output::ZoomPicture *m_snapshot; // Image1
+    QWidget *m_barArea;              // kabe2
+    CommandBar *m_commandBar;        // kabe3
+    QLabel *m_footer;                // footer
 };
 
 } // namespace norvix::app

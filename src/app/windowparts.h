@@ -38,6 +38,8 @@ public:
     virtual void RebuildTags() = 0;
     virtual void RefreshTagButton(int index) = 0;
     virtual void ShowCurrentPage(bool navigate) = 0;
+    // The zoom picture in place of the page browser, or the page browser back.
+    virtual void SetSnapshotView(bool on) = 0;
     virtual void ShowNotice(const QString &text, int milliseconds) = 0;
     // The window at its home size, the page without the snapshot.
     virtual void restoreHomeLayout() = 0;

@@ -16,10 +16,12 @@ namespace {
 
 // Kept in the program's settings file beside the other settings; the key is the works
 // folder, escaped so that its slashes do not become settings groups.
-QString keyFor(const QString &worksFolder)
+QString keyFor(const QString &group, const QString &worksFolder)
 {
-    return u"scale/"_s + QString::fromLatin1(QUrl::toPercentEncoding(worksFolder));
+    return group + u'/' + QString::fromLatin1(QUrl::toPercentEncoding(worksFolder));
 }
+
+const QString kScaleGroup = u"scale"_s;
 
 } // namespace
 
@@ -39,23 +41,33 @@ double steppedScale(double factor, int steps)
     return std::clamp(onGrid + steps * step, smallest, largest);
 }
 
-std::optional<double> rememberedScale(const QString &worksFolder)
+QString rememberedText(const QString &group, const QString &worksFolder)
 {
     if (platform::settings::SettingsFile().state() != platform::settings::SettingsFile::State::Ok)
-        return std::nullopt;
+        return {};
     const QSettings s(platform::settings::filePath(), QSettings::IniFormat);
-    return parseScale(s.value(keyFor(worksFolder)).toString());
+    return s.value(keyFor(group, worksFolder)).toString();
 }
 
-void rememberScale(const QString &worksFolder, double factor)
+void rememberText(const QString &group, const QString &worksFolder, const QString &value)
 {
     // A damaged settings file is the teacher's to mend: it is never written over here.
     if (platform::settings::SettingsFile().state() ==
         platform::settings::SettingsFile::State::Damaged)
         return;
     QSettings s(platform::settings::filePath(), QSettings::IniFormat);
-    s.setValue(keyFor(worksFolder), QString::number(factor));
+    s.setValue(keyFor(group, worksFolder), value);
     s.sync();
+}
+
+std::optional<double> rememberedScale(const QString &worksFolder)
+{
+    return parseScale(rememberedText(kScaleGroup, worksFolder));
+}
+
+void rememberScale(const QString &worksFolder, double factor)
+{
+    rememberText(kScaleGroup, worksFolder, QString::number(factor));
 }
 
 double startScale(const QString &worksFolder)

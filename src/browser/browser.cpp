@@ -7,11 +7,12 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QKeyEvent>
 #include <QLibraryInfo>
+#include <QPrinter>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWebEngineDownloadRequest>
@@ -21,6 +22,9 @@
 #include <QWebEngineScript>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
+#include <QWheelEvent>
+
+#include <optional>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -56,6 +60,17 @@ Browser::Browser(QWidget *parent, QWebEngineProfile *profile) : QWidget(parent)
     s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
     s->setAttribute(QWebEngineSettings::NavigateOnDropEnabled, false);
     m_view->setPage(m_page);
+    // Input reaches the engine's own child widget, made and remade with the page.
+    m_view->installEventFilter(this);
+    for (QWidget *child : m_view->findChildren<QWidget *>())
+        child->installEventFilter(this);
+    const auto printed = [this](bool ok) {
+        m_printing = false;
+        emit WholePrinted(ok);
+    };
+    connect(m_page, &QWebEnginePage::pdfPrintingFinished, this,
+            [printed](const QString &, bool ok) { printed(ok); });
+    connect(m_view, &QWebEngineView::printFinished, this, printed);
     // Files dropped on a page go to the window around it, not into the page.
     m_view->setAcceptDrops(false);
     layout->addWidget(m_view);
@@ -253,13 +268,105 @@ void Browser::Refresh()
     m_page->triggerAction(QWebEnginePage::Reload);
 }
 
-void Browser::SaveAs()
+void Browser::SavePage(const QString &path)
 {
-    const QString name = url().fileName();
-    const QString path = QFileDialog::getSaveFileName(
-        this, u"名前を付けて保存"_s, QDir::home().filePath(name), u"Web ページ (*.htm *.html)"_s);
-    if (!path.isEmpty())
-        m_page->save(path, QWebEngineDownloadRequest::CompleteHtmlSaveFormat);
+    // The engine hands a page save to the profile as a download it has accepted itself;
+    // its end is the only sign that the files are there.
+    QWebEngineProfile *profile = m_page->profile();
+    auto *watch = new QObject(this);
+    connect(profile, &QWebEngineProfile::downloadRequested, watch,
+            [this, watch, path](QWebEngineDownloadRequest *download) {
+                if (!download->isSavePageDownload() || download->page() != m_page)
+                    return;
+                watch->deleteLater();
+                connect(download, &QWebEngineDownloadRequest::isFinishedChanged, this,
+                        [this, download, path] {
+                            if (download->isFinished())
+                                emit PageSaved(path,
+                                               download->state() ==
+                                                   QWebEngineDownloadRequest::DownloadCompleted);
+                        });
+            });
+    m_page->save(path, QWebEngineDownloadRequest::CompleteHtmlSaveFormat);
+}
+
+bool Browser::PrintWhole(QPrinter *printer)
+{
+    if (m_printing || !printer)
+        return false;
+    m_printing = true;
+    if (printer->outputFormat() == QPrinter::PdfFormat && !printer->outputFileName().isEmpty())
+        m_page->printToPdf(printer->outputFileName(), printer->pageLayout());
+    else
+        m_view->print(printer);
+    return true;
+}
+
+void Browser::SetZoom(double factor)
+{
+    m_page->setZoomFactor(qBound(0.25, factor, 5.0));
+}
+
+double Browser::Zoom() const
+{
+    return m_page->zoomFactor();
+}
+
+namespace {
+
+// The zoom step a key asks for with Ctrl held; nothing for other keys.
+std::optional<int> zoomKeySteps(const QKeyEvent &key)
+{
+    if (!(key.modifiers() & Qt::ControlModifier))
+        return std::nullopt;
+    switch (key.key()) {
+    case Qt::Key_Plus:
+    case Qt::Key_Equal:
+        return 1;
+    case Qt::Key_Minus:
+        return -1;
+    case Qt::Key_0:
+        return 0;
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+bool Browser::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::ChildAdded:
+        if (watched == m_view)
+            if (auto *child = qobject_cast<QWidget *>(static_cast<QChildEvent *>(event)->child()))
+                child->installEventFilter(this);
+        break;
+    case QEvent::Wheel: {
+        const auto *wheel = static_cast<QWheelEvent *>(event);
+        if (!(wheel->modifiers() & Qt::ControlModifier))
+            break;
+        if (const int dy = wheel->angleDelta().y())
+            emit ZoomStepRequested(dy > 0 ? 1 : -1);
+        return true;
+    }
+    case QEvent::ShortcutOverride:
+        // The window's own Ctrl + "+"/"-" would take the key from the page.
+        if (zoomKeySteps(*static_cast<QKeyEvent *>(event))) {
+            event->accept();
+            return true;
+        }
+        break;
+    case QEvent::KeyPress:
+        if (const auto steps = zoomKeySteps(*static_cast<QKeyEvent *>(event))) {
+            emit ZoomStepRequested(*steps);
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 QString Browser::LocationURL() const

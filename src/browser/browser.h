@@ -10,6 +10,7 @@
 #include <functional>
 
 class QWebEngineLoadingInfo;
+class QPrinter;
 class QWebEngineProfile;
 class QWebEngineView;
 
@@ -51,8 +52,15 @@ public:
     // The web search page (its address is a setting).
     void GoSearch();
     void Refresh();
-    // Asks for a file name and saves the document with its files.
-    void SaveAs();
+    // Saves the document with its files to path; PageSaved tells how it went.
+    void SavePage(const QString &path);
+    // The whole document on printer: into its PDF file as the engine's PDF (real text,
+    // working links), else drawn on the printer. printer must live until WholePrinted;
+    // false when a print is still running (the engine would never finish the second).
+    bool PrintWhole(QPrinter *printer);
+    // The page's zoom (the engine's zoom factor), kept within what the engine accepts.
+    void SetZoom(double factor);
+    double Zoom() const;
     // The address of the document shown, in the form handlers read it.
     QString LocationURL() const;
     QUrl url() const;
@@ -92,6 +100,15 @@ signals:
     void DownloadComplete();
     // The page's helper process ended abnormally; message is for the user.
     void RenderProcessFailed(const QString &message);
+    // A SavePage ended; ok is false when the engine could not write it.
+    void PageSaved(const QString &path, bool ok);
+    void WholePrinted(bool ok);
+    // Ctrl + wheel over the page, or Ctrl + "+"/"-"/"0" with the keyboard in it: steps
+    // larger (positive) or smaller; 0 asks for 100 %.
+    void ZoomStepRequested(int steps);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     bool decide(const QUrl &url, QWebEnginePage::NavigationType type, bool newWindow);
@@ -109,6 +126,7 @@ private:
     QUrl m_requestedUrl;
     bool m_requestRetried = false;
     bool m_loading = false;
+    bool m_printing = false;
     bool m_destroying = false;
 };
 

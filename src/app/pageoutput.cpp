@@ -1,0 +1,174 @@
+#include "app/pageoutput.h"
+
+#include "app/commandbar.h"
+#include "app/mainwindowstate.h"
+#include "app/pagepane.h"
+#include "app/windowparts.h"
+#include "app/windowscale.h"
+#include "output/pagezoom.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPrinter>
+#include <QScopeGuard>
+#include <QTimer>
+#include <QUrl>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace norvix::app {
+
+namespace {
+
+// Long enough to read a line or two on the wait panel.
+constexpr int kMessageMilliseconds = 2500;
+const QString kNotPrinted = u"印刷できませんでした。"_s;
+// The settings group of the page zoom remembered per textbook.
+const QString kPageZoomGroup = u"pagezoom"_s;
+
+} // namespace
+
+PageOutput::PageOutput(WindowParts &window, std::function<bool(const QUrl &)> openUrl)
+    : m_window(window), m_openUrl(std::move(openUrl))
+{
+    m_dialogs.chooseSavePath = [](QWidget *parent, const QString &suggested) {
+        return QFileDialog::getSaveFileName(parent, u"名前を付けて保存"_s,
+                                            QDir::home().filePath(suggested),
+                                            u"Web ページ (*.htm *.html)"_s);
+    };
+    PagePane &pane = m_window.pagePane();
+    connect(&pane, &PagePane::pageSaved, this, [this](const QString &path, bool ok) {
+        if (!ok)
+            tell(u"ページを保存できませんでした。\n"_s + QDir::toNativeSeparators(path));
+    });
+    connect(&pane, &PagePane::wholePagePrinted, this, [this](bool ok) {
+        if (!ok)
+            tell(kNotPrinted);
+        // Not inside the engine's own finishing: it may still use the printer.
+        QTimer::singleShot(0, this, [this] { m_wholePagePrinter.reset(); });
+    });
+    const QString worksFolder = m_window.state().WorksFolder;
+    pane.setPageZoom(
+        output::pagezoom::parse(windowscale::rememberedText(kPageZoomGroup, worksFolder))
+            .value_or(1.0));
+    connect(&pane, &PagePane::pageZoomStepRequested, this, [&pane, worksFolder](int steps) {
+        const double zoom = output::pagezoom::stepped(pane.pageZoom(), steps);
+        pane.setPageZoom(zoom);
+        windowscale::rememberText(kPageZoomGroup, worksFolder, QString::number(zoom));
+    });
+}
+
+PageOutput::~PageOutput() = default;
+
+void PageOutput::tell(const QString &text)
+{
+    m_window.ShowNotice(text, kMessageMilliseconds);
+}
+
+void PageOutput::onPrintPressed(Qt::MouseButton button)
+{
+    if (button != Qt::RightButton && QGuiApplication::keyboardModifiers() & Qt::ShiftModifier) {
+        printWholePage();
+        return;
+    }
+    PagePane &pane = m_window.pagePane();
+    CommandBar &bar = pane.commandBar();
+    bar.setPrintPressed(true);
+    // The picture shows the page's address where the command bar was.
+    pane.showFooter(pane.pageAddress());
+    const auto restoreBar = qScopeGuard([&pane, &bar] {
+        pane.hideFooter();
+        bar.setPrintPressed(false);
+    });
+    const QImage picture = pane.capturePane(m_window.state().ScrollHidden);
+    if (button == Qt::RightButton) {
+        QGuiApplication::clipboard()->setImage(picture);
+        return;
+    }
+    const output::PrintOutcome outcome =
+        output::printJob(&m_window.dialogParent(), m_window.state().WorksName, m_dialogs.print,
+                         [&picture](QPainter &painter, QPrinter &printer) {
+                             return output::paintPicture(painter, printer, picture);
+                         });
+    if (outcome.kind == output::PrintOutcome::Kind::Failed)
+        tell(outcome.message);
+}
+
+void PageOutput::printWholePage()
+{
+    if (m_wholePagePrinter) {
+        tell(u"前の印刷が終わるまでお待ちください。"_s);
+        return;
+    }
+    m_wholePagePrinter = output::choosePrinter(&m_window.dialogParent(), m_window.state().WorksName,
+                                               m_dialogs.print);
+    if (m_wholePagePrinter && !m_window.pagePane().printWholePage(m_wholePagePrinter.get())) {
+        m_wholePagePrinter.reset();
+        tell(kNotPrinted);
+    }
+}
+
+void PageOutput::onZoomPressed()
+{
+    MainWindowState &state = m_window.state();
+    if (state.SnapshotView) {
+        leaveZoom();
+        return;
+    }
+    m_window.pagePane().captureSnapshot(state.ScrollHidden);
+    m_window.SetSnapshotView(true);
+    state.ActiveBrowser = 0;
+}
+
+void PageOutput::leaveZoom()
+{
+    // The page browser takes the refresh and "保存" again.
+    m_window.SetSnapshotView(false);
+    m_window.pagePane().clearSnapshot();
+    m_window.RebuildTags();
+}
+
+void PageOutput::onSavePressed()
+{
+    if (m_window.state().ActiveBrowser == 0)
+        return;
+    PagePane &pane = m_window.pagePane();
+    const QString address = pane.pageAddress();
+    const QString path = m_dialogs.chooseSavePath(&m_window.dialogParent(),
+                                                  address.mid(address.lastIndexOf(u'/') + 1));
+    if (!path.isEmpty())
+        pane.savePage(path);
+}
+
+void PageOutput::onHelpPressed()
+{
+    MainWindowState &state = m_window.state();
+    state.BrowseDepth = 0;
+    // The help is shown where it can be seen.
+    if (state.SnapshotView)
+        leaveZoom();
+    PagePane &pane = m_window.pagePane();
+    CommandBar &bar = pane.commandBar();
+    if (bar.helpHighlighted()) {
+        bar.setHelpHighlighted(false);
+        m_window.ShowCurrentPage(true);
+        return;
+    }
+    const QString help = state.levels.topFolder() + state.FolderHelpFile;
+    if (QFileInfo(help).isFile()) {
+        pane.collapseSidePanes();
+        state.ActiveBrowser = 1;
+        bar.setHelpHighlighted(true);
+        pane.showPage(QUrl::fromLocalFile(help));
+        return;
+    }
+    const QUrl address = QUrl::fromUserInput(state.HelpAddress.trimmed());
+    if (!address.isValid() || address.isEmpty() || !m_openUrl(address))
+        tell(u"ヘルプのページを開けません。\n"_s + state.HelpAddress);
+}
+
+} // namespace norvix::app

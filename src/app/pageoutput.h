@@ -1,0 +1,55 @@
+#pragma once
+
+#include "output/printing.h"
+
+#include <QObject>
+
+#include <functional>
+#include <memory>
+
+class QUrl;
+
+namespace norvix::app {
+
+class WindowParts;
+
+// What the class sees of the page pane, on paper and elsewhere: "印刷" (print, or copy to
+// the clipboard), the zoom picture "[[]]", "保存" and the level folder's help page
+// "ヘルプ".
+class PageOutput final : public QObject
+{
+    Q_OBJECT
+public:
+    // How the page output asks the user; tests replace these.
+    struct Dialogs
+    {
+        output::PrintDialogs print = output::systemPrintDialogs();
+        // Where "保存" writes the page; empty when cancelled.
+        std::function<QString(QWidget *parent, const QString &suggested)> chooseSavePath;
+    };
+
+    // openUrl opens an address in the desktop's browser.
+    PageOutput(WindowParts &window, std::function<bool(const QUrl &)> openUrl);
+    ~PageOutput() override;
+
+    void setDialogs(Dialogs dialogs) { m_dialogs = std::move(dialogs); }
+
+    // With Shift the whole page is printed as text (printWholePage).
+    void onPrintPressed(Qt::MouseButton button); // P5MouseDown
+    void onZoomPressed();                        // PGClick
+    void onSavePressed();                        // P6MouseDown
+    void onHelpPressed();                        // PHELPMouseDown
+
+private:
+    void printWholePage();
+    void leaveZoom();
+    void tell(const QString &text);
+
+    WindowParts &m_window;
+    std::function<bool(const QUrl &)> m_openUrl;
+    Dialogs m_dialogs;
+    // The printer of the whole-page print under way; the engine uses it until it is done.
+    std::unique_ptr<QPrinter> m_wholePagePrinter;
+};
+
+} // namespace norvix::app

@@ -1,0 +1,384 @@
+#include "app/barpanel.h"
+#include "app/mainwindow.h"
+#include "app/mainwindowstate.h"
+#include "app/pageoutput.h"
+#include "app/pagepane.h"
+#include "app/startup.h"
+#include "app/windowscale.h"
+#include "browser/browser.h"
+#include "output/zoompicture.h"
+#include "platform/processes.h"
+#include "support/eventwait.h"
+#include "support/testsupport.h"
+#include "support/windowcontrols.h"
+
+#include "pdfmeasure.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QPrinter>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWebEngineView>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+using norvix::app::BarPanel;
+using norvix::app::MainWindow;
+using norvix::app::PageOutput;
+using norvix::browser::Browser;
+using norvix::output::ZoomPicture;
+using norvix::test::control;
+using norvix::test::sjisPage;
+using norvix::test::waitFor;
+using norvix::test::writeFile;
+
+namespace {
+
+const QColor kTopLeft(255, 0, 0), kTopRight(0, 160, 0), kBottomLeft(0, 0, 255),
+    kBottomRight(255, 255, 0);
+
+// Four coloured quarters of the view, so a picture of it shows where each part went.
+QString quarters()
+{
+    QString body;
+    const auto quarter = [&body](const char *where, const QColor &colour) {
+        body += u"<div style=\"position:fixed;%1;width:50%;height:50%;background:%2\"></div>"_s.arg(
+            QString::fromLatin1(where), colour.name());
+    };
+    quarter("left:0;top:0", kTopLeft);
+    quarter("right:0;top:0", kTopRight);
+    quarter("left:0;bottom:0", kBottomLeft);
+    quarter("right:0;bottom:0", kBottomRight);
+    return body;
+}
+
+bool near(const QColor &a, const QColor &b)
+{
+    return qAbs(a.red() - b.red()) < 30 && qAbs(a.green() - b.green()) < 30 &&
+           qAbs(a.blue() - b.blue()) < 30;
+}
+
+class PageOutputTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        writeFile(works(), u"a.htm"_s, sjisPage(u"Apple"_s, quarters()));
+        writeFile(works(), u"b.htm"_s,
+                  sjisPage(u"Banana"_s, u"<p>banana</p><img src=\"pic.png\">"_s));
+        QImage pic(40, 30, QImage::Format_RGB32);
+        pic.fill(Qt::magenta);
+        ASSERT_TRUE(pic.save(works() + u"/pic.png"_s));
+    }
+    void TearDown() override
+    {
+        if (m_form) {
+            m_form->setWindowTitle(u"終"_s);
+            m_form->close();
+            m_form.reset();
+        }
+    }
+
+    QString works() const { return m_dir.path() + u"/Biology"_s; }
+    Browser *pageBrowser() const { return control<Browser>(*m_form, "pageBrowser"); }
+    QWidget *pane() const { return control<QWidget>(*m_form, "pagePane"); }
+    BarPanel *panel(const char *name) const { return control<BarPanel>(*m_form, name); }
+    ZoomPicture *snapshot() const { return control<ZoomPicture>(*m_form, "snapshot"); }
+    bool barShown() const
+    {
+        return control<QWidget>(*m_form, "commandBar")->isVisible() &&
+               !control<QWidget>(*m_form, "footer")->isVisible();
+    }
+
+    void start()
+    {
+        const auto info = norvix::app::deriveStartup(m_dir.path() + u"/Biology.norvix"_s, {},
+                                                     m_dir.path(), QString());
+        m_form = std::make_unique<MainWindow>(info);
+        m_form->setDesktop({[this](const QUrl &url) {
+                                m_opened << url;
+                                return m_openWorks;
+                            },
+                            [](const norvix::platform::Command &) { return true; },
+                            [](const norvix::platform::Command &, const QString &) { return true; },
+                            [] {}});
+        PageOutput::Dialogs dialogs;
+        dialogs.print.printer = [this] {
+            auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+            printer->setOutputFormat(QPrinter::PdfFormat);
+            printer->setOutputFileName(m_pdf);
+            printer->setResolution(300);
+            return printer;
+        };
+        dialogs.print.choosePrinter = [this](QPrinter &printer, QWidget *) {
+            ++m_printDialogs;
+            m_footerDuringDialog = control<QLabel>(*m_form, "footer")->isVisible()
+                                       ? control<QLabel>(*m_form, "footer")->text()
+                                       : QString();
+            if (m_failInDialog)
+                printer.setOutputFileName(m_dir.filePath(u"no/such/folder/out.pdf"_s));
+            return true;
+        };
+        dialogs.print.choosePdfFile = [](QWidget *, const QString &) { return QString(); };
+        dialogs.chooseSavePath = [this](QWidget *, const QString &suggested) {
+            m_suggested = suggested;
+            return m_savePath;
+        };
+        m_form->output().setDialogs(std::move(dialogs));
+        QSignalSpy loaded(pageBrowser(), &Browser::DocumentComplete);
+        m_form->start();
+        ASSERT_TRUE(loaded.wait(20000));
+        // The page is painted when its top-left quarter shows in a picture of the pane.
+        ASSERT_TRUE(waitFor(
+            [this] { return near(pane()->grab().toImage().pixelColor(10, 10), kTopLeft); }));
+    }
+
+    void press(const char *panelName, Qt::MouseButton button = Qt::LeftButton)
+    {
+        QTest::mousePress(panel(panelName), button);
+        QTest::mouseRelease(panel(panelName), button);
+    }
+
+    bool shows(const QString &ending)
+    {
+        return waitFor([&] {
+            return !pageBrowser()->isLoading() && pageBrowser()->LocationURL().endsWith(ending);
+        });
+    }
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<MainWindow> m_form;
+    QList<QUrl> m_opened;
+    bool m_openWorks = true;
+    QString m_pdf = m_dir.filePath(u"print.pdf"_s);
+    int m_printDialogs = 0;
+    QString m_footerDuringDialog;
+    bool m_failInDialog = false;
+    QString m_savePath;
+    QString m_suggested;
+};
+
+TEST_F(PageOutputTest, RightClickCopiesThePaneWithTheAddressInPlaceOfTheBar)
+{
+    start();
+    QApplication::clipboard()->clear();
+    press("printPanel", Qt::RightButton);
+    const QImage copied = QApplication::clipboard()->image();
+    ASSERT_FALSE(copied.isNull());
+    EXPECT_EQ(m_printDialogs, 0);
+    EXPECT_TRUE(barShown());
+    const qreal ratio = copied.devicePixelRatio();
+    EXPECT_NEAR(copied.width() / ratio, pane()->width() - 17, 1);
+    EXPECT_NEAR(copied.height() / ratio, pane()->height(), 1);
+    EXPECT_TRUE(near(copied.pixelColor(10, 10), kTopLeft));
+    EXPECT_TRUE(near(copied.pixelColor(copied.width() - 10, 10), kTopRight));
+    // The bottom strip is the white footer, not the teal command bar.
+    EXPECT_TRUE(near(copied.pixelColor(3, copied.height() - 3), Qt::white));
+}
+
+TEST_F(PageOutputTest, PrintPutsThePanePictureAtItsFixedPlace)
+{
+    start();
+    press("printPanel");
+    EXPECT_EQ(m_printDialogs, 1);
+    EXPECT_TRUE(m_footerDuringDialog.endsWith(u"a.htm"_s)) << m_footerDuringDialog.toStdString();
+    EXPECT_TRUE(barShown());
+    const norvix::test::PdfPicture seen = norvix::test::measurePdf(m_pdf);
+    ASSERT_TRUE(seen.problem.isEmpty()) << seen.problem.toStdString();
+    EXPECT_EQ(seen.images, 1);
+    EXPECT_NEAR(seen.widthMm, 176, 0.5);
+    EXPECT_NEAR(seen.inkMm.left(), 20, 0.6);
+    EXPECT_NEAR(seen.inkMm.top(), 20, 0.6);
+    EXPECT_NEAR(seen.inkMm.width(), 176, 0.6);
+    // The white footer at the bottom of the picture leaves no ink.
+    EXPECT_GT(seen.inkMm.height(), 100);
+}
+
+TEST_F(PageOutputTest, CommandBarComesBackWhenPrintingFails)
+{
+    start();
+    m_failInDialog = true;
+    press("printPanel");
+    EXPECT_EQ(m_printDialogs, 1);
+    EXPECT_TRUE(barShown());
+    EXPECT_FALSE(QFile::exists(m_pdf));
+    const QLabel *wait = control<QLabel>(*m_form, "waitCaption");
+    EXPECT_TRUE(wait->isVisible());
+    EXPECT_TRUE(wait->text().contains(u"印刷"_s)) << wait->text().toStdString();
+}
+
+TEST_F(PageOutputTest, ZoomPictureDoublesAroundTheClickedPointAndGoesBack)
+{
+    start();
+    press("zoomPanel");
+    ZoomPicture *zoom = snapshot();
+    ASSERT_TRUE(zoom->isVisible());
+    const QSize size = zoom->size();
+    const QPoint lowerRight(size.width() * 7 / 10, size.height() * 7 / 10);
+    const QPoint farCorner(size.width() * 9 / 10, size.height() * 9 / 10);
+    EXPECT_TRUE(near(zoom->grab().toImage().pixelColor(lowerRight), kBottomRight));
+    // Doubled around the middle of the red quarter, red reaches three quarters across.
+    QTest::mouseClick(zoom, Qt::LeftButton, {}, QPoint(size.width() / 4, size.height() / 4));
+    QImage seen = zoom->grab().toImage();
+    EXPECT_TRUE(near(seen.pixelColor(lowerRight), kTopLeft));
+    EXPECT_TRUE(near(seen.pixelColor(farCorner), kBottomRight));
+    QTest::mouseClick(zoom, Qt::LeftButton, {}, QPoint(size.width() / 4, size.height() / 4));
+    seen = zoom->grab().toImage();
+    EXPECT_TRUE(near(seen.pixelColor(farCorner), kTopLeft));
+
+    // "保存" has nothing to save while the picture is shown.
+    m_savePath = m_dir.filePath(u"zoomed.htm"_s);
+    press("savePanel");
+    EXPECT_TRUE(m_suggested.isEmpty());
+
+    press("zoomPanel");
+    EXPECT_FALSE(zoom->isVisible());
+    EXPECT_TRUE(near(pane()->grab().toImage().pixelColor(lowerRight), kBottomRight));
+    EXPECT_EQ(m_form->state().ActiveBrowser, 1);
+}
+
+TEST_F(PageOutputTest, SaveWritesThePageWithItsFiles)
+{
+    start();
+    QSignalSpy loaded(pageBrowser(), &Browser::DocumentComplete);
+    pageBrowser()->Navigate(QUrl::fromLocalFile(works() + u"/b.htm"_s));
+    ASSERT_TRUE(loaded.wait(20000));
+    // Leaving the zoom picture makes "保存" work again at once.
+    press("zoomPanel");
+    press("zoomPanel");
+    m_savePath = m_dir.filePath(u"saved/banana.htm"_s);
+    QDir().mkpath(m_dir.filePath(u"saved"_s));
+    QSignalSpy saved(&m_form->pagePane(), &norvix::app::PagePane::pageSaved);
+    press("savePanel");
+    EXPECT_EQ(m_suggested, u"b.htm"_s);
+    ASSERT_TRUE(saved.wait(20000));
+    EXPECT_TRUE(saved.at(0).at(1).toBool());
+    QFile page(m_savePath);
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(page.readAll().contains("banana"));
+    const QStringList files =
+        QDir(m_dir.filePath(u"saved"_s)).entryList({u"*"_s}, QDir::Dirs | QDir::NoDotAndDotDot);
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_FALSE(QImage(m_dir.filePath(u"saved/"_s + files.at(0) + u"/pic.png"_s)).isNull());
+}
+
+// Shift + "印刷": the whole page, also what lies below the view, as text with its links.
+TEST_F(PageOutputTest, ShiftPrintPutsTheWholePageIntoThePdfAsText)
+{
+    writeFile(works(), u"c.htm"_s,
+              sjisPage(u"Cherry"_s,
+                       u"<p>TOPWORD</p><div style=\"height:3000px\"></div>"
+                       u"<p><a href=\"https://example.org/target\">BOTTOMWORD</a></p>"_s));
+    start();
+    QSignalSpy loaded(pageBrowser(), &Browser::DocumentComplete);
+    pageBrowser()->Navigate(QUrl::fromLocalFile(works() + u"/c.htm"_s));
+    ASSERT_TRUE(loaded.wait(20000));
+    QSignalSpy printed(&m_form->pagePane(), &norvix::app::PagePane::wholePagePrinted);
+    QTest::mousePress(panel("printPanel"), Qt::LeftButton, Qt::ShiftModifier);
+    // A second print while the engine works would never finish: it is refused aloud.
+    QTest::mousePress(panel("printPanel"), Qt::LeftButton, Qt::ShiftModifier);
+    EXPECT_EQ(m_printDialogs, 1);
+    EXPECT_TRUE(control<QLabel>(*m_form, "waitCaption")->text().contains(u"お待ちください"_s));
+    ASSERT_TRUE(printed.wait(30000));
+    EXPECT_TRUE(printed.at(0).at(0).toBool());
+    const QString text = norvix::test::pdfText(m_pdf);
+    EXPECT_TRUE(text.contains(u"TOPWORD"_s)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"BOTTOMWORD"_s)) << text.toStdString();
+    QFile pdf(m_pdf);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.readAll().contains("https://example.org/target"));
+
+    // Once the engine is done, the next print goes through.
+    ASSERT_TRUE(waitFor([&] {
+        QTest::mousePress(panel("printPanel"), Qt::LeftButton, Qt::ShiftModifier);
+        return m_printDialogs == 2;
+    }));
+    ASSERT_TRUE(printed.wait(30000));
+    EXPECT_TRUE(printed.at(1).at(0).toBool());
+}
+
+// Ctrl + wheel and Ctrl + "+"/"-"/"0" in the page zoom the page itself, not the window,
+// and the textbook keeps its zoom for the next run.
+TEST_F(PageOutputTest, PageZoomStepsAndIsRememberedPerTextbook)
+{
+    writeFile(works(), u"d.htm"_s,
+              sjisPage(u"Date"_s, u"<div style=\"position:fixed;left:0;top:0;width:200px;"
+                                  u"height:100px;background:#ff0000\"></div>"_s));
+    const auto redWidth = [this] {
+        const QImage seen = pageBrowser()->grab().toImage();
+        int x = 0;
+        while (x < seen.width() && near(seen.pixelColor(x, 20), kTopLeft))
+            ++x;
+        return x;
+    };
+    const auto showD = [&] {
+        QSignalSpy loaded(pageBrowser(), &Browser::DocumentComplete);
+        pageBrowser()->Navigate(QUrl::fromLocalFile(works() + u"/d.htm"_s));
+        return loaded.wait(20000);
+    };
+    start();
+    ASSERT_TRUE(showD());
+    ASSERT_TRUE(waitFor([&] { return qAbs(redWidth() - 200) <= 2; })) << redWidth();
+    QWidget *input = pageBrowser()->view()->focusProxy();
+    ASSERT_NE(input, nullptr);
+    QWheelEvent wheel(QPointF(50, 50), QPointF(input->mapToGlobal(QPoint(50, 50))), QPoint(),
+                      QPoint(0, 120), Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(input, &wheel);
+    EXPECT_TRUE(waitFor([&] { return qAbs(redWidth() - 220) <= 2; })) << redWidth();
+    QTest::keyClick(input, Qt::Key_0, Qt::ControlModifier);
+    EXPECT_TRUE(waitFor([&] { return qAbs(redWidth() - 200) <= 2; })) << redWidth();
+    QTest::keyClick(input, Qt::Key_Minus, Qt::ControlModifier);
+    QTest::keyClick(input, Qt::Key_Minus, Qt::ControlModifier);
+    EXPECT_TRUE(waitFor([&] { return qAbs(redWidth() - 160) <= 2; })) << redWidth();
+    EXPECT_EQ(norvix::app::windowscale::rememberedScale(works()), std::nullopt);
+
+    TearDown();
+    start();
+    ASSERT_TRUE(showD());
+    EXPECT_TRUE(waitFor([&] { return qAbs(redWidth() - 160) <= 2; })) << redWidth();
+}
+
+TEST_F(PageOutputTest, HelpShowsTheFolderHelpInRedAndBack)
+{
+    writeFile(works(), u"_help.html"_s, sjisPage(u"help"_s, u"<p>folder help</p>"_s));
+    start();
+    // The help comes up also from the zoom picture, where it can be seen.
+    press("zoomPanel");
+    press("helpPanel");
+    ASSERT_TRUE(shows(u"_help.html"_s));
+    EXPECT_FALSE(snapshot()->isVisible());
+    EXPECT_EQ(panel("helpPanel")->textColor(), QColor(Qt::red));
+    press("helpPanel");
+    ASSERT_TRUE(shows(u"a.htm"_s));
+    EXPECT_EQ(panel("helpPanel")->textColor(), QColor(Qt::black));
+    EXPECT_TRUE(m_opened.isEmpty());
+}
+
+TEST_F(PageOutputTest, WithoutHelpFileTheHelpAddressOpensOnTheDesktop)
+{
+    start();
+    m_form->state().HelpAddress = u"https://help.example.org/norvix/"_s;
+    press("helpPanel");
+    ASSERT_EQ(m_opened.size(), 1);
+    EXPECT_EQ(m_opened.at(0), QUrl(u"https://help.example.org/norvix/"_s));
+    EXPECT_TRUE(pageBrowser()->LocationURL().endsWith(u"a.htm"_s));
+    EXPECT_EQ(panel("helpPanel")->textColor(), QColor(Qt::black));
+
+    m_openWorks = false;
+    press("helpPanel");
+    const QLabel *wait = control<QLabel>(*m_form, "waitCaption");
+    EXPECT_TRUE(wait->isVisible());
+    EXPECT_TRUE(wait->text().contains(u"ヘルプのページを開けません"_s))
+        << wait->text().toStdString();
+}
+
+} // namespace

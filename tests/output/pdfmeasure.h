@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QRectF>
+#include <QSize>
+#include <QString>
+
+namespace norvix::test {
+
+// What a one-page PDF holds, as poppler's tools see it.
+struct PdfPicture
+{
+    int images = 0;    // pictures embedded in the page
+    QSize pixels;      // the first picture's size
+    qreal widthMm = 0; // its printed width, from its size and resolution
+    // Where something other than white is drawn on the sheet, in millimetres from its
+    // top-left corner (the page rendered at 100 dpi).
+    QRectF inkMm;
+    QString problem; // why the file could not be read; empty when it could
+};
+
+PdfPicture measurePdf(const QString &path);
+// The text of the PDF as pdftotext reads it.
+QString pdfText(const QString &path);
+
+} // namespace norvix::test
