@@ -4,6 +4,7 @@
 #include "app/coverpane.h"
 #include "app/learnerrecords.h"
 #include "app/mainwindowcommands.h"
+#include "app/mainwindowmedia.h"
 #include "app/pageauthoring.h"
 #include "app/pagepane.h"
 #include "app/panecolours.h"
@@ -74,6 +75,7 @@ MainWindow::MainWindow(const StartupInfo &start, QWidget *parent)
     buildWindow();
     connectPanes();
     connectLearnerRecords(*this);
+    m_media = new MainWindowMedia(*this);
     m_authoring = std::make_unique<PageAuthoring>(*this);
     createSearchWindow();
 }
@@ -163,9 +165,6 @@ void MainWindow::connectPanes()
 {
     CoverPane *cover = m_coverPane;
     connect(cover, &CoverPane::homePressed, this, &MainWindow::onHomePressed);
-    // Recording and playback come with the recorder.
-    connect(cover, &CoverPane::recordPressed, this, &MainWindow::ShowNotAvailable);
-    connect(cover, &CoverPane::playPressed, this, &MainWindow::ShowNotAvailable);
     connect(cover, &CoverPane::learnerAreaPressed, this,
             [this](Qt::MouseButton button, const QPoint &globalPos) {
                 commands::popUpPasteMenu(button, globalPos, m_pasteMenu);

@@ -34,6 +34,7 @@ class PagePane;
 class TagColumn;
 class MainWindowCommands;
 class PageAuthoring;
+class MainWindowMedia;
 
 // The main window (TForm1): creates the cover, page and tag panes, connects their
 // signals to the subsystems and holds the program's state. Its controls are found by
@@ -62,6 +63,7 @@ public:
     MainWindowCommands &commandHost() override { return *m_commandHost; }
     // The editor and the other page commands.
     PageAuthoring &authoring() { return *m_authoring; }
+    MainWindowMedia &media() { return *m_media; }
     // The search window (Form4).
     search::SearchWindow *searchWindow() const { return m_searchWindow; }
 
@@ -170,6 +172,7 @@ private:
     std::unique_ptr<MainWindowCommands> m_commandHost;
     std::unique_ptr<commands::CommandRunner> m_commands;
     std::unique_ptr<PageAuthoring> m_authoring;
+    MainWindowMedia *m_media = nullptr;
     CoverPane *m_coverPane = nullptr; // hyoushi
     PagePane *m_pagePane = nullptr;   // kabe
     TagColumn *m_tagColumn = nullptr; // kabeRight

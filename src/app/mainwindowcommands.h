@@ -2,10 +2,6 @@
 
 #include "commands/commandhost.h"
 
-#include <QPointer>
-
-class QSoundEffect;
-
 namespace norvix::app {
 
 class WindowParts;
@@ -22,6 +18,12 @@ public:
     std::function<bool(const QStringList &, QString *)> fileCommands;
     std::function<bool(const QStringList &, QString *)> recordCommands;
     std::function<std::optional<commands::SearchResult>(const QString &)> titleSearch;
+    // Filled by the main window's media: sound links, video links and the recorder
+    // (RecordSound, for the WAV command: records into the path, false with error when it
+    // cannot).
+    std::function<void(const QString &)> playSound;
+    std::function<void(const QString &, const QString &)> videoPlayer;
+    std::function<bool(const QString &, QString *)> soundRecorder;
 
     navigation::LevelStack &levelStack() override;
     QString worksFolder() const override;
@@ -74,7 +76,6 @@ public:
 
 private:
     WindowParts &m_window;
-    QPointer<QSoundEffect> m_sound;
 };
 
 } // namespace norvix::app

@@ -1,0 +1,299 @@
+#include "media/playerwindow.h"
+
+#include <QAudioOutput>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMediaMetaData>
+#include <QMediaPlayer>
+#include <QMessageBox>
+#include <QScreen>
+#include <QSlider>
+#include <QStyle>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QVideoFrame>
+#include <QVideoSink>
+#include <QVideoWidget>
+
+#include <cmath>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace norvix::media {
+
+namespace {
+
+constexpr int kTopStripHeight = 9;
+constexpr int kControlBarHeight = 45;
+// Stands in when the stream names no frame rate.
+constexpr double kDefaultFramesPerSecond = 30.0;
+
+QWidget *silverPanel(QWidget *parent, const QString &name, int height)
+{
+    auto *panel = new QWidget(parent);
+    panel->setObjectName(name);
+    panel->setFixedHeight(height);
+    panel->setAutoFillBackground(true);
+    QPalette palette = panel->palette();
+    palette.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
+    panel->setPalette(palette);
+    return panel;
+}
+
+QToolButton *barButton(QWidget *parent, const QString &name, const QString &text,
+                       QStyle::StandardPixmap icon = QStyle::SP_CustomBase)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setFixedSize(24, 20);
+    if (icon == QStyle::SP_CustomBase)
+        button->setText(text);
+    else
+        button->setIcon(parent->style()->standardIcon(icon));
+    button->setToolTip(text);
+    button->setAutoRaise(true);
+    return button;
+}
+
+} // namespace
+
+PlayerWindow::PlayerWindow(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(u"playerWindow"_s);
+    setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
+                   Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    resize(238, 266);
+
+    m_topStrip = silverPanel(this, u"playerTopStrip"_s, kTopStripHeight);
+    m_video = new QVideoWidget(this);
+    m_video->setObjectName(u"playerVideo"_s);
+    m_video->setAutoFillBackground(true);
+    QPalette black = m_video->palette();
+    black.setColor(QPalette::Window, Qt::black);
+    m_video->setPalette(black);
+    m_controlBar = silverPanel(this, u"playerControlBar"_s, kControlBarHeight);
+
+    m_trackBar = new QSlider(Qt::Horizontal, m_controlBar);
+    m_trackBar->setObjectName(u"trackBar"_s);
+    m_trackBar->setFixedHeight(16);
+    m_trackBar->setTickPosition(QSlider::NoTicks);
+    m_playButton = barButton(m_controlBar, u"playButton"_s, u"再生"_s, QStyle::SP_MediaPlay);
+    m_stopButton = barButton(m_controlBar, u"stopButton"_s, u"停止"_s, QStyle::SP_MediaStop);
+    m_returnButton =
+        barButton(m_controlBar, u"returnButton"_s, u"最初へ"_s, QStyle::SP_MediaSkipBackward);
+    m_stepForward = barButton(m_controlBar, u"stepForward"_s, u"+1"_s);
+    m_stepBack = barButton(m_controlBar, u"stepBack"_s, u"-1"_s);
+    m_frameCounter = new QLabel(u"0000/0000"_s, m_controlBar);
+    m_frameCounter->setObjectName(u"frameCounter"_s);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->setContentsMargins(2, 0, 2, 0);
+    buttons->setSpacing(2);
+    for (QToolButton *button :
+         {m_playButton, m_stopButton, m_returnButton, m_stepForward, m_stepBack})
+        buttons->addWidget(button);
+    buttons->addWidget(m_frameCounter, 1, Qt::AlignRight);
+    auto *bar = new QVBoxLayout(m_controlBar);
+    bar->setContentsMargins(0, 2, 0, 2);
+    bar->setSpacing(2);
+    bar->addWidget(m_trackBar);
+    bar->addLayout(buttons);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_topStrip);
+    layout->addWidget(m_video, 1);
+    layout->addWidget(m_controlBar);
+
+    m_player = new QMediaPlayer(this);
+    m_audio = new QAudioOutput(this);
+    m_player->setAudioOutput(m_audio);
+    m_player->setVideoOutput(m_video);
+    m_displayTimer = new QTimer(this);
+    m_displayTimer->setObjectName(u"displayTimer"_s);
+    m_displayTimer->setInterval(10);
+
+    connect(m_displayTimer, &QTimer::timeout, this, &PlayerWindow::showPosition);
+    connect(m_player, &QMediaPlayer::playbackStateChanged, this,
+            [this](QMediaPlayer::PlaybackState state) {
+                if (state == QMediaPlayer::PlayingState)
+                    m_displayTimer->start();
+                else
+                    m_displayTimer->stop();
+                showPosition();
+            });
+    connect(m_player, &QMediaPlayer::durationChanged, this, &PlayerWindow::showPosition);
+    // A failed open reports twice (and may say Playing first): one message.
+    connect(m_player, &QMediaPlayer::errorOccurred, this, [this] {
+        if (m_failed)
+            return;
+        m_failed = true;
+        QTimer::singleShot(0, this, &PlayerWindow::showFailure);
+    });
+    connect(videoSink(), &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame &frame) {
+        if (!frame.isValid())
+            return;
+        if (m_waitingForSize) {
+            m_waitingForSize = false;
+            layOutForVideo(frame.size());
+        }
+        if (m_steppedFrame >= 0 && m_player->playbackState() != QMediaPlayer::PlayingState) {
+            m_steppedFrame = -1;
+            showPosition();
+            emit frameShown();
+        }
+    });
+
+    connect(m_playButton, &QToolButton::clicked, this, [this] {
+        if (m_player->mediaStatus() == QMediaPlayer::EndOfMedia)
+            m_player->setPosition(0);
+        m_player->play();
+    });
+    connect(m_stopButton, &QToolButton::clicked, m_player, &QMediaPlayer::pause);
+    connect(m_returnButton, &QToolButton::clicked, this, [this] { seekToFrame(0); });
+    connect(m_stepForward, &QToolButton::clicked, this, [this] { stepFrames(1); });
+    connect(m_stepBack, &QToolButton::clicked, this, [this] { stepFrames(-1); });
+    // TrackBar1Change: only the user's moves seek, not the display's.
+    connect(m_trackBar, &QSlider::valueChanged, this, [this](int frame) {
+        if (!m_showingPosition)
+            seekToFrame(frame);
+    });
+    m_playButton->installEventFilter(this);
+}
+
+PlayerWindow::~PlayerWindow() = default;
+
+QVideoSink *PlayerWindow::videoSink() const
+{
+    return m_video->videoSink();
+}
+
+double PlayerWindow::framesPerSecond() const
+{
+    const double fps = m_player->metaData().value(QMediaMetaData::VideoFrameRate).toDouble();
+    return fps > 0 ? fps : kDefaultFramesPerSecond;
+}
+
+int PlayerWindow::currentFrame() const
+{
+    if (m_steppedFrame >= 0)
+        return m_steppedFrame;
+    return int(std::floor(m_player->position() * framesPerSecond() / 1000.0 + 1e-6));
+}
+
+int PlayerWindow::frameCount() const
+{
+    return int(std::lround(m_player->duration() * framesPerSecond() / 1000.0));
+}
+
+void PlayerWindow::openVideo(const QString &path, const QString &caption, const QPoint &clickPoint)
+{
+    m_player->stop();
+    m_failed = false;
+    m_steppedFrame = -1;
+    m_clickPoint = clickPoint;
+    m_waitingForSize = true;
+    setWindowTitle(caption);
+    m_player->setSource(QUrl::fromLocalFile(path));
+    m_player->play();
+}
+
+void PlayerWindow::layOutForVideo(const QSize &size)
+{
+    // Centred on the click point, kept on the screen near its edges.
+    QRect client(m_clickPoint.x() - size.width() / 2, m_clickPoint.y() - size.height() / 2,
+                 size.width(), size.height() + kControlBarHeight + kTopStripHeight);
+    QScreen *screen = QGuiApplication::screenAt(m_clickPoint);
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (screen) {
+        // The frame stays on the screen too.
+        const QRect outer = frameGeometry();
+        const QRect inner = geometry();
+        const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(),
+                             outer.right() - inner.right(), outer.bottom() - inner.bottom());
+        const QRect room = screen->availableGeometry() - frame;
+        client.moveLeft(qMax(room.left(), qMin(client.left(), room.right() - client.width() + 1)));
+        client.moveTop(qMax(room.top(), qMin(client.top(), room.bottom() - client.height() + 1)));
+    }
+    setGeometry(client);
+    show();
+    raise();
+    // The pointer rests on the control bar, near the return button.
+    QCursor::setPos(m_returnButton->mapToGlobal(m_returnButton->rect().center()));
+    emit videoOpened();
+}
+
+void PlayerWindow::showFailure()
+{
+    m_player->stop();
+    m_player->setSource(QUrl());
+    m_waitingForSize = false;
+    setWindowTitle(QString());
+    hide();
+    QMessageBox::warning(parentWidget(), QString(), u"そのファイルは開けません"_s);
+}
+
+void PlayerWindow::restart()
+{
+    m_steppedFrame = -1;
+    m_player->setPosition(0);
+    m_player->play();
+}
+
+void PlayerWindow::stepFrames(int delta)
+{
+    m_player->pause();
+    const int last = qMax(0, frameCount() - 1);
+    seekToFrame(qBound(0, currentFrame() + delta, last));
+}
+
+void PlayerWindow::seekToFrame(int frame)
+{
+    // The frame n begins at n / fps; a seek while paused shows exactly that frame (a
+    // stopped player shows none).
+    if (m_player->playbackState() == QMediaPlayer::StoppedState)
+        m_player->pause();
+    if (m_player->playbackState() != QMediaPlayer::PlayingState)
+        m_steppedFrame = frame;
+    m_player->setPosition(qint64(std::ceil(frame * 1000.0 / framesPerSecond())));
+    showPosition();
+}
+
+void PlayerWindow::showPosition()
+{
+    const int length = frameCount();
+    const int frame = currentFrame();
+    m_showingPosition = true;
+    m_trackBar->setMaximum(length);
+    m_trackBar->setValue(frame);
+    m_showingPosition = false;
+    m_frameCounter->setText(
+        u"%1 / %2"_s.arg(frame, 3, 10, QChar(u'0')).arg(length, 3, 10, QChar(u'0')));
+}
+
+bool PlayerWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_playButton && event->type() == QEvent::MouseButtonDblClick) {
+        restart();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void PlayerWindow::closeEvent(QCloseEvent *event)
+{
+    // Closing ends playback and lets the file go.
+    m_player->stop();
+    m_player->setSource(QUrl());
+    m_waitingForSize = false;
+    setWindowTitle(QString());
+    QWidget::closeEvent(event);
+}
+
+} // namespace norvix::media
