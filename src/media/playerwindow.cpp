@@ -164,6 +164,7 @@ PlayerWindow::PlayerWindow(QWidget *parent) : QWidget(parent)
             seekToFrame(frame);
     });
     m_playButton->installEventFilter(this);
+    m_trackBar->installEventFilter(this);
 }
 
 PlayerWindow::~PlayerWindow() = default;
@@ -281,6 +282,11 @@ bool PlayerWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_playButton && event->type() == QEvent::MouseButtonDblClick) {
         restart();
+        return true;
+    }
+    // TrackBar1KeyDown: any key steps one frame on.
+    if (watched == m_trackBar && event->type() == QEvent::KeyPress) {
+        stepFrames(1);
         return true;
     }
     return QWidget::eventFilter(watched, event);

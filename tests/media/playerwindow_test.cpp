@@ -10,6 +10,7 @@
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 #include <QVideoFrame>
 #include <QVideoSink>
@@ -95,6 +96,12 @@ TEST_F(PlayerWindowTest, StepsFrameByFrameAndCounts)
     ASSERT_TRUE(waitFor([&] { return shown.count() >= 1; }));
     EXPECT_EQ(shownNumber(), 30);
     EXPECT_EQ(counter(), u"030 / 060"_s);
+
+    // A key in the track bar is one step on.
+    shown.clear();
+    QTest::keyClick(control<QSlider>(window, "trackBar"), Qt::Key_Left);
+    ASSERT_TRUE(waitFor([&] { return shown.count() >= 1; }));
+    EXPECT_EQ(shownNumber(), 31);
 }
 
 TEST_F(PlayerWindowTest, ClosingEndsPlaybackAndAnotherVideoReplacesTheFirst)
