@@ -105,13 +105,16 @@ bool VoiceNotes::recordOutside(QWidget *parent, const QString &command, const QS
     QWidget *window = parent ? parent->window() : nullptr;
     if (window)
         window->setEnabled(false);
-    if (recorder)
-        platform::runAndWait(*recorder, QFileInfo(path).absolutePath());
+    const bool ran = recorder && platform::runAndWait(*recorder, QFileInfo(path).absolutePath());
     if (window)
         window->setEnabled(true);
     // Only the file made here can be the recorder's empty one; anything else stays.
     if (made && recordingContent(path) != RecordingContent::Sound)
         platform::moveToTrash(path);
+    if (!ran) {
+        *error = u"録音のプログラムを起動できません：%1"_s.arg(command);
+        return false;
+    }
     return true;
 }
 

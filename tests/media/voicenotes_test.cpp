@@ -100,6 +100,13 @@ TEST_F(OutsideRecorderTest, AnEmptyRecordingGoesToTheTrashAndAFileItDidNotMakeSt
         norvix::test::writeFile(book.path(), u"old.wav"_s, norvix::media::emptyRecordingTemplate());
     EXPECT_TRUE(notes.record(&window, silent, &error));
     EXPECT_TRUE(QFileInfo::exists(silent));
+
+    // A recorder that cannot start says so and leaves nothing behind.
+    qputenv("NORVIX_RECORDER", "/nonexistent/recorder");
+    EXPECT_FALSE(notes.record(&window, fresh, &error));
+    EXPECT_TRUE(error.contains(u"/nonexistent/recorder"_s)) << error.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(fresh));
+    EXPECT_TRUE(window.isEnabled());
 }
 
 TEST_F(OutsideRecorderTest, TheRecorderGetsThePathAndTheWindowIsDisabledMeanwhile)
