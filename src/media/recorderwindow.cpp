@@ -1,5 +1,7 @@
 #include "media/recorderwindow.h"
 
+#include "ui_recorderwindow.h"
+
 #include "media/wavfile.h"
 #include "platform/files.h"
 
@@ -8,7 +10,6 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QMediaCaptureSession>
 #include <QMediaFormat>
@@ -16,7 +17,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryFile>
-#include <QVBoxLayout>
 #include <QtEndian>
 
 using namespace Qt::Literals::StringLiterals;
@@ -46,44 +46,13 @@ QString temporaryBeside(const QString &target)
 } // namespace
 
 RecorderWindow::RecorderWindow(const QAudioDevice &input, const QString &target, QWidget *parent)
-    : QDialog(parent), m_target(target)
+    : QDialog(parent), m_ui(std::make_unique<::Ui::RecorderWindow>()), m_target(target)
 {
-    setObjectName(u"recorderWindow"_s);
-    setWindowTitle(u"録音"_s);
-    setModal(true);
-
-    m_inputName = new QLabel(u"入力：%1"_s.arg(input.description()), this);
-    m_inputName->setObjectName(u"recorderInput"_s);
-    m_elapsed = new QLabel(elapsedText(0), this);
-    m_elapsed->setObjectName(u"recorderElapsed"_s);
-    QFont big = m_elapsed->font();
+    m_ui->setupUi(this);
+    m_ui->recorderInput->setText(u"入力：%1"_s.arg(input.description()));
+    QFont big = m_ui->recorderElapsed->font();
     big.setPointSize(big.pointSize() * 2);
-    m_elapsed->setFont(big);
-    m_elapsed->setAlignment(Qt::AlignCenter);
-    m_level = new QProgressBar(this);
-    m_level->setObjectName(u"recorderLevel"_s);
-    m_level->setRange(0, 100);
-    m_level->setTextVisible(false);
-    m_level->setToolTip(u"マイクの音の大きさ"_s);
-
-    m_recordButton = new QPushButton(u"録音"_s, this);
-    m_recordButton->setObjectName(u"recordButton"_s);
-    m_pauseButton = new QPushButton(u"一時停止"_s, this);
-    m_pauseButton->setObjectName(u"pauseButton"_s);
-    m_keepButton = new QPushButton(u"停止して保存"_s, this);
-    m_keepButton->setObjectName(u"keepButton"_s);
-    m_cancelButton = new QPushButton(u"キャンセル"_s, this);
-    m_cancelButton->setObjectName(u"cancelButton"_s);
-    m_recordButton->setDefault(true);
-
-    auto *buttons = new QHBoxLayout;
-    for (QPushButton *button : {m_recordButton, m_pauseButton, m_keepButton, m_cancelButton})
-        buttons->addWidget(button);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(m_inputName);
-    layout->addWidget(m_elapsed);
-    layout->addWidget(m_level);
-    layout->addLayout(buttons);
+    m_ui->recorderElapsed->setFont(big);
 
     m_session = new QMediaCaptureSession(this);
     m_input = new QAudioInput(input, this);
@@ -96,12 +65,12 @@ RecorderWindow::RecorderWindow(const QAudioDevice &input, const QString &target,
     m_recorder->setAudioChannelCount(1);
     m_recorder->setAudioSampleRate(22050);
 
-    connect(m_recordButton, &QPushButton::clicked, this, &RecorderWindow::onRecordPressed);
-    connect(m_pauseButton, &QPushButton::clicked, this, &RecorderWindow::onPausePressed);
-    connect(m_keepButton, &QPushButton::clicked, this, &RecorderWindow::onKeepPressed);
-    connect(m_cancelButton, &QPushButton::clicked, this, &RecorderWindow::reject);
+    connect(m_ui->recordButton, &QPushButton::clicked, this, &RecorderWindow::onRecordPressed);
+    connect(m_ui->pauseButton, &QPushButton::clicked, this, &RecorderWindow::onPausePressed);
+    connect(m_ui->keepButton, &QPushButton::clicked, this, &RecorderWindow::onKeepPressed);
+    connect(m_ui->cancelButton, &QPushButton::clicked, this, &RecorderWindow::reject);
     connect(m_recorder, &QMediaRecorder::durationChanged, this, [this](qint64 ms) {
-        m_elapsed->setText(elapsedText(ms));
+        m_ui->recorderElapsed->setText(elapsedText(ms));
         emit elapsedChanged(ms);
     });
     connect(m_recorder, &QMediaRecorder::recorderStateChanged, this,
@@ -152,17 +121,17 @@ void RecorderWindow::showLevel()
     int peak = 0;
     for (qsizetype at = 0; at + 1 < data.size(); at += 2)
         peak = qMax(peak, qAbs(int(qFromLittleEndian<qint16>(data.constData() + at))));
-    m_level->setValue(peak * 100 / 32768);
+    m_ui->recorderLevel->setValue(peak * 100 / 32768);
 }
 
 void RecorderWindow::updateButtons()
 {
     const QMediaRecorder::RecorderState state = m_recorder->recorderState();
     const bool ending = m_ending != Ending::None;
-    m_recordButton->setEnabled(!ending && state != QMediaRecorder::RecordingState);
-    m_recordButton->setText(state == QMediaRecorder::PausedState ? u"再開"_s : u"録音"_s);
-    m_pauseButton->setEnabled(!ending && state == QMediaRecorder::RecordingState);
-    m_keepButton->setEnabled(!ending && state != QMediaRecorder::StoppedState);
+    m_ui->recordButton->setEnabled(!ending && state != QMediaRecorder::RecordingState);
+    m_ui->recordButton->setText(state == QMediaRecorder::PausedState ? u"再開"_s : u"録音"_s);
+    m_ui->pauseButton->setEnabled(!ending && state == QMediaRecorder::RecordingState);
+    m_ui->keepButton->setEnabled(!ending && state != QMediaRecorder::StoppedState);
 }
 
 void RecorderWindow::onRecordPressed()

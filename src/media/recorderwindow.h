@@ -3,14 +3,17 @@
 #include <QAudioDevice>
 #include <QDialog>
 
+#include <memory>
+
 class QAudioInput;
 class QAudioSource;
 class QIODevice;
-class QLabel;
 class QMediaCaptureSession;
 class QMediaRecorder;
-class QProgressBar;
-class QPushButton;
+
+namespace Ui {
+class RecorderWindow;
+}
 
 namespace norvix::media {
 
@@ -47,6 +50,7 @@ private:
     void updateButtons();
     void discardTemporary();
 
+    std::unique_ptr<::Ui::RecorderWindow> m_ui;
     QString m_target;
     QString m_temporary;
     QMediaCaptureSession *m_session;
@@ -54,13 +58,6 @@ private:
     QMediaRecorder *m_recorder;
     QAudioSource *m_meter = nullptr;
     QIODevice *m_meterData = nullptr;
-    QLabel *m_inputName;
-    QLabel *m_elapsed;
-    QProgressBar *m_level;
-    QPushButton *m_recordButton;
-    QPushButton *m_pauseButton;
-    QPushButton *m_keepButton;
-    QPushButton *m_cancelButton;
     enum class Ending { None, Keep, Cancel } m_ending = Ending::None;
     bool m_kept = false;
     QString m_failure;
