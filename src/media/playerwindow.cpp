@@ -1,10 +1,11 @@
 #include "media/playerwindow.h"
 
+#include "ui_playerwindow.h"
+
 #include <QAudioOutput>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QGuiApplication>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QMediaMetaData>
 #include <QMediaPlayer>
@@ -14,7 +15,6 @@
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
-#include <QVBoxLayout>
 #include <QVideoFrame>
 #include <QVideoSink>
 #include <QVideoWidget>
@@ -32,83 +32,37 @@ constexpr int kControlBarHeight = 45;
 // Stands in when the stream names no frame rate.
 constexpr double kDefaultFramesPerSecond = 30.0;
 
-QWidget *silverPanel(QWidget *parent, const QString &name, int height)
+void paint(QWidget *panel, const QColor &colour)
 {
-    auto *panel = new QWidget(parent);
-    panel->setObjectName(name);
-    panel->setFixedHeight(height);
-    panel->setAutoFillBackground(true);
     QPalette palette = panel->palette();
-    palette.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
+    palette.setColor(QPalette::Window, colour);
     panel->setPalette(palette);
-    return panel;
-}
-
-QToolButton *barButton(QWidget *parent, const QString &name, const QString &text,
-                       QStyle::StandardPixmap icon = QStyle::SP_CustomBase)
-{
-    auto *button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setFixedSize(24, 20);
-    if (icon == QStyle::SP_CustomBase)
-        button->setText(text);
-    else
-        button->setIcon(parent->style()->standardIcon(icon));
-    button->setToolTip(text);
-    button->setAutoRaise(true);
-    return button;
 }
 
 } // namespace
 
-PlayerWindow::PlayerWindow(QWidget *parent) : QWidget(parent)
+PlayerWindow::PlayerWindow(QWidget *parent)
+    : QWidget(parent), m_ui(std::make_unique<::Ui::PlayerWindow>())
 {
-    setObjectName(u"playerWindow"_s);
+    m_ui->setupUi(this);
     setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
                    Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    resize(238, 266);
-
-    m_topStrip = silverPanel(this, u"playerTopStrip"_s, kTopStripHeight);
-    m_video = new QVideoWidget(this);
-    m_video->setObjectName(u"playerVideo"_s);
-    m_video->setAutoFillBackground(true);
-    QPalette black = m_video->palette();
-    black.setColor(QPalette::Window, Qt::black);
-    m_video->setPalette(black);
-    m_controlBar = silverPanel(this, u"playerControlBar"_s, kControlBarHeight);
-
-    m_trackBar = new QSlider(Qt::Horizontal, m_controlBar);
-    m_trackBar->setObjectName(u"trackBar"_s);
-    m_trackBar->setFixedHeight(16);
-    m_trackBar->setTickPosition(QSlider::NoTicks);
-    m_playButton = barButton(m_controlBar, u"playButton"_s, u"再生"_s, QStyle::SP_MediaPlay);
-    m_stopButton = barButton(m_controlBar, u"stopButton"_s, u"停止"_s, QStyle::SP_MediaStop);
-    m_returnButton =
-        barButton(m_controlBar, u"returnButton"_s, u"最初へ"_s, QStyle::SP_MediaSkipBackward);
-    m_stepForward = barButton(m_controlBar, u"stepForward"_s, u"+1"_s);
-    m_stepBack = barButton(m_controlBar, u"stepBack"_s, u"-1"_s);
-    m_frameCounter = new QLabel(u"0000/0000"_s, m_controlBar);
-    m_frameCounter->setObjectName(u"frameCounter"_s);
-
-    auto *buttons = new QHBoxLayout;
-    buttons->setContentsMargins(2, 0, 2, 0);
-    buttons->setSpacing(2);
-    for (QToolButton *button :
-         {m_playButton, m_stopButton, m_returnButton, m_stepForward, m_stepBack})
-        buttons->addWidget(button);
-    buttons->addWidget(m_frameCounter, 1, Qt::AlignRight);
-    auto *bar = new QVBoxLayout(m_controlBar);
-    bar->setContentsMargins(0, 2, 0, 2);
-    bar->setSpacing(2);
-    bar->addWidget(m_trackBar);
-    bar->addLayout(buttons);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(m_topStrip);
-    layout->addWidget(m_video, 1);
-    layout->addWidget(m_controlBar);
+    m_topStrip = m_ui->playerTopStrip;
+    m_video = m_ui->playerVideo;
+    m_controlBar = m_ui->playerControlBar;
+    m_trackBar = m_ui->trackBar;
+    m_playButton = m_ui->playButton;
+    m_stopButton = m_ui->stopButton;
+    m_returnButton = m_ui->returnButton;
+    m_stepForward = m_ui->stepForward;
+    m_stepBack = m_ui->stepBack;
+    m_frameCounter = m_ui->frameCounter;
+    paint(m_topStrip, QColor(0xC0, 0xC0, 0xC0));
+    paint(m_controlBar, QColor(0xC0, 0xC0, 0xC0));
+    paint(m_video, Qt::black);
+    m_playButton->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
+    m_stopButton->setIcon(style()->standardIcon(QStyle::SP_MediaStop));
+    m_returnButton->setIcon(style()->standardIcon(QStyle::SP_MediaSkipBackward));
 
     m_player = new QMediaPlayer(this);
     m_audio = new QAudioOutput(this);

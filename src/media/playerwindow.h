@@ -3,6 +3,8 @@
 #include <QPoint>
 #include <QWidget>
 
+#include <memory>
+
 class QAudioOutput;
 class QLabel;
 class QMediaPlayer;
@@ -11,6 +13,10 @@ class QTimer;
 class QToolButton;
 class QVideoSink;
 class QVideoWidget;
+
+namespace Ui {
+class PlayerWindow;
+}
 
 namespace norvix::media {
 
@@ -56,6 +62,7 @@ private:
     void showPosition(); // Timer1Timer
     double framesPerSecond() const;
 
+    std::unique_ptr<::Ui::PlayerWindow> m_ui;
     QWidget *m_topStrip;         // Panel2
     QVideoWidget *m_video;       // Panel1
     QWidget *m_controlBar;       // Panel3

@@ -64,7 +64,8 @@ TEST_F(PlayerWindowTest, OpensAtTheVideosSizeCentredOnTheClick)
     EXPECT_EQ(window.geometry(), QRect(340, 280, 320, 294));
     EXPECT_EQ(window.windowTitle(), u"clip.avi"_s);
     EXPECT_TRUE(window.windowFlags() & Qt::WindowStaysOnTopHint);
-    EXPECT_EQ(control<QWidget>(window, "playerVideo")->size(), QSize(320, 240));
+    EXPECT_EQ(control<QWidget>(window, "playerVideo")->geometry(), QRect(0, 9, 320, 240));
+    EXPECT_EQ(control<QWidget>(window, "playerControlBar")->geometry(), QRect(0, 249, 320, 45));
 
     // Near the screen's corner it stays on the screen.
     openAndWait(QPoint(5, 5));
