@@ -10,6 +10,7 @@
 #include "browser/browser.h"
 #include "commands/commandhost.h"
 #include "commands/commandrunner.h"
+#include "media/recorderwindow.h"
 #include "media/testmedia.h"
 #include "media/voicenotes.h"
 #include "navigation/tagbutton.h"
@@ -31,6 +32,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QSplitter>
@@ -946,6 +948,34 @@ TEST_F(MainWindowTest, CoverButtonsRecordPlayAndDeleteTheShownPagesVoiceNote)
                 question.contains(u"intro.wav"_s))
         << question.toStdString();
     EXPECT_FALSE(QFileInfo::exists(works() + u"/intro.wav"_s));
+}
+
+TEST_F(MainWindowTest, TheRecordButtonRecordsASecondThatThePlayButtonPlays)
+{
+    if (!norvix::test::soundServerAnswers())
+        GTEST_SKIP() << "No sound server with an input and an output answers; "
+                        "./dev.sh test starts a private one.";
+    QTemporaryDir home;
+    norvix::test::isolateUserFolders(home);
+    page(u"02_leaf.htm"_s);
+    start();
+    norvix::test::whenShown<norvix::media::RecorderWindow>([](norvix::media::RecorderWindow *w) {
+        QObject::connect(w, &norvix::media::RecorderWindow::elapsedChanged, w, [w](qint64 ms) {
+            if (ms >= 1000)
+                control<QPushButton>(*w, "keepButton")->click();
+        });
+        control<QPushButton>(*w, "recordButton")->click();
+    });
+    QTest::mouseClick(control<QToolButton>(*m_form, "recordButton"), Qt::LeftButton);
+    auto *play = control<QToolButton>(*m_form, "playButton");
+    EXPECT_TRUE(play->isEnabled());
+    EXPECT_EQ(QDir(works()).entryList({u"*.wav"_s}), QStringList{u"leaf.wav"_s});
+
+    QTest::mouseClick(play, Qt::LeftButton);
+    QMediaPlayer *player = m_form->media().voiceNotes().player();
+    ASSERT_TRUE(player);
+    ASSERT_TRUE(waitFor([&] { return player->mediaStatus() == QMediaPlayer::EndOfMedia; }));
+    EXPECT_GE(player->duration(), 900);
 }
 
 TEST_F(MainWindowTest, VideoLinksPlayInThePlayerWindowUntilAPageIsShown)
