@@ -24,6 +24,33 @@ fuzz() {
         ctest --output-on-failure -j "$(nproc)" --timeout $((seconds + 300)))
 }
 
+# The media tests record and play through a private sound server with a null sink and a
+# null source, so neither a sound card nor a desktop session is needed (root may run it
+# with its own HOME). It is stopped by its PID when the script ends, also after a failure.
+start_sound_server() {
+    if ! command -v pulseaudio >/dev/null 2>&1; then
+        echo "pulseaudio is missing: the media tests skip themselves" >&2
+        return
+    fi
+    pulse_dir=$(mktemp -d)
+    HOME=$pulse_dir XDG_RUNTIME_DIR=$pulse_dir pulseaudio -n --daemonize=no \
+        --exit-idle-time=-1 --use-pid-file=no --disable-shm=yes \
+        --load="module-native-protocol-unix auth-anonymous=1 socket=$pulse_dir/native" \
+        --load="module-null-sink sink_name=nullsink" \
+        --load="module-null-source source_name=nullsrc max_latency_msec=50" \
+        >"$pulse_dir/log" 2>&1 &
+    pulse_pid=$!
+    trap 'kill "$pulse_pid" 2>/dev/null; wait "$pulse_pid" 2>/dev/null; rm -rf "$pulse_dir"' EXIT
+    export PULSE_SERVER=unix:$pulse_dir/native
+    for _ in $(seq 100); do
+        [[ -S $pulse_dir/native ]] && return
+        kill -0 "$pulse_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    echo "The private sound server did not start: the media tests skip themselves" >&2
+    cat "$pulse_dir/log" >&2
+}
+
 # The C++ sources under version control (new ones not yet added count too).
 sources() {
     git ls-files --cached --others --exclude-standard -- '*.cpp' '*.h'
@@ -59,6 +86,7 @@ run)
     exec examples/Sample.norvix
     ;;
 test)
+    start_sound_server
     # Tests that need a real display (screen captures) use this server; the rest run on
     # the offscreen platform.
     # A test that fails is run once more before the run fails: under heavy load one quiz

@@ -8,7 +8,7 @@ packages=(
     qt6-translations-l10n libqt6svg6
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-noto-cjk
-    gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
+    gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav gstreamer1.0-tools
     pulseaudio pulseaudio-utils
     xvfb xauth x11-utils
     ripgrep imagemagick poppler-utils

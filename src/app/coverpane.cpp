@@ -63,9 +63,9 @@ CoverPane::CoverPane(QWidget *parent) : QWidget(parent)
     m_learnerName->setAutoFillBackground(false);
     m_learnerName->resize(185, 20);
     m_homeButton->installEventFilter(this);
+    m_playButton->installEventFilter(this);
     m_learnerButtons->installEventFilter(this);
     connect(m_recordButton, &QToolButton::pressed, this, &CoverPane::recordPressed);
-    connect(m_playButton, &QToolButton::pressed, this, &CoverPane::playPressed);
     connect(m_microWorlds, &QToolButton::pressed, this, &CoverPane::microWorldsPressed);
     connect(m_learnerName, &BarPanel::MouseDown, this, [this] { emit learnerNamePressed(); });
 
@@ -164,6 +164,10 @@ bool CoverPane::eventFilter(QObject *watched, QEvent *event)
         const auto *mouse = static_cast<QMouseEvent *>(event);
         if (watched == m_homeButton) {
             emit homePressed(mouse->button());
+            return true;
+        }
+        if (watched == m_playButton) {
+            emit playPressed(mouse->button());
             return true;
         }
         if (watched == m_learnerButtons)

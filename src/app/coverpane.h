@@ -38,7 +38,8 @@ public:
 signals:
     void homePressed(Qt::MouseButton button);
     void recordPressed();
-    void playPressed();
+    // hSAISEIMouseDown: left plays, right deletes.
+    void playPressed(Qt::MouseButton button);
     void microWorldsPressed(); // hMWEXMouseDown
     void learnerNamePressed();
     // A press on the learner buttons' panel outside the buttons.

@@ -7,6 +7,7 @@
 #include "app/learnerrecords.h"
 #include "app/mainwindowcommands.h"
 #include "app/mainwindowfiles.h"
+#include "app/mainwindowmedia.h"
 #include "app/pageauthoring.h"
 #include "app/pageoutput.h"
 #include "app/pagepane.h"
@@ -79,6 +80,11 @@ MainWindow::MainWindow(const StartupInfo &start, QWidget *parent)
     connectPanes();
     connectLearnerRecords(*this);
     m_files = std::make_unique<MainWindowFiles>(*this, m_desktop);
+    m_media = new MainWindowMedia(*this);
+    // WAV records through the voice-note recorder (RecordSound).
+    m_files->fileCommands().recordSound = [this](const QString &path, QString *error) {
+        return m_media->recordSound(path, error);
+    };
     m_authoring = std::make_unique<PageAuthoring>(*this);
     connectPageOutput();
     createSearchWindow();
@@ -168,9 +174,6 @@ void MainWindow::connectPanes()
 {
     CoverPane *cover = m_coverPane;
     connect(cover, &CoverPane::homePressed, this, &MainWindow::onHomePressed);
-    // Recording and playback come with the recorder.
-    connect(cover, &CoverPane::recordPressed, this, &MainWindow::ShowNotAvailable);
-    connect(cover, &CoverPane::playPressed, this, &MainWindow::ShowNotAvailable);
     connect(cover, &CoverPane::learnerAreaPressed, this,
             [this](Qt::MouseButton button, const QPoint &globalPos) {
                 commands::popUpPasteMenu(button, globalPos, m_pasteMenu);

@@ -36,6 +36,7 @@ class MainWindowCommands;
 class MainWindowFiles;
 class PageAuthoring;
 class PageOutput;
+class MainWindowMedia;
 
 // The main window (TForm1): creates the cover, page and tag panes, connects their
 // signals to the subsystems and holds the program's state. Its controls are found by
@@ -68,6 +69,7 @@ public:
     PageAuthoring &authoring() { return *m_authoring; }
     // Print, clipboard, zoom picture, save and the folder help (mainwindowoutput.cpp).
     PageOutput &output() { return *m_output; }
+    MainWindowMedia &media() { return *m_media; }
     // The search window (Form4).
     search::SearchWindow *searchWindow() const { return m_searchWindow; }
 
@@ -179,6 +181,7 @@ private:
     std::unique_ptr<PageAuthoring> m_authoring;
     std::unique_ptr<MainWindowFiles> m_files;
     std::unique_ptr<PageOutput> m_output;
+    MainWindowMedia *m_media = nullptr;
     CoverPane *m_coverPane = nullptr; // hyoushi
     PagePane *m_pagePane = nullptr;   // kabe
     TagColumn *m_tagColumn = nullptr; // kabeRight

@@ -11,7 +11,6 @@
 
 #include <QApplication>
 #include <QMessageBox>
-#include <QSoundEffect>
 #include <QStandardPaths>
 #include <QTimer>
 
@@ -233,18 +232,14 @@ void MainWindowCommands::defer(std::function<void()> work)
 
 void MainWindowCommands::PlayWaveLink(const QString &path)
 {
-    if (path.isEmpty())
-        return;
-    // Made on first use: a machine without sound never needs the audio back end.
-    if (!m_sound)
-        m_sound = new QSoundEffect(&m_window.dialogParent());
-    m_sound->setSource(QUrl::fromLocalFile(path));
-    m_sound->play();
+    if (playSound && !path.isEmpty())
+        playSound(path);
 }
 
-void MainWindowCommands::openPlayer(const QString &, const QString &)
+void MainWindowCommands::openPlayer(const QString &path, const QString &caption)
 {
-    // The player window takes these over; until then the video stays unopened.
+    if (videoPlayer)
+        videoPlayer(path, caption);
 }
 
 void MainWindowCommands::openMicroWorldsProject(const QString &path)

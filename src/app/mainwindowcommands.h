@@ -2,10 +2,6 @@
 
 #include "commands/commandhost.h"
 
-#include <QPointer>
-
-class QSoundEffect;
-
 namespace norvix::app {
 
 class WindowParts;
@@ -24,6 +20,9 @@ public:
     std::function<std::optional<commands::SearchResult>(const QString &)> titleSearch;
     // MicroWorlds EX on a linked project.
     std::function<void(const QString &)> microWorldsProject;
+    // Filled by the main window's media: sound links and video links.
+    std::function<void(const QString &)> playSound;
+    std::function<void(const QString &, const QString &)> videoPlayer;
 
     navigation::LevelStack &levelStack() override;
     QString worksFolder() const override;
@@ -76,7 +75,6 @@ public:
 
 private:
     WindowParts &m_window;
-    QPointer<QSoundEffect> m_sound;
 };
 
 } // namespace norvix::app

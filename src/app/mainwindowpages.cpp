@@ -3,6 +3,7 @@
 
 #include "app/commandbar.h"
 #include "app/coverpane.h"
+#include "app/mainwindowmedia.h"
 #include "app/pageauthoring.h"
 #include "app/pagepane.h"
 #include "app/settingswindow.h"
@@ -260,7 +261,8 @@ void MainWindow::ShowCurrentPage(bool navigate)
 {
     if (m_closing || !m_pagePane->hasBrowsers())
         return;
-    // The media player closes here once it exists.
+    if (m_media)
+        m_media->closePlayer();
     CommandBar &bar = m_pagePane->commandBar();
     bar.setHelpHighlighted(false);
     bar.showArchiveCount(navigation::archiveCount(m_state.WorksFolder));

@@ -324,6 +324,7 @@ bool CommandRunner::RestartFromHome(QString *error)
 bool CommandRunner::pageLoaded(const QString &address)
 {
     m_host.setCaption(address);
+    m_shownPage = address;
     UpdatePlaybackButton();
     m_host.setBackButton(BackButtonLabel(m_host.levelStack()));
     if (!m_host.fullShow()) {
@@ -393,10 +394,15 @@ void CommandRunner::pageDownloadFinished()
     m_host.focusCurrentTag();
 }
 
+QString CommandRunner::ShownPageRecording() const
+{
+    const QString page = m_shownPage.isEmpty() ? m_host.locationURL(Browser::Page) : m_shownPage;
+    return platform::resolveIgnoringCase(RecordingPath(page, m_host.levelStack().topFolder()));
+}
+
 void CommandRunner::UpdatePlaybackButton()
 {
-    const QString path = platform::resolveIgnoringCase(
-        RecordingPath(m_host.caption(), m_host.levelStack().topFolder()));
+    const QString path = ShownPageRecording();
     const bool exists = QFileInfo(path).isFile();
     m_host.setPlaybackButton(exists, exists ? u"左：再生／右：消去"_s : u"録音した音の再生"_s);
 }

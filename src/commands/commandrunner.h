@@ -52,8 +52,11 @@ public:
     void ExaminePage(const QString &address, const QString &bodyHtml);
     void ApplyLinkPage(const QString &bodyHtml, const QString &address);
     void pageDownloadFinished(); // WebBrowser1DownloadComplete
-    // The playback button for the page whose address the caption holds.
+    // The playback button for the voice note of the page shown.
     void UpdatePlaybackButton();
+    // RecordingPath of the page WebBrowser1 last finished loading (not of the caption,
+    // which downloads and program starts overwrite), its letter case as on disk.
+    QString ShownPageRecording() const;
 
 private:
     bool handleNavigation(Browser browser, const SortedTarget &sorted, const QString &target,
@@ -66,6 +69,7 @@ private:
 
     CommandHost &m_host;
     bool m_running = false;
+    QString m_shownPage;
     int m_forwardHops = 0;
 };
 

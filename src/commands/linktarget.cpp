@@ -6,6 +6,7 @@
 #include "platform/sjistext.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -28,6 +29,30 @@ QString localPath(const QString &target)
     return platform::resolveIgnoringCase(path);
 }
 
+// The extension of the target's path (before any query or fragment), upper-cased ASCII.
+QString targetExtension(const QString &target)
+{
+    QString path = target;
+    const qsizetype end = path.indexOf(QRegularExpression(u"[?#]"_s));
+    if (end >= 0)
+        path.truncate(end);
+    return platform::fileExtension(fileNamePart(path)).toUpper();
+}
+
+// The kinds beyond ".wav" and ".avi" that a teacher has today, told by the file's own
+// extension, never by a text anywhere in the target.
+bool isOtherSound(const QString &extension)
+{
+    return extension == u".MP3" || extension == u".OGG" || extension == u".M4A";
+}
+
+bool isOtherVideo(const QString &extension)
+{
+    static const QStringList kinds{u".MP4"_s, u".WEBM"_s, u".MOV"_s, u".MKV"_s,
+                                   u".OGV"_s, u".M4V"_s,  u".MPG"_s, u".MPEG"_s};
+    return kinds.contains(extension);
+}
+
 } // namespace
 
 SortedTarget SortNavigationTarget(const QString &target, const QString &worksFolder)
@@ -35,12 +60,14 @@ SortedTarget SortNavigationTarget(const QString &target, const QString &worksFol
     SortedTarget sorted;
     const qsizetype dollar = target.indexOf(u'$');
 
-    if (holdsAfterFirst(target, u".WAV") && dollar < 0) {
+    const QString extension = dollar < 0 ? targetExtension(target) : QString();
+
+    if ((holdsAfterFirst(target, u".WAV") || isOtherSound(extension)) && dollar < 0) {
         sorted.kind = TargetKind::Sound;
         sorted.path = localPath(target);
         return sorted;
     }
-    if (holdsAfterFirst(target, u".AVI")) {
+    if (holdsAfterFirst(target, u".AVI") || isOtherVideo(extension)) {
         sorted.kind = TargetKind::Video;
         sorted.path = localPath(target);
         sorted.name = DecodeSpaces(fileNamePart(target));

@@ -5,7 +5,9 @@
 #include "navigation/textconversions.h"
 #include "platform/files.h"
 
+#include <QDir>
 #include <QRegularExpression>
+#include <QUrl>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -161,9 +163,9 @@ BackButton BackButtonLabel(const navigation::LevelStack &levels)
     return button;
 }
 
-QString RecordingPath(const QString &caption, const QString &levelFolder)
+QString RecordingPath(const QString &pageAddress, const QString &levelFolder)
 {
-    QString name = navigation::UrlLastSegment(caption);
+    QString name = QUrl::fromPercentEncoding(navigation::UrlLastSegment(pageAddress).toUtf8());
     if (name.isEmpty())
         name = u"index.html"_s;
     name = fileNamePart(name);
@@ -173,6 +175,19 @@ QString RecordingPath(const QString &caption, const QString &levelFolder)
     name += u".wav"_s;
     dropThrough(name, u"_");
     return platform::withTrailingSeparator(levelFolder) + name;
+}
+
+QStringList PagesSharingRecording(const QString &folder, const QString &pageFile)
+{
+    const QString own = RecordingPath(pageFile, folder);
+    QStringList sharing;
+    const QStringList names = QDir(folder).entryList(QDir::Files, QDir::Name);
+    for (const QString &name : names) {
+        if (name != pageFile && platform::matchesPageMask(name, false) &&
+            RecordingPath(name, folder).compare(own, Qt::CaseInsensitive) == 0)
+            sharing << name;
+    }
+    return sharing;
 }
 
 } // namespace norvix::commands

@@ -42,8 +42,12 @@ bool IsCommandTarget(const QString &target);
 // The "はじめ" button for the level stack: the way back to the level above.
 BackButton BackButtonLabel(const navigation::LevelStack &levels);
 
-// The voice note of the page whose address is caption, in the level folder: the page's
-// file name with ".wav" and without its order prefix.
-QString RecordingPath(const QString &caption, const QString &levelFolder);
+// The voice note of the page whose address is pageAddress, in the level folder: the page's
+// file name (escapes such as "%20" decoded) with ".wav" and without its order prefix.
+QString RecordingPath(const QString &pageAddress, const QString &levelFolder);
+
+// The other pages of folder whose voice note is the same file as that of the page named
+// pageFile (03_intro.html and 05_intro.html both use intro.wav).
+QStringList PagesSharingRecording(const QString &folder, const QString &pageFile);
 
 } // namespace norvix::commands

@@ -1,6 +1,7 @@
 #include "app/barpanel.h"
 #include "app/mainwindow.h"
 #include "app/mainwindowcommands.h"
+#include "app/mainwindowmedia.h"
 #include "app/pageauthoring.h"
 #include "app/startup.h"
 #include "app/uilanguage.h"
@@ -9,6 +10,9 @@
 #include "browser/browser.h"
 #include "commands/commandhost.h"
 #include "commands/commandrunner.h"
+#include "media/recorderwindow.h"
+#include "media/testmedia.h"
+#include "media/voicenotes.h"
 #include "navigation/tagbutton.h"
 #include "navigation/tagpane.h"
 #include "navigation/tagtitle.h"
@@ -16,6 +20,7 @@
 #include "platform/settings.h"
 #include "platform/textcodec.h"
 #include "support/eventwait.h"
+#include "support/modalsteps.h"
 #include "support/testsupport.h"
 #include "support/windowcontrols.h"
 
@@ -23,9 +28,11 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMediaPlayer>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QSplitter>
@@ -784,8 +791,6 @@ TEST_F(MainWindowTest, ActionsThatCannotBeCarriedOutSaySo)
         EXPECT_EQ(notice(), notYet);
         EXPECT_EQ(p->toolTip(), hint);
     }
-    QTest::mouseClick(control<QToolButton>(*m_form, "recordButton"), Qt::LeftButton);
-    EXPECT_EQ(notice(), notYet);
 
     // Nothing could be started: the folder, the page source, a tool.
     m_form->setDesktop({[](const QUrl &) { return false; },
@@ -868,3 +873,117 @@ TEST_F(MainWindowTest, AHistoryPageOnScreenShowsTheNewLearnersRecord)
 }
 
 } // namespace
+
+TEST_F(MainWindowTest, CoverButtonsRecordPlayAndDeleteTheShownPagesVoiceNote)
+{
+    QTemporaryDir home;
+    norvix::test::isolateUserFolders(home);
+    page(u"01_my page.htm"_s);
+    page(u"03_intro.htm"_s);
+    page(u"05_intro.htm"_s);
+    // The outside recorder "records" a tone into the file it is given.
+    const QString tone = m_dir.filePath(u"tone.wav"_s);
+    norvix::test::writeToneWav(tone);
+    const QString script = writeFile(m_dir.path(), u"rec.sh"_s,
+                                     "#!/bin/sh\ncp \"" + QFile::encodeName(tone) + "\" \"$1\"\n");
+    QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("NORVIX_RECORDER", QFile::encodeName(script));
+    start();
+    auto *play = control<QToolButton>(*m_form, "playButton");
+    EXPECT_FALSE(play->isEnabled());
+    EXPECT_EQ(play->toolTip(), u"録音した音の再生"_s);
+
+    // The name comes from the page shown, "%20" decoded.
+    QTest::mouseClick(control<QToolButton>(*m_form, "recordButton"), Qt::LeftButton);
+    qunsetenv("NORVIX_RECORDER");
+    const QString recording = works() + u"/my page.wav"_s;
+    EXPECT_EQ(norvix::test::readBytes(recording), norvix::test::readBytes(tone));
+    EXPECT_TRUE(play->isEnabled());
+    EXPECT_EQ(play->toolTip(), u"左：再生／右：消去"_s);
+
+    if (norvix::test::soundServerAnswers()) {
+        QTest::mouseClick(play, Qt::LeftButton);
+        QMediaPlayer *player = m_form->media().voiceNotes().player();
+        ASSERT_TRUE(player);
+        EXPECT_EQ(player->source(), QUrl::fromLocalFile(recording));
+        ASSERT_TRUE(waitFor([&] { return player->mediaStatus() == QMediaPlayer::EndOfMedia; }));
+    }
+
+    QString question;
+    norvix::test::whenShown<QMessageBox>([&](QMessageBox *box) {
+        question = box->text();
+        box->button(QMessageBox::Yes)->click();
+    });
+    QTest::mouseClick(play, Qt::RightButton);
+    EXPECT_EQ(question, recording + u"を削除してもいいですか"_s);
+    EXPECT_FALSE(QFileInfo::exists(recording));
+    EXPECT_TRUE(QFileInfo::exists(home.filePath(u"data/Trash/files/my page.wav"_s)));
+    EXPECT_FALSE(play->isEnabled());
+    EXPECT_EQ(play->toolTip(), u"録音した音の再生"_s);
+
+    // Two pages that share a recording name say so, naming both, before recording.
+    m_form->state().levels.SetCurrentIndex(1);
+    m_form->ShowCurrentPage(true);
+    ASSERT_TRUE(waitShown(u"/03_intro.htm"_s));
+    norvix::test::whenShown<QMessageBox>([&](QMessageBox *box) {
+        question = box->text();
+        box->button(QMessageBox::No)->click();
+    });
+    QTest::mouseClick(control<QToolButton>(*m_form, "recordButton"), Qt::LeftButton);
+    EXPECT_TRUE(question.contains(u"03_intro.htm"_s) && question.contains(u"05_intro.htm"_s) &&
+                question.contains(u"intro.wav"_s))
+        << question.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(works() + u"/intro.wav"_s));
+}
+
+TEST_F(MainWindowTest, TheRecordButtonRecordsASecondThatThePlayButtonPlays)
+{
+    if (!norvix::test::soundServerAnswers())
+        GTEST_SKIP() << "No sound server with an input and an output answers; "
+                        "./dev.sh test starts a private one.";
+    QTemporaryDir home;
+    norvix::test::isolateUserFolders(home);
+    page(u"02_leaf.htm"_s);
+    start();
+    norvix::test::whenShown<norvix::media::RecorderWindow>([](norvix::media::RecorderWindow *w) {
+        QObject::connect(w, &norvix::media::RecorderWindow::elapsedChanged, w, [w](qint64 ms) {
+            if (ms >= 1000)
+                control<QPushButton>(*w, "keepButton")->click();
+        });
+        control<QPushButton>(*w, "recordButton")->click();
+    });
+    QTest::mouseClick(control<QToolButton>(*m_form, "recordButton"), Qt::LeftButton);
+    auto *play = control<QToolButton>(*m_form, "playButton");
+    EXPECT_TRUE(play->isEnabled());
+    EXPECT_EQ(QDir(works()).entryList({u"*.wav"_s}), QStringList{u"leaf.wav"_s});
+
+    QTest::mouseClick(play, Qt::LeftButton);
+    QMediaPlayer *player = m_form->media().voiceNotes().player();
+    ASSERT_TRUE(player);
+    ASSERT_TRUE(waitFor([&] { return player->mediaStatus() == QMediaPlayer::EndOfMedia; }));
+    EXPECT_GE(player->duration(), 900);
+}
+
+TEST_F(MainWindowTest, VideoLinksPlayInThePlayerWindowUntilAPageIsShown)
+{
+    page(u"a.htm"_s, u"a"_s, u"<a id=v href=\"clip.avi\">v</a>"_s);
+    page(u"b.htm"_s, u"b"_s);
+    if (!norvix::test::writeNumberedVideo(works() + u"/clip.avi"_s))
+        GTEST_SKIP() << "gst-launch-1.0 (gstreamer1.0-tools) is needed to make the video";
+    start();
+    pageBrowser()->RunScript(u"document.getElementById('v').click()"_s, m_form.get());
+    ASSERT_TRUE(waitFor([&] {
+        const auto *player = m_form->media().playerWindow();
+        return player && player->isVisible();
+    }));
+    norvix::media::PlayerWindow *player = m_form->media().playerWindow();
+    EXPECT_EQ(player->windowTitle(), u"clip.avi"_s);
+    EXPECT_EQ(player->player()->source(), QUrl::fromLocalFile(works() + u"/clip.avi"_s));
+    EXPECT_EQ(player->geometry().size(), QSize(320, 294));
+    EXPECT_TRUE(pageBrowser()->LocationURL().endsWith(u"/a.htm"_s));
+
+    m_form->state().levels.SetCurrentIndex(1);
+    m_form->ShowCurrentPage(true);
+    EXPECT_FALSE(player->isVisible());
+    EXPECT_EQ(player->player()->playbackState(), QMediaPlayer::StoppedState);
+}

@@ -4,6 +4,7 @@
 #include "authoring/pageeditorwindow.h"
 #include "navigation/levelstack.h"
 #include "platform/textcodec.h"
+#include "support/modalsteps.h"
 #include "support/testsupport.h"
 
 #include <QApplication>
@@ -51,20 +52,7 @@ public:
     void invalidateSearchListing() override {}
 };
 
-// Runs the user's steps once the modal window of type T is up.
-template <typename T> void whenShown(std::function<void(T *)> steps)
-{
-    auto *timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, steps] {
-        if (auto *window = qobject_cast<T *>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
-            steps(window);
-        }
-    });
-    timer->start();
-}
+using norvix::test::whenShown;
 
 class EditorFlowTest : public ::testing::Test
 {

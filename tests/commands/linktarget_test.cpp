@@ -35,6 +35,13 @@ TEST(LinkTarget, TargetsSortIntoTheFiveKinds)
         {u".wav"_s, TargetKind::Ordinary, QString()}, // only after the first character
         {u"file:///book/movie.avi"_s, TargetKind::Video, QString()},
         {u"file:///book/$tool.exe%20clip.AVI"_s, TargetKind::Video, QString()},
+        {u"file:///book/song.MP3"_s, TargetKind::Sound, QString()},
+        {u"file:///book/a.m4a?x=1"_s, TargetKind::Sound, QString()},
+        {u"file:///book/clip.webm"_s, TargetKind::Video, QString()},
+        {u"file:///book/clip.MP4#t=1"_s, TargetKind::Video, QString()},
+        {u"file:///book/mp4.html"_s, TargetKind::Ordinary, QString()},
+        {u"file:///book/a.mp3.html"_s, TargetKind::Ordinary, QString()},
+        {u"file:///book/$COPY%20a.mp4"_s, TargetKind::Chain, u"COPY a.mp4,"_s},
         {file + u"/turtle.mwx"_s, TargetKind::MicroWorlds, QString()},
         {file + u"/missing.mwx"_s, TargetKind::Ordinary, QString()},
         {file + u"/$run.mwa"_s, TargetKind::Chain, u"run.mwa,"_s},

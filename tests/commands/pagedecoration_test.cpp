@@ -1,5 +1,8 @@
 #include "commands/pagedecoration.h"
 #include "navigation/levelstack.h"
+#include "support/testsupport.h"
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -121,11 +124,22 @@ TEST(PageDecoration, RecordingIsNamedAfterThePageWithoutItsOrderPrefix)
     } cases[] = {
         {u"file:///book/03_intro.html"_s, u"/book/intro.wav"_s},
         {u"file:///book/intro.html"_s, u"/book/intro.wav"_s},
-        {u"file:///book/my%20page.htm"_s, u"/book/my%20page.wav"_s},
+        {u"file:///book/my%20page.htm"_s, u"/book/my page.wav"_s},
         {u"file:///book/"_s, u"/book/index.wav"_s},
         {u"file:///book/a_b_c.htm"_s, u"/book/b_c.wav"_s},
         {u"C:\\x\\05_talk.htm"_s, u"/book/talk.wav"_s},
     };
     for (const auto &c : cases)
         EXPECT_EQ(RecordingPath(c.caption, u"/book/"_s), c.path) << c.caption.toStdString();
+}
+
+TEST(PageDecoration, PagesSharingARecordingAreFoundInTheFolder)
+{
+    QTemporaryDir dir;
+    for (const QString &name : {u"03_intro.html"_s, u"05_Intro.htm"_s, u"intro.html"_s,
+                                u"07_other.html"_s, u"09_intro.txt"_s})
+        norvix::test::writeFile(dir.path(), name, "x");
+    EXPECT_EQ(PagesSharingRecording(dir.path(), u"03_intro.html"_s),
+              (QStringList{u"05_Intro.htm"_s, u"intro.html"_s}));
+    EXPECT_TRUE(PagesSharingRecording(dir.path(), u"07_other.html"_s).isEmpty());
 }

@@ -1,0 +1,102 @@
+#include "app/mainwindowmedia.h"
+
+#include "app/coverpane.h"
+#include "app/mainwindowcommands.h"
+#include "app/mainwindowstate.h"
+#include "app/pagepane.h"
+#include "app/windowparts.h"
+#include "commands/commandrunner.h"
+#include "commands/pagedecoration.h"
+#include "media/playerwindow.h"
+#include "media/voicenotes.h"
+#include "navigation/levelstack.h"
+#include "navigation/textconversions.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QUrl>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace norvix::app {
+
+MainWindowMedia::MainWindowMedia(WindowParts &window)
+    : QObject(&window.dialogParent()), m_window(window), m_notes(new media::VoiceNotes(this))
+{
+    CoverPane &cover = window.coverPane();
+    connect(&cover, &CoverPane::recordPressed, this, &MainWindowMedia::onRecordPressed);
+    connect(&cover, &CoverPane::playPressed, this, &MainWindowMedia::onPlayPressed);
+    MainWindowCommands &host = window.commandHost();
+    host.playSound = [this](const QString &path) { m_notes->playSound(path); };
+    host.videoPlayer = [this](const QString &path, const QString &caption) {
+        openPlayer(path, caption);
+    };
+}
+
+MainWindowMedia::~MainWindowMedia() = default;
+
+bool MainWindowMedia::recordSound(const QString &path, QString *error)
+{
+    const bool done = m_notes->record(&m_window.dialogParent(), path, error);
+    m_window.commands().UpdatePlaybackButton();
+    return done;
+}
+
+bool MainWindowMedia::agreesToSharedRecording(const QString &recording, const QString &action)
+{
+    const QString page = QUrl::fromPercentEncoding(
+        navigation::UrlLastSegment(m_window.pagePane().pageAddress()).toUtf8());
+    const QStringList others =
+        commands::PagesSharingRecording(m_window.state().levels.topFolder(), page);
+    if (others.isEmpty())
+        return true;
+    const QString text =
+        u"このページ %1 と、同じフォルダのページ %2 は、同じ録音 %3 を使っています。%4してもいいですか"_s
+            .arg(page, others.join(u"、"_s), QFileInfo(recording).fileName(), action);
+    return QMessageBox::question(&m_window.dialogParent(), QApplication::applicationDisplayName(),
+                                 text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+void MainWindowMedia::onRecordPressed()
+{
+    const QString recording = m_window.commands().ShownPageRecording();
+    if (!agreesToSharedRecording(recording, u"録音"_s))
+        return;
+    QString error;
+    if (!recordSound(recording, &error))
+        QMessageBox::critical(&m_window.dialogParent(), QApplication::applicationDisplayName(),
+                              error);
+}
+
+void MainWindowMedia::onPlayPressed(Qt::MouseButton button)
+{
+    const QString recording = m_window.commands().ShownPageRecording();
+    if (button == Qt::RightButton) {
+        if (agreesToSharedRecording(recording, u"削除"_s) &&
+            m_notes->confirmAndDelete(&m_window.dialogParent(), recording))
+            m_window.coverPane().setPlayback(false, u"録音した音の再生"_s);
+        return;
+    }
+    m_notes->togglePlayback(recording);
+}
+
+void MainWindowMedia::openPlayer(const QString &path, const QString &caption)
+{
+    if (path.isEmpty())
+        return;
+    m_notes->stop();
+    if (!m_player)
+        m_player = new media::PlayerWindow(&m_window.dialogParent());
+    // The link was clicked where the pointer still is.
+    m_player->openVideo(path, caption, QCursor::pos());
+}
+
+void MainWindowMedia::closePlayer()
+{
+    if (m_player && !m_player->windowTitle().isEmpty())
+        m_player->close();
+}
+
+} // namespace norvix::app

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "media/playerwindow.h"
+
+#include <QObject>
+#include <QPointer>
+
+namespace norvix::media {
+class VoiceNotes;
+}
+
+namespace norvix::app {
+
+class WindowParts;
+
+// The main window's voice notes, sound links and player window: the record and play
+// buttons of the cover pane (hROKUONClick, hSAISEIMouseDown), PlayWaveLink and the video
+// links of the commands, and the player's closing whenever a page is shown.
+class MainWindowMedia final : public QObject
+{
+    Q_OBJECT
+public:
+    explicit MainWindowMedia(WindowParts &window);
+    ~MainWindowMedia() override;
+
+    // RecordSound: records into path (the record button, the WAV command), then refreshes
+    // the play button. False with error when recording could not happen.
+    bool recordSound(const QString &path, QString *error);
+    // ShowCurrentPage closes the player when it shows something.
+    void closePlayer();
+
+    // For tests.
+    media::VoiceNotes &voiceNotes() { return *m_notes; }
+    media::PlayerWindow *playerWindow() const { return m_player; }
+
+private:
+    void onRecordPressed();
+    void onPlayPressed(Qt::MouseButton button);
+    void openPlayer(const QString &path, const QString &caption);
+    // Whether the user goes on when other pages of the folder share the shown page's
+    // recording (the order prefix does not count in its name).
+    bool agreesToSharedRecording(const QString &recording, const QString &action);
+
+    WindowParts &m_window;
+    media::VoiceNotes *m_notes;
+    QPointer<media::PlayerWindow> m_player; // Form6
+};
+
+} // namespace norvix::app
