@@ -61,9 +61,11 @@ CommandBar::CommandBar(QWidget *parent) : QWidget(parent)
             [this](Qt::MouseButton button) { emit searchPressed(button); });
     connect(m_look, &BarPanel::MouseDown, this,
             [this](Qt::MouseButton button) { emit lookPressed(button); });
+    connect(m_brokenImages, &BarPanel::MouseDown, this, [this] { emit brokenImagesPressed(); });
+    connect(m_toArchive, &BarPanel::MouseDown, this, [this] { emit toArchivePressed(); });
+    connect(m_archive, &BarPanel::MouseDown, this, [this] { emit archivePressed(); });
     // Their work comes later; until then they say so instead of doing nothing.
-    for (BarPanel *p :
-         {m_webBrowser, m_zoom, m_brokenImages, m_print, m_save, m_toArchive, m_archive, m_help})
+    for (BarPanel *p : {m_webBrowser, m_zoom, m_print, m_save, m_help})
         connect(p, &BarPanel::MouseDown, this, [this] { emit unavailablePressed(); });
 }
 

@@ -31,6 +31,9 @@ signals:
     void mergePressed();                        // Panel6
     void searchPressed(Qt::MouseButton button); // kensaku2
     void lookPressed(Qt::MouseButton button);   // PLOOK
+    void brokenImagesPressed();                 // UNLINK
+    void toArchivePressed();                    // P3
+    void archivePressed();                      // pack
     // A panel whose work is not there yet.
     void unavailablePressed();
 

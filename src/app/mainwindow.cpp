@@ -2,6 +2,7 @@
 
 #include "app/commandbar.h"
 #include "app/coverpane.h"
+#include "app/housekeepingwiring.h"
 #include "app/learnerrecords.h"
 #include "app/mainwindowcommands.h"
 #include "app/pageauthoring.h"
@@ -75,6 +76,7 @@ MainWindow::MainWindow(const StartupInfo &start, QWidget *parent)
     connectPanes();
     connectLearnerRecords(*this);
     m_authoring = std::make_unique<PageAuthoring>(*this);
+    m_housekeeping = std::make_unique<Housekeeping>(*this);
     createSearchWindow();
 }
 

@@ -34,6 +34,7 @@ class PagePane;
 class TagColumn;
 class MainWindowCommands;
 class PageAuthoring;
+class Housekeeping;
 
 // The main window (TForm1): creates the cover, page and tag panes, connects their
 // signals to the subsystems and holds the program's state. Its controls are found by
@@ -62,6 +63,8 @@ public:
     MainWindowCommands &commandHost() override { return *m_commandHost; }
     // The editor and the other page commands.
     PageAuthoring &authoring() { return *m_authoring; }
+    // The file tool, clean-up, archive and tag order commands.
+    Housekeeping &housekeeping() { return *m_housekeeping; }
     // The search window (Form4).
     search::SearchWindow *searchWindow() const { return m_searchWindow; }
 
@@ -170,6 +173,7 @@ private:
     std::unique_ptr<MainWindowCommands> m_commandHost;
     std::unique_ptr<commands::CommandRunner> m_commands;
     std::unique_ptr<PageAuthoring> m_authoring;
+    std::unique_ptr<Housekeeping> m_housekeeping;
     CoverPane *m_coverPane = nullptr; // hyoushi
     PagePane *m_pagePane = nullptr;   // kabe
     TagColumn *m_tagColumn = nullptr; // kabeRight
