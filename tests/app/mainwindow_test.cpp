@@ -777,9 +777,8 @@ TEST_F(MainWindowTest, ActionsThatCannotBeCarriedOutSaySo)
     const QString notYet = u"この機能はまだ使えません"_s;
     for (BarPanel *p :
          {control<BarPanel>(*m_form, "webBrowserPanel"), control<BarPanel>(*m_form, "zoomPanel"),
-          control<BarPanel>(*m_form, "brokenImagesPanel"), control<BarPanel>(*m_form, "printPanel"),
-          control<BarPanel>(*m_form, "savePanel"), control<BarPanel>(*m_form, "toArchivePanel"),
-          control<BarPanel>(*m_form, "archivePanel"), control<BarPanel>(*m_form, "helpPanel")}) {
+          control<BarPanel>(*m_form, "printPanel"), control<BarPanel>(*m_form, "savePanel"),
+          control<BarPanel>(*m_form, "helpPanel")}) {
         SCOPED_TRACE(p->text().toStdString());
         const QString hint = p->toolTip();
         QTest::mousePress(p, Qt::LeftButton);

@@ -1,6 +1,8 @@
 #include "housekeeping/cleanup.h"
 
 #include "fixturebook.h"
+#include "platform/files.h"
+#include "support/fulldisk.h"
 #include "support/testsupport.h"
 
 #include <QDir>
@@ -106,6 +108,20 @@ TEST_F(CleanupTest, TrashGoesToTheUsersTrashAndComesBack)
     ASSERT_TRUE(back.ok) << back.error.toStdString();
     EXPECT_EQ(folderSnapshot(book.works), before);
     EXPECT_TRUE(QDir(trash + u"/info"_s).isEmpty());
+}
+
+TEST(TrashOnAnotherDisk, MakesNoFolderAtThatDisksRoot)
+{
+    norvix::test::FullDisk disk;
+    if (!disk.isTmpfs())
+        GTEST_SKIP() << "no second file system can be mounted here";
+    const QString file = writeFile(disk.path(), u"picture.png"_s, "x");
+    QString error;
+    EXPECT_FALSE(norvix::platform::moveToTrash(file, &error));
+    EXPECT_TRUE(QFileInfo::exists(file));
+    EXPECT_TRUE(error.contains(file));
+    EXPECT_EQ(QDir(disk.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{u"picture.png"_s});
 }
 
 TEST_F(CleanupTest, ArchiveCopyKeepsLayoutTakesFreeNamesAndLeavesOriginals)

@@ -1,3 +1,4 @@
+#include "app/barpanel.h"
 #include "app/housekeepingwiring.h"
 #include "app/mainwindow.h"
 #include "app/startup.h"
@@ -18,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -204,9 +206,58 @@ TEST_F(HousekeepingWindowTest, TagOrderMovesTheTagKeepsTheLinksAndUndoes)
     EXPECT_EQ(m_form->state().levels.top().pages,
               QStringList({u"1000_c.html"_s, u"1010_a.html"_s, u"1020_b.html"_s}));
     EXPECT_TRUE(norvix::test::readBytes(works() + u"/1010_a.html"_s).contains("1000_c.html"));
-    m_form->housekeeping().undoLast();
+    // "元に戻す" in the tag menu.
+    m_form->onTagPressed(0, Qt::RightButton, QPoint(10, 10));
+    auto *menu = control<QMenu>(*m_form, "tagMenu");
+    ASSERT_TRUE(menu);
+    auto *undo = menu->findChild<QAction *>(u"undoHousekeepingAction"_s);
+    ASSERT_TRUE(undo);
+    EXPECT_EQ(undo->text(), u"元に戻す"_s);
+    menu->close();
+    undo->trigger();
     EXPECT_EQ(tagTexts(), QStringList({u"A"_s, u"B"_s, u"C"_s}));
     EXPECT_TRUE(norvix::test::readBytes(works() + u"/1000_a.html"_s).contains("1020_c.html"));
+
+    // A level of search hits from other folders is not renumbered.
+    norvix::navigation::Level hits;
+    hits.folder = works() + u"/"_s;
+    hits.pages = QStringList{u"Sub/1000_x.html"_s, u"1000_a.html"_s};
+    hits.titles = QStringList{u"X"_s, u"A"_s};
+    m_form->state().levels.PushLevel(hits);
+    m_form->RebuildTags();
+    m_form->onTagPressed(1, Qt::RightButton, QPoint(10, 10));
+    menu = control<QMenu>(*m_form, "tagMenu");
+    ASSERT_TRUE(menu);
+    QStringList texts;
+    for (QAction *a : menu->actions())
+        texts.append(a->text());
+    menu->close();
+    EXPECT_FALSE(texts.contains(u"⊿　タグの表示順を変える"_s));
+    EXPECT_FALSE(texts.contains(u"abc タグをファイル名順に表示"_s));
+    EXPECT_TRUE(texts.contains(u"/~　削除/名前変換"_s));
+}
+
+TEST_F(HousekeepingWindowTest, APageCopiedToTheArchiveOpensAsALevel)
+{
+    norvix::test::makeFixtureBook(works());
+    start();
+    auto *archive = control<norvix::app::BarPanel>(*m_form, "archivePanel");
+    FileToolWindow *tool = m_form->housekeeping().Form3();
+    whenShown(tool, [tool] {
+        EXPECT_EQ(tool->windowTitle(), u"書庫（PACK)へコピー"_s);
+        EXPECT_TRUE(tool->archiveButton()->isVisible());
+        tool->archiveButton()->click();
+    });
+    m_form->housekeeping().archivePageFiles();
+    EXPECT_TRUE(QFileInfo::exists(works() + u"/PACK/01_Apple.html"_s));
+    EXPECT_TRUE(QFileInfo::exists(works() + u"/PACK/Pics/Apple.JPG"_s));
+    EXPECT_TRUE(waitFor([&] { return archive->text() == u"書庫4"_s; }, 10000))
+        << archive->text().toStdString();
+    m_form->housekeeping().openArchive();
+    EXPECT_EQ(QDir::cleanPath(m_form->state().levels.topFolder()), works() + u"/PACK"_s);
+    EXPECT_EQ(m_form->state().levels.levelCount(), 2);
+    m_form->housekeeping().openArchive(); // already open: nothing more
+    EXPECT_EQ(m_form->state().levels.levelCount(), 2);
 }
 
 } // namespace
