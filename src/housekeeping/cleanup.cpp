@@ -90,7 +90,8 @@ QList<ListedFile> pageDeleteSet(const QString &pagePath, const Usage &usage)
         if (file == page || file == recording)
             entry.preselected = true;
         else if (!isPageName(QFileInfo(file).fileName()))
-            entry.preselected = entry.usedBy.isEmpty();
+            // A page that could not be read may use anything.
+            entry.preselected = entry.usedBy.isEmpty() && usage.unreadable.isEmpty();
         listed.append(entry);
     }
     return listed;
@@ -157,7 +158,7 @@ ChangePlan planArchiveCopy(const QString &worksFolder, const QStringList &files)
                 const QString newName = QFileInfo(copyOf.value(ref.resolved)).fileName();
                 if (newName == QFileInfo(ref.resolved).fileName())
                     return std::nullopt;
-                return writtenName(newName);
+                return writtenName(newName, ref.kind);
             },
             &error);
         if (!error.isEmpty()) {

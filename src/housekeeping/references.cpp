@@ -532,4 +532,9 @@ QString writtenName(const QString &name)
     return s;
 }
 
+QString writtenName(const QString &name, ReferenceKind kind)
+{
+    return kind == ReferenceKind::TitlePicture ? name : writtenName(name);
+}
+
 } // namespace norvix::housekeeping

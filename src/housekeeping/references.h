@@ -106,5 +106,7 @@ QStringList collectPageFiles(const QString &pagePath);
 
 // The text of a reference's file name for a new name (spaces as %20, quotes escaped).
 QString writtenName(const QString &name);
+// The same for a reference of the given kind: a tag title names its picture as it is.
+QString writtenName(const QString &name, ReferenceKind kind);
 
 } // namespace norvix::housekeeping

@@ -72,7 +72,7 @@ std::optional<QString> rewrittenName(const Reference &ref, const QString &goName
             return std::nullopt;
         return writtenName(baseName(newName));
     }
-    return writtenName(newName);
+    return writtenName(newName, ref.kind);
 }
 
 } // namespace
@@ -260,11 +260,14 @@ ChangePlan planRenames(const QList<FileRename> &requested, const Usage &usage)
     QSet<QString> sourcesLower;
     for (const FileRename &r : std::as_const(renames))
         sourcesLower.insert(r.from.toLower());
+    QHash<QString, QSet<QString>> namesIn; // folder → its names, lower-cased
     for (const FileRename &r : std::as_const(renames)) {
         const QString key = r.to.toLower();
-        const QString onDisk = pf::resolveIgnoringCase(r.to);
-        if (targets.contains(key) ||
-            (QFileInfo::exists(onDisk) && !sourcesLower.contains(onDisk.toLower()))) {
+        const QString folder = QFileInfo(r.to).absolutePath();
+        if (!namesIn.contains(folder))
+            namesIn.insert(folder, lowerNamesIn(folder));
+        const bool taken = namesIn.value(folder).contains(QFileInfo(key).fileName());
+        if (targets.contains(key) || (taken && !sourcesLower.contains(key))) {
             plan.error = u"同じ名前のファイルがあります: %1"_s.arg(r.to);
             return plan;
         }

@@ -1,6 +1,7 @@
 #include "housekeeping/renaming.h"
 
 #include "fixturebook.h"
+#include "platform/textcodec.h"
 #include "support/testsupport.h"
 
 #include <QDir>
@@ -181,6 +182,20 @@ TEST(PictureRenaming, RewritesOnlyReferencesToThatVeryFile)
     EXPECT_TRUE(
         norvix::test::readBytes(book.works + u"/02_banana.html"_s).contains("src=\"myphoto.jpg\""));
     EXPECT_TRUE(norvix::test::readBytes(book.works + u"/Sub/own.html"_s).contains("PHOTO.jpg"));
+}
+
+TEST(PictureRenaming, ANameWithASpaceIsWrittenAsEachReferenceReadsIt)
+{
+    QTemporaryDir dir;
+    const norvix::test::FixtureBook book = norvix::test::makeFixtureBook(dir.path());
+    const QString apple = book.works + u"/Pics/Apple.JPG"_s;
+    QString error;
+    ASSERT_TRUE(carryOut(planRenames(pictureRenames({apple}, {apple}, u"new pic"_s, &error),
+                                     findUsage(book.works)))
+                    .ok);
+    const QString page = norvix::platform::readTextFile(book.works + u"/01_Apple.html"_s)->text;
+    EXPECT_TRUE(page.contains(u"<TITLE>\"Pics/new pic0.JPG\"りんご</TITLE>"_s));
+    EXPECT_TRUE(page.contains(u"SRC=\"pics\\new%20pic0.JPG\""_s));
 }
 
 TEST(Renumbering, AThousandPagesStillSortInTheirOrder)
