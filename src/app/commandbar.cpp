@@ -75,9 +75,9 @@ CommandBar::CommandBar(QWidget *parent) : QWidget(parent)
     connect(m_zoom, &BarPanel::MouseDown, this, [this] { emit zoomPressed(); });
     pressedWhileDown(m_save, &CommandBar::savePressed, BarPanel::Bevel::Space);
     pressedWhileDown(m_help, &CommandBar::helpPressed, BarPanel::Bevel::Space);
-    // Their work comes later; until then they say so instead of doing nothing.
-    for (BarPanel *p : {m_brokenImages, m_toArchive, m_archive})
-        connect(p, &BarPanel::MouseDown, this, [this] { emit unavailablePressed(); });
+    connect(m_brokenImages, &BarPanel::MouseDown, this, [this] { emit brokenImagesPressed(); });
+    connect(m_toArchive, &BarPanel::MouseDown, this, [this] { emit toArchivePressed(); });
+    connect(m_archive, &BarPanel::MouseDown, this, [this] { emit archivePressed(); });
 }
 
 void CommandBar::showArchiveCount(int count)

@@ -38,8 +38,9 @@ signals:
     void zoomPressed();                         // PG
     void savePressed();                         // P6
     void helpPressed();                         // PHELP
-    // A panel whose work is not there yet.
-    void unavailablePressed();
+    void brokenImagesPressed();                 // UNLINK
+    void toArchivePressed();                    // P3
+    void archivePressed();                      // pack
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

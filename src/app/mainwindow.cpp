@@ -4,6 +4,7 @@
 #include "app/coverpane.h"
 #include "app/fileimport.h"
 #include "app/filestart.h"
+#include "app/housekeepingwiring.h"
 #include "app/learnerrecords.h"
 #include "app/mainwindowcommands.h"
 #include "app/mainwindowfiles.h"
@@ -49,7 +50,6 @@ using namespace colours;
 namespace {
 
 const QString kClosing = u"終"_s;
-const QString kNotAvailable = u"この機能はまだ使えません"_s;
 // How long a notice stays on the wait panel.
 constexpr int kNoticeMilliseconds = 1700;
 
@@ -87,6 +87,7 @@ MainWindow::MainWindow(const StartupInfo &start, QWidget *parent)
     };
     m_authoring = std::make_unique<PageAuthoring>(*this);
     connectPageOutput();
+    m_housekeeping = std::make_unique<Housekeeping>(*this);
     createSearchWindow();
 }
 
@@ -196,7 +197,6 @@ void MainWindow::connectPanes()
     connect(bar, &CommandBar::folderPressed, this, &MainWindow::OpenFolderWindow);
     connect(bar, &CommandBar::searchPressed, this, &MainWindow::onSearchPressed);
     connect(bar, &CommandBar::lookPressed, this, &MainWindow::onLookPressed);
-    connect(bar, &CommandBar::unavailablePressed, this, &MainWindow::ShowNotAvailable);
 
     TagColumn *tags = m_tagColumn;
     connect(tags, &TagColumn::levelBackPressed, this, &MainWindow::onLevelBackPressed);
@@ -290,11 +290,6 @@ void MainWindow::ShowNotice(const QString &text, int milliseconds)
 void MainWindow::ShowFailure(const QString &text)
 {
     ShowNotice(text, kNoticeMilliseconds);
-}
-
-void MainWindow::ShowNotAvailable()
-{
-    ShowFailure(kNotAvailable);
 }
 
 void MainWindow::stepScale(int steps)

@@ -37,6 +37,7 @@ class MainWindowFiles;
 class PageAuthoring;
 class PageOutput;
 class MainWindowMedia;
+class Housekeeping;
 
 // The main window (TForm1): creates the cover, page and tag panes, connects their
 // signals to the subsystems and holds the program's state. Its controls are found by
@@ -70,6 +71,8 @@ public:
     // Print, clipboard, zoom picture, save and the folder help (mainwindowoutput.cpp).
     PageOutput &output() { return *m_output; }
     MainWindowMedia &media() { return *m_media; }
+    // The file tool, clean-up, archive and tag order commands.
+    Housekeeping &housekeeping() { return *m_housekeeping; }
     // The search window (Form4).
     search::SearchWindow *searchWindow() const { return m_searchWindow; }
 
@@ -88,7 +91,6 @@ public:
     void ShowNotice(const QString &text, int milliseconds) override;
     // An action that cannot be carried out says why on the wait panel.
     void ShowFailure(const QString &text);
-    void ShowNotAvailable();
     // Ctrl + "+"/"-": the textbook's scale factor one step larger or smaller, remembered
     // for its works folder.
     void stepScale(int steps);
@@ -182,6 +184,7 @@ private:
     std::unique_ptr<MainWindowFiles> m_files;
     std::unique_ptr<PageOutput> m_output;
     MainWindowMedia *m_media = nullptr;
+    std::unique_ptr<Housekeeping> m_housekeeping;
     CoverPane *m_coverPane = nullptr; // hyoushi
     PagePane *m_pagePane = nullptr;   // kabe
     TagColumn *m_tagColumn = nullptr; // kabeRight

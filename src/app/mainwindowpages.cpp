@@ -4,6 +4,7 @@
 #include "app/commandbar.h"
 #include "app/coverpane.h"
 #include "app/mainwindowmedia.h"
+#include "app/housekeepingwiring.h"
 #include "app/pageauthoring.h"
 #include "app/pagepane.h"
 #include "app/settingswindow.h"
@@ -80,6 +81,11 @@ void MainWindow::BuildTagMenu()
     m_tagMenu->setObjectName(u"tagMenu"_s);
     for (const navigation::TagMenuItem &item :
          navigation::tagMenuItems(level.pages.at(current), tools)) {
+        // Renumbering is for levels that are a folder's own pages.
+        if ((item.action == navigation::TagMenuAction::TagOrder ||
+             item.action == navigation::TagMenuAction::FileNameOrder) &&
+            !m_housekeeping->levelIsFolder())
+            continue;
         if (item.action == navigation::TagMenuAction::Separator) {
             m_tagMenu->addSeparator();
             continue;
@@ -90,6 +96,7 @@ void MainWindow::BuildTagMenu()
         connect(a, &QAction::triggered, this,
                 [this, action, tool] { runMenuAction(action, tool); });
     }
+    addUndoItem(*m_tagMenu, *m_housekeeping);
 }
 
 void MainWindow::runMenuAction(int action, int tool)
@@ -116,10 +123,13 @@ void MainWindow::runMenuAction(int action, int tool)
         m_authoring->EditPage();
         break;
     case A::TagOrder:
+        m_housekeeping->changeTagOrder();
+        break;
     case A::FileNameOrder:
+        m_housekeeping->fileNameOrder();
+        break;
     case A::FileTool:
-        // The tag order and file tool windows take these over.
-        ShowNotAvailable();
+        m_housekeeping->deletePageFiles();
         break;
     case A::Separator:
         break;

@@ -781,17 +781,6 @@ TEST_F(MainWindowTest, ActionsThatCannotBeCarriedOutSaySo)
         m_form->endNotice();
         return text;
     };
-    const QString notYet = u"この機能はまだ使えません"_s;
-    for (BarPanel *p : {control<BarPanel>(*m_form, "brokenImagesPanel"),
-                        control<BarPanel>(*m_form, "toArchivePanel"),
-                        control<BarPanel>(*m_form, "archivePanel")}) {
-        SCOPED_TRACE(p->text().toStdString());
-        const QString hint = p->toolTip();
-        QTest::mousePress(p, Qt::LeftButton);
-        EXPECT_EQ(notice(), notYet);
-        EXPECT_EQ(p->toolTip(), hint);
-    }
-
     // Nothing could be started: the folder, the page source, a tool.
     m_form->setDesktop({[](const QUrl &) { return false; },
                         [](const norvix::platform::Command &) { return false; },

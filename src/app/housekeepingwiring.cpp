@@ -1,0 +1,345 @@
+#include "app/housekeepingwiring.h"
+
+#include "app/commandbar.h"
+#include "app/mainwindowstate.h"
+#include "app/pagepane.h"
+#include "app/windowparts.h"
+#include "housekeeping/cleanup.h"
+#include "housekeeping/filetoolwindow.h"
+#include "housekeeping/references.h"
+#include "housekeeping/renaming.h"
+#include "housekeeping/tagmovewindow.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QFutureWatcher>
+#include <QMenu>
+#include <QMessageBox>
+#include <QProgressDialog>
+#include <QtConcurrent/QtConcurrentRun>
+
+using namespace Qt::StringLiterals;
+
+namespace norvix::app {
+
+namespace hk = norvix::housekeeping;
+
+namespace {
+
+// Runs work on a worker thread; a busy progress dialog appears when it takes longer than
+// a moment, and the window keeps repainting meanwhile (its input is blocked).
+template <typename Work> auto withProgress(QWidget &parent, const QString &label, Work work)
+{
+    using Result = decltype(work());
+    QFutureWatcher<Result> watcher;
+    QEventLoop loop;
+    QObject::connect(&watcher, &QFutureWatcher<Result>::finished, &loop, &QEventLoop::quit);
+    QProgressDialog progress(label, QString(), 0, 0, &parent);
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(400);
+    progress.setCancelButton(nullptr);
+    watcher.setFuture(QtConcurrent::run(std::move(work)));
+    if (!watcher.isFinished())
+        loop.exec();
+    return watcher.result();
+}
+
+// Where a file is after the renames of a journal.
+QString pathAfter(const hk::ChangeJournal &journal, QString path)
+{
+    for (const hk::FileStep &step : journal.done)
+        if (step.kind == hk::FileStep::Kind::Rename && step.from == path)
+            path = step.to;
+    return path;
+}
+
+// The summary of a trash change, with where the files went.
+QString trashSummary(const hk::ChangeJournal &journal)
+{
+    if (journal.done.isEmpty())
+        return journal.summary;
+    return journal.summary +
+           u"（%1）"_s.arg(QFileInfo(journal.done.first().trashed).absolutePath());
+}
+
+} // namespace
+
+Housekeeping::Housekeeping(WindowParts &window)
+    : m_window(window), m_form3(new hk::FileToolWindow(&window.dialogParent())),
+      m_form5(new hk::TagMoveWindow(&window.dialogParent()))
+{
+    CommandBar *bar = &window.pagePane().commandBar();
+    QObject::connect(bar, &CommandBar::brokenImagesPressed, bar, [this] { cleanUpOrphans(); });
+    QObject::connect(bar, &CommandBar::toArchivePressed, bar, [this] { archivePageFiles(); });
+    QObject::connect(bar, &CommandBar::archivePressed, bar, [this] { openArchive(); });
+    m_form3->setPictureRenamer([this](const QList<hk::FileRename> &renames, QString *summary) {
+        const QString works = m_window.state().WorksFolder;
+        const hk::ChangePlan plan =
+            withProgress(*m_form3, u"ページを調べています…"_s, [works, renames] {
+                return hk::planRenames(renames, hk::findUsage(works));
+            });
+        if (!plan.ok()) {
+            *summary = plan.error;
+            return false;
+        }
+        const bool done = apply(plan);
+        *summary = done ? plan.summary : QString();
+        return done;
+    });
+}
+
+Housekeeping::~Housekeeping() = default;
+
+QString Housekeeping::currentPagePath() const
+{
+    const navigation::LevelStack &levels = m_window.state().levels;
+    if (levels.isEmpty() || levels.PageCount() == 0)
+        return {};
+    const int index = qBound(0, levels.CurrentIndex(), levels.PageCount() - 1);
+    return levels.entryPath(levels.top().pages.at(index));
+}
+
+bool Housekeeping::levelIsFolder() const
+{
+    const navigation::LevelStack &levels = m_window.state().levels;
+    if (levels.isEmpty())
+        return false;
+    const QStringList &pages = levels.top().pages;
+    return std::none_of(pages.begin(), pages.end(), [](const QString &entry) {
+        return entry.contains(u'/') || entry.contains(u'\\') || entry.contains(u':');
+    });
+}
+
+void Housekeeping::report(const QString &text)
+{
+    m_window.ShowNotice(text, 3000);
+}
+
+void Housekeeping::reloadLevel(const QString &currentPage)
+{
+    MainWindowState &state = m_window.state();
+    navigation::LevelStack &levels = state.levels;
+    if (!levels.isEmpty()) {
+        const QString folder = levels.topFolder();
+        int index = levels.CurrentIndex();
+        // Only a level read from its folder is read again; search and link levels stay.
+        if (levelIsFolder()) {
+            levels.LoadLevel(folder, index, false);
+            const QString name = QFileInfo(currentPage).fileName();
+            const qsizetype at = levels.top().pages.indexOf(name);
+            if (at >= 0)
+                index = int(at);
+            levels.SetCurrentIndex(qBound(0, index, qMax(0, levels.PageCount() - 1)));
+        }
+    }
+    m_window.RebuildTags();
+    m_window.ShowCurrentPage(true);
+}
+
+bool Housekeeping::apply(const hk::ChangePlan &plan)
+{
+    if (!plan.ok()) {
+        QMessageBox::warning(&m_window.dialogParent(), u"Norvix"_s, plan.error);
+        return false;
+    }
+    const hk::ChangeResult result =
+        withProgress(m_window.dialogParent(), u"ファイルを変えています…"_s,
+                     [plan] { return hk::carryOut(plan); });
+    m_window.state().invalidateSearchListing();
+    if (!result.ok) {
+        QMessageBox::warning(&m_window.dialogParent(), u"Norvix"_s, result.error);
+        return false;
+    }
+    m_last = result.journal;
+    return true;
+}
+
+void Housekeeping::openFileTool(bool archive)
+{
+    MainWindowState &state = m_window.state();
+    if (m_window.caption().contains(u"http:"_s) || state.levels.isEmpty() ||
+        state.levels.PageCount() == 0)
+        return;
+    const int index = qBound(0, state.levels.CurrentIndex(), state.levels.PageCount() - 1);
+    if (state.levels.top().pages.at(index).toLower().contains(u"http:"_s))
+        return;
+    const QString page = currentPagePath();
+    state.invalidateSearchListing();
+    const QString works = state.WorksFolder;
+    QList<hk::ListedFile> files;
+    if (archive) {
+        for (const QString &file : withProgress(m_window.dialogParent(), u"ページを調べています…"_s,
+                                                [page] { return hk::collectPageFiles(page); }))
+            files.append({file, true, {}});
+    } else {
+        files = withProgress(m_window.dialogParent(), u"ページを調べています…"_s, [page, works] {
+            return hk::pageDeleteSet(page, hk::findUsage(works));
+        });
+    }
+    m_form3->setFiles(
+        archive ? u"書庫（PACK)へコピー"_s : u"ファイルを削除"_s,
+        archive ? hk::FileToolWindow::Action::Archive : hk::FileToolWindow::Action::Delete, files);
+    m_form3->exec();
+    QString summary = m_form3->renamed() ? m_form3->renameSummary() : QString();
+    QString shownPage = page;
+    switch (m_form3->result()) {
+    case hk::FileToolWindow::Result::Deleted:
+        if (apply(hk::planTrash(m_form3->selectedFiles())))
+            summary = trashSummary(m_last);
+        break;
+    case hk::FileToolWindow::Result::Copied:
+        if (apply(hk::planArchiveCopy(works, m_form3->selectedFiles())))
+            summary = m_last.summary;
+        break;
+    case hk::FileToolWindow::Result::NothingSelected:
+        summary = u"ファイルが選ばれていないため、何もしませんでした"_s;
+        break;
+    case hk::FileToolWindow::Result::Closed:
+        break;
+    }
+    reloadLevel(shownPage);
+    if (!summary.isEmpty())
+        report(summary);
+}
+
+void Housekeeping::deletePageFiles()
+{
+    openFileTool(false);
+}
+
+void Housekeeping::archivePageFiles()
+{
+    openFileTool(true);
+}
+
+void Housekeeping::cleanUpOrphans()
+{
+    MainWindowState &state = m_window.state();
+    if (state.levels.isEmpty())
+        return;
+    const QString folder = state.levels.topFolder();
+    const QString works = state.WorksFolder;
+    const hk::Orphans orphans =
+        withProgress(m_window.dialogParent(), u"ページを調べています…"_s,
+                     [folder, works] { return hk::findOrphans(folder, hk::findUsage(works)); });
+    if (!orphans.error.isEmpty()) {
+        QMessageBox::warning(&m_window.dialogParent(), u"Norvix"_s, orphans.error);
+        return;
+    }
+    if (orphans.files.isEmpty()) {
+        QMessageBox::information(&m_window.dialogParent(), u"Norvix"_s,
+                                 u"不用なファイルが見つかりません。"_s);
+        return;
+    }
+    QList<hk::ListedFile> files;
+    for (const QString &file : orphans.files)
+        files.append({file, true, {}});
+    m_form3->setFiles(u"リンク切れファイルの削除"_s, hk::FileToolWindow::Action::Delete, files);
+    m_form3->exec();
+    QString summary = m_form3->renamed() ? m_form3->renameSummary() : QString();
+    if (m_form3->result() == hk::FileToolWindow::Result::Deleted &&
+        apply(hk::planTrash(m_form3->selectedFiles())))
+        summary = trashSummary(m_last);
+    else if (m_form3->result() == hk::FileToolWindow::Result::NothingSelected)
+        summary = u"ファイルが選ばれていないため、何もしませんでした"_s;
+    reloadLevel(currentPagePath());
+    if (!summary.isEmpty())
+        report(summary);
+}
+
+void Housekeeping::openArchive()
+{
+    MainWindowState &state = m_window.state();
+    const QString archive = hk::archiveFolder(state.WorksFolder);
+    if (state.levels.isEmpty() ||
+        QDir::cleanPath(state.levels.topFolder()).toLower() == archive.toLower())
+        return;
+    if (!QFileInfo(archive).isDir() ||
+        navigation::LevelStack::listPages(archive, state.levels.albumMode()).isEmpty())
+        return;
+    state.BrowseDepth = 0;
+    state.levels.SetCurrentIndex(state.levels.CurrentIndex() + state.LinkPageStep);
+    if (!state.levels.LoadLevel(archive, 0, true))
+        return;
+    m_window.RebuildTags();
+    m_window.ShowCurrentPage(true);
+}
+
+void Housekeeping::changeTagOrder()
+{
+    MainWindowState &state = m_window.state();
+    if (!levelIsFolder() || state.levels.PageCount() == 0)
+        return;
+    const int count = state.levels.PageCount();
+    const int current = qBound(0, state.levels.CurrentIndex(), count - 1);
+    m_form5->setPosition(current, count);
+    if (m_form5->exec() != QDialog::Accepted)
+        return;
+    state.invalidateSearchListing();
+    const std::optional<int> target = m_form5->chosenIndex(count);
+    if (!target)
+        return;
+    QStringList order = state.levels.top().pages;
+    order.move(current, *target);
+    renamePages(
+        [folder = state.levels.topFolder(), order] { return hk::tagOrderRenames(folder, order); });
+}
+
+void Housekeeping::renamePages(const std::function<QList<hk::FileRename>()> &renames)
+{
+    const QString page = currentPagePath();
+    const QString works = m_window.state().WorksFolder;
+    const hk::ChangePlan plan =
+        withProgress(m_window.dialogParent(), u"ページを調べています…"_s,
+                     [renames, works] { return hk::planRenames(renames(), hk::findUsage(works)); });
+    const bool done = apply(plan);
+    reloadLevel(done ? pathAfter(m_last, page) : page);
+    if (done)
+        report(plan.summary);
+}
+
+void Housekeeping::fileNameOrder()
+{
+    MainWindowState &state = m_window.state();
+    if (!levelIsFolder() || state.levels.PageCount() == 0)
+        return;
+    if (QMessageBox::question(&m_window.dialogParent(), u"Norvix"_s,
+                              u"ファイル名を書き換えていいですか"_s,
+                              QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+        return;
+    state.invalidateSearchListing();
+    renamePages([folder = state.levels.topFolder(), pages = state.levels.top().pages] {
+        return hk::prefixStripRenames(folder, pages);
+    });
+}
+
+void Housekeeping::undoLast()
+{
+    if (m_last.isEmpty())
+        return;
+    const hk::ChangeJournal last = m_last;
+    const hk::ChangeResult result = withProgress(m_window.dialogParent(), u"元に戻しています…"_s,
+                                                 [last] { return hk::undo(last); });
+    m_window.state().invalidateSearchListing();
+    if (!result.ok) {
+        QMessageBox::warning(&m_window.dialogParent(), u"Norvix"_s, result.error);
+        return;
+    }
+    m_last = {};
+    reloadLevel(pathAfter(result.journal, currentPagePath()));
+    report(u"元に戻しました: "_s + last.summary);
+}
+
+void addUndoItem(QMenu &menu, Housekeeping &housekeeping)
+{
+    if (!housekeeping.canUndo())
+        return;
+    menu.addSeparator();
+    QAction *undo = menu.addAction(u"元に戻す"_s);
+    undo->setObjectName(u"undoHousekeepingAction"_s);
+    QObject::connect(undo, &QAction::triggered, &menu,
+                     [&housekeeping] { housekeeping.undoLast(); });
+}
+
+} // namespace norvix::app

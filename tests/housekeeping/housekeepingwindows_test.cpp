@@ -1,0 +1,263 @@
+#include "app/barpanel.h"
+#include "app/housekeepingwiring.h"
+#include "app/mainwindow.h"
+#include "app/startup.h"
+#include "browser/browser.h"
+#include "housekeeping/filetoolwindow.h"
+#include "housekeeping/tagmovewindow.h"
+#include "navigation/tagbutton.h"
+#include "navigation/tagpane.h"
+#include "support/eventwait.h"
+#include "support/testsupport.h"
+#include "support/windowcontrols.h"
+
+#include "fixturebook.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace norvix::housekeeping;
+using norvix::test::control;
+using norvix::test::sjisPage;
+using norvix::test::waitFor;
+using norvix::test::writeFile;
+
+namespace {
+
+TEST(FileToolWindowTest, ShowsOneActionButtonThePreselectionAndWhereFilesAreUsed)
+{
+    FileToolWindow window;
+    window.setFiles(u"ファイルを削除"_s, FileToolWindow::Action::Delete,
+                    {{u"/b/page.html"_s, true, {}},
+                     {u"/b/shared.jpg"_s, false, u"/b/Sub/other.html"_s},
+                     {u"/b/own.png"_s, true, {}}});
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_EQ(window.windowTitle(), u"ファイルを削除"_s);
+    EXPECT_TRUE(window.deleteButton()->isVisible());
+    EXPECT_FALSE(window.archiveButton()->isVisible());
+    EXPECT_EQ(window.deleteButton()->text(), u"ファイルの削除"_s);
+    EXPECT_EQ(window.closeButton()->text(), u"閉じる"_s);
+    EXPECT_EQ(window.renameButton()->text(), u"画像ファイル名変換"_s);
+    EXPECT_EQ(window.nameEdit()->text(), u"pic"_s);
+    EXPECT_EQ(window.fileList()->item(1)->text(), u"/b/shared.jpg　（other.html でも使用）"_s);
+    EXPECT_EQ(window.selectedFiles(), QStringList({u"/b/page.html"_s, u"/b/own.png"_s}));
+
+    window.fileList()->clearSelection();
+    window.deleteButton()->click();
+    EXPECT_EQ(window.result(), FileToolWindow::Result::NothingSelected);
+
+    window.setFiles(u"書庫（PACK)へコピー"_s, FileToolWindow::Action::Archive,
+                    {{u"/b/page.html"_s, true, {}}});
+    window.show();
+    EXPECT_FALSE(window.deleteButton()->isVisible());
+    EXPECT_EQ(window.archiveButton()->text(), u"書庫へコピー"_s);
+    window.archiveButton()->click();
+    EXPECT_EQ(window.result(), FileToolWindow::Result::Copied);
+    EXPECT_FALSE(window.isVisible());
+}
+
+TEST(TagMoveWindowTest, PositionFromTheBarOrTypedIsKeptWithinTheTags)
+{
+    TagMoveWindow window;
+    window.setPosition(2, 10);
+    EXPECT_EQ(window.windowTitle(), u"ボタンの移動"_s);
+    EXPECT_EQ(window.positionEdit()->text(), u"3"_s);
+    window.positionBar()->setValue(6);
+    EXPECT_EQ(window.positionEdit()->text(), u"7"_s);
+    EXPECT_EQ(window.chosenIndex(10), 6);
+    for (const auto &[typed, index] : {std::pair{u"0"_s, 0}, {u"-4"_s, 0}, {u"9999"_s, 9}}) {
+        window.positionEdit()->setText(typed);
+        EXPECT_EQ(window.chosenIndex(10), index);
+    }
+    window.positionEdit()->setText(u"x"_s);
+    EXPECT_FALSE(window.chosenIndex(10));
+    window.show();
+    window.closeButton()->click();
+    EXPECT_EQ(window.result(), QDialog::Rejected);
+    EXPECT_TRUE(window.positionEdit()->text().isEmpty());
+}
+
+class HousekeepingWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_oldHome = qgetenv("HOME");
+        qputenv("HOME", QFile::encodeName(m_home.path()));
+    }
+    void TearDown() override
+    {
+        if (m_form) {
+            m_form->setWindowTitle(u"終"_s);
+            m_form->close();
+            m_form.reset();
+        }
+        qputenv("HOME", m_oldHome);
+    }
+
+    QString works() const { return m_dir.path() + u"/Biology"_s; }
+
+    void start()
+    {
+        m_info = norvix::app::deriveStartup(m_dir.path() + u"/Biology.norvix"_s, {}, m_dir.path(),
+                                            QString());
+        m_form = std::make_unique<norvix::app::MainWindow>(m_info);
+        m_form->setDesktop({[](const QUrl &) { return true; },
+                            [](const norvix::platform::Command &) { return true; },
+                            [](const norvix::platform::Command &, const QString &) { return true; },
+                            [] {}});
+        auto *browser = control<norvix::browser::Browser>(*m_form, "pageBrowser");
+        QSignalSpy loaded(browser, &norvix::browser::Browser::DocumentComplete);
+        m_form->start();
+        ASSERT_TRUE(loaded.wait(20000));
+    }
+
+    // Acts in a modal window once it shows; the modal call that opens it runs afterwards.
+    void whenShown(QWidget *window, std::function<void()> act)
+    {
+        auto *timer = new QTimer(m_form.get());
+        timer->setInterval(10);
+        QObject::connect(timer, &QTimer::timeout, timer, [timer, window, act] {
+            if (!window->isVisible())
+                return;
+            timer->stop();
+            timer->deleteLater();
+            act();
+        });
+        timer->start();
+    }
+
+    QStringList tagTexts() const
+    {
+        auto *pane = control<norvix::navigation::TagPane>(*m_form, "tagPane");
+        QStringList texts;
+        for (int i = 0; i < pane->count(); ++i)
+            texts.append(pane->button(i)->text().trimmed());
+        return texts;
+    }
+
+    QString notice() const { return control<QLabel>(*m_form, "waitCaption")->text(); }
+
+    QTemporaryDir m_home;
+    QTemporaryDir m_dir;
+    QByteArray m_oldHome;
+    norvix::app::StartupInfo m_info;
+    std::unique_ptr<norvix::app::MainWindow> m_form;
+};
+
+TEST_F(HousekeepingWindowTest, CleanUpListsTheUnusedFilesAndTrashesTheChosenOnes)
+{
+    const norvix::test::FixtureBook book = norvix::test::makeFixtureBook(works());
+    start();
+    FileToolWindow *tool = m_form->housekeeping().Form3();
+    QStringList listed;
+    whenShown(tool, [&] {
+        listed = tool->listedFiles();
+        EXPECT_EQ(tool->windowTitle(), u"リンク切れファイルの削除"_s);
+        EXPECT_EQ(tool->fileList()->selectedItems().size(), tool->fileList()->count());
+        tool->fileList()->item(0)->setSelected(false); // keep notes.TXT
+        tool->setConfirm([](const QString &) { return true; });
+        tool->deleteButton()->click();
+    });
+    m_form->housekeeping().cleanUpOrphans();
+    EXPECT_EQ(listed.size(), 4);
+    EXPECT_TRUE(QFileInfo::exists(works() + u"/notes.TXT"_s));
+    for (const QString &gone : {u"old.bak"_s, u"pics-unused.gif"_s, u"unused.png"_s})
+        EXPECT_FALSE(QFileInfo::exists(works() + u'/' + gone)) << gone.toStdString();
+    EXPECT_TRUE(notice().startsWith(u"3 ファイルをゴミ箱へ移しました"_s)) << notice().toStdString();
+    EXPECT_TRUE(m_form->housekeeping().canUndo());
+    m_form->housekeeping().undoLast();
+    EXPECT_TRUE(QFileInfo::exists(works() + u"/unused.png"_s));
+}
+
+TEST_F(HousekeepingWindowTest, TagOrderMovesTheTagKeepsTheLinksAndUndoes)
+{
+    writeFile(works(), u"1000_a.html"_s, sjisPage(u"A"_s, u"<a href=\"1020_c.html\">c</a>"_s));
+    writeFile(works(), u"1010_b.html"_s, sjisPage(u"B"_s, u"<a href=\"1000_a.html\">a</a>"_s));
+    writeFile(works(), u"1020_c.html"_s, sjisPage(u"C"_s, u"<a href=\"1010_b.html\">b</a>"_s));
+    start();
+    ASSERT_EQ(tagTexts(), QStringList({u"A"_s, u"B"_s, u"C"_s}));
+    m_form->state().levels.SetCurrentIndex(2);
+    TagMoveWindow *move = m_form->housekeeping().Form5();
+    whenShown(move, [move] {
+        move->positionEdit()->setText(u"1"_s);
+        move->moveButton()->click();
+    });
+    m_form->housekeeping().changeTagOrder();
+    EXPECT_EQ(tagTexts(), QStringList({u"C"_s, u"A"_s, u"B"_s}));
+    EXPECT_EQ(m_form->state().levels.CurrentIndex(), 0);
+    EXPECT_EQ(m_form->state().levels.top().pages,
+              QStringList({u"1000_c.html"_s, u"1010_a.html"_s, u"1020_b.html"_s}));
+    EXPECT_TRUE(norvix::test::readBytes(works() + u"/1010_a.html"_s).contains("1000_c.html"));
+    // "元に戻す" in the tag menu.
+    m_form->onTagPressed(0, Qt::RightButton, QPoint(10, 10));
+    auto *menu = control<QMenu>(*m_form, "tagMenu");
+    ASSERT_TRUE(menu);
+    auto *undo = menu->findChild<QAction *>(u"undoHousekeepingAction"_s);
+    ASSERT_TRUE(undo);
+    EXPECT_EQ(undo->text(), u"元に戻す"_s);
+    menu->close();
+    undo->trigger();
+    EXPECT_EQ(tagTexts(), QStringList({u"A"_s, u"B"_s, u"C"_s}));
+    EXPECT_TRUE(norvix::test::readBytes(works() + u"/1000_a.html"_s).contains("1020_c.html"));
+
+    // A level of search hits from other folders is not renumbered.
+    norvix::navigation::Level hits;
+    hits.folder = works() + u"/"_s;
+    hits.pages = QStringList{u"Sub/1000_x.html"_s, u"1000_a.html"_s};
+    hits.titles = QStringList{u"X"_s, u"A"_s};
+    m_form->state().levels.PushLevel(hits);
+    m_form->RebuildTags();
+    m_form->onTagPressed(1, Qt::RightButton, QPoint(10, 10));
+    menu = control<QMenu>(*m_form, "tagMenu");
+    ASSERT_TRUE(menu);
+    QStringList texts;
+    for (QAction *a : menu->actions())
+        texts.append(a->text());
+    menu->close();
+    EXPECT_FALSE(texts.contains(u"⊿　タグの表示順を変える"_s));
+    EXPECT_FALSE(texts.contains(u"abc タグをファイル名順に表示"_s));
+    EXPECT_TRUE(texts.contains(u"/~　削除/名前変換"_s));
+}
+
+TEST_F(HousekeepingWindowTest, APageCopiedToTheArchiveOpensAsALevel)
+{
+    norvix::test::makeFixtureBook(works());
+    start();
+    auto *archive = control<norvix::app::BarPanel>(*m_form, "archivePanel");
+    FileToolWindow *tool = m_form->housekeeping().Form3();
+    whenShown(tool, [tool] {
+        EXPECT_EQ(tool->windowTitle(), u"書庫（PACK)へコピー"_s);
+        EXPECT_TRUE(tool->archiveButton()->isVisible());
+        tool->archiveButton()->click();
+    });
+    m_form->housekeeping().archivePageFiles();
+    EXPECT_TRUE(QFileInfo::exists(works() + u"/PACK/01_Apple.html"_s));
+    EXPECT_TRUE(QFileInfo::exists(works() + u"/PACK/Pics/Apple.JPG"_s));
+    EXPECT_TRUE(waitFor([&] { return archive->text() == u"書庫4"_s; }, 10000))
+        << archive->text().toStdString();
+    m_form->housekeeping().openArchive();
+    EXPECT_EQ(QDir::cleanPath(m_form->state().levels.topFolder()), works() + u"/PACK"_s);
+    EXPECT_EQ(m_form->state().levels.levelCount(), 2);
+    m_form->housekeeping().openArchive(); // already open: nothing more
+    EXPECT_EQ(m_form->state().levels.levelCount(), 2);
+}
+
+} // namespace
