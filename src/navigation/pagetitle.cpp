@@ -63,9 +63,9 @@ TitleRead readPageTitle(const QString &path, TitleTagMatch match)
 {
     TitleRead result;
     QFile file(path);
-    if (!file.exists())
-        return result;
     if (!file.open(QIODevice::ReadOnly)) {
+        if (!file.exists())
+            return result;
         result.ok = false;
         result.error = u"ファイルを読み込めません: %1"_s.arg(path);
         result.title = titleFromFileName(path);
@@ -85,13 +85,22 @@ TitleRead readPageTitle(const QString &path, TitleTagMatch match)
             encoding = pf::TextEncoding::Utf8Bom;
         else
             encoding = pf::declaredEncoding(bytes);
+        const QByteArray upper = match == TitleTagMatch::AnyCase ? bytes.toUpper() : QByteArray();
+        const qsizetype close = upper.indexOf("</TITLE>");
         if (whole) {
-            const pf::TextEncoding enc = encoding ? *encoding : pf::detectEncoding(bytes);
-            result.title = titleFromText(pf::decodeText(bytes, enc), path, match);
+            if (encoding) {
+                result.title = titleFromText(pf::decodeText(bytes, *encoding), path, match);
+                return result;
+            }
+            // The whole file chooses between UTF-8 and Shift_JIS, but only the text up to
+            // the first closing tag can hold the title: "<" is never part of a character
+            // of either, so the first tags found in that text are those of the whole.
+            const pf::TextEncoding enc = pf::detectEncoding(bytes);
+            const QByteArrayView head =
+                close >= 0 ? QByteArrayView(bytes).first(close + 8) : QByteArrayView(bytes);
+            result.title = titleFromText(pf::decodeText(head, enc), path, match);
             return result;
         }
-        const QByteArray upper = bytes.toUpper();
-        const qsizetype close = upper.indexOf("</TITLE>");
         if (close >= 0) {
             QByteArrayView head(bytes.constData(), close + 8);
             bool ascii = true;

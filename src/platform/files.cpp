@@ -13,7 +13,9 @@
 
 #include <algorithm>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -252,11 +254,29 @@ bool matchesPageMask(const QString &name, bool albumMode)
 
 QStringList listFiles(const QString &folder, const std::function<bool(const QString &)> &accept)
 {
-    QDir dir(folder);
-    QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
-    names.erase(
-        std::remove_if(names.begin(), names.end(), [&](const QString &n) { return !accept(n); }),
-        names.end());
+    // Every entry but folders (and links to folders), hidden ones and broken links included,
+    // read straight from the folder: the entry types it reports spare a look at each file.
+    QStringList names;
+    DIR *dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return names;
+    const int fd = ::dirfd(dir);
+    while (const dirent *entry = ::readdir(dir)) {
+        const char *raw = entry->d_name;
+        if (raw[0] == '.' && (raw[1] == 0 || (raw[1] == '.' && raw[2] == 0)))
+            continue;
+        if (entry->d_type == DT_DIR)
+            continue;
+        if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+            struct stat info;
+            if (::fstatat(fd, raw, &info, 0) == 0 && S_ISDIR(info.st_mode))
+                continue;
+        }
+        QString name = QFile::decodeName(raw);
+        if (accept(name))
+            names.append(std::move(name));
+    }
+    ::closedir(dir);
     std::stable_sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
         const int c = a.compare(b, Qt::CaseInsensitive);
         return c != 0 ? c < 0 : a < b;
