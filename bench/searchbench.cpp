@@ -1,6 +1,7 @@
 // Times the search window's work on a generated textbook, in one process, in the order a
 // teacher meets it: the first listing, full-text searches, a repeated search, and heading
-// linking of one long page, then heading linking of dense pages (nearly every word a title).
+// linking of one long page, then heading linking of dense pages (nearly every word a title),
+// and last the first search after the listing was read ahead in the background.
 // Prints one "name seconds [count]" line per step; run-search-bench.sh puts ripgrep beside it.
 #include "platform/textcodec.h"
 #include "search/headinglinks.h"
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 using namespace Qt::Literals::StringLiterals;
@@ -53,7 +55,8 @@ int main(int argc, char **argv)
     const QString titlesOut = args.at(5);
     const QString top = works + u'/';
 
-    SearchSession session;
+    auto owned = std::make_unique<SearchSession>();
+    SearchSession &session = *owned;
     QString listedFolder = u"xxx"_s;
     QElapsedTimer t;
 
@@ -149,6 +152,23 @@ int main(int argc, char **argv)
         const qsizetype links = norvix::platform::readTextFile(dense)->text.count(u"$LOOK"_s);
         const QByteArray name = "dense" + QByteArray::number((bytes.size() + 500) / 1000) + 'k';
         report(name.constData(), runs[runs.size() / 2], links);
+    }
+
+    // As the teacher meets it: the listing read in the background after the first page was
+    // shown (a new session, nothing in cache), then "検索" pressed and the first search. The
+    // program holds one session: the first one goes first.
+    owned.reset();
+    {
+        SearchSession ahead;
+        QString key = u"xxx"_s;
+        t.start();
+        ahead.readAhead(works, 0);
+        ahead.waitForReadAhead();
+        report("listing_ahead", seconds(t));
+        t.start();
+        ahead.openListing(works, top, key, {});
+        const SearchOutcome found = ahead.search(word1, FullText);
+        report("pressed_search1", seconds(t), found.hits.size());
     }
     return 0;
 }

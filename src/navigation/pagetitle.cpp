@@ -87,21 +87,9 @@ TitleRead readPageTitle(const QString &path, TitleTagMatch match)
             encoding = pf::declaredEncoding(bytes);
         const QByteArray upper = match == TitleTagMatch::AnyCase ? bytes.toUpper() : QByteArray();
         const qsizetype close = upper.indexOf("</TITLE>");
-        if (whole) {
-            if (encoding) {
-                result.title = titleFromText(pf::decodeText(bytes, *encoding), path, match);
-                return result;
-            }
-            // The whole file chooses between UTF-8 and Shift_JIS, but only the text up to
-            // the first closing tag can hold the title: "<" is never part of a character
-            // of either, so the first tags found in that text are those of the whole.
-            const pf::TextEncoding enc = pf::detectEncoding(bytes);
-            const QByteArrayView head =
-                close >= 0 ? QByteArrayView(bytes).first(close + 8) : QByteArrayView(bytes);
-            result.title = titleFromText(pf::decodeText(head, enc), path, match);
-            return result;
-        }
         if (close >= 0) {
+            // Only the text up to the first closing tag can hold the title: "<" is never part
+            // of a character, so the first tags found in that text are those of the whole.
             QByteArrayView head(bytes.constData(), close + 8);
             bool ascii = true;
             for (char c : head)
@@ -109,11 +97,17 @@ TitleRead readPageTitle(const QString &path, TitleTagMatch match)
                     ascii = false;
                     break;
                 }
-            if (encoding || ascii) {
-                const pf::TextEncoding enc = encoding ? *encoding : pf::TextEncoding::Utf8;
+            if (encoding || ascii || whole) {
+                const pf::TextEncoding enc = encoding ? *encoding
+                                             : ascii  ? pf::TextEncoding::Utf8
+                                                      : pf::detectEncoding(bytes);
                 result.title = titleFromText(pf::decodeText(head, enc), path, match);
                 return result;
             }
+        } else if (whole) {
+            const pf::TextEncoding enc = encoding ? *encoding : pf::detectEncoding(bytes);
+            result.title = titleFromText(pf::decodeText(bytes, enc), path, match);
+            return result;
         }
         // Not settled: the choice between UTF-8 and Shift_JIS depends on the whole file.
         const QByteArray more = file.read(close >= 0 ? file.size() : kChunk * 4);

@@ -60,6 +60,9 @@ void SearchSession::readAhead(const QString &worksFolder, quint64 resets)
                 m_ahead.progress(title);
         };
         listed.result = listWorksFolder(root, m_cache, listed.key, report, &m_ahead.idle);
+        // Sorted here too, as the window sorts it for a search of the text or the titles.
+        listed.byTitle = listed.result.pages;
+        SortPages(listed.byTitle, FullText);
         m_ahead.listed = std::move(listed);
         m_ahead.done = true;
     });
@@ -87,9 +90,11 @@ SearchSession::Activation SearchSession::openListing(const QString &worksFolder,
     // the listing is read again there (unchanged pages still come from the cache), and the
     // folder watches cannot vouch for a listing read before.
     const bool network = platform::isNetworkFileSystem(m_worksFolder);
+    bool sorted = false;
     if (ListedFolder != levelFolder || network) {
         if (m_listed && !network && isCurrent(*m_listed, m_worksFolder, resets)) {
             ListedFolder = m_listed->key;
+            sorted = mode < TitleLength && !m_listed->byTitle.isEmpty();
         } else {
             Listed read;
             read.worksFolder = m_worksFolder;
@@ -98,14 +103,14 @@ SearchSession::Activation SearchSession::openListing(const QString &worksFolder,
             read.key = ListedFolder;
             m_listed = std::move(read);
         }
-        listing = m_listed->result.pages;
-        fullListing = listing;
+        fullListing = m_listed->result.pages;
+        listing = sorted ? m_listed->byTitle : fullListing;
         activation.listed = true;
         activation.unreadable = m_listed->result.unreadable;
     } else {
         listing = fullListing;
     }
-    if (!listing.isEmpty()) {
+    if (!listing.isEmpty() && !sorted) {
         if (sorting)
             sorting();
         SortPages(listing, mode);

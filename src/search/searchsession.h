@@ -72,6 +72,7 @@ private:
     struct Listed
     {
         ListingResult result;
+        PageList byTitle; // sorted by title when read ahead
         QString worksFolder;
         QString key; // the ListedFolder it set
         quint64 resets = 0;
