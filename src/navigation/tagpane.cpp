@@ -152,22 +152,25 @@ const std::vector<TagButton *> &TagPane::buttons() const
 
 void TagPane::applyTitle(TagButton *b) const
 {
-    const TagFace face = tagFaceFromTitle(m_titles.at(b->index()), m_tagTextWidth);
+    applyFace(b, m_titles.at(b->index()), m_folder, m_tagTextWidth);
+}
+
+void TagPane::applyFace(TagButton *b, const QString &title, const QString &folder, int tagTextWidth)
+{
+    const TagFace face = tagFaceFromTitle(title, tagTextWidth);
     b->setText(face.caption);
     b->setToolTip(face.hasHint ? face.hint : QString());
-    b->setPicture(pictureFor(face.pictureName, m_folder));
+    b->setPicture(pictureFor(face.pictureName, folder));
 }
 
 void TagPane::RefreshTagButton(int index, const QString &title, const QString &folder,
                                int tagTextWidth)
 {
-    if (index < 0 || index >= count())
+    TagButton *b = button(index);
+    if (!b)
         return;
     m_titles[index] = title;
-    m_folder = folder;
-    m_tagTextWidth = tagTextWidth;
-    if (TagButton *b = m_buttons[size_t(index)])
-        applyTitle(b);
+    applyFace(b, title, folder, tagTextWidth);
 }
 
 void TagPane::highlight(int current, bool fullShow, int tagMargin)

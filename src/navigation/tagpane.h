@@ -63,6 +63,8 @@ private:
     void placeTags();
     void place(TagButton *b) const;
     void applyTitle(TagButton *b) const;
+    static void applyFace(TagButton *b, const QString &title, const QString &folder,
+                          int tagTextWidth);
     TagButton *makeButton(int index) const;
     // Makes the buttons of the tags in view and a screenful either side.
     void makeTagsInView();
