@@ -100,10 +100,12 @@ def search_figures(build, data, n, runs):
         shutil.copy(f"{tree}.page100k.html", page)
         for k, path in zip((10, 80, 160), dense):
             shutil.copy(f"{tree}.dense{k}k.html", path)
-        values, counts, rss = run_bench(
-            [f"{build}/bench/norvix_search_bench", tree, words[0], words[1], page, titles] + dense)
+        cmd = [f"{build}/bench/norvix_search_bench", tree, words[0], words[1], page, titles]
+        values, counts, rss = run_bench(cmd + dense)
+        ahead, _, ahead_rss = run_bench(cmd, dict(os.environ, NORVIX_BENCH_AHEAD_ONLY="1"))
+        values.update(ahead)
         results.append(values)
-        peak = max(peak, rss)
+        peak = max(peak, rss, ahead_rss)
     v = medians(results)
     v["peak"] = peak
     v["bytes"] = tree_bytes(tree)
