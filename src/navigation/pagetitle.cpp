@@ -1,5 +1,6 @@
 #include "navigation/pagetitle.h"
 
+#include "platform/files.h"
 #include "platform/sjistext.h"
 #include "platform/textcodec.h"
 
@@ -62,9 +63,9 @@ QString titleFromText(const QString &text, const QString &fileName, TitleTagMatc
 TitleRead readPageTitle(const QString &path, TitleTagMatch match)
 {
     TitleRead result;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (!file.exists())
+    pf::FileStartReader file(path);
+    if (!file.isOpen()) {
+        if (file.missing())
             return result;
         result.ok = false;
         result.error = u"ファイルを読み込めません: %1"_s.arg(path);
@@ -77,8 +78,15 @@ TitleRead readPageTitle(const QString &path, TitleTagMatch match)
     // everything up to the closing tag is ASCII and so reads the same in every encoding.
     // reloadTitle's rule depends on whether "<title>" occurs anywhere, so it reads all.
     constexpr qsizetype kChunk = 16 * 1024;
-    QByteArray bytes = match == TitleTagMatch::AnyCase ? file.read(kChunk) : file.readAll();
+    QByteArray bytes;
+    bool readable = file.read(bytes, match == TitleTagMatch::AnyCase ? kChunk : -1);
     while (true) {
+        if (!readable) {
+            result.ok = false;
+            result.error = u"ファイルを読み込めません: %1"_s.arg(path);
+            result.title = titleFromFileName(path);
+            return result;
+        }
         const bool whole = file.atEnd();
         std::optional<pf::TextEncoding> encoding;
         if (bytes.startsWith("\xEF\xBB\xBF"))
@@ -110,14 +118,7 @@ TitleRead readPageTitle(const QString &path, TitleTagMatch match)
             return result;
         }
         // Not settled: the choice between UTF-8 and Shift_JIS depends on the whole file.
-        const QByteArray more = file.read(close >= 0 ? file.size() : kChunk * 4);
-        if (more.isEmpty() && file.error() != QFileDevice::NoError) {
-            result.ok = false;
-            result.error = u"ファイルを読み込めません: %1"_s.arg(path);
-            result.title = titleFromFileName(path);
-            return result;
-        }
-        bytes += more;
+        readable = file.read(bytes, close >= 0 ? -1 : kChunk * 4);
     }
 }
 

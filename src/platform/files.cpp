@@ -252,6 +252,56 @@ bool matchesPageMask(const QString &name, bool albumMode)
     return ext.startsWith(u".htm", Qt::CaseInsensitive);
 }
 
+FileStartReader::FileStartReader(const QString &path)
+{
+    m_fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (m_fd < 0) {
+        m_missing = errno == ENOENT || errno == ENOTDIR;
+        return;
+    }
+    struct stat info;
+    if (::fstat(m_fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+        ::close(m_fd);
+        m_fd = -1;
+        return;
+    }
+    m_size = info.st_size;
+}
+
+FileStartReader::~FileStartReader()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+bool FileStartReader::read(QByteArray &bytes, qint64 count)
+{
+    if (m_fd < 0)
+        return false;
+    if (count < 0 || m_position + count > m_size)
+        count = std::max<qint64>(0, m_size - m_position);
+    const qsizetype at = bytes.size();
+    bytes.resize(at + count);
+    qint64 done = 0;
+    while (done < count) {
+        const ssize_t got = ::read(m_fd, bytes.data() + at + done, size_t(count - done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            bytes.resize(at + done);
+            return false;
+        }
+        if (got == 0) {
+            m_size = m_position + done; // shorter than it was
+            break;
+        }
+        done += got;
+    }
+    bytes.resize(at + done);
+    m_position += done;
+    return true;
+}
+
 QStringList listFiles(const QString &folder, const std::function<bool(const QString &)> &accept)
 {
     // Every entry but folders (and links to folders), hidden ones and broken links included,
