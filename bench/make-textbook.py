@@ -12,6 +12,9 @@ Beside it also the dense heading-link pages FOLDER.dense{10,20,40,80,160}k.html:
 pages of about that many bytes whose body words are nearly all titles of the book's pages
 (short ones most often), for tens of thousands of links per page. --dense-only writes only
 these for a book made before (the same seed gives the same titles).
+
+make-textbook.py FOLDER PAGES --level makes one level instead: PAGES pages in FOLDER itself
+(4 in 5 Shift_JIS, titles from the same small vocabulary), as a teacher's folder of many pages.
 """
 import argparse
 import os
@@ -132,13 +135,25 @@ def folders(rng, count):
     return result
 
 
+def write_level(root, pages, rng):
+    os.makedirs(root, exist_ok=True)
+    for i in range(pages):
+        encoding = "utf-8" if i % 5 == 4 else "cp932"
+        with open(os.path.join(root, f"{i:05d}_p{i}.html"), "wb") as f:
+            f.write(page(rng, title_for(rng, i), rng.randrange(3000, 8000), encoding, False))
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("folder")
     ap.add_argument("pages", type=int)
     ap.add_argument("--seed", type=int, default=1)
     ap.add_argument("--dense-only", action="store_true")
+    ap.add_argument("--level", action="store_true")
     args = ap.parse_args()
+    if args.level:
+        write_level(args.folder.rstrip("/"), args.pages, random.Random(args.seed))
+        return
     write = not args.dense_only
     rng = random.Random(args.seed)
     root = args.folder.rstrip("/")

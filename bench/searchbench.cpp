@@ -1,6 +1,7 @@
 // Times the search window's work on a generated textbook, in one process, in the order a
 // teacher meets it: the first listing, full-text searches, a repeated search, and heading
-// linking of one long page, then heading linking of dense pages (nearly every word a title).
+// linking of one long page, then heading linking of dense pages (nearly every word a title);
+// or, in a process of its own, the first search after the listing was read ahead.
 // Prints one "name seconds [count]" line per step; run-search-bench.sh puts ripgrep beside it.
 #include "platform/textcodec.h"
 #include "search/headinglinks.h"
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 using namespace Qt::Literals::StringLiterals;
@@ -52,6 +54,24 @@ int main(int argc, char **argv)
     const QString page = args.at(4);
     const QString titlesOut = args.at(5);
     const QString top = works + u'/';
+
+    // As the teacher meets it: the listing read in the background after the first page was
+    // shown, then "検索" pressed and the first search. Run alone (NORVIX_BENCH_AHEAD_ONLY), in
+    // a process of its own, so that its memory is that of the program's one session.
+    if (qEnvironmentVariableIsSet("NORVIX_BENCH_AHEAD_ONLY")) {
+        SearchSession ahead;
+        QString key = u"xxx"_s;
+        QElapsedTimer t;
+        t.start();
+        ahead.readAhead(works, 0);
+        ahead.waitForReadAhead();
+        report("listing_ahead", seconds(t));
+        t.start();
+        ahead.openListing(works, top, key, {});
+        const SearchOutcome found = ahead.search(word1, FullText);
+        report("pressed_search1", seconds(t), found.hits.size());
+        return 0;
+    }
 
     SearchSession session;
     QString listedFolder = u"xxx"_s;
@@ -150,5 +170,6 @@ int main(int argc, char **argv)
         const QByteArray name = "dense" + QByteArray::number((bytes.size() + 500) / 1000) + 'k';
         report(name.constData(), runs[runs.size() / 2], links);
     }
+
     return 0;
 }

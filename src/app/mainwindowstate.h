@@ -48,8 +48,14 @@ struct MainWindowState
     QString HistoryFolderName = QStringLiteral("history/Norvix");
     // The search window's listing cache key; "xxx" marks the listing out of date.
     QString ListedFolder = QStringLiteral("xxx");
+    // How often the key was reset: a listing read ahead before a reset is out of date.
+    quint64 listingResets = 0;
 
-    void invalidateSearchListing() { ListedFolder = QStringLiteral("xxx"); }
+    void invalidateSearchListing()
+    {
+        ListedFolder = QStringLiteral("xxx");
+        ++listingResets;
+    }
 };
 
 } // namespace norvix::app

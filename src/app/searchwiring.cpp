@@ -6,6 +6,7 @@
 #include "search/searchwindow.h"
 
 #include <QMessageBox>
+#include <QTimer>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -17,6 +18,7 @@ void MainWindow::createSearchWindow()
     host.worksFolder = m_state.WorksFolder;
     host.currentLevelFolder = [this] { return m_state.levels.topFolder(); };
     host.listedFolder = &m_state.ListedFolder;
+    host.listingResets = [this] { return m_state.listingResets; };
     host.setCurrentPage = [this](const QString &path, const QString &address) {
         if (!path.isEmpty())
             m_state.CurrentPagePath = path;
@@ -24,6 +26,11 @@ void MainWindow::createSearchWindow()
     };
     host.mainWindow = this;
     m_searchWindow = new search::SearchWindow(std::move(host), this);
+    // Once a page is shown the listing is read in the background, so that "検索" costs
+    // only the search; the event loop first finishes what the page brought.
+    connect(m_pagePane, &PagePane::pageLoaded, m_searchWindow, [this] {
+        QTimer::singleShot(0, m_searchWindow, &search::SearchWindow::readListingAhead);
+    });
     // The LOOK command: a title search run modally; the command runner makes the level.
     m_commandHost->titleSearch =
         [this](const QString &word) -> std::optional<commands::SearchResult> {

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QtConcurrent/QtConcurrentMap>
 
 using namespace Qt::Literals::StringLiterals;
 namespace pf = norvix::platform;
@@ -63,13 +64,25 @@ void LevelStack::LoadTitles()
     if (m_levels.empty())
         return;
     Level &level = m_levels.back();
-    QStringList titles;
-    titles.reserve(level.pages.size());
-    for (const QString &entry : std::as_const(level.pages)) {
-        const QString path = entryPath(entry);
+    QStringList titles(level.pages.size());
+    const QString *first = titles.data();
+    const auto readTitle = [this, &level, first](QString &title) {
+        // A plain name as the folder listed it names its file as it stands.
+        const QString &entry = level.pages.at(&title - first);
+        const QString path = entry.contains(u'\\') || entry.contains(u':') || entry.contains(u'/')
+                                 ? entryPath(entry)
+                                 : level.folder + entry;
         const TitleRead read =
             path.isEmpty() ? TitleRead{} : readPageTitle(path, TitleTagMatch::AnyCase);
-        titles.append(UnescapeTitle(read.title));
+        title = UnescapeTitle(read.title);
+    };
+    // A level of many pages reads its titles in parallel, as the search listing does.
+    constexpr qsizetype kParallelFrom = 64;
+    if (titles.size() >= kParallelFrom) {
+        QtConcurrent::blockingMap(titles, readTitle);
+    } else {
+        for (QString &title : titles)
+            readTitle(title);
     }
     level.titles = titles;
 }

@@ -1,5 +1,6 @@
 #include "navigation/pagetitle.h"
 
+#include "platform/files.h"
 #include "platform/sjistext.h"
 #include "platform/textcodec.h"
 
@@ -62,10 +63,10 @@ QString titleFromText(const QString &text, const QString &fileName, TitleTagMatc
 TitleRead readPageTitle(const QString &path, TitleTagMatch match)
 {
     TitleRead result;
-    QFile file(path);
-    if (!file.exists())
-        return result;
-    if (!file.open(QIODevice::ReadOnly)) {
+    pf::FileStartReader file(path);
+    if (!file.isOpen()) {
+        if (file.missing())
+            return result;
         result.ok = false;
         result.error = u"ファイルを読み込めません: %1"_s.arg(path);
         result.title = titleFromFileName(path);
@@ -77,22 +78,26 @@ TitleRead readPageTitle(const QString &path, TitleTagMatch match)
     // everything up to the closing tag is ASCII and so reads the same in every encoding.
     // reloadTitle's rule depends on whether "<title>" occurs anywhere, so it reads all.
     constexpr qsizetype kChunk = 16 * 1024;
-    QByteArray bytes = match == TitleTagMatch::AnyCase ? file.read(kChunk) : file.readAll();
+    QByteArray bytes;
+    bool readable = file.read(bytes, match == TitleTagMatch::AnyCase ? kChunk : -1);
     while (true) {
+        if (!readable) {
+            result.ok = false;
+            result.error = u"ファイルを読み込めません: %1"_s.arg(path);
+            result.title = titleFromFileName(path);
+            return result;
+        }
         const bool whole = file.atEnd();
         std::optional<pf::TextEncoding> encoding;
         if (bytes.startsWith("\xEF\xBB\xBF"))
             encoding = pf::TextEncoding::Utf8Bom;
         else
             encoding = pf::declaredEncoding(bytes);
-        if (whole) {
-            const pf::TextEncoding enc = encoding ? *encoding : pf::detectEncoding(bytes);
-            result.title = titleFromText(pf::decodeText(bytes, enc), path, match);
-            return result;
-        }
-        const QByteArray upper = bytes.toUpper();
+        const QByteArray upper = match == TitleTagMatch::AnyCase ? bytes.toUpper() : QByteArray();
         const qsizetype close = upper.indexOf("</TITLE>");
         if (close >= 0) {
+            // Only the text up to the first closing tag can hold the title: "<" is never part
+            // of a character, so the first tags found in that text are those of the whole.
             QByteArrayView head(bytes.constData(), close + 8);
             bool ascii = true;
             for (char c : head)
@@ -100,21 +105,20 @@ TitleRead readPageTitle(const QString &path, TitleTagMatch match)
                     ascii = false;
                     break;
                 }
-            if (encoding || ascii) {
-                const pf::TextEncoding enc = encoding ? *encoding : pf::TextEncoding::Utf8;
+            if (encoding || ascii || whole) {
+                const pf::TextEncoding enc = encoding ? *encoding
+                                             : ascii  ? pf::TextEncoding::Utf8
+                                                      : pf::detectEncoding(bytes);
                 result.title = titleFromText(pf::decodeText(head, enc), path, match);
                 return result;
             }
-        }
-        // Not settled: the choice between UTF-8 and Shift_JIS depends on the whole file.
-        const QByteArray more = file.read(close >= 0 ? file.size() : kChunk * 4);
-        if (more.isEmpty() && file.error() != QFileDevice::NoError) {
-            result.ok = false;
-            result.error = u"ファイルを読み込めません: %1"_s.arg(path);
-            result.title = titleFromFileName(path);
+        } else if (whole) {
+            const pf::TextEncoding enc = encoding ? *encoding : pf::detectEncoding(bytes);
+            result.title = titleFromText(pf::decodeText(bytes, enc), path, match);
             return result;
         }
-        bytes += more;
+        // Not settled: the choice between UTF-8 and Shift_JIS depends on the whole file.
+        readable = file.read(bytes, close >= 0 ? -1 : kChunk * 4);
     }
 }
 

@@ -7,6 +7,9 @@
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScrollBar>
+
+#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -45,7 +48,7 @@ QPixmap pictureFor(const QString &name, const QString &folder)
 
 } // namespace
 
-TagPane::TagPane(QWidget *parent) : QScrollArea(parent), m_content(new QWidget)
+TagPane::TagPane(QWidget *parent) : QScrollArea(parent), m_content(new QWidget), m_font(tagFont())
 {
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -54,6 +57,7 @@ TagPane::TagPane(QWidget *parent) : QScrollArea(parent), m_content(new QWidget)
     viewport()->installEventFilter(this);
     setWidget(m_content);
     m_content->resize(0, 0);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &TagPane::makeTagsInView);
 }
 
 QPixmap TagPane::checkPicture(bool doubleMark)
@@ -66,41 +70,97 @@ void TagPane::clearTags()
     // Hiding a focused tag hands the focus on to the next one, which must not move the
     // current page.
     for (TagButton *b : m_buttons) {
+        if (!b)
+            continue;
         disconnect(b, nullptr, this, nullptr);
         b->removeEventFilter(this);
     }
     for (TagButton *b : m_buttons) {
+        if (!b)
+            continue;
         b->hide();
         b->setParent(nullptr);
         b->deleteLater();
     }
     m_buttons.clear();
+    m_titles.clear();
 }
 
 void TagPane::CreateTagButtons(const QStringList &titles, const QString &folder, int tagTextWidth,
                                int tagMargin)
 {
     clearTags();
-    const int n = int(titles.size());
     m_tagMargin = tagMargin;
     m_current = -1;
-    const QFont font = tagFont();
-    for (int i = 0; i < n; ++i) {
-        auto *b = new TagButton(i, m_content);
-        b->setFont(font);
-        b->installEventFilter(this);
-        connect(b, &TagButton::TagMouseDown, this, &TagPane::TagMouseDown);
-        connect(b, &TagButton::TagKeyPress, this, &TagPane::TagKeyPress);
-        connect(b, &TagButton::TagEnter, this, &TagPane::TagEnter);
-        m_buttons.push_back(b);
-        RefreshTagButton(i, titles.at(i), folder, tagTextWidth);
-    }
+    m_titles = titles;
+    m_folder = folder;
+    m_tagTextWidth = tagTextWidth;
+    m_buttons.assign(size_t(titles.size()), nullptr);
     placeTags();
-    for (TagButton *b : m_buttons)
-        b->show();
-    // Tab order follows page order.
-    for (int i = 1; i < n; ++i)
-        setTabOrder(m_buttons[i - 1], m_buttons[i]);
+}
+
+TagButton *TagPane::makeButton(int index) const
+{
+    auto *b = new TagButton(index, m_content);
+    b->setFont(m_font);
+    auto *self = const_cast<TagPane *>(this);
+    b->installEventFilter(self);
+    connect(b, &TagButton::TagMouseDown, self, &TagPane::TagMouseDown);
+    connect(b, &TagButton::TagKeyPress, self, &TagPane::TagKeyPress);
+    connect(b, &TagButton::TagEnter, self, &TagPane::TagEnter);
+    m_buttons[size_t(index)] = b;
+    applyTitle(b);
+    place(b);
+    // Tab order follows page order: after the nearest tag before it, else before the
+    // nearest one after it.
+    for (int i = index - 1; i >= 0; --i) {
+        if (TagButton *before = m_buttons[size_t(i)]) {
+            setTabOrder(before, b);
+            break;
+        }
+    }
+    for (int i = index + 1; i < count(); ++i) {
+        if (TagButton *after = m_buttons[size_t(i)]) {
+            setTabOrder(b, after);
+            break;
+        }
+    }
+    b->show();
+    return b;
+}
+
+void TagPane::makeTagsInView()
+{
+    if (m_buttons.empty())
+        return;
+    const int top = verticalScrollBar()->value();
+    const int screen = std::max(1, viewport()->height());
+    const int first = std::max(0, (top - screen) / m_pitch);
+    const int last = std::min(count() - 1, (top + 2 * screen) / m_pitch);
+    for (int i = first; i <= last; ++i)
+        if (!m_buttons[size_t(i)])
+            makeButton(i);
+}
+
+const std::vector<TagButton *> &TagPane::buttons() const
+{
+    for (int i = 0; i < count(); ++i)
+        if (!m_buttons[size_t(i)])
+            makeButton(i);
+    return m_buttons;
+}
+
+void TagPane::applyTitle(TagButton *b) const
+{
+    applyFace(b, m_titles.at(b->index()), m_folder, m_tagTextWidth);
+}
+
+void TagPane::applyFace(TagButton *b, const QString &title, const QString &folder, int tagTextWidth)
+{
+    const TagFace face = tagFaceFromTitle(title, tagTextWidth);
+    b->setText(face.caption);
+    b->setToolTip(face.hasHint ? face.hint : QString());
+    b->setPicture(pictureFor(face.pictureName, folder));
 }
 
 void TagPane::RefreshTagButton(int index, const QString &title, const QString &folder,
@@ -109,10 +169,8 @@ void TagPane::RefreshTagButton(int index, const QString &title, const QString &f
     TagButton *b = button(index);
     if (!b)
         return;
-    const TagFace face = tagFaceFromTitle(title, tagTextWidth);
-    b->setText(face.caption);
-    b->setToolTip(face.hasHint ? face.hint : QString());
-    b->setPicture(pictureFor(face.pictureName, folder));
+    m_titles[index] = title;
+    applyFace(b, title, folder, tagTextWidth);
 }
 
 void TagPane::highlight(int current, bool fullShow, int tagMargin)
@@ -123,22 +181,28 @@ void TagPane::highlight(int current, bool fullShow, int tagMargin)
     placeTags();
 }
 
+void TagPane::place(TagButton *b) const
+{
+    const int top = b->index() * m_pitch;
+    const int full = width() - 2 * m_tagMargin;
+    if (b->index() == m_current && m_fullShow) {
+        b->setGeometry(m_tagMargin - 4, top, full - 2, m_pitch - 1);
+        b->setTextColor(QColor(0x00, 0x00, 0xFF));
+    } else {
+        b->setGeometry(m_tagMargin, top, full, m_pitch - 1);
+        b->setTextColor(Qt::black);
+    }
+}
+
 void TagPane::placeTags()
 {
     const int n = count();
     m_pitch = tagPitch(n, height());
     m_content->resize(width(), n * m_pitch);
-    const int full = width() - 2 * m_tagMargin;
-    for (TagButton *b : m_buttons) {
-        const int top = b->index() * m_pitch;
-        if (b->index() == m_current && m_fullShow) {
-            b->setGeometry(m_tagMargin - 4, top, full - 2, m_pitch - 1);
-            b->setTextColor(QColor(0x00, 0x00, 0xFF));
-        } else {
-            b->setGeometry(m_tagMargin, top, full, m_pitch - 1);
-            b->setTextColor(Qt::black);
-        }
-    }
+    for (TagButton *b : m_buttons)
+        if (b)
+            place(b);
+    makeTagsInView();
 }
 
 void TagPane::resizeEvent(QResizeEvent *event)
@@ -151,13 +215,16 @@ void TagPane::resizeEvent(QResizeEvent *event)
 
 TagButton *TagPane::button(int index) const
 {
-    return index >= 0 && index < count() ? m_buttons[index] : nullptr;
+    if (index < 0 || index >= count())
+        return nullptr;
+    TagButton *b = m_buttons[size_t(index)];
+    return b ? b : makeButton(index);
 }
 
 int TagPane::focusedIndex() const
 {
     for (TagButton *b : m_buttons)
-        if (b->hasFocus())
+        if (b && b->hasFocus())
             return b->index();
     return -1;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QPixmap>
 #include <QScrollArea>
 #include <QStringList>
@@ -11,7 +12,9 @@ namespace norvix::navigation {
 class TagButton;
 
 // The column of tags of the top level (ScrollBox1): one button per page, placed by the
-// pitch, captions and pictures from the titles.
+// pitch, captions and pictures from the titles. A tag's button is made when it first comes
+// into view or is asked for, so that a level of thousands of tags opens at once and a
+// window of many widgets never has to repaint them all.
 class TagPane final : public QScrollArea
 {
     Q_OBJECT
@@ -30,8 +33,10 @@ public:
     void highlight(int current, bool fullShow, int tagMargin);
 
     int count() const { return int(m_buttons.size()); }
+    // The tag's button, made now if it was not yet.
     TagButton *button(int index) const;
-    const std::vector<TagButton *> &buttons() const { return m_buttons; }
+    // Every tag's button (all of them made).
+    const std::vector<TagButton *> &buttons() const;
     int pitch() const { return m_pitch; }
     // Gives the focus to the tag index positions after the focused one.
     void focusNeighbour(int step);
@@ -56,9 +61,20 @@ protected:
 private:
     // Spreads the tags by the pitch for the pane's height, the current one standing out.
     void placeTags();
+    void place(TagButton *b) const;
+    void applyTitle(TagButton *b) const;
+    static void applyFace(TagButton *b, const QString &title, const QString &folder,
+                          int tagTextWidth);
+    TagButton *makeButton(int index) const;
+    // Makes the buttons of the tags in view and a screenful either side.
+    void makeTagsInView();
 
     QWidget *m_content;
-    std::vector<TagButton *> m_buttons;
+    mutable std::vector<TagButton *> m_buttons; // null where not made yet
+    QStringList m_titles;
+    QString m_folder;
+    int m_tagTextWidth = 20;
+    QFont m_font;
     int m_pitch = 28;
     int m_tagMargin = 2;
     int m_current = -1;

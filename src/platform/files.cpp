@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <optional>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -276,13 +277,81 @@ bool matchesPageMask(const QString &name, bool albumMode)
     return ext.startsWith(u".htm", Qt::CaseInsensitive);
 }
 
+FileStartReader::FileStartReader(const QString &path)
+{
+    m_fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (m_fd < 0) {
+        m_missing = errno == ENOENT || errno == ENOTDIR;
+        return;
+    }
+    struct stat info;
+    if (::fstat(m_fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+        ::close(m_fd);
+        m_fd = -1;
+        return;
+    }
+    m_size = info.st_size;
+}
+
+FileStartReader::~FileStartReader()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+bool FileStartReader::read(QByteArray &bytes, qint64 count)
+{
+    if (m_fd < 0)
+        return false;
+    if (count < 0 || m_position + count > m_size)
+        count = std::max<qint64>(0, m_size - m_position);
+    const qsizetype at = bytes.size();
+    bytes.resize(at + count);
+    qint64 done = 0;
+    while (done < count) {
+        const ssize_t got = ::read(m_fd, bytes.data() + at + done, size_t(count - done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            bytes.resize(at + done);
+            return false;
+        }
+        if (got == 0) {
+            m_size = m_position + done; // shorter than it was
+            break;
+        }
+        done += got;
+    }
+    bytes.resize(at + done);
+    m_position += done;
+    return true;
+}
+
 QStringList listFiles(const QString &folder, const std::function<bool(const QString &)> &accept)
 {
-    QDir dir(folder);
-    QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
-    names.erase(
-        std::remove_if(names.begin(), names.end(), [&](const QString &n) { return !accept(n); }),
-        names.end());
+    // Every entry but folders (and links to folders), hidden ones and broken links included,
+    // read straight from the folder: the entry types it reports spare a look at each file.
+    QStringList names;
+    DIR *dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return names;
+    const int fd = ::dirfd(dir);
+    while (const dirent *entry = ::readdir(dir)) {
+        const char *raw = entry->d_name;
+        if (raw[0] == '.' && (raw[1] == 0 || (raw[1] == '.' && raw[2] == 0)))
+            continue;
+        if (entry->d_type == DT_DIR)
+            continue;
+        if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+            struct stat info;
+            if (::fstatat(fd, raw, &info, 0) == 0 && S_ISDIR(info.st_mode))
+                continue;
+        }
+        QString name = QFile::decodeName(raw);
+        if (accept(name))
+            names.append(std::move(name));
+    }
+    ::closedir(dir);
     std::stable_sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
         const int c = a.compare(b, Qt::CaseInsensitive);
         return c != 0 ? c < 0 : a < b;

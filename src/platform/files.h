@@ -50,6 +50,30 @@ QString fileExtension(const QString &name);
 // ".htm" in any case; in album mode the mask is "*.html" (that extension only, any case).
 bool matchesPageMask(const QString &name, bool albumMode);
 
+// A file read from its start with plain system calls: one open and one look at its size,
+// then reads, for reading the heads of thousands of files (QFile looks at a file three times).
+class FileStartReader final
+{
+public:
+    explicit FileStartReader(const QString &path);
+    ~FileStartReader();
+    FileStartReader(const FileStartReader &) = delete;
+    FileStartReader &operator=(const FileStartReader &) = delete;
+
+    bool isOpen() const { return m_fd >= 0; }
+    bool missing() const { return m_missing; } // not open because nothing is there
+    qint64 size() const { return m_size; }
+    bool atEnd() const { return m_position >= m_size; }
+    // Appends up to count more bytes (the rest of the file when count < 0); false on an error.
+    bool read(QByteArray &bytes, qint64 count);
+
+private:
+    int m_fd = -1;
+    bool m_missing = false;
+    qint64 m_size = 0;
+    qint64 m_position = 0;
+};
+
 // The names of the files of folder accepted by the filter, sorted by name ignoring case.
 QStringList listFiles(const QString &folder, const std::function<bool(const QString &)> &accept);
 

@@ -32,6 +32,7 @@ struct FolderState
 {
     quint64 watchedAt = 0;
     std::atomic<quint64> changedAt{0};
+    std::atomic<quint64> entryChangedAt{0}; // the last change to any of its entries
     std::atomic<bool> gone{false};
 };
 
@@ -356,8 +357,10 @@ struct FolderChanges::Private
             for (const QByteArray &path : paths)
                 recheck(childPath(path, name));
         }
-        if (id >= 0)
+        if (id >= 0) {
             names.insert({id, name}, stamp);
+            state(id).entryChangedAt.store(stamp, std::memory_order_relaxed);
+        }
     }
 
     int fd = -1;
@@ -455,17 +458,31 @@ quint64 FolderChanges::now() const
     return d->clock.load();
 }
 
+namespace {
+bool folderItselfChanged(const FolderState &folder, quint64 overflowAt, quint64 since)
+{
+    return since < folder.watchedAt || folder.gone.load(std::memory_order_relaxed) ||
+           since < overflowAt || since < folder.changedAt.load(std::memory_order_relaxed);
+}
+} // namespace
+
 bool FolderChanges::changedSince(int id, QByteArrayView name, quint64 since) const
 {
     if (id < 0 || id >= d->count.load(std::memory_order_acquire))
         return true;
-    const FolderState &folder = d->state(id);
-    if (since < folder.watchedAt || folder.gone.load(std::memory_order_relaxed) ||
-        since < d->overflowAt.load(std::memory_order_relaxed) ||
-        since < folder.changedAt.load(std::memory_order_relaxed))
+    if (folderItselfChanged(d->state(id), d->overflowAt.load(std::memory_order_relaxed), since))
         return true;
     const auto it = d->names.constFind({id, QByteArray::fromRawData(name.data(), name.size())});
     return it != d->names.cend() && since < *it;
+}
+
+bool FolderChanges::anyChangeSince(int id, quint64 since) const
+{
+    if (id < 0 || id >= d->count.load(std::memory_order_acquire))
+        return true;
+    const FolderState &folder = d->state(id);
+    return folderItselfChanged(folder, d->overflowAt.load(std::memory_order_relaxed), since) ||
+           since < folder.entryChangedAt.load(std::memory_order_relaxed);
 }
 
 } // namespace norvix::platform

@@ -62,6 +62,9 @@ public:
     // folders that were removed, renamed or unmounted, and everything after a lost
     // notification answer true. Safe for many threads at once while collect() does not run.
     bool changedSince(int id, QByteArrayView name, quint64 since) const;
+    // Whether anything of folder id, the folder or any of its entries (added, removed or
+    // written), may have changed after moment since. The same rules and safety as above.
+    bool anyChangeSince(int id, quint64 since) const;
 
 private:
     struct Private;

@@ -87,7 +87,18 @@ bool readFolder(const QByteArray &path, const QByteArray &realRoot,
     return true;
 }
 
-ReadingThreads::ReadingThreads(int threads)
+void setThreadIdle(bool idle)
+{
+#ifdef __linux__
+    // SCHED_IDLE: scheduled only when no ordinary thread wants the processor.
+    sched_param param{};
+    ::sched_setscheduler(0, idle ? SCHED_IDLE : SCHED_OTHER, &param);
+#else
+    Q_UNUSED(idle);
+#endif
+}
+
+ReadingThreads::ReadingThreads(int threads, const std::atomic<bool> *idle) : m_idle(idle)
 {
     for (int i = 0; i < threads; ++i)
         m_threads.emplace_back([this] { work(); });
@@ -125,6 +136,7 @@ void ReadingThreads::work()
 #ifdef __linux__
     ::unshare(CLONE_FILES); // without it the shared table serves, only slower
 #endif
+    bool idle = false;
     std::unique_lock lock(m_mutex);
     while (true) {
         m_wake.wait(lock, [this] { return m_stopping || !m_tasks.empty(); });
@@ -133,6 +145,10 @@ void ReadingThreads::work()
         std::function<void()> task = std::move(m_tasks.front());
         m_tasks.pop_front();
         lock.unlock();
+        if (const bool want = m_idle && m_idle->load(std::memory_order_relaxed); want != idle) {
+            setThreadIdle(want);
+            idle = want;
+        }
         task();
         lock.lock();
         if (--m_pending == 0)

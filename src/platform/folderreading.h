@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -30,6 +31,9 @@ struct FolderItem
     bool throughLink = false; // a file reached through a symbolic link
 };
 
+// Lets the calling thread run only when the machine is otherwise idle, or as usual again.
+void setThreadIdle(bool idle);
+
 // The id of the folder at path (links followed); nothing when it is not a folder.
 std::optional<FolderId> folderIdOf(const QByteArray &path);
 
@@ -53,7 +57,9 @@ bool readFolder(const QByteArray &path, const QByteArray &realRoot,
 class ReadingThreads final
 {
 public:
-    explicit ReadingThreads(int threads);
+    // While *idle holds true (checked before each task) the threads run only when the
+    // machine has nothing else to do: reading ahead never slows the window or other work.
+    explicit ReadingThreads(int threads, const std::atomic<bool> *idle = nullptr);
     ~ReadingThreads();
     ReadingThreads(const ReadingThreads &) = delete;
     ReadingThreads &operator=(const ReadingThreads &) = delete;
@@ -71,6 +77,7 @@ private:
     std::deque<std::function<void()>> m_tasks;
     int m_pending = 0;
     bool m_stopping = false;
+    const std::atomic<bool> *m_idle = nullptr;
     std::vector<std::thread> m_threads;
 };
 

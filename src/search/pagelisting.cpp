@@ -128,7 +128,10 @@ void readPage(const FolderRead &folder, FolderEntry &entry, const ReadContext &c
 class FolderWalk final
 {
 public:
-    FolderWalk(const ReadContext &context) : m_context(context) {}
+    FolderWalk(const ReadContext &context, const std::atomic<bool> *idle)
+        : m_context(context), m_idle(idle)
+    {
+    }
 
     // Reads everything under the folder; false when it is not a readable folder.
     bool read(const QByteArray &rootPath, FolderId &rootId)
@@ -140,7 +143,7 @@ public:
         m_realRoot = pf::resolvedPath(rootPath);
         // Folders and pages are read as tasks, and a folder's task posts the tasks of its
         // sub-folders and pages, so reading pages starts with the first folder.
-        pf::ReadingThreads crew(std::max(1, QThread::idealThreadCount()));
+        pf::ReadingThreads crew(std::max(1, QThread::idealThreadCount()), m_idle);
         m_crew = &crew;
         post(rootPath, QString(), rootId);
         crew.wait();
@@ -201,6 +204,7 @@ private:
     }
 
     const ReadContext &m_context;
+    const std::atomic<bool> *m_idle = nullptr;
     QByteArray m_realRoot; // the works folder with its links resolved
     pf::ReadingThreads *m_crew = nullptr;
     std::mutex m_mutex;
@@ -217,8 +221,9 @@ struct Placed
 // The pages in walk order: each folder entered once, by the first route in that order, so
 // the order does not depend on which thread read what first. A folder found by another
 // route (through a link) gets its pages' paths made again.
-std::vector<Placed> walkOrder(FolderWalk &walk, const FolderId &rootId)
+std::vector<Placed> walkOrder(FolderWalk &walk, const FolderId &rootId, ListingResult &result)
 {
+    result.watched = true;
     std::vector<Placed> places;
     std::set<FolderId> entered;
     const std::function<void(const QString &, const FolderId &)> enter =
@@ -228,6 +233,10 @@ std::vector<Placed> walkOrder(FolderWalk &walk, const FolderId &rootId)
             FolderRead *folder = walk.find(id);
             if (!folder || !folder->ok)
                 return; // a folder that cannot be read ends its walk
+            if (folder->watch.watcher == 0)
+                result.watched = false;
+            else
+                result.folders.emplace_back(folder->watch.folder, folder->watch.moment);
             const bool rerouted = folder->relative != relative;
             if (rerouted)
                 folder->relative = relative;
@@ -255,8 +264,19 @@ PageTitle ReadPageTitle(const QString &path)
     return {record->title, record->searchable, record->readable};
 }
 
+bool mayHaveChanged(const ListingResult &listing, PageCache &cache)
+{
+    if (!listing.watched)
+        return true;
+    cache.changes().collect();
+    for (const auto &[folder, moment] : listing.folders)
+        if (cache.changes().anyChangeSince(folder, moment))
+            return true;
+    return false;
+}
+
 ListingResult listWorksFolder(const QString &worksFolder, PageCache &cache, QString &listedFolder,
-                              const ListingProgress &progress)
+                              const ListingProgress &progress, const std::atomic<bool> *idle)
 {
     QString root = QDir::cleanPath(worksFolder);
     listedFolder = root + u'/';
@@ -275,13 +295,14 @@ ListingResult listWorksFolder(const QString &worksFolder, PageCache &cache, QStr
         });
     }
     ListingResult result;
-    auto walk = std::make_unique<FolderWalk>(context);
+    auto walk = std::make_unique<FolderWalk>(context, idle);
     FolderId rootId;
     if (!walk->read(QFile::encodeName(root), rootId)) {
         cache.clear();
         return result;
     }
-    std::vector<Placed> places = walkOrder(*walk, rootId); // not const: blockingMap would copy it
+    // not const: blockingMap would copy it
+    std::vector<Placed> places = walkOrder(*walk, rootId, result);
 
     std::vector<qsizetype> slot(places.size(), -1); // place in the listing, -1 when not listed
     qsizetype listed = 0;
@@ -290,6 +311,8 @@ ListingResult listWorksFolder(const QString &worksFolder, PageCache &cache, QStr
         FolderEntry &entry = *places[i].entry;
         if (!entry.readable)
             ++result.unreadable;
+        if (entry.record->watch.watcher == 0)
+            result.watched = false; // a hard-linked page, or one reached through a link
         if (entry.searchable)
             slot[i] = listed++;
         else

@@ -6,7 +6,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace norvix::search {
 
@@ -65,15 +68,27 @@ struct ListingResult
 {
     PageList pages;     // in walk order, not yet sorted
     int unreadable = 0; // pages listed under their file-name title
+    // Where the cache's folder watches can tell that nothing changed since: every folder
+    // read (its watch id and the moment before its pages were read). watched is false when
+    // a folder or a page is not watched; only reading again can tell then.
+    bool watched = false;
+    std::vector<std::pair<int, quint64>> folders;
 };
+
+// Whether, by the cache's folder watches, the pages of a listing made with that cache may
+// have changed (added, removed, written) since it was made. Call it while no listing or
+// search runs.
+bool mayHaveChanged(const ListingResult &listing, PageCache &cache);
 
 // ZENBU: lists every page of the works folder and its sub-folders (names containing ".htm",
 // not beginning with "_", without "NOTFIND"), reading the files in parallel and keeping
 // what was read in cache; unchanged files are taken from the cache. Sets listedFolder
 // to the works folder with a trailing "/". A folder reached twice (through links) is
 // walked once.
+// While *idle holds true the reading runs only when the machine is otherwise idle.
 ListingResult listWorksFolder(const QString &worksFolder, PageCache &cache, QString &listedFolder,
-                              const ListingProgress &progress = {});
+                              const ListingProgress &progress = {},
+                              const std::atomic<bool> *idle = nullptr);
 
 // Sorts by title (modes FullText and Titles) or by the Shift_JIS width of the title part
 // before "#" (TitleLength), ascending; equal keys keep their order.

@@ -2,6 +2,7 @@
 
 #include "navigation/textconversions.h"
 #include "platform/filesystems.h"
+#include "platform/folderreading.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -16,28 +17,100 @@ QString withoutTrailingSlash(QString folder)
 }
 } // namespace
 
+SearchSession::~SearchSession()
+{
+    waitForReadAhead();
+}
+
+void SearchSession::waitForReadAhead()
+{
+    if (!m_ahead.thread.joinable())
+        return;
+    m_ahead.idle = false;
+    m_ahead.thread.join();
+    m_listed = std::move(m_ahead.listed);
+    const std::lock_guard lock(m_ahead.progressMutex);
+    m_ahead.progress = {};
+}
+
+bool SearchSession::isCurrent(const Listed &listed, const QString &worksFolder, quint64 resets)
+{
+    return listed.resets == resets && listed.worksFolder == worksFolder &&
+           !mayHaveChanged(listed.result, m_cache);
+}
+
+void SearchSession::readAhead(const QString &worksFolder, quint64 resets)
+{
+    if (readingAhead())
+        return;
+    waitForReadAhead(); // one that has finished
+    const QString root = withoutTrailingSlash(worksFolder);
+    if (m_listed && isCurrent(*m_listed, root, resets))
+        return;
+    m_ahead.done = false;
+    m_ahead.idle = true;
+    m_ahead.thread = std::thread([this, root, resets] {
+        platform::setThreadIdle(true);
+        Listed listed;
+        listed.worksFolder = root;
+        listed.resets = resets;
+        const ListingProgress report = [this](const QString &title) {
+            const std::lock_guard lock(m_ahead.progressMutex);
+            if (m_ahead.progress)
+                m_ahead.progress(title);
+        };
+        listed.result = listWorksFolder(root, m_cache, listed.key, report, &m_ahead.idle);
+        // Sorted here too, as the window sorts it for a search of the text or the titles.
+        listed.byTitle = listed.result.pages;
+        SortPages(listed.byTitle, FullText);
+        m_ahead.listed = std::move(listed);
+        m_ahead.done = true;
+    });
+}
+
 SearchSession::Activation SearchSession::openListing(const QString &worksFolder,
                                                      const QString &levelFolder,
                                                      QString &ListedFolder, const QString &boxText,
                                                      const ListingProgress &progress,
-                                                     const std::function<void()> &sorting)
+                                                     const std::function<void()> &sorting,
+                                                     quint64 resets)
 {
     Activation activation;
     m_worksFolder = withoutTrailingSlash(worksFolder);
     lastSearchText = boxText;
     listing.clear();
+    if (m_ahead.thread.joinable()) {
+        {
+            const std::lock_guard lock(m_ahead.progressMutex);
+            m_ahead.progress = progress;
+        }
+        waitForReadAhead();
+    }
     // On a file server other machines add, edit and delete pages without resetting the key:
-    // the listing is read again there (unchanged pages still come from the cache).
-    if (ListedFolder != levelFolder || platform::isNetworkFileSystem(m_worksFolder)) {
-        ListingResult read = listWorksFolder(m_worksFolder, m_cache, ListedFolder, progress);
-        listing = std::move(read.pages);
-        fullListing = listing;
+    // the listing is read again there (unchanged pages still come from the cache), and the
+    // folder watches cannot vouch for a listing read before.
+    const bool network = platform::isNetworkFileSystem(m_worksFolder);
+    bool sorted = false;
+    if (ListedFolder != levelFolder || network) {
+        if (m_listed && !network && isCurrent(*m_listed, m_worksFolder, resets)) {
+            ListedFolder = m_listed->key;
+            sorted = mode < TitleLength && !m_listed->byTitle.isEmpty();
+        } else {
+            Listed read;
+            read.worksFolder = m_worksFolder;
+            read.resets = resets;
+            read.result = listWorksFolder(m_worksFolder, m_cache, ListedFolder, progress);
+            read.key = ListedFolder;
+            m_listed = std::move(read);
+        }
+        fullListing = m_listed->result.pages;
+        listing = sorted ? m_listed->byTitle : fullListing;
         activation.listed = true;
-        activation.unreadable = read.unreadable;
+        activation.unreadable = m_listed->result.unreadable;
     } else {
         listing = fullListing;
     }
-    if (!listing.isEmpty()) {
+    if (!listing.isEmpty() && !sorted) {
         if (sorting)
             sorting();
         SortPages(listing, mode);
@@ -50,6 +123,7 @@ SearchSession::Activation SearchSession::openListing(const QString &worksFolder,
 
 SearchOutcome SearchSession::search(const QString &boxText, int searchMode)
 {
+    waitForReadAhead(); // it shares the cache
     lastSearchText = boxText;
     mode = searchMode;
     listing = Hits;

@@ -112,6 +112,18 @@ PageList SearchWindow::titlesByLength()
     return m_session.listing;
 }
 
+quint64 SearchWindow::listingResets() const
+{
+    return m_host.listingResets ? m_host.listingResets() : 0;
+}
+
+void SearchWindow::readListingAhead()
+{
+    if (m_busy || isVisible() || m_host.worksFolder.isEmpty())
+        return;
+    m_session.readAhead(m_host.worksFolder, listingResets());
+}
+
 void SearchWindow::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
@@ -200,7 +212,7 @@ void SearchWindow::listing(bool showProgress)
     SearchSession::Activation activation;
     runBusy([&] {
         activation = m_session.openListing(m_host.worksFolder, levelFolder, listedFolder, box,
-                                           report, sorting);
+                                           report, sorting, listingResets());
     });
     for (int i = 0; i < activation.unreadable; ++i)
         QApplication::beep();

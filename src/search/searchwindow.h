@@ -40,6 +40,7 @@ public:
         QString worksFolder;
         std::function<QString()> currentLevelFolder; // the top level's folder ("/" at the end)
         QString *listedFolder = nullptr;             // ListedFolder
+        std::function<quint64()> listingResets;      // how often the key was reset
         // The previewed hit becomes the main window's current page (path may be empty).
         std::function<void(const QString &path, const QString &address)> setCurrentPage;
         QWidget *mainWindow = nullptr; // the window opens over its top-left corner
@@ -56,6 +57,10 @@ public:
     // The listing sorted by title length, shortest first, without showing the window
     // (heading links). Leaves the window in that mode.
     PageList titlesByLength();
+
+    // Reads the listing in the background, unless the window is open or the listing read
+    // last is still current.
+    void readListingAhead();
 
     // The window's Tag: what a search looks at and how the listing is sorted.
     int mode() const { return m_session.mode; }
@@ -102,6 +107,7 @@ private:
     // Runs work off the window's thread while the window keeps repainting; its buttons
     // do nothing meanwhile.
     void runBusy(const std::function<void()> &work);
+    quint64 listingResets() const;
     void setButtonsEnabled(bool enabled);
     void showHits();
     void previewFirst();

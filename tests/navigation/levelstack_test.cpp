@@ -27,9 +27,16 @@ TEST_F(LevelStackTest, PageRuleAndOrder)
 {
     for (const char *n : {"a.htm", "B.html", "_index.html", "c.htm_", "d.$htm", "e.txt", "C.HTM"})
         writeFile(dir.path(), QString::fromLatin1(n), "<html></html>");
+    // Links count as what they lead to (a broken one as a file); folders are no pages.
+    QDir(dir.path()).mkpath(u"folder.htm"_s);
+    ASSERT_TRUE(QFile::link(path(u"folder.htm"_s), path(u"to-folder.htm"_s)));
+    ASSERT_TRUE(QFile::link(path(u"a.htm"_s), path(u"to-a.htm"_s)));
+    ASSERT_TRUE(QFile::link(path(u"gone.txt"_s), path(u"broken.htm"_s)));
+    writeFile(dir.path(), u".hidden.htm"_s, "<html></html>");
     LevelStack stack;
     ASSERT_TRUE(stack.LoadLevel(dir.path(), 0, true));
-    EXPECT_EQ(stack.top().pages, QStringList({u"a.htm"_s, u"B.html"_s, u"C.HTM"_s}));
+    EXPECT_EQ(stack.top().pages, QStringList({u".hidden.htm"_s, u"a.htm"_s, u"B.html"_s,
+                                              u"broken.htm"_s, u"C.HTM"_s, u"to-a.htm"_s}));
     EXPECT_EQ(stack.top().folder, dir.path() + u'/');
 
     LevelStack album(true);
@@ -72,16 +79,20 @@ TEST_F(LevelStackTest, TitleReadStopsEarlyButAgreesWithWholeFile)
     // A long UTF-8 page whose title is Japanese, with Shift_JIS bytes far past the title:
     // the whole file is not valid UTF-8, so it is a Shift_JIS page and the title must be
     // decoded as such even though the title itself is read from the start of the file.
-    QByteArray bytes = "<html><title>" + u"表"_s.toUtf8() + "</title><body>";
-    bytes += QByteArray(200000, 'x');
-    bytes += "\x95\x5C";
-    writeFile(dir.path(), u"late.htm"_s, bytes);
-    const auto read = readPageTitle(path(u"late.htm"_s), TitleTagMatch::AnyCase);
-    QFile f(path(u"late.htm"_s));
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const auto whole = norvix::platform::decodeTextFile(f.readAll());
-    EXPECT_EQ(read.title, titleFromText(whole.text, u"late.htm"_s, TitleTagMatch::AnyCase));
-    EXPECT_EQ(whole.encoding, norvix::platform::TextEncoding::ShiftJis);
+    // Also a short page, read whole at once, whose title alone is decoded.
+    for (const int filler : {200000, 2000}) {
+        SCOPED_TRACE(filler);
+        QByteArray bytes = "<html><title>" + u"表"_s.toUtf8() + "</title><body>";
+        bytes += QByteArray(filler, 'x');
+        bytes += "\x95\x5C";
+        writeFile(dir.path(), u"late.htm"_s, bytes);
+        const auto read = readPageTitle(path(u"late.htm"_s), TitleTagMatch::AnyCase);
+        QFile f(path(u"late.htm"_s));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const auto whole = norvix::platform::decodeTextFile(f.readAll());
+        EXPECT_EQ(read.title, titleFromText(whole.text, u"late.htm"_s, TitleTagMatch::AnyCase));
+        EXPECT_EQ(whole.encoding, norvix::platform::TextEncoding::ShiftJis);
+    }
 }
 
 TEST_F(LevelStackTest, BadPagesGetATitleNotACrash)

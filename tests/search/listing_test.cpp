@@ -7,6 +7,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <functional>
+#include <string_view>
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -203,6 +206,69 @@ TEST_F(SessionTest, PagesChangedThroughAnotherNameAreSearchedByTheirNewContent)
     session.undo();
     EXPECT_EQ(session.search(u"melon"_s, FullText).hits.titles,
               QStringList({u"H"_s, u"O"_s, u"T"_s}));
+}
+
+// A listing read ahead is taken as it stands while nothing changed and the key was not reset
+// since; otherwise the opening reads again and shows the pages as they are now.
+TEST_F(SessionTest, ListingReadAheadIsTakenOnlyWhileCurrent)
+{
+    writeFile(works(), u"a.html"_s, sjisPage(u"A"_s));
+    writeFile(works(), u"sub/b.html"_s, sjisPage(u"B"_s));
+    int reads = 0;
+    const ListingProgress counting = [&reads](const QString &) { ++reads; };
+    const auto open = [&](quint64 resets) {
+        listedFolder = u"xxx"_s;
+        return session.openListing(works(), top(), listedFolder, {}, counting, {}, resets);
+    };
+
+    session.readAhead(works(), 1);
+    EXPECT_TRUE(open(1).listed); // waits for the reading ahead if it still runs
+    const int readWhileWaiting = reads;
+    EXPECT_LE(readWhileWaiting, 2); // never read twice
+    EXPECT_EQ(session.Hits.titles, QStringList({u"A"_s, u"B"_s}));
+    EXPECT_EQ(listedFolder, top());
+
+    // Each change is seen by the next opening, which reads again; read ahead after it, the
+    // opening after that reads nothing.
+    struct Case
+    {
+        const char *what;
+        std::function<void()> change;
+        quint64 resets;
+        QStringList titles;
+    };
+    const Case cases[] = {
+        {"nothing changed", [] {}, 1, {u"A"_s, u"B"_s}},
+        {"key reset", [] {}, 2, {u"A"_s, u"B"_s}},
+        {"page added in a sub-folder",
+         [&] { writeFile(works(), u"sub/c.html"_s, sjisPage(u"C"_s)); },
+         2,
+         {u"A"_s, u"B"_s, u"C"_s}},
+        {"page rewritten",
+         [&] { writeFile(works(), u"a.html"_s, sjisPage(u"A2"_s)); },
+         2,
+         {u"A2"_s, u"B"_s, u"C"_s}},
+        {"folder removed", [&] { QDir(works() + u"/sub"_s).removeRecursively(); }, 2, {u"A2"_s}},
+    };
+    quint64 resets = 1;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool changed = c.resets != resets || std::string_view(c.what) != "nothing changed";
+        resets = c.resets;
+        c.change();
+        reads = 0;
+        open(resets);
+        EXPECT_EQ(session.Hits.titles, c.titles);
+        EXPECT_EQ(reads > 0, changed);
+
+        c.change();
+        session.readAhead(works(), resets);
+        session.waitForReadAhead();
+        reads = 0;
+        EXPECT_TRUE(open(resets).listed);
+        EXPECT_EQ(session.Hits.titles, c.titles);
+        EXPECT_EQ(reads, 0);
+    }
 }
 
 TEST_F(SessionTest, UndoRestoresOnlyTheResultBeforeTheLastSearch)

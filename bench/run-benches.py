@@ -1,0 +1,298 @@
+#!/usr/bin/env python3
+"""Runs every speed bench beside its peer in one run and prints one table of ratios.
+
+    bench/run-benches.py [--build DIR] [--books 2000 20000] [--levels 500 5000]
+                         [--links 20000 100000] [--runs N]
+
+DIR is a Release build (default build-release: cmake -S . -B build-release -G Ninja
+-DCMAKE_BUILD_TYPE=Release, then cmake --build build-release --target norvix
+norvix_search_bench norvix_level_bench norvix_start_peer). Generated books and levels are
+kept under $NORVIX_BENCH_DIR (default /tmp/norvix-bench) for later runs. Needs ripgrep and
+Xvfb. Every figure is the median of its runs; each peer runs in the same run, on the same
+files, with a warm file cache:
+
+  search             the search bench (norvix_search_bench) beside `rg -l -i -F WORD`, and its
+                     heading links on dense pages beside `rg -F -f titles.txt PAGE`
+  level              norvix_level_bench: a level of N pages in one folder, the time to its first
+                     page over a one-page level, beside `rg -l -i '<title>' FOLDER`; link pages
+                     of many tags, and the slowest answer to a press or scroll after them
+  start              Norvix started on the sample to its first page loaded (its log says so),
+                     beside norvix_start_peer showing the same page, both under one Xvfb
+"""
+import argparse
+import os
+import re
+import shutil
+import signal
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(HERE)
+
+
+def median_time(cmd, runs=7):
+    times = []
+    for _ in range(runs):
+        t = time.perf_counter()
+        subprocess.run(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        times.append(time.perf_counter() - t)
+    return statistics.median(times)
+
+
+def run_bench(cmd, env=None):
+    """Runs a bench printing "name seconds [count]" lines: values by name and its peak RSS."""
+    proc = subprocess.Popen(cmd, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, env=env,
+                            text=True)
+    out = proc.stdout.read()
+    _, status, usage = os.wait4(proc.pid, 0)
+    proc.returncode = os.waitstatus_to_exitcode(status)
+    if proc.returncode != 0:
+        sys.exit(f"{cmd[0]} failed ({proc.returncode})")
+    values, counts = {}, {}
+    for line in out.splitlines():
+        f = line.split()
+        if len(f) >= 2:
+            values[f[0]] = float(f[1])
+            if len(f) >= 3:
+                counts[f[0]] = int(f[2])
+    return values, counts, usage.ru_maxrss * 1024
+
+
+def medians(runs):
+    return {k: statistics.median(r[k] for r in runs if k in r) for k in runs[0]}
+
+
+def tree_bytes(folder):
+    total = 0
+    for base, _, files in os.walk(folder):
+        for name in files:
+            if ".htm" in name.lower():
+                total += os.path.getsize(os.path.join(base, name))
+    return total
+
+
+def warm(folder):
+    for base, _, files in os.walk(folder):
+        for name in files:
+            with open(os.path.join(base, name), "rb") as f:
+                while f.read(1 << 20):
+                    pass
+
+
+def search_figures(build, data, n, runs):
+    tree = f"{data}/book{n}"
+    if not os.path.isdir(tree):
+        print(f"making {tree} ({n} pages)", file=sys.stderr)
+        subprocess.run([sys.executable, f"{HERE}/make-textbook.py", tree, str(n)], check=True)
+    words = open(f"{tree}.words", encoding="utf-8").read().split()
+    page = f"{data}/page{n}.html"
+    titles = f"{data}/titles{n}.txt"
+    dense = [f"{data}/dense{k}k-{n}.html" for k in (10, 80, 160)]
+    for k, path in zip((10, 80, 160), dense):
+        shutil.copy(f"{tree}.dense{k}k.html", path)
+    warm(tree)
+    results, peak = [], 0
+    for _ in range(runs):
+        shutil.copy(f"{tree}.page100k.html", page)
+        for k, path in zip((10, 80, 160), dense):
+            shutil.copy(f"{tree}.dense{k}k.html", path)
+        cmd = [f"{build}/bench/norvix_search_bench", tree, words[0], words[1], page, titles]
+        values, counts, rss = run_bench(cmd + dense)
+        ahead, _, ahead_rss = run_bench(cmd, dict(os.environ, NORVIX_BENCH_AHEAD_ONLY="1"))
+        values.update(ahead)
+        results.append(values)
+        peak = max(peak, rss, ahead_rss)
+    v = medians(results)
+    v["peak"] = peak
+    v["bytes"] = tree_bytes(tree)
+    v["rg"] = median_time(["rg", "-l", "-i", "-F", words[0], tree])
+    for k, path in zip((10, 80, 160), dense):
+        shutil.copy(f"{tree}.dense{k}k.html", path)
+        v[f"rg_dense{k}k"] = median_time(["rg", "-E", "shift_jis", "-F", "-f", titles, path])
+        v[f"links_dense{k}k"] = counts.get(f"dense{k}k", 0)
+    return v
+
+
+def level_figures(build, data, levels, links):
+    folders = []
+    for n in [1] + levels:
+        folder = f"{data}/level{n}"
+        if not os.path.isdir(folder):
+            subprocess.run([sys.executable, f"{HERE}/make-textbook.py", folder, str(n), "--level"],
+                           check=True)
+        warm(folder)
+        folders.append(folder)
+    env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
+    cmd = [f"{build}/bench/norvix_level_bench"] + folders + ["--links"] + [str(k) for k in links]
+    values, _, _ = run_bench(cmd, env)
+    for n, folder in zip([1] + levels, folders):
+        values[f"rg_level{n}"] = median_time(["rg", "-l", "-i", "<title>", folder])
+    return values
+
+
+def start_xvfb():
+    read, write = os.pipe()
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1600x1000x24",
+                               "-nolisten", "tcp"], pass_fds=[write],
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write)
+    display = b""
+    while not display.endswith(b"\n"):
+        chunk = os.read(read, 16)
+        if not chunk:
+            sys.exit("Xvfb did not start")
+        display += chunk
+    os.close(read)
+    return server, ":" + display.decode().strip()
+
+
+def time_until(cmd, env, seen, timeout=60):
+    """Seconds from starting cmd until seen() is true; the process is ended then."""
+    t = time.perf_counter()
+    proc = subprocess.Popen(cmd, env=env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                            start_new_session=True)
+    try:
+        while not seen(proc):
+            if proc.poll() is not None and not seen(proc):
+                sys.exit(f"{cmd[0]} ended before showing its page")
+            if time.perf_counter() - t > timeout:
+                sys.exit(f"{cmd[0]} showed no page in {timeout} s")
+            time.sleep(0.002)
+        return time.perf_counter() - t
+    finally:
+        if proc.poll() is None:
+            os.killpg(proc.pid, signal.SIGKILL)
+        proc.wait()
+
+
+def start_figures(build, runs):
+    work = tempfile.mkdtemp(prefix="norvix-start-")
+    server = None
+    try:
+        shutil.copytree(f"{ROOT}/examples/Sample", f"{work}/Sample")
+        os.symlink(f"{build}/src/app/norvix", f"{work}/Sample.norvix")
+        first = sorted(n for n in os.listdir(f"{work}/Sample")
+                       if ".htm" in n.lower() and not n.startswith("_"))[0]
+        server, display = start_xvfb()
+        env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb", HOME=work,
+                   XDG_DATA_HOME=f"{work}/data", XDG_CONFIG_HOME=f"{work}/config",
+                   XDG_STATE_HOME=f"{work}/state", QTWEBENGINE_DISABLE_SANDBOX="1")
+        log = f"{work}/state/norvix/norvix.log"
+
+        def norvix_loaded(_):
+            try:
+                text = open(log, encoding="utf-8", errors="replace").read()
+            except OSError:
+                return False
+            return any(re.search(r"(^|\s)loaded ", line) and "not loaded" not in line
+                       for line in text.splitlines() if first in line)
+
+        def peer_loaded(proc):
+            return proc.stdout.readline().strip() == b"loaded"
+
+        mine, peer = [], []
+        for _ in range(runs):
+            if os.path.exists(log):
+                os.remove(log)
+            mine.append(time_until([f"{work}/Sample.norvix"], env, norvix_loaded))
+            peer.append(time_until([f"{build}/bench/norvix_start_peer", f"{work}/Sample/{first}"],
+                                   env, peer_loaded))
+        return statistics.median(mine), statistics.median(peer)
+    finally:
+        if server:
+            server.kill()
+            server.wait()
+        shutil.rmtree(work, ignore_errors=True)
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--build", default=f"{ROOT}/build-release")
+    ap.add_argument("--books", type=int, nargs="+", default=[2000, 20000])
+    ap.add_argument("--levels", type=int, nargs="+", default=[500, 5000])
+    ap.add_argument("--links", type=int, nargs="+", default=[20000, 100000])
+    ap.add_argument("--runs", type=int, default=int(os.environ.get("NORVIX_BENCH_RUNS", "3")))
+    args = ap.parse_args()
+    build = os.path.abspath(args.build)
+    for exe in ("src/app/norvix", "bench/norvix_search_bench", "bench/norvix_level_bench",
+                "bench/norvix_start_peer"):
+        if not os.access(f"{build}/{exe}", os.X_OK):
+            sys.exit(f"build {build}/{exe} first (see --help)")
+    if not shutil.which("rg") or not shutil.which("Xvfb"):
+        sys.exit("ripgrep (rg) and Xvfb are needed")
+    data = os.environ.get("NORVIX_BENCH_DIR", "/tmp/norvix-bench")
+    os.makedirs(data, exist_ok=True)
+
+    books = {n: search_figures(build, data, n, args.runs) for n in args.books}
+    level = level_figures(build, data, args.levels, args.links)
+    start, start_peer = start_figures(build, max(args.runs, 5))
+
+    rows = []
+
+    def row(what, size, now, peer, goal, ratio=None):
+        if ratio is None:
+            ratio = now / peer if peer else float("nan")
+        rows.append((what, size, now, peer, ratio, goal))
+
+    for n, v in books.items():
+        size = f"{n} pages"
+        row("search: listing + first search, cold", size, v["listing"] + v["search1"], v["rg"],
+            "no slower than before")
+        row("search: pressed after background listing", size, v["pressed_search1"], v["rg"],
+            "<= 0.25")
+        row("search: repeated search", size, v["search1_repeated"], v["rg"], "<= 0.25")
+        for k in (10, 80, 160):
+            links = v[f"links_dense{k}k"]
+            row(f"heading links, dense {k} KB page ({links} links)", size, v[f"dense{k}k"],
+                v[f"rg_dense{k}k"], "<= 1.0")
+        row("heading links: us per link on the 160 KB page", size,
+            v["dense160k"] / max(v["links_dense160k"], 1) * 1e6, None, "<= 2 us", float("nan"))
+        row("listing: peak memory / pages' bytes", size, v["peak"] / 2**20, v["bytes"] / 2**20,
+            "<= 1.5")
+    base = level["level1"]
+    for n in args.levels:
+        row("level: extra time to first page over a one-page level", f"{n} pages",
+            level[f"level{n}"] - base, level[f"rg_level{n}"], "<= 1.0")
+    for k in args.links:
+        row("link page: tags made and painted", f"{k} tags", level[f"links{k}"], None, "-",
+            float("nan"))
+        row("link page: slowest answer to a press or scroll", f"{k} tags",
+            level[f"links{k}_answer"], 0.1, "<= 1.0 (0.1 s)")
+    row("start to first page shown (the sample)", "", start, start_peer, "<= 1.0")
+
+    print(f"{'what':<56} {'size':>12} {'now':>10} {'peer':>10} {'ratio':>7}  goal")
+    for what, size, now, peer, ratio, goal in rows:
+        peer_text = f"{peer:10.4f}" if peer is not None else f"{'-':>10}"
+        ratio_text = f"{ratio:7.2f}" if ratio == ratio else f"{'-':>7}"
+        print(f"{what:<56} {size:>12} {now:10.4f} {peer_text} {ratio_text}  {goal}")
+    print("(times in seconds; memory in MB)")
+
+    print()
+    if len(books) >= 2:
+        (a, va), (b, vb) = list(books.items())[0], list(books.items())[-1]
+        print(f"growth {a} -> {b} pages (x{b / a:.0f}): "
+              f"listing x{vb['listing'] / va['listing']:.1f}, "
+              f"first search x{vb['search1'] / va['search1']:.1f}, "
+              f"pressed after background listing x{vb['pressed_search1'] / va['pressed_search1']:.1f}, "
+              f"rg x{vb['rg'] / va['rg']:.1f}, peak memory x{vb['peak'] / va['peak']:.1f}")
+    for n, v in books.items():
+        print(f"growth of heading links 10 -> 160 KB ({n} pages): "
+              f"time x{v['dense160k'] / v['dense10k']:.1f}, "
+              f"links x{v['links_dense160k'] / max(v['links_dense10k'], 1):.1f}")
+    if len(args.levels) >= 2:
+        a, b = args.levels[0], args.levels[-1]
+        print(f"growth of levels {a} -> {b} pages (x{b / a:.0f}): "
+              f"extra time x{(level[f'level{b}'] - base) / (level[f'level{a}'] - base):.1f}, "
+              f"rg x{level[f'rg_level{b}'] / level[f'rg_level{a}']:.1f}")
+        for n in args.levels:
+            parts = ", ".join(f"{p} {level[f'level{n}_{p}'] * 1000:.1f} ms"
+                              for p in ("list", "read", "tags", "paint", "request"))
+            print(f"level of {n} pages, split: {parts} (read includes list)")
+
+
+if __name__ == "__main__":
+    main()
