@@ -3,8 +3,8 @@
 
 #include "app/commandbar.h"
 #include "app/coverpane.h"
-#include "app/mainwindowmedia.h"
 #include "app/housekeepingwiring.h"
+#include "app/mainwindowmedia.h"
 #include "app/pageauthoring.h"
 #include "app/pagepane.h"
 #include "app/settingswindow.h"
