@@ -74,6 +74,7 @@ MainWindow::MainWindow(const StartupInfo &start, QWidget *parent)
     buildWindow();
     connectPanes();
     connectLearnerRecords(*this);
+    connectClassRecords(*this, *m_pasteMenu);
     m_authoring = std::make_unique<PageAuthoring>(*this);
     createSearchWindow();
 }
