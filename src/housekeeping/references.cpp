@@ -1,0 +1,535 @@
+#include "housekeeping/references.h"
+
+#include "commands/commandsyntax.h"
+#include "platform/files.h"
+#include "platform/textcodec.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QtConcurrent/QtConcurrentMap>
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace norvix::housekeeping {
+
+namespace {
+
+namespace pf = norvix::platform;
+namespace cmd = norvix::commands;
+
+QString decodeEntities(const QString &s)
+{
+    if (!s.contains(u'&'))
+        return s;
+    static const QRegularExpression entity(u"&(#[0-9]+|#[xX][0-9a-fA-F]+|[a-zA-Z]+);"_s);
+    static const QHash<QString, QString> named = {
+        {u"amp"_s, u"&"_s},   {u"lt"_s, u"<"_s},   {u"gt"_s, u">"_s},
+        {u"quot"_s, u"\""_s}, {u"apos"_s, u"'"_s}, {u"nbsp"_s, QString(QChar(0xA0))},
+    };
+    QString out;
+    qsizetype last = 0;
+    auto it = entity.globalMatch(s);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        const QString body = m.captured(1);
+        QString replacement;
+        if (body.startsWith(u'#')) {
+            bool ok = false;
+            const bool hex = body.size() > 1 && (body.at(1) == u'x' || body.at(1) == u'X');
+            const uint code = hex ? body.mid(2).toUInt(&ok, 16) : body.mid(1).toUInt(&ok, 10);
+            if (ok && code > 0 && code <= 0x10FFFF)
+                replacement = QString::fromUcs4(reinterpret_cast<const char32_t *>(&code), 1);
+        } else {
+            replacement = named.value(body.toLower());
+        }
+        if (replacement.isEmpty())
+            continue;
+        out += QStringView(s).mid(last, m.capturedStart() - last);
+        out += replacement;
+        last = m.capturedEnd();
+    }
+    out += QStringView(s).mid(last);
+    return out;
+}
+
+// Percent escapes decoded as UTF-8, or as Shift_JIS when they do not form UTF-8.
+QString decodePercent(const QString &s)
+{
+    if (!s.contains(u'%'))
+        return s;
+    const QByteArray bytes = QByteArray::fromPercentEncoding(s.toUtf8());
+    if (pf::isValidUtf8(bytes))
+        return QString::fromUtf8(bytes);
+    return pf::decodeText(bytes, pf::TextEncoding::ShiftJis);
+}
+
+bool isWindowsDrivePath(QStringView p)
+{
+    return p.size() >= 2 && p.at(0).isLetter() && p.at(0).unicode() < 128 && p.at(1) == u':';
+}
+
+// A value that names something other than a local file (web, mail, script, anchor).
+bool isForeign(const QString &value)
+{
+    if (value.startsWith(u'#'))
+        return true;
+    static const QRegularExpression scheme(u"^[A-Za-z][A-Za-z0-9+.\\-]+:"_s);
+    const QRegularExpressionMatch m = scheme.match(value);
+    return m.hasMatch() && !m.captured().startsWith(u"file:"_s, Qt::CaseInsensitive);
+}
+
+// The path part of a value: without query and anchor.
+qsizetype pathLength(QStringView value)
+{
+    qsizetype end = value.size();
+    for (const QChar c : {u'?', u'#'}) {
+        const qsizetype at = value.indexOf(c);
+        if (at >= 0)
+            end = std::min(end, at);
+    }
+    return end;
+}
+
+qsizetype lastSeparator(QStringView path)
+{
+    return std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
+}
+
+bool exists(const QString &path)
+{
+    return QFileInfo::exists(path);
+}
+
+void resolve(Reference &ref, const QString &pathText, const QString &base)
+{
+    QString p = decodePercent(decodeEntities(pathText)).trimmed();
+    if (p.startsWith(u"file:"_s, Qt::CaseInsensitive)) {
+        p.remove(0, 5);
+        if (p.startsWith(u"//localhost"_s, Qt::CaseInsensitive))
+            p.remove(0, 11);
+        while (p.startsWith(u"//"_s) || p.startsWith(u"\\\\"_s))
+            p.remove(0, 1);
+        if (p.size() > 2 && (p.at(0) == u'/' || p.at(0) == u'\\') && isWindowsDrivePath(p.mid(1)))
+            p.remove(0, 1);
+    }
+    if (isWindowsDrivePath(p)) {
+        ref.target = p;
+        ref.resolution = Resolution::Missing;
+        return;
+    }
+    const bool absolute = p.startsWith(u'/');
+    const QString joined = absolute ? p : base + u'/' + p;
+    const QString literal = QDir::cleanPath(joined);
+    const bool hasBackslash = joined.contains(u'\\');
+    const QString slashed =
+        hasBackslash ? QDir::cleanPath(QString(joined).replace(u'\\', u'/')) : literal;
+    ref.target = slashed;
+    const auto tryPath = [&ref](const QString &path, Resolution exact, Resolution ignoringCase) {
+        if (exists(path)) {
+            ref.resolved = path;
+            ref.resolution = exact;
+            return true;
+        }
+        const QString found = pf::resolveIgnoringCase(path);
+        if (found != path && exists(found)) {
+            ref.resolved = found;
+            ref.resolution = ignoringCase;
+            return true;
+        }
+        return false;
+    };
+    if (tryPath(literal, Resolution::Exact, Resolution::IgnoringCase))
+        return;
+    if (hasBackslash &&
+        tryPath(slashed, Resolution::BackslashAsSlash, Resolution::BackslashIgnoringCase))
+        return;
+    ref.resolution = Resolution::Missing;
+}
+
+class Scanner final
+{
+public:
+    Scanner(const QString &text, const QString &pageFolder)
+        : m_text(text), m_folder(QDir::cleanPath(pageFolder))
+    {
+        m_lineStarts.push_back(0);
+        for (qsizetype i = 0; i < text.size(); ++i)
+            if (text.at(i) == u'\n')
+                m_lineStarts.push_back(i + 1);
+    }
+
+    QList<Reference> run()
+    {
+        static const QRegularExpression attribute(
+            uR"re((?<![\w\-.])(src|href|background|data)\s*=\s*(?:"([^"]*)"|'([^']*)'|([^\s"'>]+)))re"_s,
+            QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression title(uR"re(<title\s*>\s*"([^"]*)")re"_s,
+                                              QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression styleUrl(
+            uR"re(url\(\s*(?:"([^"]*)"|'([^']*)'|([^\s"')]+))\s*\))re"_s,
+            QRegularExpression::CaseInsensitiveOption);
+
+        struct Found
+        {
+            qsizetype at;
+            ReferenceKind kind;
+            QString value;
+        };
+        std::vector<Found> found;
+        const auto valueOf = [](const QRegularExpressionMatch &m, int first, int last) {
+            for (int i = first; i <= last; ++i)
+                if (m.capturedStart(i) >= 0)
+                    return i;
+            return -1;
+        };
+        for (auto it = attribute.globalMatch(m_text); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            const int g = valueOf(m, 2, 4);
+            const QString name = m.captured(1).toLower();
+            const ReferenceKind kind = name == u"href"_s         ? ReferenceKind::Href
+                                       : name == u"background"_s ? ReferenceKind::Background
+                                                                 : ReferenceKind::Source;
+            found.push_back({m.capturedStart(g), kind, m.captured(g)});
+        }
+        for (auto it = title.globalMatch(m_text); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            found.push_back({m.capturedStart(1), ReferenceKind::TitlePicture, m.captured(1)});
+        }
+        for (auto it = styleUrl.globalMatch(m_text); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            const int g = valueOf(m, 1, 3);
+            found.push_back({m.capturedStart(g), ReferenceKind::StyleUrl, m.captured(g)});
+        }
+        std::stable_sort(found.begin(), found.end(),
+                         [](const Found &a, const Found &b) { return a.at < b.at; });
+        for (const Found &f : found)
+            add(f.kind, f.value, f.at);
+        return m_refs;
+    }
+
+private:
+    int lineAt(qsizetype offset) const
+    {
+        const auto it = std::upper_bound(m_lineStarts.begin(), m_lineStarts.end(), offset);
+        return int(it - m_lineStarts.begin());
+    }
+
+    void add(ReferenceKind kind, const QString &rawValue, qsizetype at)
+    {
+        // Leading and trailing blanks are not part of the value.
+        qsizetype lead = 0;
+        while (lead < rawValue.size() && rawValue.at(lead).isSpace())
+            ++lead;
+        const QString value = rawValue.mid(lead).trimmed();
+        at += lead;
+        if (value.isEmpty())
+            return;
+        if (kind == ReferenceKind::TitlePicture && !value.contains(u'.'))
+            return; // a check mark, no picture
+        const qsizetype dollar = value.indexOf(u'$');
+        if (dollar >= 0 && kind == ReferenceKind::Href) {
+            addChain(value, at, dollar);
+            return;
+        }
+        if (isForeign(value) || value.startsWith(u"javascript"_s, Qt::CaseInsensitive))
+            return;
+        const QStringView path = QStringView(value).left(pathLength(value));
+        if (path.isEmpty())
+            return;
+        Reference ref;
+        ref.kind = kind;
+        ref.written = value;
+        ref.line = lineAt(at);
+        const qsizetype sep = lastSeparator(path);
+        ref.nameOffset = at + sep + 1;
+        ref.nameLength = path.size() - sep - 1;
+        resolve(ref, path.toString(), m_folder);
+        m_refs.append(ref);
+    }
+
+    void addChain(const QString &value, qsizetype at, qsizetype dollar)
+    {
+        const QStringList commands =
+            cmd::SplitChain(cmd::DecodeSpaces(decodeEntities(value.mid(dollar + 1))) + u',');
+        qsizetype searchFrom = dollar + 1;
+        for (const QString &command : commands)
+            for (const QString &part : branches(command))
+                addCommand(value, at, part, searchFrom);
+    }
+
+    // A conditional's then and else parts, or the command itself.
+    static QStringList branches(const QString &command)
+    {
+        if (!command.startsWith(u'<') && !command.startsWith(u'>'))
+            return {command};
+        QStringList parts;
+        static const QRegularExpression bracket(u"\\[([^\\]]*)\\]"_s);
+        for (auto it = bracket.globalMatch(command); it.hasNext();)
+            parts.append(it.next().captured(1));
+        return parts;
+    }
+
+    // Where a word of a command stands in the written value (spaces may be written %20).
+    std::optional<std::pair<qsizetype, qsizetype>> locate(const QString &value, const QString &word,
+                                                          qsizetype &searchFrom) const
+    {
+        for (const QString &form : {word, QString(word).replace(u' ', u"%20"_s)}) {
+            const qsizetype i = value.indexOf(form, searchFrom);
+            if (i >= 0) {
+                searchFrom = i + form.size();
+                return std::pair{i, form.size()};
+            }
+        }
+        return std::nullopt;
+    }
+
+    void addCommand(const QString &value, qsizetype at, const QString &command,
+                    qsizetype &searchFrom)
+    {
+        QStringList words = cmd::SplitCommandWords(command, QString());
+        for (QString &w : words)
+            w.replace(u'*', u' ');
+        words.removeAll(QString());
+        if (words.isEmpty())
+            return;
+        const cmd::CommandWord kind = cmd::RecogniseCommand(words.first());
+        const auto place = [&](Reference &ref, const QString &word) {
+            ref.written = value;
+            ref.line = lineAt(at);
+            if (const auto span = locate(value, word, searchFrom)) {
+                const QStringView w = QStringView(value).mid(span->first, span->second);
+                const qsizetype sep = lastSeparator(w);
+                ref.nameOffset = at + span->first + sep + 1;
+                ref.nameLength = span->second - sep - 1;
+            } else {
+                ref.nameOffset = at;
+                ref.nameLength = 0;
+            }
+        };
+        if (kind == cmd::CommandWord::Go || kind == cmd::CommandWord::Gosub) {
+            if (words.size() < 2)
+                return;
+            Reference ref;
+            ref.kind = ReferenceKind::GoName;
+            place(ref, words.at(1));
+            const QString page = goTarget(words.at(1));
+            ref.target = page.isEmpty() ? m_folder + u'/' + words.at(1) : page;
+            ref.resolved = page;
+            ref.resolution = page.isEmpty() ? Resolution::Missing : Resolution::Exact;
+            m_refs.append(ref);
+            return;
+        }
+        if (kind == cmd::CommandWord::Search || kind == cmd::CommandWord::Next ||
+            kind == cmd::CommandWord::Back || kind == cmd::CommandWord::Top ||
+            kind == cmd::CommandWord::Home || kind == cmd::CommandWord::Return)
+            return;
+        const qsizetype first = kind == cmd::CommandWord::Program ? 0 : 1;
+        for (qsizetype i = first; i < words.size(); ++i) {
+            const QString &word = words.at(i);
+            // Only words that name a file: a name with an extension, no assignment, not
+            // the program's own folder (a leading ".") and not a web address.
+            if (!word.contains(u'.') || word.contains(u'=') || word.startsWith(u'.') ||
+                isForeign(word))
+                continue;
+            Reference ref;
+            ref.kind = ReferenceKind::CommandFile;
+            place(ref, word);
+            resolve(ref, word, m_folder);
+            m_refs.append(ref);
+        }
+    }
+
+    // The first page of the folder that GO name chooses.
+    QString goTarget(const QString &name)
+    {
+        if (!m_folderPages) {
+            m_folderPages = pf::listFiles(m_folder, [](const QString &n) { return isPageName(n); });
+        }
+        for (const QString &entry : *m_folderPages)
+            if (cmd::GoMatches(entry, name))
+                return m_folder + u'/' + entry;
+        return {};
+    }
+
+    const QString &m_text;
+    const QString m_folder;
+    std::vector<qsizetype> m_lineStarts;
+    std::optional<QStringList> m_folderPages;
+    QList<Reference> m_refs;
+};
+
+QString absoluteClean(const QString &path)
+{
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+void collectPages(const QString &folder, QSet<QString> &seenFolders, QStringList &pages)
+{
+    const QString real = QFileInfo(folder).canonicalFilePath();
+    if (real.isEmpty() || seenFolders.contains(real))
+        return;
+    seenFolders.insert(real);
+    const QDir dir(folder);
+    const QFileInfoList entries =
+        dir.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
+                          QDir::Name | QDir::IgnoreCase);
+    for (const QFileInfo &e : entries) {
+        if (e.isDir()) {
+            if (!e.fileName().startsWith(u'.'))
+                collectPages(e.filePath(), seenFolders, pages);
+        } else if (isPageName(e.fileName())) {
+            pages.append(QDir::cleanPath(e.filePath()));
+        }
+    }
+}
+
+} // namespace
+
+bool Reference::embedsPage() const
+{
+    return (kind == ReferenceKind::Source || kind == ReferenceKind::TitlePicture) && found() &&
+           isPageName(QFileInfo(resolved).fileName());
+}
+
+QList<Reference> findReferences(const QString &text, const QString &pageFolder)
+{
+    return Scanner(text, pageFolder).run();
+}
+
+PageReferences readPageReferences(const QString &pagePath)
+{
+    PageReferences result;
+    result.page = absoluteClean(pagePath);
+    const std::optional<pf::TextFile> file = pf::readTextFile(result.page, &result.error);
+    if (!file)
+        return result;
+    result.readable = true;
+    result.references = findReferences(file->text, QFileInfo(result.page).absolutePath());
+    return result;
+}
+
+QString recordingOf(const QString &pagePath)
+{
+    const QFileInfo info(pagePath);
+    QString name = info.fileName();
+    const qsizetype dot = name.lastIndexOf(u'.');
+    if (dot >= 0)
+        name.truncate(dot);
+    name += u".wav"_s;
+    const qsizetype underscore = name.indexOf(u'_');
+    if (underscore >= 0)
+        name.remove(0, underscore + 1);
+    return QDir::cleanPath(info.absolutePath() + u'/' + name);
+}
+
+bool isPageName(const QString &name)
+{
+    return pf::matchesPageMask(name, false);
+}
+
+QStringList fixedPagesOf(const QString &folder)
+{
+    QStringList pages;
+    for (const QString &name : {u"_index.html"_s, u"_index.htm"_s, u"_help.html"_s}) {
+        const QString found = pf::findEntryIgnoringCase(folder, name);
+        if (!found.isEmpty())
+            pages.append(QDir::cleanPath(folder + u'/' + found));
+    }
+    return pages;
+}
+
+QStringList worksFolderPages(const QString &worksFolder)
+{
+    QSet<QString> seen;
+    QStringList pages;
+    collectPages(absoluteClean(worksFolder), seen, pages);
+    std::sort(pages.begin(), pages.end());
+    return pages;
+}
+
+bool Usage::isUsedBesides(const QString &file, const QSet<QString> &except) const
+{
+    const auto it = users.constFind(file);
+    if (it == users.constEnd())
+        return false;
+    return std::any_of(it->begin(), it->end(),
+                       [&except](const QString &page) { return !except.contains(page); });
+}
+
+Usage findUsage(const QString &worksFolder)
+{
+    Usage usage;
+    usage.pages = worksFolderPages(worksFolder);
+    const QList<PageReferences> read =
+        QtConcurrent::blockingMapped(usage.pages, &readPageReferences);
+    for (const PageReferences &page : read) {
+        if (!page.readable)
+            usage.unreadable.append(page.page);
+        const QString recording = recordingOf(page.page);
+        if (QFileInfo(recording).isFile())
+            usage.users[recording].append(page.page);
+        for (const Reference &ref : page.references)
+            if (ref.found()) {
+                QStringList &users = usage.users[ref.resolved];
+                if (users.isEmpty() || users.last() != page.page)
+                    users.append(page.page);
+            }
+        usage.references.insert(page.page, page.references);
+    }
+    for (QStringList &users : usage.users) {
+        users.sort();
+        users.removeDuplicates();
+    }
+    return usage;
+}
+
+QStringList collectPageFiles(const QString &pagePath)
+{
+    const QString start = absoluteClean(pagePath);
+    QStringList files{start};
+    QSet<QString> listed{start};
+    QSet<QString> visited;
+    QStringList work{start};
+    const auto add = [&](const QString &file) {
+        if (!listed.contains(file)) {
+            listed.insert(file);
+            files.append(file);
+        }
+    };
+    while (!work.isEmpty()) {
+        const QString page = work.takeLast();
+        if (visited.contains(page))
+            continue;
+        visited.insert(page);
+        const QString recording = recordingOf(page);
+        if (QFileInfo(recording).isFile())
+            add(recording);
+        if (!QFileInfo(page).isFile())
+            continue;
+        const PageReferences refs = readPageReferences(page);
+        for (const Reference &ref : refs.references) {
+            if (!ref.found() || !QFileInfo(ref.resolved).isFile())
+                continue;
+            add(ref.resolved);
+            if (ref.embedsPage() && !visited.contains(ref.resolved))
+                work.append(ref.resolved);
+        }
+    }
+    return files;
+}
+
+QString writtenName(const QString &name)
+{
+    QString s = name;
+    s.replace(u' ', u"%20"_s);
+    s.replace(u'"', u"%22"_s);
+    s.replace(u'&', u"&amp;"_s);
+    return s;
+}
+
+} // namespace norvix::housekeeping

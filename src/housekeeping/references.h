@@ -1,0 +1,110 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// Which files a page uses and which pages use a file. Pages are read in their own
+// encoding; attributes are seen in any letter case and quoting; references are resolved
+// the way the book's pages were made on Windows (letter case ignored, "\" as "/") so that
+// a file in use is found on this case-sensitive file system.
+namespace norvix::housekeeping {
+
+enum class ReferenceKind {
+    Source,       // src= (pictures, frames, embedded files), also data=
+    Href,         // href= of an ordinary link
+    Background,   // background=
+    StyleUrl,     // url(...) in a style
+    TitlePicture, // the picture a tag title names in double quotes
+    CommandFile,  // a file named by a link command ($WAV x.wav, $tool.exe, ...)
+    GoName,       // the page name of $GO / $GOSUB
+};
+
+enum class Resolution {
+    Exact,                 // the file exists as written
+    IgnoringCase,          // found only when letter case is ignored
+    BackslashAsSlash,      // found only when "\" is read as "/"
+    BackslashIgnoringCase, // found only with both
+    Missing,               // names no existing file or folder
+};
+
+// One reference of a page.
+struct Reference
+{
+    ReferenceKind kind = ReferenceKind::Href;
+    QString written; // the value as written in the page (a command's whole chain for $)
+    int line = 0;    // 1 for the first line of the page
+    // The file name as written inside the page text: the last path segment of the value
+    // (for a GO name, the name). Replacing this span renames the reference.
+    qsizetype nameOffset = 0;
+    qsizetype nameLength = 0;
+    QString target;   // the absolute clean path the reference means, before any lookup
+    QString resolved; // the existing file or folder it names; empty when Missing
+    Resolution resolution = Resolution::Missing;
+
+    bool found() const { return resolution != Resolution::Missing; }
+    // Whether the page embeds what it names (a source or title picture that is a page).
+    bool embedsPage() const;
+};
+
+// The references in a page's text, in the order they are written. pageFolder is the
+// folder of the page (the base of relative references); GO names are looked up among
+// the pages of that folder. Web addresses, mail links, scripts and "#" anchors are no
+// references and are left out.
+QList<Reference> findReferences(const QString &text, const QString &pageFolder);
+
+// A page read and its references found.
+struct PageReferences
+{
+    QString page; // absolute path
+    bool readable = false;
+    QString error; // why it could not be read
+    QList<Reference> references;
+};
+PageReferences readPageReferences(const QString &pagePath);
+
+// The recording that belongs to a page: its name without order prefix, ".wav", in the
+// page's folder (whether or not it exists).
+QString recordingOf(const QString &pagePath);
+
+// Whether a file name is a page's ("*.htm*" in any letter case).
+bool isPageName(const QString &name);
+
+// The cover and help pages of a folder that exist (_index.html, _index.htm, _help.html in
+// any letter case).
+QStringList fixedPagesOf(const QString &folder);
+
+// Every page of the works folder and of all its sub-folders (folder links inside it are
+// followed once; folders beginning with "." are skipped), sorted by path.
+QStringList worksFolderPages(const QString &worksFolder);
+
+// Who uses what in a works folder.
+struct Usage
+{
+    QStringList pages;                           // every page read, sorted
+    QStringList unreadable;                      // pages that could not be read
+    QHash<QString, QStringList> users;           // resolved file → the pages that use it, sorted
+    QHash<QString, QList<Reference>> references; // page → its references
+
+    bool isUsed(const QString &file) const { return users.contains(file); }
+    // Whether a file is used by some page other than those in except.
+    bool isUsedBesides(const QString &file, const QSet<QString> &except) const;
+};
+
+// Reads every page of the works folder in parallel. A page's own recording counts as used
+// by it, and every page counts as used by the pages that refer to it.
+Usage findUsage(const QString &worksFolder);
+
+// The file set of one page: the page, its recording when it exists, and every existing
+// file it refers to, the same again for each page it embeds (sources and title pictures
+// that are pages), each page read once. Paths are absolute, first the page.
+QStringList collectPageFiles(const QString &pagePath);
+
+// The text of a reference's file name for a new name (spaces as %20, quotes escaped).
+QString writtenName(const QString &name);
+
+} // namespace norvix::housekeeping
