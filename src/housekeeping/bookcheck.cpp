@@ -1,0 +1,556 @@
+#include "housekeeping/bookcheck.h"
+
+#include "authoring/quizmarkup.h"
+#include "commands/commandsyntax.h"
+#include "housekeeping/references.h"
+#include "platform/files.h"
+#include "platform/textcodec.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMap>
+#include <QRegularExpression>
+#include <QtConcurrent/QtConcurrentMap>
+
+#include <algorithm>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace norvix::housekeeping {
+
+namespace {
+
+namespace pf = norvix::platform;
+namespace cmd = norvix::commands;
+
+constexpr QStringView kBeginMarker = u"<!--beginNorvix//-->";
+
+class LineIndex
+{
+public:
+    explicit LineIndex(const QString &text)
+    {
+        m_starts.push_back(0);
+        for (qsizetype i = 0; i < text.size(); ++i)
+            if (text[i] == u'\n')
+                m_starts.push_back(i + 1);
+    }
+    int lineAt(qsizetype offset) const
+    {
+        return int(std::upper_bound(m_starts.begin(), m_starts.end(), offset) - m_starts.begin());
+    }
+
+private:
+    std::vector<qsizetype> m_starts;
+};
+
+// The part of a quiz page that is quiz markup: （answer｜choice…） in the body.
+bool hasQuizMarkup(const QString &text)
+{
+    const qsizetype body = text.indexOf(u"<BODY"_s, 0, Qt::CaseInsensitive);
+    if (body < 0)
+        return false;
+    for (qsizetype open = text.indexOf(u'（', body); open >= 0;
+         open = text.indexOf(u'（', open + 1)) {
+        const qsizetype close = text.indexOf(u'）', open + 1);
+        if (close < 0)
+            return false;
+        if (QStringView(text).sliced(open, close - open).contains(u'｜'))
+            return true;
+    }
+    return false;
+}
+
+QString regeneratedQuiz(const QString &text)
+{
+    return authoring::AddPageScript(authoring::RemovePageScript(text, QString()));
+}
+
+void checkReferences(const QString &text, const QString &page, QList<Problem> &out)
+{
+    const QString folder = QFileInfo(page).absolutePath();
+    for (const Reference &ref : findReferences(text, folder)) {
+        Problem p;
+        p.page = page;
+        p.line = ref.line;
+        p.subject = ref.kind == ReferenceKind::GoName || ref.nameLength == 0
+                        ? ref.written
+                        : text.mid(ref.nameOffset, ref.nameLength);
+        switch (ref.resolution) {
+        case Resolution::Exact:
+            continue;
+        case Resolution::Missing:
+            p.kind = ref.kind == ReferenceKind::GoName ? ProblemKind::MissingGoPage
+                                                       : ProblemKind::MissingFile;
+            if (ref.kind == ReferenceKind::GoName)
+                p.subject = QFileInfo(ref.target).fileName();
+            p.detail = ref.written;
+            break;
+        case Resolution::IgnoringCase: {
+            p.kind = ProblemKind::CaseOnly;
+            const QFileInfo real(ref.resolved);
+            p.detail = real.fileName();
+            // The name alone differs: writing the file's own name repairs it.
+            if (ref.nameLength > 0 && QFileInfo(ref.target).absolutePath() == real.absolutePath()) {
+                p.repair.type = Repair::Type::ReplaceSpan;
+                p.repair.offset = ref.nameOffset;
+                p.repair.length = ref.nameLength;
+                p.repair.original = text.mid(ref.nameOffset, ref.nameLength);
+                p.repair.replacement = writtenName(real.fileName());
+                if (p.repair.replacement == p.repair.original)
+                    p.repair = {};
+            }
+            break;
+        }
+        case Resolution::BackslashAsSlash:
+        case Resolution::BackslashIgnoringCase:
+            p.kind = ProblemKind::Backslash;
+            p.subject = ref.written;
+            p.detail = QDir(folder).relativeFilePath(ref.resolved);
+            break;
+        }
+        out.append(p);
+    }
+}
+
+// The link command chains of the page: brackets and DIR folders (GO names and files come
+// with the references).
+void checkChains(const QString &text, const QString &page, const LineIndex &lines,
+                 QList<Problem> &out)
+{
+    static const QRegularExpression href(uR"re(\bhref\s*=\s*(?:"([^"]*)"|'([^']*)'|([^\s>]+)))re"_s,
+                                         QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression conditional(uR"(^[<>][+-]?\d+(\[[^\[\]]*\]){1,2}$)"_s);
+    const QString folder = QFileInfo(page).absolutePath();
+    for (auto it = href.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const int group = m.capturedLength(1) > 0 ? 1 : m.capturedLength(2) > 0 ? 2 : 3;
+        const QString value = m.captured(group);
+        const qsizetype dollar = value.indexOf(u'$');
+        if (dollar < 0)
+            continue;
+        const int line = lines.lineAt(m.capturedStart(group));
+        const QStringList chain = cmd::SplitChain(cmd::DecodeSpaces(value.mid(dollar + 1)) + u',');
+        for (const QString &command : chain) {
+            QStringList parts{command};
+            if (command.startsWith(u'<') || command.startsWith(u'>')) {
+                if (!conditional.match(command).hasMatch()) {
+                    out.append({ProblemKind::BadBrackets, page, line, command, value, {}});
+                    continue;
+                }
+                parts.clear();
+                static const QRegularExpression bracket(uR"(\[([^\]]*)\])"_s);
+                for (auto b = bracket.globalMatch(command); b.hasNext();)
+                    parts.append(b.next().captured(1));
+            } else if (command.count(u'[') != command.count(u']')) {
+                out.append({ProblemKind::BadBrackets, page, line, command, value, {}});
+                continue;
+            }
+            for (const QString &part : parts) {
+                const QStringList words = cmd::SplitCommandWords(part, QString());
+                if (words.size() < 2 || cmd::RecogniseCommand(words[0]) != cmd::CommandWord::Dir)
+                    continue;
+                const QString name = QString(words[1]).replace(u'*', u' ');
+                const QString path = cmd::ResolveCurrentFolder(name, QString(), folder + u'/');
+                if (!QFileInfo(path).isDir())
+                    out.append({ProblemKind::MissingDirFolder, page, line, name, value, {}});
+            }
+        }
+    }
+}
+
+void checkEncoding(const QByteArray &bytes, const pf::TextFile &file, const QString &page,
+                   QList<Problem> &out)
+{
+    if (file.hadDecodeErrors)
+        out.append({ProblemKind::DecodeError,
+                    page,
+                    0,
+                    file.encoding == pf::TextEncoding::ShiftJis ? u"Shift_JIS"_s : u"UTF-8"_s,
+                    {},
+                    {}});
+    const std::optional<pf::TextEncoding> declared = pf::declaredEncoding(bytes);
+    if (!declared)
+        return;
+    const bool bom = bytes.startsWith("\xEF\xBB\xBF");
+    const bool utf8 = pf::isValidUtf8(bom ? bytes.sliced(3) : bytes);
+    const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return c >= 0; });
+    const bool declaredUtf8 = *declared != pf::TextEncoding::ShiftJis;
+    if (ascii && !bom)
+        return;
+    if (declaredUtf8 ? (!utf8 && !bom) : (bom || utf8))
+        out.append({ProblemKind::CharsetMismatch,
+                    page,
+                    0,
+                    declaredUtf8 ? u"UTF-8"_s : u"Shift_JIS"_s,
+                    declaredUtf8 ? u"Shift_JIS"_s : u"UTF-8"_s,
+                    {}});
+}
+
+struct PageResult
+{
+    QList<Problem> problems;
+};
+
+PageResult checkPage(const QString &page)
+{
+    PageResult result;
+    QFile file(page);
+    if (!file.open(QIODevice::ReadOnly)) {
+        result.problems.append({ProblemKind::Unreadable, page, 0, file.errorString(), {}, {}});
+        return result;
+    }
+    const QByteArray bytes = file.readAll();
+    const pf::TextFile decoded = pf::decodeTextFile(bytes);
+    const QString &text = decoded.text;
+    const LineIndex lines(text);
+    checkEncoding(bytes, decoded, page, result.problems);
+    checkReferences(text, page, result.problems);
+    checkChains(text, page, lines, result.problems);
+    const qsizetype begin = text.indexOf(kBeginMarker);
+    if (begin >= 0) {
+        if (regeneratedQuiz(text) != text) {
+            Problem p{ProblemKind::StaleQuiz, page, lines.lineAt(begin), {}, {}, {}};
+            p.repair.type = Repair::Type::RegenerateQuiz;
+            result.problems.append(p);
+        }
+    } else if (hasQuizMarkup(text)) {
+        result.problems.append({ProblemKind::QuizNotGenerated, page, 0, {}, {}, {}});
+    }
+    if (const qsizetype at = text.indexOf(u"NOTFIND"_s); at >= 0)
+        result.problems.append({ProblemKind::NotFind, page, lines.lineAt(at), {}, {}, {}});
+    return result;
+}
+
+QString relativePage(const BookCheck &check, const QString &page)
+{
+    return QDir(check.worksFolder).relativeFilePath(page);
+}
+
+// The lines that differ between two texts, whole lines, for showing a change.
+std::pair<QString, QString> changedLines(const QString &a, const QString &b)
+{
+    qsizetype head = 0;
+    while (head < a.size() && head < b.size() && a[head] == b[head])
+        ++head;
+    qsizetype tail = 0;
+    while (tail < a.size() - head && tail < b.size() - head &&
+           a[a.size() - 1 - tail] == b[b.size() - 1 - tail])
+        ++tail;
+    const qsizetype start = head > 0 ? a.lastIndexOf(u'\n', head - 1) + 1 : 0;
+    const auto lineEnd = [](const QString &t, qsizetype from) {
+        const qsizetype e = t.indexOf(u'\n', from);
+        return e < 0 ? t.size() : e;
+    };
+    const qsizetype endA = lineEnd(a, a.size() - tail);
+    const qsizetype endB = lineEnd(b, b.size() - tail);
+    return {a.mid(start, endA - start).trimmed(), b.mid(start, endB - start).trimmed()};
+}
+
+} // namespace
+
+QString kindName(ProblemKind kind)
+{
+    switch (kind) {
+    case ProblemKind::Unreadable:
+        return u"unreadable"_s;
+    case ProblemKind::MissingFile:
+        return u"missing-file"_s;
+    case ProblemKind::CaseOnly:
+        return u"case-only"_s;
+    case ProblemKind::Backslash:
+        return u"backslash"_s;
+    case ProblemKind::MissingGoPage:
+        return u"missing-go-page"_s;
+    case ProblemKind::MissingDirFolder:
+        return u"missing-dir-folder"_s;
+    case ProblemKind::BadBrackets:
+        return u"bad-brackets"_s;
+    case ProblemKind::StaleQuiz:
+        return u"stale-quiz"_s;
+    case ProblemKind::QuizNotGenerated:
+        return u"quiz-not-generated"_s;
+    case ProblemKind::DecodeError:
+        return u"decode-error"_s;
+    case ProblemKind::CharsetMismatch:
+        return u"charset-mismatch"_s;
+    case ProblemKind::SharedRecording:
+        return u"shared-recording"_s;
+    case ProblemKind::NotFind:
+        return u"notfind"_s;
+    }
+    return {};
+}
+
+Severity severityOf(ProblemKind kind)
+{
+    switch (kind) {
+    case ProblemKind::CaseOnly:
+    case ProblemKind::Backslash:
+    case ProblemKind::QuizNotGenerated:
+    case ProblemKind::CharsetMismatch:
+    case ProblemKind::SharedRecording:
+        return Severity::Warning;
+    case ProblemKind::NotFind:
+        return Severity::Information;
+    default:
+        return Severity::Error;
+    }
+}
+
+int BookCheck::count(Severity severity) const
+{
+    return int(std::count_if(problems.begin(), problems.end(),
+                             [severity](const Problem &p) { return p.severity() == severity; }));
+}
+
+std::optional<BookCheck> checkBook(const QString &worksFolder)
+{
+    const QFileInfo folder(worksFolder);
+    if (!folder.isDir() || !folder.isReadable() || !QDir(worksFolder).isReadable())
+        return std::nullopt;
+    BookCheck check;
+    check.worksFolder = QDir::cleanPath(folder.absoluteFilePath());
+    const QStringList pages = worksFolderPages(check.worksFolder);
+    check.pagesRead = int(pages.size());
+    const QList<PageResult> results = QtConcurrent::blockingMapped(pages, checkPage);
+    for (const PageResult &r : results)
+        check.problems.append(r.problems);
+
+    // Two tag pages of one folder whose names differ only by order prefix share a recording.
+    QMap<QString, QStringList> recordings;
+    for (const QString &page : pages)
+        if (!QFileInfo(page).fileName().startsWith(u'_'))
+            recordings[recordingOf(page)].append(page);
+    for (auto it = recordings.cbegin(); it != recordings.cend(); ++it) {
+        if (it.value().size() < 2)
+            continue;
+        for (const QString &page : it.value()) {
+            QStringList others = it.value();
+            others.removeOne(page);
+            for (QString &o : others)
+                o = QFileInfo(o).fileName();
+            check.problems.append({ProblemKind::SharedRecording,
+                                   page,
+                                   0,
+                                   QFileInfo(it.key()).fileName(),
+                                   others.join(u", "_s),
+                                   {}});
+        }
+    }
+    std::stable_sort(check.problems.begin(), check.problems.end(),
+                     [](const Problem &a, const Problem &b) {
+                         if (a.kind != b.kind)
+                             return a.kind < b.kind;
+                         if (a.page != b.page)
+                             return a.page < b.page;
+                         return a.line < b.line;
+                     });
+    return check;
+}
+
+QString describeProblem(const Problem &p, bool ja)
+{
+    switch (p.kind) {
+    case ProblemKind::Unreadable:
+        return ja ? u"ページを読めません（%1）"_s.arg(p.subject)
+                  : u"The page cannot be read (%1)"_s.arg(p.subject);
+    case ProblemKind::MissingFile:
+        return ja ? u"「%1」というファイルがありません"_s.arg(p.subject)
+                  : u"The file \"%1\" does not exist"_s.arg(p.subject);
+    case ProblemKind::CaseOnly:
+        return ja ? u"「%1」は大文字・小文字を無視したときだけ「%2」に当たります"_s.arg(p.subject,
+                                                                                        p.detail)
+                  : u"\"%1\" matches \"%2\" only when letter case is ignored"_s.arg(p.subject,
+                                                                                    p.detail);
+    case ProblemKind::Backslash:
+        return ja ? u"「%1」は「\\」を「/」と読んだときだけ見つかります"_s.arg(p.subject)
+                  : u"\"%1\" is found only when \"\\\" is read as \"/\""_s.arg(p.subject);
+    case ProblemKind::MissingGoPage:
+        return ja ? u"GO の名前「%1」に当たるページがこのフォルダにありません"_s.arg(p.subject)
+                  : u"No page of this folder answers the GO name \"%1\""_s.arg(p.subject);
+    case ProblemKind::MissingDirFolder:
+        return ja ? u"DIR のフォルダ「%1」がありません"_s.arg(p.subject)
+                  : u"The DIR folder \"%1\" does not exist"_s.arg(p.subject);
+    case ProblemKind::BadBrackets:
+        return ja ? u"コマンド「%1」の括弧が合っていません"_s.arg(p.subject)
+                  : u"The brackets of the command \"%1\" do not match"_s.arg(p.subject);
+    case ProblemKind::StaleQuiz:
+        return ja ? u"問題の書き方が、作られたスクリプトのあとで変えられています"_s
+                  : u"The quiz markup was changed after its script was generated"_s;
+    case ProblemKind::QuizNotGenerated:
+        return ja ? u"問題の書き方がありますが、スクリプトが作られていません"_s
+                  : u"The page has quiz markup but no generated script"_s;
+    case ProblemKind::DecodeError:
+        return ja ? u"%1 として読めないバイトがあります"_s.arg(p.subject)
+                  : u"Some bytes do not decode as %1"_s.arg(p.subject);
+    case ProblemKind::CharsetMismatch:
+        return ja ? u"charset は %1 ですが、中身は %2 です"_s.arg(p.subject, p.detail)
+                  : u"The declared charset is %1 but the bytes are %2"_s.arg(p.subject, p.detail);
+    case ProblemKind::SharedRecording:
+        return ja ? u"録音「%1」を %2 と共有しています"_s.arg(p.subject, p.detail)
+                  : u"Shares the recording \"%1\" with %2"_s.arg(p.subject, p.detail);
+    case ProblemKind::NotFind:
+        return ja ? u"NOTFIND があるので検索に出ません"_s
+                  : u"NOTFIND keeps the page out of searches"_s;
+    }
+    return {};
+}
+
+QString adviceFor(const Problem &p, bool ja)
+{
+    switch (p.kind) {
+    case ProblemKind::Unreadable:
+        return ja ? u"ファイルの権限を確かめてください"_s : u"Check the file's permissions"_s;
+    case ProblemKind::MissingFile:
+        return ja ? u"ファイルを置くか、参照を直してください"_s
+                  : u"Add the file or correct the reference"_s;
+    case ProblemKind::CaseOnly:
+        return ja ? u"「直す」でファイルの本当の名前に書き換えます"_s
+                  : u"\"直す\" rewrites it to the file's real name"_s;
+    case ProblemKind::Backslash:
+        return ja ? u"「\\」を「/」に書き換えてください"_s : u"Write \"/\" instead of \"\\\""_s;
+    case ProblemKind::MissingGoPage:
+        return ja ? u"名前を直すか、そのページを作ってください"_s
+                  : u"Correct the name or add the page"_s;
+    case ProblemKind::MissingDirFolder:
+        return ja ? u"フォルダを作るか、名前を直してください"_s
+                  : u"Create the folder or correct the name"_s;
+    case ProblemKind::BadBrackets:
+        return ja ? u"<数[…][…] の形に直してください"_s : u"Write it as <N[…][…] or >N[…][…]"_s;
+    case ProblemKind::StaleQuiz:
+        return ja ? u"「直す」でスクリプトを作り直します"_s
+                  : u"\"直す\" generates the script again"_s;
+    case ProblemKind::QuizNotGenerated:
+        return ja ? u"エディタの「ボタン保存」で保存してください"_s
+                  : u"Save the page with \"ボタン保存\" in the editor"_s;
+    case ProblemKind::DecodeError:
+    case ProblemKind::CharsetMismatch:
+        return ja ? u"正しい文字コードで保存し直してください"_s
+                  : u"Save the page again in its right encoding"_s;
+    case ProblemKind::SharedRecording:
+        return ja ? u"どちらかのページの名前を変えてください"_s : u"Rename one of the pages"_s;
+    case ProblemKind::NotFind:
+        return ja ? u"検索に出したいときは NOTFIND を消してください"_s
+                  : u"Remove NOTFIND to let searches find it"_s;
+    }
+    return {};
+}
+
+QString textReport(const BookCheck &check, bool ja)
+{
+    QString out;
+    std::optional<ProblemKind> group;
+    for (const Problem &p : check.problems) {
+        if (p.kind != group) {
+            group = p.kind;
+            if (!out.isEmpty())
+                out += u'\n';
+            const QString severity =
+                p.severity() == Severity::Error     ? (ja ? u"エラー"_s : u"error"_s)
+                : p.severity() == Severity::Warning ? (ja ? u"警告"_s : u"warning"_s)
+                                                    : (ja ? u"情報"_s : u"information"_s);
+            out += u"[%1] %2\n"_s.arg(severity, kindName(p.kind));
+        }
+        const QString where = p.line > 0 ? u"%1:%2"_s.arg(relativePage(check, p.page)).arg(p.line)
+                                         : relativePage(check, p.page);
+        out += u"  %1: %2 — %3\n"_s.arg(where, describeProblem(p, ja), adviceFor(p, ja));
+    }
+    if (!out.isEmpty())
+        out += u'\n';
+    out += ja ? u"%1 ページ: エラー %2、警告 %3、情報 %4\n"_s.arg(check.pagesRead)
+                    .arg(check.count(Severity::Error))
+                    .arg(check.count(Severity::Warning))
+                    .arg(check.count(Severity::Information))
+              : u"%1 pages: %2 errors, %3 warnings, %4 information\n"_s.arg(check.pagesRead)
+                    .arg(check.count(Severity::Error))
+                    .arg(check.count(Severity::Warning))
+                    .arg(check.count(Severity::Information));
+    return out;
+}
+
+QByteArray jsonReport(const BookCheck &check, bool ja)
+{
+    QJsonArray problems;
+    for (const Problem &p : check.problems) {
+        const QString severity = p.severity() == Severity::Error     ? u"error"_s
+                                 : p.severity() == Severity::Warning ? u"warning"_s
+                                                                     : u"information"_s;
+        problems.append(QJsonObject{
+            {u"kind"_s, kindName(p.kind)},
+            {u"severity"_s, severity},
+            {u"page"_s, relativePage(check, p.page)},
+            {u"line"_s, p.line},
+            {u"subject"_s, p.subject},
+            {u"detail"_s, p.detail},
+            {u"message"_s, describeProblem(p, ja)},
+            {u"advice"_s, adviceFor(p, ja)},
+            {u"repairable"_s, p.repairable()},
+        });
+    }
+    const QJsonObject report{
+        {u"worksFolder"_s, check.worksFolder},
+        {u"pages"_s, check.pagesRead},
+        {u"errors"_s, check.count(Severity::Error)},
+        {u"warnings"_s, check.count(Severity::Warning)},
+        {u"information"_s, check.count(Severity::Information)},
+        {u"problems"_s, problems},
+    };
+    return QJsonDocument(report).toJson(QJsonDocument::Indented);
+}
+
+std::optional<RepairPreview> previewRepair(const Problem &problem, QString *error)
+{
+    const std::optional<pf::TextFile> file = pf::readTextFile(problem.page, error);
+    if (!file)
+        return std::nullopt;
+    const QString &text = file->text;
+    RepairPreview preview;
+    switch (problem.repair.type) {
+    case Repair::Type::None:
+        return std::nullopt;
+    case Repair::Type::RegenerateQuiz:
+        preview.text = regeneratedQuiz(text);
+        break;
+    case Repair::Type::ReplaceSpan:
+        if (text.mid(problem.repair.offset, problem.repair.length) != problem.repair.original)
+            break;
+        preview.text = text;
+        preview.text.replace(problem.repair.offset, problem.repair.length,
+                             problem.repair.replacement);
+        break;
+    }
+    if (preview.text.isEmpty() || preview.text == text) {
+        if (error)
+            *error = u"ページは点検のあとで変わっています: %1"_s.arg(problem.page);
+        return std::nullopt;
+    }
+    std::tie(preview.before, preview.after) = changedLines(text, preview.text);
+    return preview;
+}
+
+bool applyRepair(const Problem &problem, QString *error)
+{
+    const std::optional<pf::TextFile> file = pf::readTextFile(problem.page, error);
+    if (!file)
+        return false;
+    const std::optional<RepairPreview> preview = previewRepair(problem, error);
+    if (!preview)
+        return false;
+    return pf::writeTextFile(problem.page, preview->text, file->encoding, error);
+}
+
+int checkExitCode(const std::optional<BookCheck> &check)
+{
+    if (!check)
+        return 2;
+    return check->count(Severity::Error) > 0 ? 1 : 0;
+}
+
+} // namespace norvix::housekeeping
