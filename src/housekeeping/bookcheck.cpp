@@ -4,6 +4,7 @@
 #include "commands/commandsyntax.h"
 #include "housekeeping/references.h"
 #include "platform/files.h"
+#include "platform/folderreading.h"
 #include "platform/textcodec.h"
 
 #include <QDir>
@@ -15,7 +16,7 @@
 #include <QJsonObject>
 #include <QMap>
 #include <QRegularExpression>
-#include <QtConcurrent/QtConcurrentMap>
+#include <QThread>
 
 #include <algorithm>
 #include <vector>
@@ -319,7 +320,22 @@ std::optional<BookCheck> checkBook(const QString &worksFolder)
     check.worksFolder = QDir::cleanPath(folder.absoluteFilePath());
     const QStringList pages = worksFolderPages(check.worksFolder);
     check.pagesRead = int(pages.size());
-    const QList<PageResult> results = QtConcurrent::blockingMapped(pages, checkPage);
+    // The book is read as at one moment: each folder is listed once for all the references
+    // that need a case-insensitive look-up.
+    pf::FolderNames names;
+    std::vector<PageResult> results(pages.size());
+    {
+        // Threads with descriptor tables of their own: thousands of opens from threads
+        // sharing one table queue on its lock.
+        pf::ReadingThreads crew(std::max(1, QThread::idealThreadCount()));
+        for (qsizetype i = 0; i < pages.size(); ++i) {
+            crew.post([&names, &results, &pages, i] {
+                const pf::UseFolderNames use(names);
+                results[size_t(i)] = checkPage(pages.at(i));
+            });
+        }
+        crew.wait();
+    }
     for (const PageResult &r : results)
         check.problems.append(r.problems);
 
