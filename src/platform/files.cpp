@@ -334,12 +334,12 @@ QString withTrailingSeparator(const QString &folder)
     return path;
 }
 
-bool moveToTrash(const QString &path, QString *error)
+bool moveToTrash(const QString &path, QString *error, QString *pathInTrash)
 {
     // QFile::moveToTrash needs the trash's parent folder; without it Qt "succeeds" by
     // moving the file somewhere relative to the current folder.
     const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    if (!dataHome.isEmpty())
+    if (!dataHome.isEmpty() && QDir::isAbsolutePath(dataHome))
         QDir().mkpath(dataHome);
     QString trashed;
     if (!QFile::moveToTrash(path, &trashed) || !QDir::isAbsolutePath(trashed)) {
@@ -347,6 +347,21 @@ bool moveToTrash(const QString &path, QString *error)
             *error = u"ごみ箱に移せません: %1"_s.arg(path);
         return false;
     }
+    if (pathInTrash)
+        *pathInTrash = trashed;
+    return true;
+}
+
+bool restoreFromTrash(const QString &pathInTrash, const QString &path, QString *error)
+{
+    if (QFileInfo::exists(path) || !QFile::rename(pathInTrash, path)) {
+        if (error)
+            *error = u"ごみ箱から戻せません: %1"_s.arg(path);
+        return false;
+    }
+    // The trash keeps files/<name> with info/<name>.trashinfo beside.
+    const QFileInfo trashed(pathInTrash);
+    QFile::remove(trashed.absolutePath() + u"/../info/"_s + trashed.fileName() + u".trashinfo"_s);
     return true;
 }
 

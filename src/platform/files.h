@@ -87,7 +87,12 @@ QStringList listFiles(const QString &folder, const std::function<bool(const QStr
 // Folder path in the form levels keep: absolute, clean, ending with "/".
 QString withTrailingSeparator(const QString &folder);
 
-// Moves a file to the desktop trash. Never deletes outright.
-bool moveToTrash(const QString &path, QString *error = nullptr);
+// Moves a file to the desktop trash. Never deletes outright. pathInTrash gets where the
+// file went.
+bool moveToTrash(const QString &path, QString *error = nullptr, QString *pathInTrash = nullptr);
+
+// Puts a file moved to the trash back at its old path (which must be free) and drops its
+// trash record.
+bool restoreFromTrash(const QString &pathInTrash, const QString &path, QString *error = nullptr);
 
 } // namespace norvix::platform

@@ -1,0 +1,175 @@
+#include "housekeeping/cleanup.h"
+
+#include "housekeeping/renaming.h"
+#include "platform/files.h"
+#include "platform/textcodec.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
+
+#include <algorithm>
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+namespace norvix::housekeeping {
+
+namespace {
+
+namespace pf = norvix::platform;
+
+bool ignoresCase(Resolution r)
+{
+    return r == Resolution::IgnoringCase || r == Resolution::BackslashIgnoringCase;
+}
+
+QString firstOtherUser(const Usage &usage, const QString &file, const QString &page)
+{
+    for (const QString &user : usage.users.value(file))
+        if (user != page)
+            return user;
+    return {};
+}
+
+} // namespace
+
+bool isCleanupCandidate(const QString &name)
+{
+    static const QList<QRegularExpression> mask = [] {
+        QList<QRegularExpression> patterns;
+        for (const QString &p : u"*.jt*;*.j?w;*.txt;*.doc;*.rtf;*.bmp;*.wav;*.gif;*.png;*.jpg;"
+                                u"*.jpeg;*.bak;*.mwx;*.ht_"_s.split(u';'))
+            patterns.append(QRegularExpression(QRegularExpression::wildcardToRegularExpression(p),
+                                               QRegularExpression::CaseInsensitiveOption));
+        return patterns;
+    }();
+    return std::any_of(mask.begin(), mask.end(),
+                       [&name](const QRegularExpression &p) { return p.match(name).hasMatch(); });
+}
+
+Orphans findOrphans(const QString &folder, const Usage &usage)
+{
+    Orphans orphans;
+    if (!usage.unreadable.isEmpty()) {
+        orphans.error =
+            u"読めないページがあるため、使われていないファイルを決められません: %1"_s.arg(
+                usage.unreadable.first());
+        return orphans;
+    }
+    // A reference that found its file only by ignoring letter case holds every file of
+    // that name, whatever its case: on Windows they were one.
+    QSet<QString> usedIgnoringCase;
+    for (const QList<Reference> &refs : usage.references)
+        for (const Reference &ref : refs)
+            if (ref.found() && ignoresCase(ref.resolution))
+                usedIgnoringCase.insert(ref.resolved.toLower());
+    const QString clean = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    const QFileInfoList files =
+        QDir(clean).entryInfoList(QDir::Files, QDir::Name | QDir::IgnoreCase);
+    for (const QFileInfo &file : files) {
+        const QString path = clean + u'/' + file.fileName();
+        if (isCleanupCandidate(file.fileName()) && !usage.isUsed(path) &&
+            !usedIgnoringCase.contains(path.toLower()))
+            orphans.files.append(path);
+    }
+    return orphans;
+}
+
+QList<ListedFile> pageDeleteSet(const QString &pagePath, const Usage &usage)
+{
+    const QStringList files = collectPageFiles(pagePath);
+    const QString page = files.first();
+    const QString recording = recordingOf(page);
+    QList<ListedFile> listed;
+    for (const QString &file : files) {
+        ListedFile entry;
+        entry.path = file;
+        entry.usedBy = firstOtherUser(usage, file, page);
+        if (file == page || file == recording)
+            entry.preselected = true;
+        else if (!isPageName(QFileInfo(file).fileName()))
+            entry.preselected = entry.usedBy.isEmpty();
+        listed.append(entry);
+    }
+    return listed;
+}
+
+ChangePlan planTrash(const QStringList &files)
+{
+    ChangePlan plan;
+    for (const QString &file : files)
+        plan.steps.append({FileStep::Kind::Trash, file, {}, {}, {}, {}});
+    plan.summary = u"%1 ファイルをゴミ箱へ移しました"_s.arg(files.size());
+    checkPlan(plan);
+    return plan;
+}
+
+QString archiveFolder(const QString &worksFolder)
+{
+    return QDir::cleanPath(worksFolder) + u"/PACK"_s;
+}
+
+ChangePlan planArchiveCopy(const QString &worksFolder, const QStringList &files)
+{
+    ChangePlan plan;
+    const QString works = QDir::cleanPath(QFileInfo(worksFolder).absoluteFilePath());
+    const QString archive = archiveFolder(works);
+    const QDir worksDir(works);
+    QHash<QString, QSet<QString>> takenIn; // archive folder → names, lower-cased
+    QHash<QString, QString> copyOf;        // original → its copy
+    QStringList copiedPages;
+    for (const QString &file : files) {
+        const QString source = QDir::cleanPath(file);
+        if (source.startsWith(archive + u'/') || copyOf.contains(source))
+            continue;
+        QString relative = worksDir.relativeFilePath(source);
+        if (relative.startsWith(u"../"_s))
+            relative = QFileInfo(source).fileName();
+        const QString target = QDir::cleanPath(archive + u'/' + relative);
+        const QString folder = QFileInfo(target).absolutePath();
+        if (!takenIn.contains(folder)) {
+            QSet<QString> names;
+            for (const QString &e : QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::Hidden |
+                                                           QDir::NoDotAndDotDot))
+                names.insert(e.toLower());
+            takenIn.insert(folder, names);
+        }
+        QSet<QString> &taken = takenIn[folder];
+        const QString name = freeName(QFileInfo(target).fileName(), taken);
+        taken.insert(name.toLower());
+        const QString copy = folder + u'/' + name;
+        copyOf.insert(source, copy);
+        plan.steps.append({FileStep::Kind::Copy, source, copy, {}, {}, {}});
+        if (isPageName(name))
+            copiedPages.append(source);
+    }
+    // The archived pages name their files' archive copies where those got other names.
+    for (const QString &page : std::as_const(copiedPages)) {
+        QString error;
+        const std::optional<FileStep> step = pageRewrite(
+            page, copyOf.value(page),
+            [&copyOf](const Reference &ref, const QString &) -> std::optional<QString> {
+                if (!ref.found() || ref.kind == ReferenceKind::GoName ||
+                    !copyOf.contains(ref.resolved))
+                    return std::nullopt;
+                const QString newName = QFileInfo(copyOf.value(ref.resolved)).fileName();
+                if (newName == QFileInfo(ref.resolved).fileName())
+                    return std::nullopt;
+                return writtenName(newName);
+            },
+            &error);
+        if (!error.isEmpty()) {
+            plan.error = error;
+            return plan;
+        }
+        if (step)
+            plan.steps.append(*step);
+    }
+    plan.summary = u"%1 ファイルを書庫（PACK）へコピーしました"_s.arg(copyOf.size());
+    checkPlan(plan);
+    return plan;
+}
+
+} // namespace norvix::housekeeping

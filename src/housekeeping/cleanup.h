@@ -1,0 +1,51 @@
+#pragma once
+
+#include "housekeeping/filechanges.h"
+#include "housekeeping/references.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// What the file tool lists and does: the files no page uses, a page's delete set, the
+// trash and the archive PACK.
+namespace norvix::housekeeping {
+
+// Whether a file name matches the clean-up mask ("*.jt*;*.j?w;*.txt;*.doc;*.rtf;*.bmp;
+// *.wav;*.gif;*.png;*.jpg;*.jpeg;*.bak;*.mwx;*.ht_", any letter case).
+bool isCleanupCandidate(const QString &name);
+
+struct Orphans
+{
+    QStringList files; // absolute paths, sorted by name, each once
+    QString error;     // set when the folder's use could not be known (an unreadable page)
+};
+
+// UNLINK: the files of folder matching the mask that no page of the works folder uses.
+Orphans findOrphans(const QString &folder, const Usage &usage);
+
+// One line of the file tool's list.
+struct ListedFile
+{
+    QString path;
+    bool preselected = false;
+    QString usedBy; // a page besides the one at hand that uses it; empty when none
+};
+
+// A page's delete set: the page, its recording and the files used by no other page are
+// preselected; files other pages use too and the pages it links or embeds are listed
+// unselected, with a page that uses them.
+QList<ListedFile> pageDeleteSet(const QString &page, const Usage &usage);
+
+// The plan that moves files to the trash.
+ChangePlan planTrash(const QStringList &files);
+
+// The plan that copies files into works/PACK below the same sub-folders they have in the
+// works folder. A name already in the archive gets a free name, and the archived pages'
+// references to such files are rewritten to it; the originals stay untouched.
+ChangePlan planArchiveCopy(const QString &worksFolder, const QStringList &files);
+
+// The archive folder of a works folder.
+QString archiveFolder(const QString &worksFolder);
+
+} // namespace norvix::housekeeping

@@ -1,0 +1,220 @@
+#include "housekeeping/filechanges.h"
+
+#include "platform/files.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+
+using namespace Qt::StringLiterals;
+
+namespace norvix::housekeeping {
+
+namespace {
+
+namespace pf = norvix::platform;
+
+QByteArray bytesOf(const QString &path, bool *ok = nullptr)
+{
+    QFile f(path);
+    const bool opened = f.open(QIODevice::ReadOnly);
+    if (ok)
+        *ok = opened;
+    return opened ? f.readAll() : QByteArray();
+}
+
+// The nearest folder of path that exists.
+QString existingFolderOf(const QString &path)
+{
+    QString folder = QFileInfo(path).absolutePath();
+    while (!QFileInfo(folder).isDir() && folder != u"/"_s)
+        folder = QFileInfo(folder).absolutePath();
+    return folder;
+}
+
+bool folderWritable(const QString &path)
+{
+    return QFileInfo(existingFolderOf(path)).isWritable();
+}
+
+FileStep inverse(const FileStep &step)
+{
+    FileStep back;
+    switch (step.kind) {
+    case FileStep::Kind::Rename:
+        back.kind = FileStep::Kind::Rename;
+        back.from = step.to;
+        back.to = step.from;
+        break;
+    case FileStep::Kind::Write:
+        back.kind = FileStep::Kind::Write;
+        back.from = step.from;
+        back.before = step.after;
+        back.after = step.before;
+        break;
+    case FileStep::Kind::Trash:
+        back.kind = FileStep::Kind::Restore;
+        back.from = step.trashed;
+        back.to = step.from;
+        break;
+    case FileStep::Kind::Copy:
+        back.kind = FileStep::Kind::Trash;
+        back.from = step.to;
+        break;
+    case FileStep::Kind::Restore:
+        back.kind = FileStep::Kind::Trash;
+        back.from = step.to;
+        break;
+    }
+    return back;
+}
+
+// The file a step is about, as the user knows it.
+const QString &shownFile(const FileStep &step)
+{
+    return step.kind == FileStep::Kind::Restore ? step.to : step.from;
+}
+
+bool take(FileStep &step, QString &error)
+{
+    switch (step.kind) {
+    case FileStep::Kind::Rename:
+        if (QFileInfo::exists(step.to)) {
+            error = u"同じ名前のファイルがあります: %1"_s.arg(step.to);
+            return false;
+        }
+        if (!QFile::rename(step.from, step.to)) {
+            error = u"名前を変えられません: %1"_s.arg(step.from);
+            return false;
+        }
+        return true;
+    case FileStep::Kind::Write: {
+        bool read = false;
+        if (bytesOf(step.from, &read) != step.before || !read) {
+            error = u"ファイルが変わっています: %1"_s.arg(step.from);
+            return false;
+        }
+        return pf::writeFileAtomically(step.from, step.after, &error);
+    }
+    case FileStep::Kind::Trash:
+        return pf::moveToTrash(step.from, &error, &step.trashed);
+    case FileStep::Kind::Restore:
+        return pf::restoreFromTrash(step.from, step.to, &error);
+    case FileStep::Kind::Copy:
+        if (QFileInfo::exists(step.to)) {
+            error = u"同じ名前のファイルがあります: %1"_s.arg(step.to);
+            return false;
+        }
+        QDir().mkpath(QFileInfo(step.to).absolutePath());
+        return pf::copyFile(step.from, step.to, &error);
+    }
+    return false;
+}
+
+void rollBack(QList<FileStep> &done)
+{
+    while (!done.isEmpty()) {
+        FileStep back = inverse(done.takeLast());
+        QString ignored;
+        take(back, ignored);
+    }
+}
+
+} // namespace
+
+void checkPlan(ChangePlan &plan)
+{
+    if (!plan.ok())
+        return;
+    QHash<QString, bool> present; // what the steps before have changed
+    const auto exists = [&present](const QString &path) {
+        const auto it = present.constFind(path);
+        return it != present.constEnd() ? *it : QFileInfo::exists(path);
+    };
+    for (const FileStep &step : std::as_const(plan.steps)) {
+        const QString &file = shownFile(step);
+        switch (step.kind) {
+        case FileStep::Kind::Rename:
+            if (!exists(step.from)) {
+                plan.error = u"ファイルが見つかりません: %1"_s.arg(step.from);
+            } else if (exists(step.to)) {
+                plan.error = u"同じ名前のファイルがあります: %1"_s.arg(step.to);
+            } else if (!folderWritable(step.from) || !folderWritable(step.to)) {
+                plan.error = u"フォルダに書き込めません: %1"_s.arg(file);
+            }
+            present[step.from] = false;
+            present[step.to] = true;
+            break;
+        case FileStep::Kind::Write:
+            if (!exists(step.from))
+                plan.error = u"ファイルが見つかりません: %1"_s.arg(file);
+            else if (!folderWritable(step.from) ||
+                     (QFileInfo::exists(step.from) && !QFileInfo(step.from).isWritable()))
+                plan.error = u"ファイルに書き込めません: %1"_s.arg(file);
+            break;
+        case FileStep::Kind::Trash:
+            if (!exists(step.from))
+                plan.error = u"ファイルが見つかりません: %1"_s.arg(file);
+            else if (!folderWritable(step.from))
+                plan.error = u"フォルダに書き込めません: %1"_s.arg(file);
+            present[step.from] = false;
+            break;
+        case FileStep::Kind::Restore:
+            if (exists(step.to))
+                plan.error = u"同じ名前のファイルがあります: %1"_s.arg(file);
+            present[step.to] = true;
+            break;
+        case FileStep::Kind::Copy:
+            if (!exists(step.from))
+                plan.error = u"ファイルが見つかりません: %1"_s.arg(file);
+            else if (exists(step.to))
+                plan.error = u"同じ名前のファイルがあります: %1"_s.arg(step.to);
+            else if (!folderWritable(step.to))
+                plan.error = u"フォルダに書き込めません: %1"_s.arg(step.to);
+            present[step.to] = true;
+            break;
+        }
+        if (!plan.ok())
+            return;
+    }
+}
+
+ChangeResult carryOut(const ChangePlan &plan, const StepGate &gate)
+{
+    ChangeResult result;
+    if (!plan.ok()) {
+        result.error = plan.error;
+        return result;
+    }
+    QList<FileStep> done;
+    for (int i = 0; i < plan.steps.size(); ++i) {
+        FileStep step = plan.steps.at(i);
+        QString error;
+        const bool passed = !gate || gate(i);
+        if (!passed)
+            error = u"ファイルを変えられません: %1"_s.arg(shownFile(step));
+        if (!passed || !take(step, error)) {
+            rollBack(done);
+            result.error = error + u"（元に戻しました）"_s;
+            result.failedFile = shownFile(step);
+            return result;
+        }
+        done.append(step);
+    }
+    result.ok = true;
+    result.journal.done = done;
+    result.journal.summary = plan.summary;
+    return result;
+}
+
+ChangeResult undo(const ChangeJournal &journal)
+{
+    ChangePlan back;
+    for (auto it = journal.done.crbegin(); it != journal.done.crend(); ++it)
+        back.steps.append(inverse(*it));
+    checkPlan(back);
+    return carryOut(back);
+}
+
+} // namespace norvix::housekeeping

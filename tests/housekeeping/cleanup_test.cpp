@@ -1,0 +1,136 @@
+#include "housekeeping/cleanup.h"
+
+#include "fixturebook.h"
+#include "support/testsupport.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace norvix::housekeeping;
+using norvix::test::folderSnapshot;
+using norvix::test::writeFile;
+
+namespace {
+
+class CleanupTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_oldHome = qgetenv("HOME");
+        qputenv("HOME", QFile::encodeName(home.path()));
+    }
+    void TearDown() override { qputenv("HOME", m_oldHome); }
+
+    QTemporaryDir home;
+    QTemporaryDir dir;
+    norvix::test::FixtureBook book = norvix::test::makeFixtureBook(dir.path() + u"/Book"_s);
+    QString at(const QString &relative) const { return book.works + u'/' + relative; }
+    QStringList at(const QStringList &relative) const
+    {
+        QStringList paths;
+        for (const QString &r : relative)
+            paths.append(at(r));
+        return paths;
+    }
+
+private:
+    QByteArray m_oldHome;
+};
+
+TEST(CleanupMask, MatchesTheCandidatePatternsInAnyCase)
+{
+    for (const char16_t *name : {u"notes.TXT", u"x.ht_", u"a.JPEG", u"p.jtd", u"q.jaw", u"r.mwx"})
+        EXPECT_TRUE(isCleanupCandidate(QString::fromUtf16(name)));
+    for (const char16_t *name : {u"x.htm", u"x.html", u"x.mp3", u"jpg"})
+        EXPECT_FALSE(isCleanupCandidate(QString::fromUtf16(name)));
+}
+
+TEST_F(CleanupTest, OffersExactlyTheFilesNoPageOfTheBookUses)
+{
+    writeFile(book.works, u"both.jtw"_s, "matches two patterns");
+    const Usage usage = findUsage(book.works);
+    EXPECT_EQ(findOrphans(book.works, usage).files, at({u"both.jtw"_s, u"notes.TXT"_s, u"old.bak"_s,
+                                                        u"pics-unused.gif"_s, u"unused.png"_s}));
+    EXPECT_EQ(findOrphans(at(u"Sub"_s), usage).files, at(QStringList{u"Sub/stray.jpg"_s}));
+}
+
+TEST_F(CleanupTest, AnUnreadablePageStopsTheCleanUp)
+{
+    QFile::setPermissions(at(u"02_banana.html"_s), {});
+    if (QFileInfo(at(u"02_banana.html"_s)).isReadable())
+        GTEST_SKIP() << "permissions do not bind this user";
+    const Orphans orphans = findOrphans(book.works, findUsage(book.works));
+    EXPECT_TRUE(orphans.files.isEmpty());
+    EXPECT_TRUE(orphans.error.contains(u"02_banana.html"_s));
+}
+
+TEST_F(CleanupTest, DeleteSetPreselectsOnlyThePagesOwnFiles)
+{
+    const QList<ListedFile> set = pageDeleteSet(at(u"01_Apple.html"_s), findUsage(book.works));
+    QStringList selected, unselected;
+    for (const ListedFile &f : set)
+        (f.preselected ? selected : unselected).append(QDir(book.works).relativeFilePath(f.path));
+    selected.sort();
+    unselected.sort();
+    EXPECT_EQ(selected, QStringList({u"01_Apple.html"_s, u"Apple.wav"_s, u"Pics/Apple.JPG"_s,
+                                     u"my photo.jpg"_s, u"photo.jpg"_s}));
+    EXPECT_EQ(unselected, QStringList({u"02_banana.html"_s, u"frame.html"_s, u"loop.html"_s,
+                                       u"loop.png"_s, u"shared.jpg"_s}));
+    const auto shared = std::find_if(set.begin(), set.end(), [this](const ListedFile &f) {
+        return f.path == at(u"shared.jpg"_s);
+    });
+    EXPECT_EQ(shared->usedBy, at(u"Sub/page.html"_s));
+}
+
+TEST_F(CleanupTest, TrashGoesToTheUsersTrashAndComesBack)
+{
+    const QStringList before = folderSnapshot(book.works);
+    const QStringList files = at({u"unused.png"_s, u"Sub/stray.jpg"_s});
+    const ChangePlan plan = planTrash(files);
+    ASSERT_TRUE(plan.ok()) << plan.error.toStdString();
+    const ChangeResult done = carryOut(plan);
+    ASSERT_TRUE(done.ok) << done.error.toStdString();
+    const QString trash =
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + u"/Trash"_s;
+    for (const FileStep &step : done.journal.done) {
+        EXPECT_FALSE(QFileInfo::exists(step.from));
+        EXPECT_TRUE(step.trashed.startsWith(trash)) << step.trashed.toStdString();
+    }
+    const ChangeResult back = undo(done.journal);
+    ASSERT_TRUE(back.ok) << back.error.toStdString();
+    EXPECT_EQ(folderSnapshot(book.works), before);
+    EXPECT_TRUE(QDir(trash + u"/info"_s).isEmpty());
+}
+
+TEST_F(CleanupTest, ArchiveCopyKeepsLayoutTakesFreeNamesAndLeavesOriginals)
+{
+    const QStringList originals = folderSnapshot(book.works);
+    const QStringList set = collectPageFiles(at(u"Sub/page.html"_s));
+    for (int round = 0; round < 2; ++round) {
+        const ChangeResult done = carryOut(planArchiveCopy(book.works, set));
+        ASSERT_TRUE(done.ok) << done.error.toStdString();
+    }
+    EXPECT_TRUE(QFileInfo::exists(at(u"PACK/Sub/page.html"_s)));
+    EXPECT_TRUE(QFileInfo::exists(at(u"PACK/Sub/bg.gif"_s)));
+    EXPECT_TRUE(QFileInfo::exists(at(u"PACK/shared.jpg"_s)));
+    // The second copy got free names and its page names its own files.
+    const PageReferences second = readPageReferences(at(u"PACK/Sub/page1.html"_s));
+    ASSERT_EQ(second.references.size(), 2);
+    EXPECT_EQ(second.references.at(0).resolved, at(u"PACK/Sub/bg1.gif"_s));
+    EXPECT_EQ(second.references.at(1).resolved, at(u"PACK/shared1.jpg"_s));
+    const PageReferences first = readPageReferences(at(u"PACK/Sub/page.html"_s));
+    EXPECT_EQ(first.references.at(1).resolved, at(u"PACK/shared.jpg"_s));
+    QStringList after = folderSnapshot(book.works);
+    after.erase(std::remove_if(after.begin(), after.end(),
+                               [](const QString &l) { return l.startsWith(u"PACK/"_s); }),
+                after.end());
+    EXPECT_EQ(after, originals);
+}
+
+} // namespace
