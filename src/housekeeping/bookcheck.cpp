@@ -2,6 +2,7 @@
 
 #include "authoring/quizmarkup.h"
 #include "commands/commandsyntax.h"
+#include "housekeeping/cleanup.h"
 #include "housekeeping/references.h"
 #include "platform/files.h"
 #include "platform/folderreading.h"
@@ -73,10 +74,11 @@ QString regeneratedQuiz(const QString &text)
     return authoring::AddPageScript(authoring::RemovePageScript(text, QString()));
 }
 
-void checkReferences(const QString &text, const QString &page, QList<Problem> &out)
+void checkReferences(const QList<Reference> &references, const QString &text, const QString &page,
+                     QList<Problem> &out)
 {
     const QString folder = QFileInfo(page).absolutePath();
-    for (const Reference &ref : findReferences(text, folder)) {
+    for (const Reference &ref : references) {
         Problem p;
         p.page = page;
         p.line = ref.line;
@@ -197,22 +199,27 @@ void checkEncoding(const QByteArray &bytes, const pf::TextFile &file, const QStr
 struct PageResult
 {
     QList<Problem> problems;
+    PageReferences references; // for the clean-up's view of which files are used
 };
 
 PageResult checkPage(const QString &page)
 {
     PageResult result;
+    result.references.page = page;
     QFile file(page);
     if (!file.open(QIODevice::ReadOnly)) {
+        result.references.error = file.errorString();
         result.problems.append({ProblemKind::Unreadable, page, 0, file.errorString(), {}, {}});
         return result;
     }
+    result.references.readable = true;
     const QByteArray bytes = file.readAll();
     const pf::TextFile decoded = pf::decodeTextFile(bytes);
     const QString &text = decoded.text;
     const LineIndex lines(text);
     checkEncoding(bytes, decoded, page, result.problems);
-    checkReferences(text, page, result.problems);
+    result.references.references = findReferences(text, QFileInfo(page).absolutePath());
+    checkReferences(result.references.references, text, page, result.problems);
     checkChains(text, page, lines, result.problems);
     const qsizetype begin = text.indexOf(kBeginMarker);
     if (begin >= 0) {
@@ -256,53 +263,76 @@ std::pair<QString, QString> changedLines(const QString &a, const QString &b)
 
 } // namespace
 
+namespace {
+
+// What each kind is called in the reports, how bad it is and what to do about it.
+struct KindInfo
+{
+    ProblemKind kind;
+    QStringView name;
+    Severity severity;
+    QStringView adviceJa;
+    QStringView adviceEn;
+};
+
+constexpr KindInfo kKinds[] = {
+    {ProblemKind::Unreadable, u"unreadable", Severity::Error, u"ファイルの権限を確かめてください",
+     u"Check the file's permissions"},
+    {ProblemKind::MissingFile, u"missing-file", Severity::Error,
+     u"ファイルを置くか、参照を直してください", u"Add the file or correct the reference"},
+    {ProblemKind::CaseOnly, u"case-only", Severity::Warning,
+     u"「直す」でファイルの本当の名前に書き換えます",
+     u"\"直す\" rewrites it to the file's real name"},
+    {ProblemKind::Backslash, u"backslash", Severity::Warning, u"「\\」を「/」に書き換えてください",
+     u"Write \"/\" instead of \"\\\""},
+    {ProblemKind::MissingGoPage, u"missing-go-page", Severity::Error,
+     u"名前を直すか、そのページを作ってください", u"Correct the name or add the page"},
+    {ProblemKind::MissingDirFolder, u"missing-dir-folder", Severity::Error,
+     u"フォルダを作るか、名前を直してください", u"Create the folder or correct the name"},
+    {ProblemKind::BadBrackets, u"bad-brackets", Severity::Error, u"<数[…][…] の形に直してください",
+     u"Write it as <N[…][…] or >N[…][…]"},
+    {ProblemKind::StaleQuiz, u"stale-quiz", Severity::Error, u"「直す」でスクリプトを作り直します",
+     u"\"直す\" generates the script again"},
+    {ProblemKind::QuizNotGenerated, u"quiz-not-generated", Severity::Warning,
+     u"エディタの「ボタン保存」で保存してください",
+     u"Save the page with \"ボタン保存\" in the editor"},
+    {ProblemKind::DecodeError, u"decode-error", Severity::Error,
+     u"正しい文字コードで保存し直してください", u"Save the page again in its right encoding"},
+    {ProblemKind::CharsetMismatch, u"charset-mismatch", Severity::Warning,
+     u"正しい文字コードで保存し直してください", u"Save the page again in its right encoding"},
+    {ProblemKind::SharedRecording, u"shared-recording", Severity::Warning,
+     u"どちらかのページの名前を変えてください", u"Rename one of the pages"},
+    {ProblemKind::OrphanFile, u"orphan-file", Severity::Information,
+     u"いらなければ「ゴミ消」でごみ箱に移せます",
+     u"\"ゴミ消\" can move it to the trash if it is not needed"},
+    {ProblemKind::NotFind, u"notfind", Severity::Information,
+     u"検索に出したいときは NOTFIND を消してください", u"Remove NOTFIND to let searches find it"},
+};
+
+constexpr bool inKindOrder()
+{
+    for (size_t i = 0; i < std::size(kKinds); ++i)
+        if (size_t(kKinds[i].kind) != i)
+            return false;
+    return std::size(kKinds) == size_t(ProblemKind::NotFind) + 1;
+}
+static_assert(inKindOrder(), "one row per kind, in the order of ProblemKind");
+
+const KindInfo &infoOf(ProblemKind kind)
+{
+    return kKinds[int(kind)];
+}
+
+} // namespace
+
 QString kindName(ProblemKind kind)
 {
-    switch (kind) {
-    case ProblemKind::Unreadable:
-        return u"unreadable"_s;
-    case ProblemKind::MissingFile:
-        return u"missing-file"_s;
-    case ProblemKind::CaseOnly:
-        return u"case-only"_s;
-    case ProblemKind::Backslash:
-        return u"backslash"_s;
-    case ProblemKind::MissingGoPage:
-        return u"missing-go-page"_s;
-    case ProblemKind::MissingDirFolder:
-        return u"missing-dir-folder"_s;
-    case ProblemKind::BadBrackets:
-        return u"bad-brackets"_s;
-    case ProblemKind::StaleQuiz:
-        return u"stale-quiz"_s;
-    case ProblemKind::QuizNotGenerated:
-        return u"quiz-not-generated"_s;
-    case ProblemKind::DecodeError:
-        return u"decode-error"_s;
-    case ProblemKind::CharsetMismatch:
-        return u"charset-mismatch"_s;
-    case ProblemKind::SharedRecording:
-        return u"shared-recording"_s;
-    case ProblemKind::NotFind:
-        return u"notfind"_s;
-    }
-    return {};
+    return infoOf(kind).name.toString();
 }
 
 Severity severityOf(ProblemKind kind)
 {
-    switch (kind) {
-    case ProblemKind::CaseOnly:
-    case ProblemKind::Backslash:
-    case ProblemKind::QuizNotGenerated:
-    case ProblemKind::CharsetMismatch:
-    case ProblemKind::SharedRecording:
-        return Severity::Warning;
-    case ProblemKind::NotFind:
-        return Severity::Information;
-    default:
-        return Severity::Error;
-    }
+    return infoOf(kind).severity;
 }
 
 int BookCheck::count(Severity severity) const
@@ -336,8 +366,23 @@ std::optional<BookCheck> checkBook(const QString &worksFolder)
         }
         crew.wait();
     }
-    for (const PageResult &r : results)
+    QList<PageReferences> read;
+    read.reserve(qsizetype(results.size()));
+    QStringList folders;
+    for (const PageResult &r : results) {
         check.problems.append(r.problems);
+        read.append(r.references);
+        const QString folder = QFileInfo(r.references.page).absolutePath();
+        if (folders.isEmpty() || folders.last() != folder)
+            folders.append(folder);
+    }
+    // What the clean-up would offer in each folder of pages (nothing while a page cannot
+    // be read: that page is reported instead).
+    const Usage usage = usageOf(read);
+    folders.removeDuplicates();
+    for (const QString &orphan : findOrphans(folders, usage).files)
+        check.problems.append(
+            {ProblemKind::OrphanFile, orphan, 0, QFileInfo(orphan).fileName(), {}, {}});
 
     // Two tag pages of one folder whose names differ only by order prefix share a recording.
     QMap<QString, QStringList> recordings;
@@ -412,6 +457,9 @@ QString describeProblem(const Problem &p, bool ja)
     case ProblemKind::SharedRecording:
         return ja ? u"録音「%1」を %2 と共有しています"_s.arg(p.subject, p.detail)
                   : u"Shares the recording \"%1\" with %2"_s.arg(p.subject, p.detail);
+    case ProblemKind::OrphanFile:
+        return ja ? u"「%1」はどのページからも使われていません"_s.arg(p.subject)
+                  : u"No page uses \"%1\""_s.arg(p.subject);
     case ProblemKind::NotFind:
         return ja ? u"NOTFIND があるので検索に出ません"_s
                   : u"NOTFIND keeps the page out of searches"_s;
@@ -421,42 +469,7 @@ QString describeProblem(const Problem &p, bool ja)
 
 QString adviceFor(const Problem &p, bool ja)
 {
-    switch (p.kind) {
-    case ProblemKind::Unreadable:
-        return ja ? u"ファイルの権限を確かめてください"_s : u"Check the file's permissions"_s;
-    case ProblemKind::MissingFile:
-        return ja ? u"ファイルを置くか、参照を直してください"_s
-                  : u"Add the file or correct the reference"_s;
-    case ProblemKind::CaseOnly:
-        return ja ? u"「直す」でファイルの本当の名前に書き換えます"_s
-                  : u"\"直す\" rewrites it to the file's real name"_s;
-    case ProblemKind::Backslash:
-        return ja ? u"「\\」を「/」に書き換えてください"_s : u"Write \"/\" instead of \"\\\""_s;
-    case ProblemKind::MissingGoPage:
-        return ja ? u"名前を直すか、そのページを作ってください"_s
-                  : u"Correct the name or add the page"_s;
-    case ProblemKind::MissingDirFolder:
-        return ja ? u"フォルダを作るか、名前を直してください"_s
-                  : u"Create the folder or correct the name"_s;
-    case ProblemKind::BadBrackets:
-        return ja ? u"<数[…][…] の形に直してください"_s : u"Write it as <N[…][…] or >N[…][…]"_s;
-    case ProblemKind::StaleQuiz:
-        return ja ? u"「直す」でスクリプトを作り直します"_s
-                  : u"\"直す\" generates the script again"_s;
-    case ProblemKind::QuizNotGenerated:
-        return ja ? u"エディタの「ボタン保存」で保存してください"_s
-                  : u"Save the page with \"ボタン保存\" in the editor"_s;
-    case ProblemKind::DecodeError:
-    case ProblemKind::CharsetMismatch:
-        return ja ? u"正しい文字コードで保存し直してください"_s
-                  : u"Save the page again in its right encoding"_s;
-    case ProblemKind::SharedRecording:
-        return ja ? u"どちらかのページの名前を変えてください"_s : u"Rename one of the pages"_s;
-    case ProblemKind::NotFind:
-        return ja ? u"検索に出したいときは NOTFIND を消してください"_s
-                  : u"Remove NOTFIND to let searches find it"_s;
-    }
-    return {};
+    return (ja ? infoOf(p.kind).adviceJa : infoOf(p.kind).adviceEn).toString();
 }
 
 QString textReport(const BookCheck &check, bool ja)

@@ -25,6 +25,7 @@ enum class ProblemKind {
     DecodeError,      // bytes that do not decode in the page's encoding
     CharsetMismatch,  // the declared charset contradicts the bytes
     SharedRecording,  // two pages of a folder with one recording name
+    OrphanFile,       // a file no page uses, as the clean-up offers it
     NotFind,          // a page the search leaves out
 };
 

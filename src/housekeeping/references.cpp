@@ -463,11 +463,15 @@ bool Usage::isUsedBesides(const QString &file, const QSet<QString> &except) cons
 
 Usage findUsage(const QString &worksFolder)
 {
+    return usageOf(
+        QtConcurrent::blockingMapped(worksFolderPages(worksFolder), &readPageReferences));
+}
+
+Usage usageOf(const QList<PageReferences> &read)
+{
     Usage usage;
-    usage.pages = worksFolderPages(worksFolder);
-    const QList<PageReferences> read =
-        QtConcurrent::blockingMapped(usage.pages, &readPageReferences);
     for (const PageReferences &page : read) {
+        usage.pages.append(page.page);
         if (!page.readable)
             usage.unreadable.append(page.page);
         const QString recording = recordingOf(page.page);

@@ -59,6 +59,7 @@ TEST(BookCheck, ReportsEachKindWithPageLineAndExitCode)
         {"charset-mismatch", "warning", "05_declared.html", 0, "Shift_JIS", false},
         {"shared-recording", "warning", "06_voice.html", 0, "voice.wav", false},
         {"shared-recording", "warning", "07_voice.html", 0, "voice.wav", false},
+        {"orphan-file", "information", "old.bmp", 0, "old.bmp", false},
         {"notfind", "information", "08_hidden.html", 7, "", false},
     };
     const QJsonArray problems = report[u"problems"_s].toArray();
@@ -78,13 +79,13 @@ TEST(BookCheck, ReportsEachKindWithPageLineAndExitCode)
     }
     EXPECT_EQ(report[u"errors"_s].toInt(), 6);
     EXPECT_EQ(report[u"warnings"_s].toInt(), 6);
-    EXPECT_EQ(report[u"information"_s].toInt(), 1);
+    EXPECT_EQ(report[u"information"_s].toInt(), 2);
 
     // The text report names the place and the advice in the reader's language.
     const QString ja = textReport(*check, true);
     EXPECT_TRUE(ja.contains(u"01_refs.html:7: 「missing.png」というファイルがありません"_s))
         << ja.toStdString();
-    EXPECT_TRUE(ja.contains(u"8 ページ: エラー 6、警告 6、情報 1"_s)) << ja.toStdString();
+    EXPECT_TRUE(ja.contains(u"8 ページ: エラー 6、警告 6、情報 2"_s)) << ja.toStdString();
     EXPECT_TRUE(textReport(*check, false).contains(u"8 pages: 6 errors, 6 warnings"_s));
 }
 

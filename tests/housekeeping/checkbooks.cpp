@@ -36,6 +36,7 @@ void makeBrokenBook(const QString &works)
 {
     writeFile(works, u"pic.png"_s, "png");
     writeFile(works, u"sub/b.png"_s, "png");
+    writeFile(works, u"old.bmp"_s, "BM");
     writeFile(works, u"01_refs.html"_s,
               sjisPage(u"参照"_s,
                        u"<img src=\"missing.png\">\n<img src=\"PIC.png\">\n"
