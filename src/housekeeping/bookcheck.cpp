@@ -17,6 +17,7 @@
 #include <QJsonObject>
 #include <QMap>
 #include <QRegularExpression>
+#include <QSet>
 #include <QThread>
 
 #include <algorithm>
@@ -124,8 +125,16 @@ void checkReferences(const QList<Reference> &references, const QString &text, co
 
 // The link command chains of the page: brackets and DIR folders (GO names and files come
 // with the references).
+// The calls and returns of a page's chains, for seeing which RETURNs no GOSUB reaches.
+struct Calls
+{
+    QStringList gosubNames;
+    int returnLine = 0; // the first RETURN
+    bool looksUp = false;
+};
+
 void checkChains(const QString &text, const QString &page, const LineIndex &lines,
-                 QList<Problem> &out)
+                 QList<Problem> &out, Calls &calls)
 {
     static const QRegularExpression href(uR"re(\bhref\s*=\s*(?:"([^"]*)"|'([^']*)'|([^\s>]+)))re"_s,
                                          QRegularExpression::CaseInsensitiveOption);
@@ -157,7 +166,15 @@ void checkChains(const QString &text, const QString &page, const LineIndex &line
             }
             for (const QString &part : parts) {
                 const QStringList words = cmd::SplitCommandWords(part, QString());
-                if (words.size() < 2 || cmd::RecogniseCommand(words[0]) != cmd::CommandWord::Dir)
+                const cmd::CommandWord word =
+                    words.isEmpty() ? cmd::CommandWord::Search : cmd::RecogniseCommand(words[0]);
+                if (word == cmd::CommandWord::Return && calls.returnLine == 0)
+                    calls.returnLine = line;
+                if (word == cmd::CommandWord::Look)
+                    calls.looksUp = true;
+                if (word == cmd::CommandWord::Gosub && words.size() >= 2)
+                    calls.gosubNames.append(QString(words[1]).replace(u'*', u' '));
+                if (words.size() < 2 || word != cmd::CommandWord::Dir)
                     continue;
                 const QString name = QString(words[1]).replace(u'*', u' ');
                 const QString path = cmd::ResolveCurrentFolder(name, QString(), folder + u'/');
@@ -200,6 +217,7 @@ struct PageResult
 {
     QList<Problem> problems;
     PageReferences references; // for the clean-up's view of which files are used
+    Calls calls;
 };
 
 PageResult checkPage(const QString &page)
@@ -220,7 +238,7 @@ PageResult checkPage(const QString &page)
     checkEncoding(bytes, decoded, page, result.problems);
     result.references.references = findReferences(text, QFileInfo(page).absolutePath());
     checkReferences(result.references.references, text, page, result.problems);
-    checkChains(text, page, lines, result.problems);
+    checkChains(text, page, lines, result.problems, result.calls);
     const qsizetype begin = text.indexOf(kBeginMarker);
     if (begin >= 0) {
         if (regeneratedQuiz(text) != text) {
@@ -289,6 +307,9 @@ constexpr KindInfo kKinds[] = {
      u"名前を直すか、そのページを作ってください", u"Correct the name or add the page"},
     {ProblemKind::MissingDirFolder, u"missing-dir-folder", Severity::Error,
      u"フォルダを作るか、名前を直してください", u"Create the folder or correct the name"},
+    {ProblemKind::ReturnWithoutGosub, u"return-without-gosub", Severity::Warning,
+     u"GOSUB でこのフォルダのページを呼ぶか、RETURN を消してください",
+     u"Call a page of this folder with GOSUB, or remove the RETURN"},
     {ProblemKind::BadBrackets, u"bad-brackets", Severity::Error, u"<数[…][…] の形に直してください",
      u"Write it as <N[…][…] or >N[…][…]"},
     {ProblemKind::StaleQuiz, u"stale-quiz", Severity::Error, u"「直す」でスクリプトを作り直します",
@@ -376,6 +397,34 @@ std::optional<BookCheck> checkBook(const QString &worksFolder)
         if (folders.isEmpty() || folders.last() != folder)
             folders.append(folder);
     }
+    // A RETURN goes back from a level that a GOSUB (or a LOOK) opened: on a page of a folder
+    // that no GOSUB leads into, in a book without LOOK, nothing can have opened one.
+    const bool looksUp = std::any_of(results.begin(), results.end(),
+                                     [](const PageResult &r) { return r.calls.looksUp; });
+    QHash<QString, QStringList> pagesOfFolder;
+    for (const QString &page : pages)
+        pagesOfFolder[QFileInfo(page).absolutePath()].append(QFileInfo(page).fileName());
+    QSet<QString> calledFolders;
+    for (const PageResult &r : results) {
+        const QString folder = QFileInfo(r.references.page).absolutePath();
+        for (const QString &name : r.calls.gosubNames) {
+            const QStringList &names = pagesOfFolder[folder];
+            if (std::any_of(names.begin(), names.end(),
+                            [&name](const QString &n) { return cmd::GoMatches(n, name); }))
+                calledFolders.insert(folder);
+        }
+    }
+    for (const PageResult &r : results) {
+        if (r.calls.returnLine > 0 && !looksUp &&
+            !calledFolders.contains(QFileInfo(r.references.page).absolutePath()))
+            check.problems.append({ProblemKind::ReturnWithoutGosub,
+                                   r.references.page,
+                                   r.calls.returnLine,
+                                   {},
+                                   {},
+                                   {}});
+    }
+
     // What the clean-up would offer in each folder of pages (nothing while a page cannot
     // be read: that page is reported instead).
     const Usage usage = usageOf(read);
@@ -439,6 +488,9 @@ QString describeProblem(const Problem &p, bool ja)
     case ProblemKind::MissingDirFolder:
         return ja ? u"DIR のフォルダ「%1」がありません"_s.arg(p.subject)
                   : u"The DIR folder \"%1\" does not exist"_s.arg(p.subject);
+    case ProblemKind::ReturnWithoutGosub:
+        return ja ? u"RETURN がありますが、このフォルダへの GOSUB がどのページにもありません"_s
+                  : u"RETURN, but no page calls into this folder with GOSUB"_s;
     case ProblemKind::BadBrackets:
         return ja ? u"コマンド「%1」の括弧が合っていません"_s.arg(p.subject)
                   : u"The brackets of the command \"%1\" do not match"_s.arg(p.subject);

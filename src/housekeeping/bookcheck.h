@@ -13,20 +13,21 @@ namespace norvix::housekeeping {
 enum class Severity { Error, Warning, Information };
 
 enum class ProblemKind {
-    Unreadable,       // the page cannot be read
-    MissingFile,      // a reference to a file that does not exist
-    CaseOnly,         // found only by ignoring letter case
-    Backslash,        // found only by reading "\" as "/"
-    MissingGoPage,    // GO/GOSUB name that matches no page of its folder
-    MissingDirFolder, // DIR folder that does not exist
-    BadBrackets,      // a command with unbalanced or misplaced brackets
-    StaleQuiz,        // the generated quiz blocks differ from what the markup gives now
-    QuizNotGenerated, // quiz markup without generated blocks
-    DecodeError,      // bytes that do not decode in the page's encoding
-    CharsetMismatch,  // the declared charset contradicts the bytes
-    SharedRecording,  // two pages of a folder with one recording name
-    OrphanFile,       // a file no page uses, as the clean-up offers it
-    NotFind,          // a page the search leaves out
+    Unreadable,         // the page cannot be read
+    MissingFile,        // a reference to a file that does not exist
+    CaseOnly,           // found only by ignoring letter case
+    Backslash,          // found only by reading "\" as "/"
+    MissingGoPage,      // GO/GOSUB name that matches no page of its folder
+    MissingDirFolder,   // DIR folder that does not exist
+    ReturnWithoutGosub, // RETURN on a page that no GOSUB (or LOOK) can have led to
+    BadBrackets,        // a command with unbalanced or misplaced brackets
+    StaleQuiz,          // the generated quiz blocks differ from what the markup gives now
+    QuizNotGenerated,   // quiz markup without generated blocks
+    DecodeError,        // bytes that do not decode in the page's encoding
+    CharsetMismatch,    // the declared charset contradicts the bytes
+    SharedRecording,    // two pages of a folder with one recording name
+    OrphanFile,         // a file no page uses, as the clean-up offers it
+    NotFind,            // a page the search leaves out
 };
 
 // The kind's name in the JSON report ("missing-file", ...).

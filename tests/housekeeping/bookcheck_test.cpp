@@ -45,13 +45,14 @@ TEST(BookCheck, ReportsEachKindWithPageLineAndExitCode)
 
     const QJsonObject report = QJsonDocument::fromJson(jsonReport(*check, false)).object();
     EXPECT_EQ(report[u"worksFolder"_s].toString(), QDir(works).absolutePath());
-    EXPECT_EQ(report[u"pages"_s].toInt(), 8);
+    EXPECT_EQ(report[u"pages"_s].toInt(), 9);
     const Expected expected[] = {
         {"missing-file", "error", "01_refs.html", 7, "missing.png", false},
         {"case-only", "warning", "01_refs.html", 8, "PIC.png", true},
         {"backslash", "warning", "01_refs.html", 9, "sub\\b.png", false},
         {"missing-go-page", "error", "01_refs.html", 10, "nowhere", false},
         {"missing-dir-folder", "error", "01_refs.html", 11, "nofolder", false},
+        {"return-without-gosub", "warning", "lost/01_back.html", 7, "", false},
         {"bad-brackets", "error", "01_refs.html", 12, "<2[NEXT", false},
         {"stale-quiz", "error", "02_quiz.html", 5, "", true},
         {"quiz-not-generated", "warning", "03_markup.html", 0, "", false},
@@ -78,15 +79,15 @@ TEST(BookCheck, ReportsEachKindWithPageLineAndExitCode)
         EXPECT_FALSE(p[u"advice"_s].toString().isEmpty());
     }
     EXPECT_EQ(report[u"errors"_s].toInt(), 6);
-    EXPECT_EQ(report[u"warnings"_s].toInt(), 6);
+    EXPECT_EQ(report[u"warnings"_s].toInt(), 7);
     EXPECT_EQ(report[u"information"_s].toInt(), 2);
 
     // The text report names the place and the advice in the reader's language.
     const QString ja = textReport(*check, true);
     EXPECT_TRUE(ja.contains(u"01_refs.html:7: 「missing.png」というファイルがありません"_s))
         << ja.toStdString();
-    EXPECT_TRUE(ja.contains(u"8 ページ: エラー 6、警告 6、情報 2"_s)) << ja.toStdString();
-    EXPECT_TRUE(textReport(*check, false).contains(u"8 pages: 6 errors, 6 warnings"_s));
+    EXPECT_TRUE(ja.contains(u"9 ページ: エラー 6、警告 7、情報 2"_s)) << ja.toStdString();
+    EXPECT_TRUE(textReport(*check, false).contains(u"9 pages: 6 errors, 7 warnings"_s));
 }
 
 TEST(BookCheck, SoundBookHasNoProblemsAndUnreadableFolderIsExitTwo)
@@ -97,7 +98,7 @@ TEST(BookCheck, SoundBookHasNoProblemsAndUnreadableFolderIsExitTwo)
     const auto check = checkBook(works);
     ASSERT_TRUE(check);
     EXPECT_TRUE(check->problems.isEmpty()) << jsonReport(*check, false).data();
-    EXPECT_EQ(check->pagesRead, 3);
+    EXPECT_EQ(check->pagesRead, 4);
     EXPECT_EQ(checkExitCode(check), 0);
     EXPECT_EQ(checkExitCode(checkBook(dir.filePath(u"missing"_s))), 2);
 }

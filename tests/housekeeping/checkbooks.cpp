@@ -51,6 +51,8 @@ void makeBrokenBook(const QString &works)
     writeFile(works, u"06_voice.html"_s, sjisPage(u"声"_s));
     writeFile(works, u"07_voice.html"_s, sjisPage(u"声"_s));
     writeFile(works, u"08_hidden.html"_s, sjisPage(u"隠す"_s, u"<!-- NOTFIND -->"_s));
+    writeFile(works, u"lost/01_back.html"_s,
+              sjisPage(u"戻る"_s, u"<a href=\"$RETURN\">戻る</a>"_s));
 }
 
 void makeSoundBook(const QString &works)
@@ -62,7 +64,9 @@ void makeSoundBook(const QString &works)
         sjisPage(u"\"pic.png\"はじめ"_s,
                  u"<img src=\"pic.png\">\n<a href=\"$GO quiz\">問題へ</a>\n"
                  u"<a href=\"$DIR unit\">単元</a>\n<a href=\"$<2[NEXT][BACK]\">次</a>\n"
-                 u"<a href=\"$HISJS sDAT[1]=+1\">記録</a>\n<a href=\"02_quiz.html\">問題</a>"_s));
+                 u"<a href=\"$HISJS sDAT[1]=+1\">記録</a>\n<a href=\"02_quiz.html\">問題</a>\n"
+                 u"<a href=\"$GOSUB side\">寄り道</a>"_s));
+    writeFile(works, u"03_side.html"_s, sjisPage(u"寄り道"_s, u"<a href=\"$RETURN\">戻る</a>"_s));
     writeFile(works, u"02_quiz.html"_s,
               pf::encodeText(norvix::authoring::AddPageScript(kBothQuestions),
                              pf::TextEncoding::ShiftJis));

@@ -56,11 +56,11 @@ TEST(CheckCommand, ReportsAndExitsByWhatItFound)
     EXPECT_EQ(json.exitCode, 1) << json.err.toStdString();
     const QJsonObject report = QJsonDocument::fromJson(json.out.toUtf8()).object();
     EXPECT_EQ(report[u"errors"_s].toInt(), 6) << json.out.toStdString();
-    EXPECT_EQ(report[u"pages"_s].toInt(), 8);
+    EXPECT_EQ(report[u"pages"_s].toInt(), 9);
 
     const ProgramRun sound = runProgram(launcher, {u"--check"_s}, u"en_GB.UTF-8"_s, dir.path());
     EXPECT_EQ(sound.exitCode, 0) << sound.err.toStdString();
-    EXPECT_EQ(sound.out, u"3 pages: 0 errors, 0 warnings, 0 information\n"_s);
+    EXPECT_EQ(sound.out, u"4 pages: 0 errors, 0 warnings, 0 information\n"_s);
 
     const ProgramRun broken =
         runProgram(launcher, {u"--check"_s, u"Broken"_s}, u"ja_JP.UTF-8"_s, dir.path());
