@@ -4,6 +4,8 @@
 #include "commands/commandsyntax.h"
 #include "housekeeping/cleanup.h"
 #include "housekeeping/references.h"
+#include "navigation/pagetitle.h"
+#include "navigation/tagtitle.h"
 #include "platform/files.h"
 #include "platform/folderreading.h"
 #include "platform/textcodec.h"
@@ -21,6 +23,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <climits>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -213,6 +216,28 @@ void checkEncoding(const QByteArray &bytes, const pf::TextFile &file, const QStr
                     {}});
 }
 
+// The tag's caption lines are cut to the tag's width (20 Shift_JIS bytes as the program
+// starts): what a title line loses there.
+void checkTitle(const QString &text, const QString &page, QList<Problem> &out)
+{
+    constexpr int kTagTextWidth = 20;
+    const QString fileName = QFileInfo(page).fileName();
+    if (fileName.startsWith(u'_'))
+        return; // no tag
+    const QString title =
+        navigation::titleFromText(text, fileName, navigation::TitleTagMatch::AnyCase);
+    const QStringList full =
+        navigation::tagFaceFromTitle(title, INT_MAX / 2).caption.split(u"\r\n"_s);
+    const QStringList shown =
+        navigation::tagFaceFromTitle(title, kTagTextWidth).caption.split(u"\r\n"_s);
+    for (qsizetype i = 0; i < full.size() && i < shown.size(); ++i) {
+        const QString whole = full[i].trimmed();
+        const QString kept = shown[i].trimmed();
+        if (whole.size() > kept.size())
+            out.append({ProblemKind::TitleCut, page, 0, whole.mid(kept.size()), kept, {}});
+    }
+}
+
 struct PageResult
 {
     QList<Problem> problems;
@@ -236,6 +261,7 @@ PageResult checkPage(const QString &page)
     const QString &text = decoded.text;
     const LineIndex lines(text);
     checkEncoding(bytes, decoded, page, result.problems);
+    checkTitle(text, page, result.problems);
     result.references.references = findReferences(text, QFileInfo(page).absolutePath());
     checkReferences(result.references.references, text, page, result.problems);
     checkChains(text, page, lines, result.problems, result.calls);
@@ -321,6 +347,9 @@ constexpr KindInfo kKinds[] = {
      u"正しい文字コードで保存し直してください", u"Save the page again in its right encoding"},
     {ProblemKind::CharsetMismatch, u"charset-mismatch", Severity::Warning,
      u"正しい文字コードで保存し直してください", u"Save the page again in its right encoding"},
+    {ProblemKind::TitleCut, u"title-cut", Severity::Warning,
+     u"タイトルを短くするか、「#」で2行に分けてください",
+     u"Shorten the title or split it into two lines with \"#\""},
     {ProblemKind::SharedRecording, u"shared-recording", Severity::Warning,
      u"どちらかのページの名前を変えてください", u"Rename one of the pages"},
     {ProblemKind::OrphanFile, u"orphan-file", Severity::Information,
@@ -506,6 +535,9 @@ QString describeProblem(const Problem &p, bool ja)
     case ProblemKind::CharsetMismatch:
         return ja ? u"charset は %1 ですが、中身は %2 です"_s.arg(p.subject, p.detail)
                   : u"The declared charset is %1 but the bytes are %2"_s.arg(p.subject, p.detail);
+    case ProblemKind::TitleCut:
+        return ja ? u"タグには「%1」までしか出ず、「%2」が切れます"_s.arg(p.detail, p.subject)
+                  : u"The tag shows only \"%1\"; \"%2\" is cut off"_s.arg(p.detail, p.subject);
     case ProblemKind::SharedRecording:
         return ja ? u"録音「%1」を %2 と共有しています"_s.arg(p.subject, p.detail)
                   : u"Shares the recording \"%1\" with %2"_s.arg(p.subject, p.detail);

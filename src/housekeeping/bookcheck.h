@@ -25,6 +25,7 @@ enum class ProblemKind {
     QuizNotGenerated,   // quiz markup without generated blocks
     DecodeError,        // bytes that do not decode in the page's encoding
     CharsetMismatch,    // the declared charset contradicts the bytes
+    TitleCut,           // a title line longer than its tag shows
     SharedRecording,    // two pages of a folder with one recording name
     OrphanFile,         // a file no page uses, as the clean-up offers it
     NotFind,            // a page the search leaves out

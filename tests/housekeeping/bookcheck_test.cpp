@@ -45,7 +45,7 @@ TEST(BookCheck, ReportsEachKindWithPageLineAndExitCode)
 
     const QJsonObject report = QJsonDocument::fromJson(jsonReport(*check, false)).object();
     EXPECT_EQ(report[u"worksFolder"_s].toString(), QDir(works).absolutePath());
-    EXPECT_EQ(report[u"pages"_s].toInt(), 9);
+    EXPECT_EQ(report[u"pages"_s].toInt(), 10);
     const Expected expected[] = {
         {"missing-file", "error", "01_refs.html", 7, "missing.png", false},
         {"case-only", "warning", "01_refs.html", 8, "PIC.png", true},
@@ -58,6 +58,7 @@ TEST(BookCheck, ReportsEachKindWithPageLineAndExitCode)
         {"quiz-not-generated", "warning", "03_markup.html", 0, "", false},
         {"decode-error", "error", "04_bytes.html", 0, "Shift_JIS", false},
         {"charset-mismatch", "warning", "05_declared.html", 0, "Shift_JIS", false},
+        {"title-cut", "warning", "05_title.html", 0, "ページです", false},
         {"shared-recording", "warning", "06_voice.html", 0, "voice.wav", false},
         {"shared-recording", "warning", "07_voice.html", 0, "voice.wav", false},
         {"orphan-file", "information", "old.bmp", 0, "old.bmp", false},
@@ -79,15 +80,18 @@ TEST(BookCheck, ReportsEachKindWithPageLineAndExitCode)
         EXPECT_FALSE(p[u"advice"_s].toString().isEmpty());
     }
     EXPECT_EQ(report[u"errors"_s].toInt(), 6);
-    EXPECT_EQ(report[u"warnings"_s].toInt(), 7);
+    EXPECT_EQ(report[u"warnings"_s].toInt(), 8);
     EXPECT_EQ(report[u"information"_s].toInt(), 2);
 
     // The text report names the place and the advice in the reader's language.
     const QString ja = textReport(*check, true);
     EXPECT_TRUE(ja.contains(u"01_refs.html:7: 「missing.png」というファイルがありません"_s))
         << ja.toStdString();
-    EXPECT_TRUE(ja.contains(u"9 ページ: エラー 6、警告 7、情報 2"_s)) << ja.toStdString();
-    EXPECT_TRUE(textReport(*check, false).contains(u"9 pages: 6 errors, 7 warnings"_s));
+    EXPECT_TRUE(ja.contains(
+        u"05_title.html: タグには「とても長いタイトルの」までしか出ず、「ページです」が切れます"_s))
+        << ja.toStdString();
+    EXPECT_TRUE(ja.contains(u"10 ページ: エラー 6、警告 8、情報 2"_s)) << ja.toStdString();
+    EXPECT_TRUE(textReport(*check, false).contains(u"10 pages: 6 errors, 8 warnings"_s));
 }
 
 TEST(BookCheck, SoundBookHasNoProblemsAndUnreadableFolderIsExitTwo)

@@ -48,6 +48,7 @@ void makeBrokenBook(const QString &works)
     writeFile(works, u"05_declared.html"_s,
               "\xEF\xBB\xBF<HTML><HEAD><META http-equiv=\"Content-Type\" content=\"text/html; "
               "charset=Shift_JIS\"></HEAD><BODY>\xE6\x97\xA5</BODY></HTML>");
+    writeFile(works, u"05_title.html"_s, sjisPage(u"とても長いタイトルのページです"_s));
     writeFile(works, u"06_voice.html"_s, sjisPage(u"声"_s));
     writeFile(works, u"07_voice.html"_s, sjisPage(u"声"_s));
     writeFile(works, u"08_hidden.html"_s, sjisPage(u"隠す"_s, u"<!-- NOTFIND -->"_s));

@@ -56,7 +56,7 @@ TEST(CheckCommand, ReportsAndExitsByWhatItFound)
     EXPECT_EQ(json.exitCode, 1) << json.err.toStdString();
     const QJsonObject report = QJsonDocument::fromJson(json.out.toUtf8()).object();
     EXPECT_EQ(report[u"errors"_s].toInt(), 6) << json.out.toStdString();
-    EXPECT_EQ(report[u"pages"_s].toInt(), 9);
+    EXPECT_EQ(report[u"pages"_s].toInt(), 10);
 
     const ProgramRun sound = runProgram(launcher, {u"--check"_s}, u"en_GB.UTF-8"_s, dir.path());
     EXPECT_EQ(sound.exitCode, 0) << sound.err.toStdString();
