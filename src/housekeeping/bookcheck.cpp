@@ -9,6 +9,8 @@
 #include "platform/files.h"
 #include "platform/folderreading.h"
 #include "platform/textcodec.h"
+#include "search/pagecache.h"
+#include "search/wordsearch.h"
 
 #include <QDir>
 #include <QFile>
@@ -134,6 +136,8 @@ struct Calls
     QStringList gosubNames;
     int returnLine = 0; // the first RETURN
     bool looksUp = false;
+    QList<std::pair<QString, int>> lookWords; // with their lines
+    QString title; // the title the search listing would hold; empty when it leaves it out
 };
 
 void checkChains(const QString &text, const QString &page, const LineIndex &lines,
@@ -173,8 +177,11 @@ void checkChains(const QString &text, const QString &page, const LineIndex &line
                     words.isEmpty() ? cmd::CommandWord::Search : cmd::RecogniseCommand(words[0]);
                 if (word == cmd::CommandWord::Return && calls.returnLine == 0)
                     calls.returnLine = line;
-                if (word == cmd::CommandWord::Look)
+                if (word == cmd::CommandWord::Look) {
                     calls.looksUp = true;
+                    if (words.size() >= 2)
+                        calls.lookWords.append({QString(words[1]).replace(u'*', u' '), line});
+                }
                 if (word == cmd::CommandWord::Gosub && words.size() >= 2)
                     calls.gosubNames.append(QString(words[1]).replace(u'*', u' '));
                 if (words.size() < 2 || word != cmd::CommandWord::Dir)
@@ -277,6 +284,9 @@ PageResult checkPage(const QString &page)
     }
     if (const qsizetype at = text.indexOf(u"NOTFIND"_s); at >= 0)
         result.problems.append({ProblemKind::NotFind, page, lines.lineAt(at), {}, {}, {}});
+    else if (const QString name = QFileInfo(page).fileName(); !name.startsWith(u'_'))
+        result.calls.title =
+            navigation::titleFromText(text, name, navigation::TitleTagMatch::AnyCase);
     return result;
 }
 
@@ -336,6 +346,9 @@ constexpr KindInfo kKinds[] = {
     {ProblemKind::ReturnWithoutGosub, u"return-without-gosub", Severity::Warning,
      u"GOSUB でこのフォルダのページを呼ぶか、RETURN を消してください",
      u"Call a page of this folder with GOSUB, or remove the RETURN"},
+    {ProblemKind::LookFindsNothing, u"look-finds-nothing", Severity::Warning,
+     u"語を直すか、その語をタイトルに持つページを作ってください",
+     u"Correct the word or give some page a title with it"},
     {ProblemKind::BadBrackets, u"bad-brackets", Severity::Error, u"<数[…][…] の形に直してください",
      u"Write it as <N[…][…] or >N[…][…]"},
     {ProblemKind::StaleQuiz, u"stale-quiz", Severity::Error, u"「直す」でスクリプトを作り直します",
@@ -454,6 +467,21 @@ std::optional<BookCheck> checkBook(const QString &worksFolder)
                                    {}});
     }
 
+    // LOOK searches the titles of the listing, as the search window's title search does.
+    search::PageList titles;
+    for (const PageResult &r : results)
+        if (!r.calls.title.isEmpty())
+            titles.append(r.references.page, r.calls.title, {});
+    search::PageCache noCache;
+    for (const PageResult &r : results) {
+        for (const auto &[word, line] : r.calls.lookWords) {
+            if (search::SearchWords(titles, word, search::Titles, check.worksFolder, noCache)
+                    .hits.isEmpty())
+                check.problems.append(
+                    {ProblemKind::LookFindsNothing, r.references.page, line, word, {}, {}});
+        }
+    }
+
     // What the clean-up would offer in each folder of pages (nothing while a page cannot
     // be read: that page is reported instead).
     const Usage usage = usageOf(read);
@@ -520,6 +548,9 @@ QString describeProblem(const Problem &p, bool ja)
     case ProblemKind::ReturnWithoutGosub:
         return ja ? u"RETURN がありますが、このフォルダへの GOSUB がどのページにもありません"_s
                   : u"RETURN, but no page calls into this folder with GOSUB"_s;
+    case ProblemKind::LookFindsNothing:
+        return ja ? u"LOOK の語「%1」をタイトルに持つページがありません"_s.arg(p.subject)
+                  : u"No page title holds the LOOK word \"%1\""_s.arg(p.subject);
     case ProblemKind::BadBrackets:
         return ja ? u"コマンド「%1」の括弧が合っていません"_s.arg(p.subject)
                   : u"The brackets of the command \"%1\" do not match"_s.arg(p.subject);

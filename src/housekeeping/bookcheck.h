@@ -20,6 +20,7 @@ enum class ProblemKind {
     MissingGoPage,      // GO/GOSUB name that matches no page of its folder
     MissingDirFolder,   // DIR folder that does not exist
     ReturnWithoutGosub, // RETURN on a page that no GOSUB (or LOOK) can have led to
+    LookFindsNothing,   // a LOOK word that no page title holds
     BadBrackets,        // a command with unbalanced or misplaced brackets
     StaleQuiz,          // the generated quiz blocks differ from what the markup gives now
     QuizNotGenerated,   // quiz markup without generated blocks

@@ -107,6 +107,25 @@ TEST(BookCheck, SoundBookHasNoProblemsAndUnreadableFolderIsExitTwo)
     EXPECT_EQ(checkExitCode(checkBook(dir.filePath(u"missing"_s))), 2);
 }
 
+// LOOK finds pages by the heading part of their titles, as the search window does; a RETURN
+// may then go back from the LOOK level.
+TEST(BookCheck, LookWordsNeedATitle)
+{
+    QTemporaryDir dir;
+    const QString works = dir.filePath(u"Book"_s);
+    norvix::test::writeFile(works, u"01_a.html"_s,
+                            norvix::test::sjisPage(u"植物#二行目"_s,
+                                                   u"<a href=\"$LOOK 植物\">x</a>\n"
+                                                   u"<a href=\"$LOOK 二行目\">y</a>\n"
+                                                   u"<a href=\"$RETURN\">z</a>"_s));
+    const auto check = checkBook(works);
+    ASSERT_TRUE(check);
+    ASSERT_EQ(check->problems.size(), 1) << jsonReport(*check, false).data();
+    EXPECT_EQ(check->problems[0].kind, ProblemKind::LookFindsNothing);
+    EXPECT_EQ(check->problems[0].subject, u"二行目"_s);
+    EXPECT_EQ(check->problems[0].line, 8);
+}
+
 TEST(BookCheck, RepairsAreShownThenWrittenAndRefuseAChangedPage)
 {
     QTemporaryDir dir;
