@@ -80,11 +80,21 @@ QString regeneratedQuiz(const QString &text)
     return authoring::AddPageScript(authoring::RemovePageScript(text, QString()));
 }
 
+// A learner's record exists only once the learner's first result is written: history pages
+// refer to records that are not there yet.
+bool isLearnerRecord(const QString &target, const QString &historyFolder)
+{
+    return QFileInfo(target).absolutePath() == historyFolder &&
+           target.endsWith(u".txt"_s, Qt::CaseInsensitive);
+}
+
 void checkReferences(const QList<Reference> &references, const QString &text, const QString &page,
-                     QList<Problem> &out)
+                     const QString &historyFolder, QList<Problem> &out)
 {
     const QString folder = QFileInfo(page).absolutePath();
     for (const Reference &ref : references) {
+        if (!ref.found() && isLearnerRecord(ref.target, historyFolder))
+            continue;
         Problem p;
         p.page = page;
         p.line = ref.line;
@@ -252,7 +262,7 @@ struct PageResult
     Calls calls;
 };
 
-PageResult checkPage(const QString &page)
+PageResult checkPage(const QString &page, const QString &historyFolder)
 {
     PageResult result;
     result.references.page = page;
@@ -270,7 +280,7 @@ PageResult checkPage(const QString &page)
     checkEncoding(bytes, decoded, page, result.problems);
     checkTitle(text, page, result.problems);
     result.references.references = findReferences(text, QFileInfo(page).absolutePath());
-    checkReferences(result.references.references, text, page, result.problems);
+    checkReferences(result.references.references, text, page, historyFolder, result.problems);
     checkChains(text, page, lines, result.problems, result.calls);
     const qsizetype begin = text.indexOf(kBeginMarker);
     if (begin >= 0) {
@@ -416,15 +426,16 @@ std::optional<BookCheck> checkBook(const QString &worksFolder)
     // The book is read as at one moment: each folder is listed once for all the references
     // that need a case-insensitive look-up.
     pf::FolderNames names;
+    const QString history = check.worksFolder + u"/history"_s;
     std::vector<PageResult> results(pages.size());
     {
         // Threads with descriptor tables of their own: thousands of opens from threads
         // sharing one table queue on its lock.
         pf::ReadingThreads crew(std::max(1, QThread::idealThreadCount()));
         for (qsizetype i = 0; i < pages.size(); ++i) {
-            crew.post([&names, &results, &pages, i] {
+            crew.post([&names, &results, &pages, &history, i] {
                 const pf::UseFolderNames use(names);
-                results[size_t(i)] = checkPage(pages.at(i));
+                results[size_t(i)] = checkPage(pages.at(i), history);
             });
         }
         crew.wait();

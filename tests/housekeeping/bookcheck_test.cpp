@@ -102,9 +102,13 @@ TEST(BookCheck, SoundBookHasNoProblemsAndUnreadableFolderIsExitTwo)
     const auto check = checkBook(works);
     ASSERT_TRUE(check);
     EXPECT_TRUE(check->problems.isEmpty()) << jsonReport(*check, false).data();
-    EXPECT_EQ(check->pagesRead, 4);
+    EXPECT_EQ(check->pagesRead, 5);
     EXPECT_EQ(checkExitCode(check), 0);
     EXPECT_EQ(checkExitCode(checkBook(dir.filePath(u"missing"_s))), 2);
+    // The bundled sample, history page and all, is sound too.
+    const auto sample = checkBook(norvix::test::sourceDir() + u"/examples/Sample"_s);
+    ASSERT_TRUE(sample);
+    EXPECT_TRUE(sample->problems.isEmpty()) << jsonReport(*sample, false).data();
 }
 
 // LOOK finds pages by the heading part of their titles, as the search window does; a RETURN

@@ -67,6 +67,9 @@ void makeSoundBook(const QString &works)
                  u"<a href=\"$DIR unit\">単元</a>\n<a href=\"$<2[NEXT][BACK]\">次</a>\n"
                  u"<a href=\"$HISJS sDAT[1]=+1\">記録</a>\n<a href=\"02_quiz.html\">問題</a>\n"
                  u"<a href=\"$GOSUB side\">寄り道</a>"_s));
+    // A history page refers to the record the first result will make.
+    writeFile(works, u"09_history.html"_s,
+              sjisPage(u"記録"_s, u"<SCRIPT SRC=\"history/Norvix.txt\"></SCRIPT>"_s));
     writeFile(works, u"03_side.html"_s, sjisPage(u"寄り道"_s, u"<a href=\"$RETURN\">戻る</a>"_s));
     writeFile(works, u"02_quiz.html"_s,
               pf::encodeText(norvix::authoring::AddPageScript(kBothQuestions),

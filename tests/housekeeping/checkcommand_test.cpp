@@ -60,7 +60,7 @@ TEST(CheckCommand, ReportsAndExitsByWhatItFound)
 
     const ProgramRun sound = runProgram(launcher, {u"--check"_s}, u"en_GB.UTF-8"_s, dir.path());
     EXPECT_EQ(sound.exitCode, 0) << sound.err.toStdString();
-    EXPECT_EQ(sound.out, u"4 pages: 0 errors, 0 warnings, 0 information\n"_s);
+    EXPECT_EQ(sound.out, u"5 pages: 0 errors, 0 warnings, 0 information\n"_s);
 
     const ProgramRun broken =
         runProgram(launcher, {u"--check"_s, u"Broken"_s}, u"ja_JP.UTF-8"_s, dir.path());
