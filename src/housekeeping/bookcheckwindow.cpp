@@ -25,6 +25,17 @@ QString groupTitle(const Problem &p, int count)
     return u"%1: %2（%3）"_s.arg(severity, kindName(p.kind)).arg(count);
 }
 
+// A regenerated quiz block runs to many lines: the question shows its start, the details
+// the whole change.
+QString firstLines(const QString &text)
+{
+    constexpr int kShown = 12;
+    const QStringList lines = text.split(u'\n');
+    if (lines.size() <= kShown)
+        return text;
+    return lines.mid(0, kShown).join(u'\n') + u"\n…"_s;
+}
+
 } // namespace
 
 BookCheckWindow::BookCheckWindow(const QString &worksFolder, QWidget *parent)
@@ -129,11 +140,13 @@ void BookCheckWindow::onItemActivated(QTreeWidgetItem *item)
 
 void BookCheckWindow::onRepairClicked()
 {
-    const Problem *problem = selectedProblem();
-    if (!problem || !problem->repairable())
+    const Problem *selected = selectedProblem();
+    if (!selected || !selected->repairable())
         return;
+    // A copy: a check still running may replace the list while the question is open.
+    const Problem problem = *selected;
     QString error;
-    const std::optional<RepairPreview> preview = previewRepair(*problem, &error);
+    const std::optional<RepairPreview> preview = previewRepair(problem, &error);
     if (!preview) {
         QMessageBox::warning(this, windowTitle(), error);
         recheck();
@@ -141,16 +154,18 @@ void BookCheckWindow::onRepairClicked()
     }
     QMessageBox ask(QMessageBox::Question, windowTitle(),
                     u"%1 をこのように直します。"_s.arg(
-                        QDir(m_check->worksFolder).relativeFilePath(problem->page)),
+                        QDir(m_check->worksFolder).relativeFilePath(problem.page)),
                     QMessageBox::NoButton, this);
     ask.setObjectName(u"repairQuestion"_s);
-    ask.setInformativeText(u"前:\n%1\n\n後:\n%2"_s.arg(preview->before, preview->after));
+    ask.setInformativeText(
+        u"前:\n%1\n\n後:\n%2"_s.arg(firstLines(preview->before), firstLines(preview->after)));
+    ask.setDetailedText(u"前:\n%1\n\n後:\n%2"_s.arg(preview->before, preview->after));
     QPushButton *apply = ask.addButton(u"直す"_s, QMessageBox::AcceptRole);
     ask.addButton(u"やめる"_s, QMessageBox::RejectRole);
     ask.exec();
     if (ask.clickedButton() != apply)
         return;
-    if (!applyRepair(*problem, &error))
+    if (!applyRepair(problem, &error))
         QMessageBox::warning(this, windowTitle(), u"直せませんでした。\n"_s + error);
     recheck();
 }

@@ -90,7 +90,7 @@ TEST(BookCheckWindow, ListsByKindOpensPagesAndRepairsAfterShowingTheChange)
             auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
             if (!box)
                 return;
-            shown = box->text() + u'\n' + box->informativeText();
+            shown = box->text() + u'\n' + box->informativeText() + u'\n' + box->detailedText();
             for (QAbstractButton *b : box->buttons())
                 if (b->text() == answer)
                     b->click();
