@@ -156,6 +156,8 @@ void checkChains(const QString &text, const QString &page, const LineIndex &line
     static const QRegularExpression href(uR"re(\bhref\s*=\s*(?:"([^"]*)"|'([^']*)'|([^\s>]+)))re"_s,
                                          QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression conditional(uR"(^[<>][+-]?\d+(\[[^\[\]]*\]){1,2}$)"_s);
+    if (!text.contains(u'$'))
+        return; // no link commands
     const QString folder = QFileInfo(page).absolutePath();
     for (auto it = href.globalMatch(text); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();

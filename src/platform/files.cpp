@@ -281,7 +281,10 @@ QString findEntryIgnoringCase(const QString &folder, const QString &name)
 
 QString resolveIgnoringCase(const QString &path)
 {
-    if (path.isEmpty() || QFileInfo::exists(path))
+    if (path.isEmpty())
+        return path;
+    // With the listings kept, the walk below finds an existing path as it stands.
+    if (!t_listings && QFileInfo::exists(path))
         return path;
     const QString clean =
         QDir::cleanPath(QDir::isAbsolutePath(path) ? path : QDir::current().absoluteFilePath(path));
