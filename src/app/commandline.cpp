@@ -36,6 +36,7 @@ QString helpText(bool japanese)
 {
     if (japanese) {
         return u"使い方: <教材名>.norvix [ファイル…]\n"
+               "        norvix --check [フォルダー] [--format=json]\n"
                "        norvix --help | --version\n"
                "\n"
                "フォルダーの HTML ページを教材として表示します。プログラムの名前が教材を選びます:\n"
@@ -45,6 +46,8 @@ QString helpText(bool japanese)
                "  _名前.norvix      アルバム: 自分のフォルダーの JPEG 写真をページにします。\n"
                "  … ファイル…       ファイルを教材フォルダーに取り込み、窓を開かずに終わります。\n"
                "\n"
+               "  --check           教材を点検して問題を書き出します（終了コード 0 問題なし、\n"
+               "                    1 エラーあり、2 フォルダーを読めない）。\n"
                "  -h, --help        この説明を表示して終わります。\n"
                "      --version     版を表示して終わります。\n"
                "\n"
@@ -58,6 +61,7 @@ QString helpText(bool japanese)
                "詳しくは man norvix を見てください。\n"_s;
     }
     return u"Usage: <textbook>.norvix [FILE...]\n"
+           "       norvix --check [FOLDER] [--format=json]\n"
            "       norvix --help | --version\n"
            "\n"
            "Shows a folder of HTML pages as a textbook. The program's own name selects it:\n"
@@ -67,6 +71,8 @@ QString helpText(bool japanese)
            "  ... FILE...       imports the files into the textbook folder and ends without\n"
            "                    opening a window.\n"
            "\n"
+           "  --check           check the textbook and list its problems (exit status 0: no\n"
+           "                    errors, 1: errors, 2: the folder cannot be read).\n"
            "  -h, --help        print this help and exit.\n"
            "      --version     print the version and exit.\n"
            "\n"

@@ -5,13 +5,21 @@
 #include "app/mainwindowstate.h"
 #include "app/pagepane.h"
 #include "app/windowparts.h"
+#include "commands/classrecordswindow.h"
 #include "commands/commandrunner.h"
 #include "commands/learnernamedialog.h"
 #include "commands/learnerpanel.h"
 #include "commands/learnerrecord.h"
 
+#include <QAction>
 #include <QFile>
+#include <QMenu>
+#include <QPointer>
 #include <QUrl>
+
+#include <memory>
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace norvix::app {
 
@@ -67,6 +75,23 @@ void connectLearnerRecords(WindowParts &window)
                                  window.commandHost().showError(error);
                          });
                      });
+}
+
+void connectClassRecords(WindowParts &window, QMenu &learnerMenu)
+{
+    QAction *action = learnerMenu.addAction(u"クラスの記録…"_s);
+    action->setObjectName(u"classRecordsAction"_s);
+    auto shown = std::make_shared<QPointer<commands::ClassRecordsWindow>>();
+    QObject::connect(action, &QAction::triggered, &learnerMenu, [&window, shown] {
+        if (!*shown) {
+            *shown = new commands::ClassRecordsWindow(window.state().WorksFolder + u"/history"_s,
+                                                      &window.dialogParent());
+            (*shown)->setAttribute(Qt::WA_DeleteOnClose);
+        }
+        (*shown)->show();
+        (*shown)->raise();
+        (*shown)->activateWindow();
+    });
 }
 
 } // namespace norvix::app

@@ -1,5 +1,7 @@
 #pragma once
 
+class QMenu;
+
 namespace norvix::app {
 
 class WindowParts;
@@ -8,5 +10,9 @@ class WindowParts;
 // of the command runner and the name dialog Form7 behind the learner's name on the cover
 // pane.
 void connectLearnerRecords(WindowParts &window);
+
+// Adds "クラスの記録" to the learner panel's menu: the class's records of the works folder's
+// history folder in one window, opened once and raised on later choices.
+void connectClassRecords(WindowParts &window, QMenu &learnerMenu);
 
 } // namespace norvix::app

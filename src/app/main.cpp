@@ -1,3 +1,4 @@
+#include "app/checkcommand.h"
 #include "app/commandline.h"
 #include "app/filestart.h"
 #include "app/mainwindow.h"
@@ -90,6 +91,20 @@ int main(int argc, char *argv[])
 {
     if (const auto exitCode = norvix::app::commandline::answer(argc, argv))
         return *exitCode;
+    {
+        QStringList arguments;
+        for (int i = 1; i < argc; ++i)
+            arguments << QString::fromLocal8Bit(argv[i]);
+        if (norvix::app::checkcommand::requested(arguments)) {
+            // No window: the check needs neither a display nor the engine.
+            QCoreApplication app(argc, argv);
+            QTextStream out(stdout);
+            QTextStream err(stderr);
+            return norvix::app::checkcommand::run(
+                arguments, startupFor(QString::fromLocal8Bit(argv[0]), {}).WorksFolder,
+                norvix::app::commandline::japaneseLocale(), out, err);
+        }
+    }
     norvix::platform::logfile::install();
     if (argc > 1)
         if (const auto exitCode = convertFiles(argc, argv))

@@ -85,6 +85,7 @@ MainWindow::MainWindow(const StartupInfo &start, QWidget *parent)
     m_files->fileCommands().recordSound = [this](const QString &path, QString *error) {
         return m_media->recordSound(path, error);
     };
+    connectClassRecords(*this, *m_pasteMenu);
     m_authoring = std::make_unique<PageAuthoring>(*this);
     connectPageOutput();
     m_housekeeping = std::make_unique<Housekeeping>(*this);

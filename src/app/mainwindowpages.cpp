@@ -1,6 +1,7 @@
 // The main window's tags, the page shown and the browsers' events.
 #include "app/mainwindow.h"
 
+#include "app/bookcheckwiring.h"
 #include "app/commandbar.h"
 #include "app/coverpane.h"
 #include "app/housekeepingwiring.h"
@@ -111,6 +112,9 @@ void MainWindow::runMenuAction(int action, int tool)
         break;
     case A::Exit:
         ExitFromMenu();
+        break;
+    case A::CheckBook:
+        showBookCheck(*this);
         break;
     case A::Settings:
         SettingsWindow(platform::settings::filePath(), this).exec();

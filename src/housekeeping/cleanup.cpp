@@ -51,6 +51,11 @@ bool isCleanupCandidate(const QString &name)
 
 Orphans findOrphans(const QString &folder, const Usage &usage)
 {
+    return findOrphans(QStringList{folder}, usage);
+}
+
+Orphans findOrphans(const QStringList &folders, const Usage &usage)
+{
     Orphans orphans;
     if (!usage.unreadable.isEmpty()) {
         orphans.error =
@@ -65,14 +70,16 @@ Orphans findOrphans(const QString &folder, const Usage &usage)
         for (const Reference &ref : refs)
             if (ref.found() && ignoresCase(ref.resolution))
                 usedIgnoringCase.insert(ref.resolved.toLower());
-    const QString clean = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
-    const QFileInfoList files =
-        QDir(clean).entryInfoList(QDir::Files, QDir::Name | QDir::IgnoreCase);
-    for (const QFileInfo &file : files) {
-        const QString path = clean + u'/' + file.fileName();
-        if (isCleanupCandidate(file.fileName()) && !usage.isUsed(path) &&
-            !usedIgnoringCase.contains(path.toLower()))
-            orphans.files.append(path);
+    for (const QString &folder : folders) {
+        const QString clean = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+        const QFileInfoList files =
+            QDir(clean).entryInfoList(QDir::Files, QDir::Name | QDir::IgnoreCase);
+        for (const QFileInfo &file : files) {
+            const QString path = clean + u'/' + file.fileName();
+            if (isCleanupCandidate(file.fileName()) && !usage.isUsed(path) &&
+                !usedIgnoringCase.contains(path.toLower()))
+                orphans.files.append(path);
+        }
     }
     return orphans;
 }

@@ -23,6 +23,8 @@ struct Orphans
 
 // UNLINK: the files of folder matching the mask that no page of the works folder uses.
 Orphans findOrphans(const QString &folder, const Usage &usage);
+// The same for several folders at once, folder by folder.
+Orphans findOrphans(const QStringList &folders, const Usage &usage);
 
 // One line of the file tool's list.
 struct ListedFile

@@ -551,15 +551,19 @@ bool Usage::isUsedBesides(const QString &file, const QSet<QString> &except) cons
 
 Usage findUsage(const QString &worksFolder)
 {
-    Usage usage;
-    usage.pages = worksFolderPages(worksFolder);
     const quint64 reading = ++g_readings;
-    const QList<PageReferences> read =
-        QtConcurrent::blockingMapped(usage.pages, [reading](const QString &page) {
+    return usageOf(
+        QtConcurrent::blockingMapped(worksFolderPages(worksFolder), [reading](const QString &page) {
             const CacheScope scope(reading);
             return readPageReferences(page);
-        });
+        }));
+}
+
+Usage usageOf(const QList<PageReferences> &read)
+{
+    Usage usage;
     for (const PageReferences &page : read) {
+        usage.pages.append(page.page);
         if (!page.readable)
             usage.unreadable.append(page.page);
         const QString recording = recordingOf(page.page);

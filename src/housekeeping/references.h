@@ -98,6 +98,8 @@ struct Usage
 // Reads every page of the works folder in parallel. A page's own recording counts as used
 // by it, and every page counts as used by the pages that refer to it.
 Usage findUsage(const QString &worksFolder);
+// The same from pages already read, in their order.
+Usage usageOf(const QList<PageReferences> &read);
 
 // The file set of one page: the page, its recording when it exists, and every existing
 // file it refers to, the same again for each page it embeds (sources and title pictures

@@ -57,6 +57,7 @@ std::vector<TagMenuItem> tagMenuItems(const QString &entry, const QStringList &t
             add(A::Tool, tools.at(i), i);
     }
     add(A::Separator);
+    add(A::CheckBook, u"✓　教科書の点検"_s);
     add(A::Settings, u"◎　設定"_s);
     add(A::Exit, u"×　終了"_s);
     return items;

@@ -16,6 +16,7 @@ enum class TagMenuAction {
     PageSource,
     FileTool,
     Tool,
+    CheckBook, // the textbook checker's window
     Settings,
     Exit,
 };

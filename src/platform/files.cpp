@@ -6,13 +6,18 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QSet>
 #include <QStandardPaths>
 #include <QThread>
 
 #include <algorithm>
+#include <mutex>
 #include <optional>
+#include <thread>
+#include <unordered_map>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -231,14 +236,71 @@ bool liesInside(const QString &path, const QString &folder)
     return resolved.startsWith(root);
 }
 
+namespace {
+
+QStringList folderEntries(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                  QDir::NoDotAndDotDot);
+}
+
+struct Listing
+{
+    QSet<QString> exact;
+    QHash<QString, QString> folded; // case-folded name -> the first such entry by name
+};
+using Listings = QHash<QString, Listing>;
+
+thread_local Listings *t_listings = nullptr;
+
+QString findInListings(Listings &listings, const QString &folder, const QString &name)
+{
+    auto it = listings.find(folder);
+    if (it == listings.end()) {
+        Listing listing;
+        const QStringList entries = folderEntries(folder);
+        // QHash::insert replaces, so the first entry in name order goes in last.
+        for (auto e = entries.crbegin(); e != entries.crend(); ++e) {
+            listing.exact.insert(*e);
+            listing.folded.insert(e->toCaseFolded(), *e);
+        }
+        it = listings.insert(folder, listing);
+    }
+    return it->exact.contains(name) ? name : it->folded.value(name.toCaseFolded());
+}
+
+} // namespace
+
+// Listings of one thread are looked up without a lock: a lock shared by every look-up of
+// every thread costs more than each thread listing a folder once.
+struct FolderNames::Private
+{
+    std::mutex mutex;
+    std::unordered_map<std::thread::id, Listings> threads;
+};
+
+FolderNames::FolderNames() : d(std::make_unique<Private>()) {}
+FolderNames::~FolderNames() = default;
+
+UseFolderNames::UseFolderNames(FolderNames &names) : m_previous(t_listings)
+{
+    const std::lock_guard lock(names.d->mutex);
+    t_listings = &names.d->threads[std::this_thread::get_id()];
+}
+
+UseFolderNames::~UseFolderNames()
+{
+    t_listings = static_cast<Listings *>(m_previous);
+}
+
 QString findEntryIgnoringCase(const QString &folder, const QString &name)
 {
+    if (t_listings)
+        return findInListings(*t_listings, folder, name);
     QDir dir(folder);
     if (dir.exists(name))
         return name;
-    const QStringList entries =
-        dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QString &entry : entries)
+    for (const QString &entry : folderEntries(folder))
         if (entry.compare(name, Qt::CaseInsensitive) == 0)
             return entry;
     return {};
@@ -246,7 +308,10 @@ QString findEntryIgnoringCase(const QString &folder, const QString &name)
 
 QString resolveIgnoringCase(const QString &path)
 {
-    if (path.isEmpty() || QFileInfo::exists(path))
+    if (path.isEmpty())
+        return path;
+    // With the listings kept, the walk below finds an existing path as it stands.
+    if (!t_listings && QFileInfo::exists(path))
         return path;
     const QString clean =
         QDir::cleanPath(QDir::isAbsolutePath(path) ? path : QDir::current().absoluteFilePath(path));

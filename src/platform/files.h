@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 namespace norvix::platform {
 
@@ -42,6 +43,36 @@ QString resolveIgnoringCase(const QString &path);
 // The name of an entry of folder equal to name ignoring case (the exact name first);
 // empty when there is none.
 QString findEntryIgnoringCase(const QString &folder, const QString &name);
+
+// The folder listings findEntryIgnoringCase reads, kept for the threads that use the cache
+// (UseFolderNames) while a whole book is read as at one moment: each thread lists a folder
+// once instead of once per reference that needs it. Thread-safe.
+class FolderNames final
+{
+public:
+    FolderNames();
+    ~FolderNames();
+    FolderNames(const FolderNames &) = delete;
+    FolderNames &operator=(const FolderNames &) = delete;
+
+private:
+    friend class UseFolderNames;
+    struct Private;
+    std::unique_ptr<Private> d;
+};
+
+// While it lives, findEntryIgnoringCase on this thread reads folders through names.
+class UseFolderNames final
+{
+public:
+    explicit UseFolderNames(FolderNames &names);
+    ~UseFolderNames();
+    UseFolderNames(const UseFolderNames &) = delete;
+    UseFolderNames &operator=(const UseFolderNames &) = delete;
+
+private:
+    void *m_previous;
+};
 
 // The extension of a file name: the text from its last "." on, empty when it has none.
 QString fileExtension(const QString &name);

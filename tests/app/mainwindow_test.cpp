@@ -10,6 +10,7 @@
 #include "browser/browser.h"
 #include "commands/commandhost.h"
 #include "commands/commandrunner.h"
+#include "housekeeping/bookcheckwindow.h"
 #include "media/recorderwindow.h"
 #include "media/testmedia.h"
 #include "media/voicenotes.h"
@@ -36,12 +37,14 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QSplitter>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <QToolTip>
 #include <QTranslator>
+#include <QTreeWidget>
 #include <QWebEnginePage>
 
 #include <gtest/gtest.h>
@@ -315,7 +318,7 @@ TEST_F(MainWindowTest, RightClickShowsThePagePlainlyAndOpensTheMenu)
               (QStringList{u"！  タグチェックのオン，オフ"_s, u"-"_s, u"⊿　タグの表示順を変える"_s,
                            u"abc タグをファイル名順に表示"_s, u"-"_s, u"[ ]  ページの修正"_s,
                            u"■  ページのソース"_s, u"/~　削除/名前変換"_s, u"-"_s, u"-"_s,
-                           u"calc"_s, u"-"_s, u"◎　設定"_s, u"×　終了"_s}));
+                           u"calc"_s, u"-"_s, u"✓　教科書の点検"_s, u"◎　設定"_s, u"×　終了"_s}));
     EXPECT_EQ(m_form->state().FolderTools, QStringList{u"calc"_s});
     tagMenu()->close();
 
@@ -343,7 +346,8 @@ TEST_F(MainWindowTest, RightClickShowsThePagePlainlyAndOpensTheMenu)
     m_form->state().levels.PushLevel(web);
     m_form->RebuildTags();
     m_form->onTagPressed(0, Qt::RightButton, QPoint(10, 10));
-    EXPECT_EQ(menuTexts(), (QStringList{u"-"_s, u"calc"_s, u"-"_s, u"◎　設定"_s, u"×　終了"_s}));
+    EXPECT_EQ(menuTexts(), (QStringList{u"-"_s, u"calc"_s, u"-"_s, u"✓　教科書の点検"_s,
+                                        u"◎　設定"_s, u"×　終了"_s}));
     EXPECT_EQ(m_form->windowTitle(), u"http://127.0.0.1:1/x.htm"_s);
     tagMenu()->close();
 }
@@ -859,6 +863,66 @@ TEST_F(MainWindowTest, AHistoryPageOnScreenShowsTheNewLearnersRecord)
     ASSERT_TRUE(reloaded.wait(20000));
     EXPECT_EQ(shownName(), u"A1"_s);
     EXPECT_EQ(control<BarPanel>(*m_form, "learnerName")->text(), u"A1"_s);
+}
+
+// The checker from the tag menu: a click on a problem in a sub-folder shows that page.
+TEST_F(MainWindowTest, BookCheckFromTheTagMenuShowsAProblemsPage)
+{
+    page(u"a.htm"_s, u"A"_s);
+    page(u"unit/b.htm"_s, u"B"_s, u"<img src=\"gone.png\">"_s);
+    start();
+    m_form->onTagPressed(0, Qt::RightButton, QPoint(10, 10));
+    ASSERT_TRUE(tagMenu());
+    QAction *item = nullptr;
+    for (QAction *a : tagMenu()->actions())
+        if (a->text() == u"✓　教科書の点検"_s)
+            item = a;
+    ASSERT_TRUE(item);
+    tagMenu()->close();
+    item->trigger();
+    auto *checker = m_form->findChild<norvix::housekeeping::BookCheckWindow *>();
+    ASSERT_TRUE(checker);
+    QSignalSpy checked(checker, &norvix::housekeeping::BookCheckWindow::checked);
+    EXPECT_TRUE(checker->isVisible());
+    EXPECT_EQ(checker->windowTitle(), u"教科書の点検"_s);
+    while (checked.isEmpty())
+        ASSERT_TRUE(checked.wait(10000));
+    QTreeWidget *tree = checker->problemTree();
+    ASSERT_EQ(tree->topLevelItemCount(), 1);
+    QTreeWidgetItem *entry = tree->topLevelItem(0)->child(0);
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->text(0), u"unit/b.htm"_s);
+    QSignalSpy loaded(pageBrowser(), &Browser::DocumentComplete);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(entry).center());
+    ASSERT_TRUE(loaded.wait(20000));
+    EXPECT_EQ(m_form->state().CurrentPagePath, works() + u"/unit/b.htm"_s);
+    EXPECT_EQ(m_form->state().levels.topFolder(), works() + u"/unit/"_s);
+    checker->close();
+}
+
+// The class's records from the learner panel's menu.
+TEST_F(MainWindowTest, ClassRecordsFromTheLearnerPanelsMenu)
+{
+    page(u"a.htm"_s);
+    writeFile(
+        works(), u"history/花子.txt"_s,
+        norvix::platform::encodeText(u"sDAT[1]=2\r\n"_s, norvix::platform::TextEncoding::ShiftJis));
+    start();
+    auto *item = m_form->findChild<QAction *>(u"classRecordsAction"_s);
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->text(), u"クラスの記録…"_s);
+    item->trigger();
+    QWidget *window = nullptr;
+    for (QWidget *w : m_form->findChildren<QWidget *>())
+        if (w->isWindow() && w->windowTitle() == u"クラスの記録"_s)
+            window = w;
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->isVisible());
+    auto *table = window->findChild<QTableView *>(u"recordTable"_s);
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->model()->index(0, 0).data().toString(), u"花子"_s);
+    EXPECT_EQ(table->model()->index(0, 1).data().toString(), u"2"_s);
+    window->close();
 }
 
 } // namespace

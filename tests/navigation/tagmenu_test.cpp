@@ -30,6 +30,7 @@ TEST(TagMenu, ItemsDependOnTheEntry)
                            u"/~　削除/名前変換"_s,
                            u"-"_s,
                            u"-"_s,
+                           u"✓　教科書の点検"_s,
                            u"◎　設定"_s,
                            u"×　終了"_s};
     EXPECT_EQ(captions(tagMenuItems(u"01_葉.htm"_s, {})), page);
@@ -39,15 +40,16 @@ TEST(TagMenu, ItemsDependOnTheEntry)
     EXPECT_EQ(captions(tagMenuItems(u"index2.htm"_s, {})), index);
     EXPECT_EQ(captions(tagMenuItems(u"sub/INDEX.htm"_s, {})), index);
 
-    const QStringList toolsOnly{u"-"_s, u"calc"_s, u"draw"_s, u"-"_s, u"◎　設定"_s, u"×　終了"_s};
+    const QStringList toolsOnly{u"-"_s,       u"calc"_s,   u"draw"_s, u"-"_s, u"✓　教科書の点検"_s,
+                                u"◎　設定"_s, u"×　終了"_s};
     EXPECT_EQ(captions(tagMenuItems(u"http://127.0.0.1/a.htm"_s, {u"calc"_s, u"draw"_s})),
               toolsOnly);
     EXPECT_EQ(captions(tagMenuItems(u"C:/x/_hidden.htm"_s, {})),
-              (QStringList{u"-"_s, u"◎　設定"_s, u"×　終了"_s}));
+              (QStringList{u"-"_s, u"✓　教科書の点検"_s, u"◎　設定"_s, u"×　終了"_s}));
 
     const auto items = tagMenuItems(u"a.htm"_s, {u"calc"_s, u"draw"_s});
-    EXPECT_EQ(items[items.size() - 4].action, TagMenuAction::Tool);
-    EXPECT_EQ(items[items.size() - 4].tool, 1);
+    EXPECT_EQ(items[items.size() - 5].action, TagMenuAction::Tool);
+    EXPECT_EQ(items[items.size() - 5].tool, 1);
     EXPECT_EQ(items.back().action, TagMenuAction::Exit);
 }
 

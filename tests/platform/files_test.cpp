@@ -12,6 +12,8 @@
 
 #include <fcntl.h>
 #include <linux/fs.h>
+#include <optional>
+
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -25,13 +27,28 @@ TEST(Files, ResolvesReferencesIgnoringCaseWhenExactNameIsMissing)
     QTemporaryDir dir;
     norvix::test::writeFile(dir.path(), u"Pics/Photo1.JPG"_s, "x");
     norvix::test::writeFile(dir.path(), u"exact.htm"_s, "x");
-    EXPECT_EQ(resolveIgnoringCase(dir.filePath(u"pics/photo1.jpg"_s)),
-              dir.filePath(u"Pics/Photo1.JPG"_s));
-    EXPECT_EQ(resolveIgnoringCase(dir.filePath(u"exact.htm"_s)), dir.filePath(u"exact.htm"_s));
-    // Nothing matches: the path comes back as it was.
-    EXPECT_EQ(resolveIgnoringCase(dir.filePath(u"pics/none.jpg"_s)),
-              dir.filePath(u"pics/none.jpg"_s));
-    EXPECT_EQ(findEntryIgnoringCase(dir.path(), u"PICS"_s), u"Pics"_s);
+    norvix::test::writeFile(dir.path(), u"a.png"_s, "x");
+    norvix::test::writeFile(dir.path(), u"A.png"_s, "x");
+    // The same answers with the folder listings kept for a whole book's reading.
+    FolderNames names;
+    for (const bool kept : {false, true}) {
+        SCOPED_TRACE(kept);
+        std::optional<UseFolderNames> use;
+        if (kept)
+            use.emplace(names);
+        EXPECT_EQ(resolveIgnoringCase(dir.filePath(u"pics/photo1.jpg"_s)),
+                  dir.filePath(u"Pics/Photo1.JPG"_s));
+        EXPECT_EQ(resolveIgnoringCase(dir.filePath(u"exact.htm"_s)), dir.filePath(u"exact.htm"_s));
+        // Nothing matches: the path comes back as it was.
+        EXPECT_EQ(resolveIgnoringCase(dir.filePath(u"pics/none.jpg"_s)),
+                  dir.filePath(u"pics/none.jpg"_s));
+        EXPECT_EQ(findEntryIgnoringCase(dir.path(), u"PICS"_s), u"Pics"_s);
+        // The exact name first, else the first in name order.
+        EXPECT_EQ(findEntryIgnoringCase(dir.path(), u"a.png"_s), u"a.png"_s);
+        EXPECT_EQ(findEntryIgnoringCase(dir.path(), u"A.png"_s), u"A.png"_s);
+        EXPECT_EQ(findEntryIgnoringCase(dir.path(), u"A.PNG"_s), u"A.png"_s);
+        EXPECT_EQ(findEntryIgnoringCase(dir.filePath(u"missing"_s), u"x"_s), QString());
+    }
 }
 
 TEST(Files, PageMaskMatchesExtensionsBeginningWithHtm)

@@ -1,0 +1,177 @@
+#include "commands/classrecordswindow.h"
+
+#include "platform/files.h"
+
+#include "ui_classrecordswindow.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileSystemWatcher>
+#include <QHeaderView>
+#include <QMessageBox>
+#include <QSortFilterProxyModel>
+#include <QStandardItemModel>
+#include <QTimer>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace norvix::commands {
+
+namespace {
+
+// Which summary row an item belongs to: 0 for learners, 1 totals, 2 averages.
+constexpr int SummaryRole = Qt::UserRole + 1;
+// The value sorted by: a double for numbers, the text otherwise.
+constexpr int SortRole = Qt::UserRole + 2;
+
+// Sorts learners by the column; numbers before texts, empty cells last. The totals and
+// averages stay below the learners in either order.
+class LearnersFirstSort final : public QSortFilterProxyModel
+{
+public:
+    using QSortFilterProxyModel::QSortFilterProxyModel;
+
+protected:
+    bool lessThan(const QModelIndex &left, const QModelIndex &right) const override
+    {
+        const int ls = left.data(SummaryRole).toInt();
+        const int rs = right.data(SummaryRole).toInt();
+        const bool ascending = sortOrder() == Qt::AscendingOrder;
+        if (ls != 0 || rs != 0)
+            return ascending ? ls < rs : ls > rs;
+        const QVariant lv = left.data(SortRole);
+        const QVariant rv = right.data(SortRole);
+        const bool lnum = lv.typeId() == QMetaType::Double;
+        const bool rnum = rv.typeId() == QMetaType::Double;
+        const bool lempty = !lnum && lv.toString().isEmpty();
+        const bool rempty = !rnum && rv.toString().isEmpty();
+        if (lempty != rempty)
+            return ascending ? rempty : lempty;
+        if (lnum && rnum)
+            return lv.toDouble() < rv.toDouble();
+        if (lnum != rnum)
+            return lnum;
+        return QString::localeAwareCompare(lv.toString(), rv.toString()) < 0;
+    }
+};
+
+QStandardItem *cell(const QString &text, int summary)
+{
+    auto *item = new QStandardItem(text);
+    item->setEditable(false);
+    item->setData(summary, SummaryRole);
+    if (const auto n = recordNumber(text)) {
+        item->setData(*n, SortRole);
+        item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    } else {
+        item->setData(text, SortRole);
+    }
+    return item;
+}
+
+} // namespace
+
+ClassRecordsWindow::ClassRecordsWindow(const QString &historyFolder, QWidget *parent)
+    : QWidget(parent, Qt::Window), m_ui(std::make_unique<Ui::ClassRecordsWindow>()),
+      m_historyFolder(historyFolder), m_model(new QStandardItemModel(this)),
+      m_sorted(new LearnersFirstSort(this)), m_watcher(new QFileSystemWatcher(this)),
+      m_reloadSoon(new QTimer(this))
+{
+    m_ui->setupUi(this);
+    m_sorted->setSourceModel(m_model);
+    m_ui->recordTable->setModel(m_sorted);
+    m_ui->recordTable->verticalHeader()->hide();
+    m_ui->recordTable->sortByColumn(-1, Qt::AscendingOrder);
+    m_ui->folderLabel->setText(QDir::toNativeSeparators(historyFolder));
+    m_reloadSoon->setSingleShot(true);
+    m_reloadSoon->setInterval(0);
+    connect(m_reloadSoon, &QTimer::timeout, this, &ClassRecordsWindow::reload);
+    connect(m_watcher, &QFileSystemWatcher::directoryChanged, m_reloadSoon,
+            qOverload<>(&QTimer::start));
+    connect(m_watcher, &QFileSystemWatcher::fileChanged, m_reloadSoon, qOverload<>(&QTimer::start));
+    connect(m_ui->exportButton, &QPushButton::clicked, this, &ClassRecordsWindow::onExportClicked);
+    connect(m_ui->closeButton, &QPushButton::clicked, this, &QWidget::close);
+    reload();
+}
+
+ClassRecordsWindow::~ClassRecordsWindow() = default;
+
+QTableView *ClassRecordsWindow::table() const
+{
+    return m_ui->recordTable;
+}
+
+void ClassRecordsWindow::reload()
+{
+    // Watched before reading, so that a record written meanwhile is read again. The folder
+    // may appear only when the first record is written: the folder above it is watched
+    // until then.
+    if (!m_watcher->directories().isEmpty())
+        m_watcher->removePaths(m_watcher->directories());
+    if (!m_watcher->files().isEmpty())
+        m_watcher->removePaths(m_watcher->files());
+    const QFileInfo folder(m_historyFolder);
+    if (folder.isDir()) {
+        m_watcher->addPath(m_historyFolder);
+        const QStringList names = QDir(m_historyFolder).entryList({u"*.txt"_s}, QDir::Files);
+        for (const QString &name : names)
+            m_watcher->addPath(QDir(m_historyFolder).filePath(name));
+    } else if (QFileInfo(folder.absolutePath()).isDir()) {
+        m_watcher->addPath(folder.absolutePath());
+    }
+    m_records = readClassRecords(m_historyFolder);
+
+    const int sortColumn = m_ui->recordTable->horizontalHeader()->sortIndicatorSection();
+    const Qt::SortOrder order = m_ui->recordTable->horizontalHeader()->sortIndicatorOrder();
+    m_model->clear();
+    QStringList header{u"学習者"_s};
+    header.append(m_records.keys);
+    m_model->setHorizontalHeaderLabels(header);
+    for (const LearnerRow &row : m_records.rows) {
+        QList<QStandardItem *> items{cell(row.learner, 0)};
+        for (const QString &value : row.values)
+            items.append(cell(value, 0));
+        if (!row.error.isEmpty())
+            items.front()->setToolTip(u"読み込めません: "_s + row.error);
+        m_model->appendRow(items);
+    }
+    QList<QStandardItem *> totals{cell(u"合計"_s, 1)};
+    QList<QStandardItem *> averages{cell(u"平均"_s, 2)};
+    for (qsizetype c = 0; c < m_records.keys.size(); ++c) {
+        const auto t = m_records.total(c);
+        const auto a = m_records.average(c);
+        totals.append(cell(t ? formatRecordNumber(*t) : QString(), 1));
+        averages.append(cell(a ? formatRecordNumber(*a) : QString(), 2));
+    }
+    for (QList<QStandardItem *> *row : {&totals, &averages}) {
+        for (QStandardItem *item : *row) {
+            QFont bold = item->font();
+            bold.setBold(true);
+            item->setFont(bold);
+        }
+        m_model->appendRow(*row);
+    }
+    if (sortColumn >= 0 && sortColumn < m_model->columnCount())
+        m_sorted->sort(sortColumn, order);
+    m_ui->recordTable->resizeColumnsToContents();
+    emit recordsReloaded();
+}
+
+bool ClassRecordsWindow::exportCsv(const QString &path, QString *error) const
+{
+    return platform::writeFileAtomically(path, classRecordsCsv(m_records), error);
+}
+
+void ClassRecordsWindow::onExportClicked()
+{
+    const QString path = QFileDialog::getSaveFileName(
+        this, u"CSVに書き出す"_s,
+        QFileInfo(m_historyFolder).absolutePath() + u"/クラスの記録.csv"_s, u"CSV (*.csv)"_s);
+    if (path.isEmpty())
+        return;
+    QString error;
+    if (!exportCsv(path, &error))
+        QMessageBox::warning(this, windowTitle(), u"CSVを保存できませんでした。\n"_s + error);
+}
+
+} // namespace norvix::commands

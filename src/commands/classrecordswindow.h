@@ -1,0 +1,56 @@
+#pragma once
+
+#include "commands/classrecords.h"
+
+#include <QWidget>
+
+#include <memory>
+
+class QFileSystemWatcher;
+class QSortFilterProxyModel;
+class QStandardItemModel;
+class QTableView;
+class QTimer;
+
+namespace Ui {
+class ClassRecordsWindow;
+}
+
+namespace norvix::commands {
+
+// The window "クラスの記録": every learner record of the works folder's history folder in
+// one sortable table, one row per learner, one column per key, with totals and averages at
+// the bottom whatever the sort. It follows the files: a record written while it is open
+// shows at once. It never writes a record.
+class ClassRecordsWindow final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit ClassRecordsWindow(const QString &historyFolder, QWidget *parent = nullptr);
+    ~ClassRecordsWindow() override;
+
+    QTableView *table() const;
+    const ClassRecords &records() const { return m_records; }
+    // Writes the table as CSV (UTF-8 with BOM) atomically; false and error on failure.
+    bool exportCsv(const QString &path, QString *error = nullptr) const;
+
+signals:
+    // The table was read again from the files.
+    void recordsReloaded();
+
+private:
+    void reload();
+    void onExportClicked();
+
+    std::unique_ptr<Ui::ClassRecordsWindow> m_ui;
+    QString m_historyFolder;
+    ClassRecords m_records;
+    QStandardItemModel *m_model;
+    QSortFilterProxyModel *m_sorted;
+    QFileSystemWatcher *m_watcher;
+    // Coalesces the several notifications of one atomic rewrite into one reading.
+    QTimer *m_reloadSoon;
+};
+
+} // namespace norvix::commands

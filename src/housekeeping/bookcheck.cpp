@@ -1,0 +1,713 @@
+#include "housekeeping/bookcheck.h"
+
+#include "authoring/quizmarkup.h"
+#include "commands/commandsyntax.h"
+#include "housekeeping/cleanup.h"
+#include "housekeeping/references.h"
+#include "navigation/pagetitle.h"
+#include "navigation/tagtitle.h"
+#include "platform/files.h"
+#include "platform/folderreading.h"
+#include "platform/textcodec.h"
+#include "search/pagecache.h"
+#include "search/wordsearch.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMap>
+#include <QRegularExpression>
+#include <QSet>
+#include <QThread>
+
+#include <algorithm>
+#include <climits>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace norvix::housekeeping {
+
+namespace {
+
+namespace pf = norvix::platform;
+namespace cmd = norvix::commands;
+
+constexpr QStringView kBeginMarker = u"<!--beginNorvix//-->";
+
+class LineIndex
+{
+public:
+    explicit LineIndex(const QString &text)
+    {
+        m_starts.push_back(0);
+        for (qsizetype i = 0; i < text.size(); ++i)
+            if (text[i] == u'\n')
+                m_starts.push_back(i + 1);
+    }
+    int lineAt(qsizetype offset) const
+    {
+        return int(std::upper_bound(m_starts.begin(), m_starts.end(), offset) - m_starts.begin());
+    }
+
+private:
+    std::vector<qsizetype> m_starts;
+};
+
+// The part of a quiz page that is quiz markup: （answer｜choice…） in the body.
+bool hasQuizMarkup(const QString &text)
+{
+    const qsizetype body = text.indexOf(u"<BODY"_s, 0, Qt::CaseInsensitive);
+    if (body < 0)
+        return false;
+    for (qsizetype open = text.indexOf(u'（', body); open >= 0;
+         open = text.indexOf(u'（', open + 1)) {
+        const qsizetype close = text.indexOf(u'）', open + 1);
+        if (close < 0)
+            return false;
+        if (QStringView(text).sliced(open, close - open).contains(u'｜'))
+            return true;
+    }
+    return false;
+}
+
+QString regeneratedQuiz(const QString &text)
+{
+    return authoring::AddPageScript(authoring::RemovePageScript(text, QString()));
+}
+
+// A learner's record exists only once the learner's first result is written: history pages
+// refer to records that are not there yet.
+bool isLearnerRecord(const QString &target, const QString &historyFolder)
+{
+    return QFileInfo(target).absolutePath() == historyFolder &&
+           target.endsWith(u".txt"_s, Qt::CaseInsensitive);
+}
+
+void checkReferences(const QList<Reference> &references, const QString &text, const QString &page,
+                     const QString &historyFolder, QList<Problem> &out)
+{
+    const QString folder = QFileInfo(page).absolutePath();
+    for (const Reference &ref : references) {
+        if (!ref.found() && isLearnerRecord(ref.target, historyFolder))
+            continue;
+        Problem p;
+        p.page = page;
+        p.line = ref.line;
+        p.subject = ref.kind == ReferenceKind::GoName || ref.nameLength == 0
+                        ? ref.written
+                        : text.mid(ref.nameOffset, ref.nameLength);
+        switch (ref.resolution) {
+        case Resolution::Exact:
+            continue;
+        case Resolution::Missing:
+            p.kind = ref.kind == ReferenceKind::GoName ? ProblemKind::MissingGoPage
+                                                       : ProblemKind::MissingFile;
+            if (ref.kind == ReferenceKind::GoName)
+                p.subject = QFileInfo(ref.target).fileName();
+            p.detail = ref.written;
+            break;
+        case Resolution::IgnoringCase: {
+            p.kind = ProblemKind::CaseOnly;
+            const QFileInfo real(ref.resolved);
+            p.detail = real.fileName();
+            // The name alone differs: writing the file's own name repairs it.
+            if (ref.nameLength > 0 && QFileInfo(ref.target).absolutePath() == real.absolutePath()) {
+                p.repair.type = Repair::Type::ReplaceSpan;
+                p.repair.offset = ref.nameOffset;
+                p.repair.length = ref.nameLength;
+                p.repair.original = text.mid(ref.nameOffset, ref.nameLength);
+                p.repair.replacement = writtenName(real.fileName());
+                if (p.repair.replacement == p.repair.original)
+                    p.repair = {};
+            }
+            break;
+        }
+        case Resolution::BackslashAsSlash:
+        case Resolution::BackslashIgnoringCase:
+            p.kind = ProblemKind::Backslash;
+            p.subject = ref.written;
+            p.detail = QDir(folder).relativeFilePath(ref.resolved);
+            break;
+        }
+        out.append(p);
+    }
+}
+
+// The link command chains of the page: brackets and DIR folders (GO names and files come
+// with the references).
+// The calls and returns of a page's chains, for seeing which RETURNs no GOSUB reaches.
+struct Calls
+{
+    QStringList gosubNames;
+    int returnLine = 0; // the first RETURN
+    bool looksUp = false;
+    QList<std::pair<QString, int>> lookWords; // with their lines
+    QString title; // the title the search listing would hold; empty when it leaves it out
+};
+
+void checkChains(const QString &text, const QString &page, const LineIndex &lines,
+                 QList<Problem> &out, Calls &calls)
+{
+    static const QRegularExpression href(uR"re(\bhref\s*=\s*(?:"([^"]*)"|'([^']*)'|([^\s>]+)))re"_s,
+                                         QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression conditional(uR"(^[<>][+-]?\d+(\[[^\[\]]*\]){1,2}$)"_s);
+    if (!text.contains(u'$'))
+        return; // no link commands
+    const QString folder = QFileInfo(page).absolutePath();
+    for (auto it = href.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const int group = m.capturedLength(1) > 0 ? 1 : m.capturedLength(2) > 0 ? 2 : 3;
+        const QString value = m.captured(group);
+        const qsizetype dollar = value.indexOf(u'$');
+        if (dollar < 0)
+            continue;
+        const int line = lines.lineAt(m.capturedStart(group));
+        const QStringList chain = cmd::SplitChain(cmd::DecodeSpaces(value.mid(dollar + 1)) + u',');
+        for (const QString &command : chain) {
+            QStringList parts{command};
+            if (command.startsWith(u'<') || command.startsWith(u'>')) {
+                if (!conditional.match(command).hasMatch()) {
+                    out.append({ProblemKind::BadBrackets, page, line, command, value, {}});
+                    continue;
+                }
+                parts.clear();
+                static const QRegularExpression bracket(uR"(\[([^\]]*)\])"_s);
+                for (auto b = bracket.globalMatch(command); b.hasNext();)
+                    parts.append(b.next().captured(1));
+            } else if (command.count(u'[') != command.count(u']')) {
+                out.append({ProblemKind::BadBrackets, page, line, command, value, {}});
+                continue;
+            }
+            for (const QString &part : parts) {
+                const QStringList words = cmd::SplitCommandWords(part, QString());
+                const cmd::CommandWord word =
+                    words.isEmpty() ? cmd::CommandWord::Search : cmd::RecogniseCommand(words[0]);
+                if (word == cmd::CommandWord::Return && calls.returnLine == 0)
+                    calls.returnLine = line;
+                if (word == cmd::CommandWord::Look) {
+                    calls.looksUp = true;
+                    if (words.size() >= 2)
+                        calls.lookWords.append({QString(words[1]).replace(u'*', u' '), line});
+                }
+                if (word == cmd::CommandWord::Gosub && words.size() >= 2)
+                    calls.gosubNames.append(QString(words[1]).replace(u'*', u' '));
+                if (words.size() < 2 || word != cmd::CommandWord::Dir)
+                    continue;
+                const QString name = QString(words[1]).replace(u'*', u' ');
+                const QString path = cmd::ResolveCurrentFolder(name, QString(), folder + u'/');
+                if (!QFileInfo(path).isDir())
+                    out.append({ProblemKind::MissingDirFolder, page, line, name, value, {}});
+            }
+        }
+    }
+}
+
+void checkEncoding(const QByteArray &bytes, const pf::TextFile &file, const QString &page,
+                   QList<Problem> &out)
+{
+    if (file.hadDecodeErrors)
+        out.append({ProblemKind::DecodeError,
+                    page,
+                    0,
+                    file.encoding == pf::TextEncoding::ShiftJis ? u"Shift_JIS"_s : u"UTF-8"_s,
+                    {},
+                    {}});
+    const std::optional<pf::TextEncoding> declared = pf::declaredEncoding(bytes);
+    if (!declared)
+        return;
+    const bool bom = bytes.startsWith("\xEF\xBB\xBF");
+    const bool utf8 = pf::isValidUtf8(bom ? bytes.sliced(3) : bytes);
+    const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return c >= 0; });
+    const bool declaredUtf8 = *declared != pf::TextEncoding::ShiftJis;
+    if (ascii && !bom)
+        return;
+    if (declaredUtf8 ? (!utf8 && !bom) : (bom || utf8))
+        out.append({ProblemKind::CharsetMismatch,
+                    page,
+                    0,
+                    declaredUtf8 ? u"UTF-8"_s : u"Shift_JIS"_s,
+                    declaredUtf8 ? u"Shift_JIS"_s : u"UTF-8"_s,
+                    {}});
+}
+
+// The tag's caption lines are cut to the tag's width (20 Shift_JIS bytes as the program
+// starts): what a title line loses there.
+void checkTitle(const QString &text, const QString &page, QList<Problem> &out)
+{
+    constexpr int kTagTextWidth = 20;
+    const QString fileName = QFileInfo(page).fileName();
+    if (fileName.startsWith(u'_'))
+        return; // no tag
+    const QString title =
+        navigation::titleFromText(text, fileName, navigation::TitleTagMatch::AnyCase);
+    const QStringList full =
+        navigation::tagFaceFromTitle(title, INT_MAX / 2).caption.split(u"\r\n"_s);
+    const QStringList shown =
+        navigation::tagFaceFromTitle(title, kTagTextWidth).caption.split(u"\r\n"_s);
+    for (qsizetype i = 0; i < full.size() && i < shown.size(); ++i) {
+        const QString whole = full[i].trimmed();
+        const QString kept = shown[i].trimmed();
+        if (whole.size() > kept.size())
+            out.append({ProblemKind::TitleCut, page, 0, whole.mid(kept.size()), kept, {}});
+    }
+}
+
+struct PageResult
+{
+    QList<Problem> problems;
+    PageReferences references; // for the clean-up's view of which files are used
+    Calls calls;
+};
+
+PageResult checkPage(const QString &page, const QString &historyFolder)
+{
+    PageResult result;
+    result.references.page = page;
+    QFile file(page);
+    if (!file.open(QIODevice::ReadOnly)) {
+        result.references.error = file.errorString();
+        result.problems.append({ProblemKind::Unreadable, page, 0, file.errorString(), {}, {}});
+        return result;
+    }
+    result.references.readable = true;
+    const QByteArray bytes = file.readAll();
+    const pf::TextFile decoded = pf::decodeTextFile(bytes);
+    const QString &text = decoded.text;
+    const LineIndex lines(text);
+    checkEncoding(bytes, decoded, page, result.problems);
+    checkTitle(text, page, result.problems);
+    result.references.references = findReferences(text, QFileInfo(page).absolutePath());
+    checkReferences(result.references.references, text, page, historyFolder, result.problems);
+    checkChains(text, page, lines, result.problems, result.calls);
+    const qsizetype begin = text.indexOf(kBeginMarker);
+    if (begin >= 0) {
+        if (regeneratedQuiz(text) != text) {
+            Problem p{ProblemKind::StaleQuiz, page, lines.lineAt(begin), {}, {}, {}};
+            p.repair.type = Repair::Type::RegenerateQuiz;
+            result.problems.append(p);
+        }
+    } else if (hasQuizMarkup(text)) {
+        result.problems.append({ProblemKind::QuizNotGenerated, page, 0, {}, {}, {}});
+    }
+    if (const qsizetype at = text.indexOf(u"NOTFIND"_s); at >= 0)
+        result.problems.append({ProblemKind::NotFind, page, lines.lineAt(at), {}, {}, {}});
+    else if (const QString name = QFileInfo(page).fileName(); !name.startsWith(u'_'))
+        result.calls.title =
+            navigation::titleFromText(text, name, navigation::TitleTagMatch::AnyCase);
+    return result;
+}
+
+QString relativePage(const BookCheck &check, const QString &page)
+{
+    return QDir(check.worksFolder).relativeFilePath(page);
+}
+
+// The lines that differ between two texts, whole lines, for showing a change.
+std::pair<QString, QString> changedLines(const QString &a, const QString &b)
+{
+    qsizetype head = 0;
+    while (head < a.size() && head < b.size() && a[head] == b[head])
+        ++head;
+    qsizetype tail = 0;
+    while (tail < a.size() - head && tail < b.size() - head &&
+           a[a.size() - 1 - tail] == b[b.size() - 1 - tail])
+        ++tail;
+    const qsizetype start = head > 0 ? a.lastIndexOf(u'\n', head - 1) + 1 : 0;
+    const auto lineEnd = [](const QString &t, qsizetype from) {
+        const qsizetype e = t.indexOf(u'\n', from);
+        return e < 0 ? t.size() : e;
+    };
+    const qsizetype endA = lineEnd(a, a.size() - tail);
+    const qsizetype endB = lineEnd(b, b.size() - tail);
+    return {a.mid(start, endA - start).trimmed(), b.mid(start, endB - start).trimmed()};
+}
+
+} // namespace
+
+namespace {
+
+// What each kind is called in the reports, how bad it is and what to do about it.
+struct KindInfo
+{
+    ProblemKind kind;
+    QStringView name;
+    Severity severity;
+    QStringView adviceJa;
+    QStringView adviceEn;
+};
+
+constexpr KindInfo kKinds[] = {
+    {ProblemKind::Unreadable, u"unreadable", Severity::Error, u"ファイルの権限を確かめてください",
+     u"Check the file's permissions"},
+    {ProblemKind::MissingFile, u"missing-file", Severity::Error,
+     u"ファイルを置くか、参照を直してください", u"Add the file or correct the reference"},
+    {ProblemKind::CaseOnly, u"case-only", Severity::Warning,
+     u"「直す」でファイルの本当の名前に書き換えます",
+     u"\"直す\" rewrites it to the file's real name"},
+    {ProblemKind::Backslash, u"backslash", Severity::Warning, u"「\\」を「/」に書き換えてください",
+     u"Write \"/\" instead of \"\\\""},
+    {ProblemKind::MissingGoPage, u"missing-go-page", Severity::Error,
+     u"名前を直すか、そのページを作ってください", u"Correct the name or add the page"},
+    {ProblemKind::MissingDirFolder, u"missing-dir-folder", Severity::Error,
+     u"フォルダを作るか、名前を直してください", u"Create the folder or correct the name"},
+    {ProblemKind::ReturnWithoutGosub, u"return-without-gosub", Severity::Warning,
+     u"GOSUB でこのフォルダのページを呼ぶか、RETURN を消してください",
+     u"Call a page of this folder with GOSUB, or remove the RETURN"},
+    {ProblemKind::LookFindsNothing, u"look-finds-nothing", Severity::Warning,
+     u"語を直すか、その語をタイトルに持つページを作ってください",
+     u"Correct the word or give some page a title with it"},
+    {ProblemKind::BadBrackets, u"bad-brackets", Severity::Error, u"<数[…][…] の形に直してください",
+     u"Write it as <N[…][…] or >N[…][…]"},
+    {ProblemKind::StaleQuiz, u"stale-quiz", Severity::Error, u"「直す」でスクリプトを作り直します",
+     u"\"直す\" generates the script again"},
+    {ProblemKind::QuizNotGenerated, u"quiz-not-generated", Severity::Warning,
+     u"エディタの「ボタン保存」で保存してください",
+     u"Save the page with \"ボタン保存\" in the editor"},
+    {ProblemKind::DecodeError, u"decode-error", Severity::Error,
+     u"正しい文字コードで保存し直してください", u"Save the page again in its right encoding"},
+    {ProblemKind::CharsetMismatch, u"charset-mismatch", Severity::Warning,
+     u"正しい文字コードで保存し直してください", u"Save the page again in its right encoding"},
+    {ProblemKind::TitleCut, u"title-cut", Severity::Warning,
+     u"タイトルを短くするか、「#」で2行に分けてください",
+     u"Shorten the title or split it into two lines with \"#\""},
+    {ProblemKind::SharedRecording, u"shared-recording", Severity::Warning,
+     u"どちらかのページの名前を変えてください", u"Rename one of the pages"},
+    {ProblemKind::OrphanFile, u"orphan-file", Severity::Information,
+     u"いらなければ「ゴミ消」でごみ箱に移せます",
+     u"\"ゴミ消\" can move it to the trash if it is not needed"},
+    {ProblemKind::NotFind, u"notfind", Severity::Information,
+     u"検索に出したいときは NOTFIND を消してください", u"Remove NOTFIND to let searches find it"},
+};
+
+constexpr bool inKindOrder()
+{
+    for (size_t i = 0; i < std::size(kKinds); ++i)
+        if (size_t(kKinds[i].kind) != i)
+            return false;
+    return std::size(kKinds) == size_t(ProblemKind::NotFind) + 1;
+}
+static_assert(inKindOrder(), "one row per kind, in the order of ProblemKind");
+
+const KindInfo &infoOf(ProblemKind kind)
+{
+    return kKinds[int(kind)];
+}
+
+} // namespace
+
+QString kindName(ProblemKind kind)
+{
+    return infoOf(kind).name.toString();
+}
+
+Severity severityOf(ProblemKind kind)
+{
+    return infoOf(kind).severity;
+}
+
+int BookCheck::count(Severity severity) const
+{
+    return int(std::count_if(problems.begin(), problems.end(),
+                             [severity](const Problem &p) { return p.severity() == severity; }));
+}
+
+std::optional<BookCheck> checkBook(const QString &worksFolder)
+{
+    const QFileInfo folder(worksFolder);
+    if (!folder.isDir() || !folder.isReadable() || !QDir(worksFolder).isReadable())
+        return std::nullopt;
+    BookCheck check;
+    check.worksFolder = QDir::cleanPath(folder.absoluteFilePath());
+    const QStringList pages = worksFolderPages(check.worksFolder);
+    check.pagesRead = int(pages.size());
+    // The book is read as at one moment: each folder is listed once for all the references
+    // that need a case-insensitive look-up.
+    pf::FolderNames names;
+    const QString history = check.worksFolder + u"/history"_s;
+    std::vector<PageResult> results(pages.size());
+    {
+        // Threads with descriptor tables of their own: thousands of opens from threads
+        // sharing one table queue on its lock.
+        pf::ReadingThreads crew(std::max(1, QThread::idealThreadCount()));
+        for (qsizetype i = 0; i < pages.size(); ++i) {
+            crew.post([&names, &results, &pages, &history, i] {
+                const pf::UseFolderNames use(names);
+                results[size_t(i)] = checkPage(pages.at(i), history);
+            });
+        }
+        crew.wait();
+    }
+    QList<PageReferences> read;
+    read.reserve(qsizetype(results.size()));
+    QStringList folders;
+    for (const PageResult &r : results) {
+        check.problems.append(r.problems);
+        read.append(r.references);
+        const QString folder = QFileInfo(r.references.page).absolutePath();
+        if (folders.isEmpty() || folders.last() != folder)
+            folders.append(folder);
+    }
+    // A RETURN goes back from a level that a GOSUB (or a LOOK) opened: on a page of a folder
+    // that no GOSUB leads into, in a book without LOOK, nothing can have opened one.
+    const bool looksUp = std::any_of(results.begin(), results.end(),
+                                     [](const PageResult &r) { return r.calls.looksUp; });
+    QHash<QString, QStringList> pagesOfFolder;
+    for (const QString &page : pages)
+        pagesOfFolder[QFileInfo(page).absolutePath()].append(QFileInfo(page).fileName());
+    QSet<QString> calledFolders;
+    for (const PageResult &r : results) {
+        const QString folder = QFileInfo(r.references.page).absolutePath();
+        for (const QString &name : r.calls.gosubNames) {
+            const QStringList &names = pagesOfFolder[folder];
+            if (std::any_of(names.begin(), names.end(),
+                            [&name](const QString &n) { return cmd::GoMatches(n, name); }))
+                calledFolders.insert(folder);
+        }
+    }
+    for (const PageResult &r : results) {
+        if (r.calls.returnLine > 0 && !looksUp &&
+            !calledFolders.contains(QFileInfo(r.references.page).absolutePath()))
+            check.problems.append({ProblemKind::ReturnWithoutGosub,
+                                   r.references.page,
+                                   r.calls.returnLine,
+                                   {},
+                                   {},
+                                   {}});
+    }
+
+    // LOOK searches the titles of the listing, as the search window's title search does.
+    search::PageList titles;
+    for (const PageResult &r : results)
+        if (!r.calls.title.isEmpty())
+            titles.append(r.references.page, r.calls.title, {});
+    search::PageCache noCache;
+    for (const PageResult &r : results) {
+        for (const auto &[word, line] : r.calls.lookWords) {
+            if (search::SearchWords(titles, word, search::Titles, check.worksFolder, noCache)
+                    .hits.isEmpty())
+                check.problems.append(
+                    {ProblemKind::LookFindsNothing, r.references.page, line, word, {}, {}});
+        }
+    }
+
+    // What the clean-up would offer in each folder of pages (nothing while a page cannot
+    // be read: that page is reported instead).
+    const Usage usage = usageOf(read);
+    folders.removeDuplicates();
+    for (const QString &orphan : findOrphans(folders, usage).files)
+        check.problems.append(
+            {ProblemKind::OrphanFile, orphan, 0, QFileInfo(orphan).fileName(), {}, {}});
+
+    // Two tag pages of one folder whose names differ only by order prefix share a recording.
+    QMap<QString, QStringList> recordings;
+    for (const QString &page : pages)
+        if (!QFileInfo(page).fileName().startsWith(u'_'))
+            recordings[recordingOf(page)].append(page);
+    for (auto it = recordings.cbegin(); it != recordings.cend(); ++it) {
+        if (it.value().size() < 2)
+            continue;
+        for (const QString &page : it.value()) {
+            QStringList others = it.value();
+            others.removeOne(page);
+            for (QString &o : others)
+                o = QFileInfo(o).fileName();
+            check.problems.append({ProblemKind::SharedRecording,
+                                   page,
+                                   0,
+                                   QFileInfo(it.key()).fileName(),
+                                   others.join(u", "_s),
+                                   {}});
+        }
+    }
+    std::stable_sort(check.problems.begin(), check.problems.end(),
+                     [](const Problem &a, const Problem &b) {
+                         if (a.kind != b.kind)
+                             return a.kind < b.kind;
+                         if (a.page != b.page)
+                             return a.page < b.page;
+                         return a.line < b.line;
+                     });
+    return check;
+}
+
+QString describeProblem(const Problem &p, bool ja)
+{
+    switch (p.kind) {
+    case ProblemKind::Unreadable:
+        return ja ? u"ページを読めません（%1）"_s.arg(p.subject)
+                  : u"The page cannot be read (%1)"_s.arg(p.subject);
+    case ProblemKind::MissingFile:
+        return ja ? u"「%1」というファイルがありません"_s.arg(p.subject)
+                  : u"The file \"%1\" does not exist"_s.arg(p.subject);
+    case ProblemKind::CaseOnly:
+        return ja ? u"「%1」は大文字・小文字を無視したときだけ「%2」に当たります"_s.arg(p.subject,
+                                                                                        p.detail)
+                  : u"\"%1\" matches \"%2\" only when letter case is ignored"_s.arg(p.subject,
+                                                                                    p.detail);
+    case ProblemKind::Backslash:
+        return ja ? u"「%1」は「\\」を「/」と読んだときだけ見つかります"_s.arg(p.subject)
+                  : u"\"%1\" is found only when \"\\\" is read as \"/\""_s.arg(p.subject);
+    case ProblemKind::MissingGoPage:
+        return ja ? u"GO の名前「%1」に当たるページがこのフォルダにありません"_s.arg(p.subject)
+                  : u"No page of this folder answers the GO name \"%1\""_s.arg(p.subject);
+    case ProblemKind::MissingDirFolder:
+        return ja ? u"DIR のフォルダ「%1」がありません"_s.arg(p.subject)
+                  : u"The DIR folder \"%1\" does not exist"_s.arg(p.subject);
+    case ProblemKind::ReturnWithoutGosub:
+        return ja ? u"RETURN がありますが、このフォルダへの GOSUB がどのページにもありません"_s
+                  : u"RETURN, but no page calls into this folder with GOSUB"_s;
+    case ProblemKind::LookFindsNothing:
+        return ja ? u"LOOK の語「%1」をタイトルに持つページがありません"_s.arg(p.subject)
+                  : u"No page title holds the LOOK word \"%1\""_s.arg(p.subject);
+    case ProblemKind::BadBrackets:
+        return ja ? u"コマンド「%1」の括弧が合っていません"_s.arg(p.subject)
+                  : u"The brackets of the command \"%1\" do not match"_s.arg(p.subject);
+    case ProblemKind::StaleQuiz:
+        return ja ? u"問題の書き方が、作られたスクリプトのあとで変えられています"_s
+                  : u"The quiz markup was changed after its script was generated"_s;
+    case ProblemKind::QuizNotGenerated:
+        return ja ? u"問題の書き方がありますが、スクリプトが作られていません"_s
+                  : u"The page has quiz markup but no generated script"_s;
+    case ProblemKind::DecodeError:
+        return ja ? u"%1 として読めないバイトがあります"_s.arg(p.subject)
+                  : u"Some bytes do not decode as %1"_s.arg(p.subject);
+    case ProblemKind::CharsetMismatch:
+        return ja ? u"charset は %1 ですが、中身は %2 です"_s.arg(p.subject, p.detail)
+                  : u"The declared charset is %1 but the bytes are %2"_s.arg(p.subject, p.detail);
+    case ProblemKind::TitleCut:
+        return ja ? u"タグには「%1」までしか出ず、「%2」が切れます"_s.arg(p.detail, p.subject)
+                  : u"The tag shows only \"%1\"; \"%2\" is cut off"_s.arg(p.detail, p.subject);
+    case ProblemKind::SharedRecording:
+        return ja ? u"録音「%1」を %2 と共有しています"_s.arg(p.subject, p.detail)
+                  : u"Shares the recording \"%1\" with %2"_s.arg(p.subject, p.detail);
+    case ProblemKind::OrphanFile:
+        return ja ? u"「%1」はどのページからも使われていません"_s.arg(p.subject)
+                  : u"No page uses \"%1\""_s.arg(p.subject);
+    case ProblemKind::NotFind:
+        return ja ? u"NOTFIND があるので検索に出ません"_s
+                  : u"NOTFIND keeps the page out of searches"_s;
+    }
+    return {};
+}
+
+QString adviceFor(const Problem &p, bool ja)
+{
+    return (ja ? infoOf(p.kind).adviceJa : infoOf(p.kind).adviceEn).toString();
+}
+
+QString textReport(const BookCheck &check, bool ja)
+{
+    QString out;
+    std::optional<ProblemKind> group;
+    for (const Problem &p : check.problems) {
+        if (p.kind != group) {
+            group = p.kind;
+            if (!out.isEmpty())
+                out += u'\n';
+            const QString severity =
+                p.severity() == Severity::Error     ? (ja ? u"エラー"_s : u"error"_s)
+                : p.severity() == Severity::Warning ? (ja ? u"警告"_s : u"warning"_s)
+                                                    : (ja ? u"情報"_s : u"information"_s);
+            out += u"[%1] %2\n"_s.arg(severity, kindName(p.kind));
+        }
+        const QString where = p.line > 0 ? u"%1:%2"_s.arg(relativePage(check, p.page)).arg(p.line)
+                                         : relativePage(check, p.page);
+        out += u"  %1: %2 — %3\n"_s.arg(where, describeProblem(p, ja), adviceFor(p, ja));
+    }
+    if (!out.isEmpty())
+        out += u'\n';
+    out += ja ? u"%1 ページ: エラー %2、警告 %3、情報 %4\n"_s.arg(check.pagesRead)
+                    .arg(check.count(Severity::Error))
+                    .arg(check.count(Severity::Warning))
+                    .arg(check.count(Severity::Information))
+              : u"%1 pages: %2 errors, %3 warnings, %4 information\n"_s.arg(check.pagesRead)
+                    .arg(check.count(Severity::Error))
+                    .arg(check.count(Severity::Warning))
+                    .arg(check.count(Severity::Information));
+    return out;
+}
+
+QByteArray jsonReport(const BookCheck &check, bool ja)
+{
+    QJsonArray problems;
+    for (const Problem &p : check.problems) {
+        const QString severity = p.severity() == Severity::Error     ? u"error"_s
+                                 : p.severity() == Severity::Warning ? u"warning"_s
+                                                                     : u"information"_s;
+        problems.append(QJsonObject{
+            {u"kind"_s, kindName(p.kind)},
+            {u"severity"_s, severity},
+            {u"page"_s, relativePage(check, p.page)},
+            {u"line"_s, p.line},
+            {u"subject"_s, p.subject},
+            {u"detail"_s, p.detail},
+            {u"message"_s, describeProblem(p, ja)},
+            {u"advice"_s, adviceFor(p, ja)},
+            {u"repairable"_s, p.repairable()},
+        });
+    }
+    const QJsonObject report{
+        {u"worksFolder"_s, check.worksFolder},
+        {u"pages"_s, check.pagesRead},
+        {u"errors"_s, check.count(Severity::Error)},
+        {u"warnings"_s, check.count(Severity::Warning)},
+        {u"information"_s, check.count(Severity::Information)},
+        {u"problems"_s, problems},
+    };
+    return QJsonDocument(report).toJson(QJsonDocument::Indented);
+}
+
+std::optional<RepairPreview> previewRepair(const Problem &problem, QString *error)
+{
+    const std::optional<pf::TextFile> file = pf::readTextFile(problem.page, error);
+    if (!file)
+        return std::nullopt;
+    const QString &text = file->text;
+    RepairPreview preview;
+    switch (problem.repair.type) {
+    case Repair::Type::None:
+        return std::nullopt;
+    case Repair::Type::RegenerateQuiz:
+        preview.text = regeneratedQuiz(text);
+        break;
+    case Repair::Type::ReplaceSpan:
+        if (text.mid(problem.repair.offset, problem.repair.length) != problem.repair.original)
+            break;
+        preview.text = text;
+        preview.text.replace(problem.repair.offset, problem.repair.length,
+                             problem.repair.replacement);
+        break;
+    }
+    if (preview.text.isEmpty() || preview.text == text) {
+        if (error)
+            *error = u"ページは点検のあとで変わっています: %1"_s.arg(problem.page);
+        return std::nullopt;
+    }
+    std::tie(preview.before, preview.after) = changedLines(text, preview.text);
+    return preview;
+}
+
+bool applyRepair(const Problem &problem, QString *error)
+{
+    const std::optional<pf::TextFile> file = pf::readTextFile(problem.page, error);
+    if (!file)
+        return false;
+    const std::optional<RepairPreview> preview = previewRepair(problem, error);
+    if (!preview)
+        return false;
+    return pf::writeTextFile(problem.page, preview->text, file->encoding, error);
+}
+
+int checkExitCode(const std::optional<BookCheck> &check)
+{
+    if (!check)
+        return 2;
+    return check->count(Severity::Error) > 0 ? 1 : 0;
+}
+
+} // namespace norvix::housekeeping

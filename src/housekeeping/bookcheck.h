@@ -1,0 +1,104 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// The textbook checker: what is broken in a works folder before a lesson, page by page,
+// with what to do about it, and the mechanical repairs.
+namespace norvix::housekeeping {
+
+enum class Severity { Error, Warning, Information };
+
+enum class ProblemKind {
+    Unreadable,         // the page cannot be read
+    MissingFile,        // a reference to a file that does not exist
+    CaseOnly,           // found only by ignoring letter case
+    Backslash,          // found only by reading "\" as "/"
+    MissingGoPage,      // GO/GOSUB name that matches no page of its folder
+    MissingDirFolder,   // DIR folder that does not exist
+    ReturnWithoutGosub, // RETURN on a page that no GOSUB (or LOOK) can have led to
+    LookFindsNothing,   // a LOOK word that no page title holds
+    BadBrackets,        // a command with unbalanced or misplaced brackets
+    StaleQuiz,          // the generated quiz blocks differ from what the markup gives now
+    QuizNotGenerated,   // quiz markup without generated blocks
+    DecodeError,        // bytes that do not decode in the page's encoding
+    CharsetMismatch,    // the declared charset contradicts the bytes
+    TitleCut,           // a title line longer than its tag shows
+    SharedRecording,    // two pages of a folder with one recording name
+    OrphanFile,         // a file no page uses, as the clean-up offers it
+    NotFind,            // a page the search leaves out
+};
+
+// The kind's name in the JSON report ("missing-file", ...).
+QString kindName(ProblemKind kind);
+Severity severityOf(ProblemKind kind);
+
+// A repair that is the same every time: applied to the text the page has when it was
+// checked, it gives the repaired text.
+struct Repair
+{
+    enum class Type { None, RegenerateQuiz, ReplaceSpan } type = Type::None;
+    qsizetype offset = 0; // ReplaceSpan: the span of the page text replaced
+    qsizetype length = 0;
+    QString original; // ReplaceSpan: the text of the span when checked
+    QString replacement;
+};
+
+struct Problem
+{
+    ProblemKind kind = ProblemKind::MissingFile;
+    QString page;    // absolute path
+    int line = 0;    // 0 when the whole page is meant
+    QString subject; // the reference, name or text concerned
+    QString detail;  // what it resolves to, the other page, ...
+    Repair repair;
+
+    Severity severity() const { return severityOf(kind); }
+    bool repairable() const { return repair.type != Repair::Type::None; }
+};
+
+struct BookCheck
+{
+    QString worksFolder;
+    int pagesRead = 0;
+    QList<Problem> problems; // grouped by kind, then by page and line
+
+    int count(Severity severity) const;
+};
+
+// Checks every page of the works folder and its sub-folders, each read once, in parallel.
+// Nothing when the folder cannot be read.
+std::optional<BookCheck> checkBook(const QString &worksFolder);
+
+// What is wrong and what to do, in Japanese or English.
+QString describeProblem(const Problem &problem, bool japanese);
+QString adviceFor(const Problem &problem, bool japanese);
+
+// The report for people: problems grouped by kind, each with its page (relative to the
+// works folder), line, what is wrong and what to do; a summary line at the end.
+QString textReport(const BookCheck &check, bool japanese);
+// The same as JSON: {"worksFolder", "pages", "errors", "warnings", "information",
+// "problems": [{"kind", "severity", "page", "line", "subject", "detail", "message",
+// "advice", "repairable"}]}.
+QByteArray jsonReport(const BookCheck &check, bool japanese);
+
+// The page text a repair gives, for showing before it is applied; nothing when the page
+// has changed since the check so that the repair no longer fits.
+struct RepairPreview
+{
+    QString before; // the lines concerned as they are
+    QString after;  // as they would be
+    QString text;   // the whole repaired page
+};
+std::optional<RepairPreview> previewRepair(const Problem &problem, QString *error = nullptr);
+// Applies it atomically, in the page's own encoding.
+bool applyRepair(const Problem &problem, QString *error = nullptr);
+
+// The exit code of the command-line check: 0 without errors, 1 with errors, 2 when the
+// folder cannot be read.
+int checkExitCode(const std::optional<BookCheck> &check);
+
+} // namespace norvix::housekeeping

@@ -1,0 +1,168 @@
+#include "commands/classrecords.h"
+#include "commands/classrecordswindow.h"
+
+#include "platform/textcodec.h"
+#include "support/testsupport.h"
+
+#include <QAbstractItemModel>
+#include <QHeaderView>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace norvix::commands;
+using norvix::test::readBytes;
+using norvix::test::writeFile;
+using norvix::test::writeSjis;
+
+namespace {
+
+// Three pupils' records as the record merge writes them (Shift_JIS, CR LF), with keys in
+// different orders, a key only one of them has, a string value and a stray line.
+class ClassRecordsFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        writeSjis(history(), u"山田花子.txt"_s, u"sDAT[1]=3\r\nsDAT[10]=2\r\nsNAME=\"はい\"\r\n"_s);
+        writeSjis(history(), u"佐藤太郎.txt"_s, u"sDAT[2]=-1\r\nsDAT[1]=1.5\r\nhello\r\n"_s);
+        writeSjis(history(), u"鈴木一郎.txt"_s, u"sDAT[1]=-2\r\nsNAME=\"いいえ\"\r\n"_s);
+        // Not a record: the lock file of a merge and a page.
+        writeFile(history(), u".鈴木一郎.txt.lock"_s, "1");
+        writeSjis(history(), u"view.html"_s, u"<html></html>"_s);
+    }
+    QString history() const { return dir.path() + u"/Book/history"_s; }
+
+    QTemporaryDir dir;
+};
+
+// The cells as the table shows them, row by row, in the order on screen.
+QList<QStringList> shownCells(const QTableView &view)
+{
+    const QAbstractItemModel *model = view.model();
+    QList<QStringList> rows;
+    QStringList header;
+    for (int c = 0; c < model->columnCount(); ++c)
+        header.append(model->headerData(c, Qt::Horizontal).toString());
+    rows.append(header);
+    for (int r = 0; r < model->rowCount(); ++r) {
+        QStringList row;
+        for (int c = 0; c < model->columnCount(); ++c)
+            row.append(model->index(r, c).data().toString());
+        rows.append(row);
+    }
+    return rows;
+}
+
+TEST_F(ClassRecordsFixture, TableHasOneRowPerLearnerWithTotalsAndAverages)
+{
+    ClassRecordsWindow window(history());
+    EXPECT_EQ(window.windowTitle(), u"クラスの記録"_s);
+    // Learners in name order (Unicode order of the file names), keys in natural order.
+    const QList<QStringList> expected{
+        {u"学習者"_s, u"sDAT[1]"_s, u"sDAT[2]"_s, u"sDAT[10]"_s, u"sNAME"_s},
+        {u"佐藤太郎"_s, u"1.5"_s, u"-1"_s, u""_s, u""_s},
+        {u"山田花子"_s, u"3"_s, u""_s, u"2"_s, u"はい"_s},
+        {u"鈴木一郎"_s, u"-2"_s, u""_s, u""_s, u"いいえ"_s},
+        {u"合計"_s, u"2.5"_s, u"-1"_s, u"2"_s, u""_s},
+        {u"平均"_s, u"0.83"_s, u"-1"_s, u"2"_s, u""_s},
+    };
+    EXPECT_EQ(shownCells(*window.table()), expected);
+
+    // Sorting by a column in either order moves learners only: the totals and averages stay
+    // at the bottom, and empty cells go last.
+    QTableView &view = *window.table();
+    view.sortByColumn(1, Qt::DescendingOrder);
+    QList<QStringList> cells = shownCells(view);
+    EXPECT_EQ(cells[1][0], u"山田花子"_s);
+    EXPECT_EQ(cells[3][0], u"鈴木一郎"_s);
+    EXPECT_EQ(cells[4][0], u"合計"_s);
+    EXPECT_EQ(cells[5][0], u"平均"_s);
+    view.sortByColumn(3, Qt::AscendingOrder);
+    cells = shownCells(view);
+    EXPECT_EQ(cells[1][0], u"山田花子"_s);
+    EXPECT_EQ(cells[4][0], u"合計"_s);
+    view.sortByColumn(3, Qt::DescendingOrder);
+    cells = shownCells(view);
+    EXPECT_EQ(cells[1][0], u"山田花子"_s);
+    EXPECT_EQ(cells[5][0], u"平均"_s);
+}
+
+TEST_F(ClassRecordsFixture, CsvIsUtf8WithBomAndCrLf)
+{
+    ClassRecordsWindow window(history());
+    const QString csv = dir.path() + u"/class.csv"_s;
+    ASSERT_TRUE(window.exportCsv(csv));
+    const QByteArray expected = "\xEF\xBB\xBF" + u"学習者,sDAT[1],sDAT[2],sDAT[10],sNAME\r\n"
+                                                 "佐藤太郎,1.5,-1,,\r\n"
+                                                 "山田花子,3,,2,はい\r\n"
+                                                 "鈴木一郎,-2,,,いいえ\r\n"
+                                                 "合計,2.5,-1,2,\r\n"
+                                                 "平均,0.83,-1,2,\r\n"_s.toUtf8();
+    EXPECT_EQ(readBytes(csv), expected);
+    // Reading never touched the records.
+    EXPECT_EQ(readBytes(history() + u"/山田花子.txt"_s),
+              norvix::platform::encodeText(u"sDAT[1]=3\r\nsDAT[10]=2\r\nsNAME=\"はい\"\r\n"_s,
+                                           norvix::platform::TextEncoding::ShiftJis));
+}
+
+TEST(ClassRecordsCsv, QuotesFieldsAndDefusesFormulas)
+{
+    ClassRecords records;
+    records.keys = {u"a,b"_s};
+    records.rows.push_back({u"=HYPERLINK(1)"_s, {}, {u"say \"hi\""_s}, {}});
+    records.rows.push_back({u"-x"_s, {}, {u"-3"_s}, {}});
+    EXPECT_EQ(classRecordsCsv(records), "\xEF\xBB\xBF" + u"学習者,\"a,b\"\r\n"
+                                                         "'=HYPERLINK(1),\"say \"\"hi\"\"\"\r\n"
+                                                         "'-x,-3\r\n"
+                                                         "合計,-3\r\n"
+                                                         "平均,-3\r\n"_s.toUtf8());
+}
+
+TEST(ClassRecords, ReadsEachFileInItsEncodingAndTheLastOfARepeatedKey)
+{
+    QTemporaryDir dir;
+    writeFile(dir.path(), u"bom.txt"_s, "\xEF\xBB\xBFk=\xE6\x97\xA5\r\n");
+    writeFile(dir.path(), u"utf8.txt"_s, "k=1\nk=2\n=3\n");
+    const ClassRecords records = readClassRecords(dir.path());
+    ASSERT_EQ(records.keys, QStringList{u"k"_s});
+    ASSERT_EQ(records.rows.size(), 2u);
+    EXPECT_EQ(records.rows[0].values, QStringList{u"日"_s});
+    EXPECT_EQ(records.rows[1].values, QStringList{u"2"_s});
+    EXPECT_TRUE(readClassRecords(dir.path() + u"/missing"_s).rows.empty());
+}
+
+TEST_F(ClassRecordsFixture, FollowsRecordsWrittenWhileOpen)
+{
+    ClassRecordsWindow window(history());
+    QSignalSpy reloaded(&window, &ClassRecordsWindow::recordsReloaded);
+    // An atomic rewrite of a record, as the merge does it, and a new learner.
+    QString error;
+    ASSERT_TRUE(norvix::platform::writeTextFile(history() + u"/佐藤太郎.txt"_s, u"sDAT[1]=4\r\n"_s,
+                                                norvix::platform::TextEncoding::ShiftJis, &error));
+    ASSERT_TRUE(reloaded.wait(5000));
+    EXPECT_EQ(shownCells(*window.table())[1], (QStringList{u"佐藤太郎"_s, u"4"_s, u""_s, u""_s}));
+    writeSjis(history(), u"高橋.txt"_s, u"sDAT[1]=1\r\n"_s);
+    while (window.records().rows.size() < 4)
+        ASSERT_TRUE(reloaded.wait(5000));
+    EXPECT_EQ(shownCells(*window.table())[5], (QStringList{u"合計"_s, u"6"_s, u"2"_s, u""_s}));
+}
+
+TEST(ClassRecordsWindow, WatchesForTheFirstRecordOfABookWithoutHistory)
+{
+    QTemporaryDir dir;
+    const QString history = dir.path() + u"/history"_s;
+    ClassRecordsWindow window(history);
+    EXPECT_EQ(window.table()->model()->rowCount(), 2); // the totals and averages alone
+    QSignalSpy reloaded(&window, &ClassRecordsWindow::recordsReloaded);
+    writeSjis(history, u"Norvix.txt"_s, u"sDAT[1]=1\r\n"_s);
+    while (window.records().rows.empty())
+        ASSERT_TRUE(reloaded.wait(5000));
+    EXPECT_EQ(window.table()->model()->index(0, 0).data().toString(), u"Norvix"_s);
+}
+
+} // namespace

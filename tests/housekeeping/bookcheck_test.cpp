@@ -1,0 +1,172 @@
+#include "housekeeping/bookcheck.h"
+
+#include "authoring/quizmarkup.h"
+#include "checkbooks.h"
+#include "platform/textcodec.h"
+#include "support/testsupport.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace norvix::housekeeping;
+using norvix::test::kBothQuestions;
+using norvix::test::makeBrokenBook;
+using norvix::test::makeSoundBook;
+using norvix::test::readBytes;
+
+namespace {
+
+namespace pf = norvix::platform;
+
+struct Expected
+{
+    const char *kind;
+    const char *severity;
+    const char *page;
+    int line;
+    const char *subject;
+    bool repairable;
+};
+
+TEST(BookCheck, ReportsEachKindWithPageLineAndExitCode)
+{
+    QTemporaryDir dir;
+    const QString works = dir.filePath(u"Book"_s);
+    makeBrokenBook(works);
+    const auto check = checkBook(works);
+    ASSERT_TRUE(check);
+    EXPECT_EQ(checkExitCode(check), 1);
+
+    const QJsonObject report = QJsonDocument::fromJson(jsonReport(*check, false)).object();
+    EXPECT_EQ(report[u"worksFolder"_s].toString(), QDir(works).absolutePath());
+    EXPECT_EQ(report[u"pages"_s].toInt(), 10);
+    const Expected expected[] = {
+        {"missing-file", "error", "01_refs.html", 7, "missing.png", false},
+        {"case-only", "warning", "01_refs.html", 8, "PIC.png", true},
+        {"backslash", "warning", "01_refs.html", 9, "sub\\b.png", false},
+        {"missing-go-page", "error", "01_refs.html", 10, "nowhere", false},
+        {"missing-dir-folder", "error", "01_refs.html", 11, "nofolder", false},
+        {"return-without-gosub", "warning", "lost/01_back.html", 7, "", false},
+        {"bad-brackets", "error", "01_refs.html", 12, "<2[NEXT", false},
+        {"stale-quiz", "error", "02_quiz.html", 5, "", true},
+        {"quiz-not-generated", "warning", "03_markup.html", 0, "", false},
+        {"decode-error", "error", "04_bytes.html", 0, "Shift_JIS", false},
+        {"charset-mismatch", "warning", "05_declared.html", 0, "Shift_JIS", false},
+        {"title-cut", "warning", "05_title.html", 0, "ページです", false},
+        {"shared-recording", "warning", "06_voice.html", 0, "voice.wav", false},
+        {"shared-recording", "warning", "07_voice.html", 0, "voice.wav", false},
+        {"orphan-file", "information", "old.bmp", 0, "old.bmp", false},
+        {"notfind", "information", "08_hidden.html", 7, "", false},
+    };
+    const QJsonArray problems = report[u"problems"_s].toArray();
+    ASSERT_EQ(problems.size(), qsizetype(std::size(expected))) << jsonReport(*check, false).data();
+    for (qsizetype i = 0; i < problems.size(); ++i) {
+        const QJsonObject p = problems[i].toObject();
+        const Expected &e = expected[i];
+        SCOPED_TRACE(e.kind);
+        EXPECT_EQ(p[u"kind"_s].toString(), QString::fromUtf8(e.kind));
+        EXPECT_EQ(p[u"severity"_s].toString(), QString::fromUtf8(e.severity));
+        EXPECT_EQ(p[u"page"_s].toString(), QString::fromUtf8(e.page));
+        EXPECT_EQ(p[u"line"_s].toInt(), e.line);
+        EXPECT_EQ(p[u"subject"_s].toString(), QString::fromUtf8(e.subject));
+        EXPECT_EQ(p[u"repairable"_s].toBool(), e.repairable);
+        EXPECT_FALSE(p[u"message"_s].toString().isEmpty());
+        EXPECT_FALSE(p[u"advice"_s].toString().isEmpty());
+    }
+    EXPECT_EQ(report[u"errors"_s].toInt(), 6);
+    EXPECT_EQ(report[u"warnings"_s].toInt(), 8);
+    EXPECT_EQ(report[u"information"_s].toInt(), 2);
+
+    // The text report names the place and the advice in the reader's language.
+    const QString ja = textReport(*check, true);
+    EXPECT_TRUE(ja.contains(u"01_refs.html:7: 「missing.png」というファイルがありません"_s))
+        << ja.toStdString();
+    EXPECT_TRUE(ja.contains(
+        u"05_title.html: タグには「とても長いタイトルの」までしか出ず、「ページです」が切れます"_s))
+        << ja.toStdString();
+    EXPECT_TRUE(ja.contains(u"10 ページ: エラー 6、警告 8、情報 2"_s)) << ja.toStdString();
+    EXPECT_TRUE(textReport(*check, false).contains(u"10 pages: 6 errors, 8 warnings"_s));
+}
+
+TEST(BookCheck, SoundBookHasNoProblemsAndUnreadableFolderIsExitTwo)
+{
+    QTemporaryDir dir;
+    const QString works = dir.filePath(u"Book"_s);
+    makeSoundBook(works);
+    const auto check = checkBook(works);
+    ASSERT_TRUE(check);
+    EXPECT_TRUE(check->problems.isEmpty()) << jsonReport(*check, false).data();
+    EXPECT_EQ(check->pagesRead, 5);
+    EXPECT_EQ(checkExitCode(check), 0);
+    EXPECT_EQ(checkExitCode(checkBook(dir.filePath(u"missing"_s))), 2);
+    // The bundled sample, history page and all, is sound too.
+    const auto sample = checkBook(norvix::test::sourceDir() + u"/examples/Sample"_s);
+    ASSERT_TRUE(sample);
+    EXPECT_TRUE(sample->problems.isEmpty()) << jsonReport(*sample, false).data();
+}
+
+// LOOK finds pages by the heading part of their titles, as the search window does; a RETURN
+// may then go back from the LOOK level.
+TEST(BookCheck, LookWordsNeedATitle)
+{
+    QTemporaryDir dir;
+    const QString works = dir.filePath(u"Book"_s);
+    norvix::test::writeFile(works, u"01_a.html"_s,
+                            norvix::test::sjisPage(u"植物#二行目"_s,
+                                                   u"<a href=\"$LOOK 植物\">x</a>\n"
+                                                   u"<a href=\"$LOOK 二行目\">y</a>\n"
+                                                   u"<a href=\"$RETURN\">z</a>"_s));
+    const auto check = checkBook(works);
+    ASSERT_TRUE(check);
+    ASSERT_EQ(check->problems.size(), 1) << jsonReport(*check, false).data();
+    EXPECT_EQ(check->problems[0].kind, ProblemKind::LookFindsNothing);
+    EXPECT_EQ(check->problems[0].subject, u"二行目"_s);
+    EXPECT_EQ(check->problems[0].line, 8);
+}
+
+TEST(BookCheck, RepairsAreShownThenWrittenAndRefuseAChangedPage)
+{
+    QTemporaryDir dir;
+    const QString works = dir.filePath(u"Book"_s);
+    makeBrokenBook(works);
+    const auto check = checkBook(works);
+    ASSERT_TRUE(check);
+    const Problem *quiz = nullptr;
+    const Problem *caseOnly = nullptr;
+    for (const Problem &p : check->problems) {
+        if (p.kind == ProblemKind::StaleQuiz)
+            quiz = &p;
+        if (p.kind == ProblemKind::CaseOnly)
+            caseOnly = &p;
+    }
+    ASSERT_TRUE(quiz && caseOnly);
+
+    const auto preview = previewRepair(*caseOnly);
+    ASSERT_TRUE(preview);
+    EXPECT_EQ(preview->before, u"<img src=\"PIC.png\">"_s);
+    EXPECT_EQ(preview->after, u"<img src=\"pic.png\">"_s);
+    ASSERT_TRUE(applyRepair(*caseOnly));
+    EXPECT_TRUE(pf::readTextFile(caseOnly->page)->text.contains(u"<img src=\"pic.png\">"_s));
+
+    // Regenerating gives exactly what the editor's button save makes of the markup.
+    ASSERT_TRUE(applyRepair(*quiz));
+    EXPECT_EQ(readBytes(quiz->page),
+              pf::encodeText(norvix::authoring::AddPageScript(kBothQuestions),
+                             pf::TextEncoding::ShiftJis));
+    // Done once, the repair does not fit any more; the page stays as it is.
+    QString error;
+    EXPECT_FALSE(applyRepair(*quiz, &error));
+    EXPECT_FALSE(error.isEmpty());
+    const auto again = checkBook(works);
+    for (const Problem &p : again->problems)
+        EXPECT_TRUE(p.kind != ProblemKind::StaleQuiz && p.kind != ProblemKind::CaseOnly)
+            << kindName(p.kind).toStdString();
+}
+
+} // namespace

@@ -1,0 +1,78 @@
+#include "checkbooks.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+struct ProgramRun
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+// The program as a teacher starts it from a terminal, without a display.
+ProgramRun runProgram(const QString &program, const QStringList &arguments, const QString &locale,
+                      const QString &folder)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const QString &name :
+         {u"DISPLAY"_s, u"WAYLAND_DISPLAY"_s, u"QT_QPA_PLATFORM"_s, u"LC_ALL"_s, u"LC_MESSAGES"_s})
+        env.remove(name);
+    env.insert(u"LANG"_s, locale);
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.setWorkingDirectory(folder);
+    process.start(program, arguments);
+    ProgramRun run;
+    if (!process.waitForFinished(60000))
+        return run;
+    run.exitCode = process.exitCode();
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+TEST(CheckCommand, ReportsAndExitsByWhatItFound)
+{
+    QTemporaryDir dir;
+    norvix::test::makeBrokenBook(dir.filePath(u"Broken"_s));
+    norvix::test::makeSoundBook(dir.filePath(u"Sound"_s));
+    // The launcher of the sound book checks its own works folder when none is named.
+    const QString launcher = dir.filePath(u"Sound.norvix"_s);
+    ASSERT_TRUE(QFile::link(QStringLiteral(NORVIX_PROGRAM), launcher));
+
+    const ProgramRun json =
+        runProgram(launcher, {u"--check"_s, dir.filePath(u"Broken"_s), u"--format=json"_s}, u"C"_s,
+                   dir.path());
+    EXPECT_EQ(json.exitCode, 1) << json.err.toStdString();
+    const QJsonObject report = QJsonDocument::fromJson(json.out.toUtf8()).object();
+    EXPECT_EQ(report[u"errors"_s].toInt(), 6) << json.out.toStdString();
+    EXPECT_EQ(report[u"pages"_s].toInt(), 10);
+
+    const ProgramRun sound = runProgram(launcher, {u"--check"_s}, u"en_GB.UTF-8"_s, dir.path());
+    EXPECT_EQ(sound.exitCode, 0) << sound.err.toStdString();
+    EXPECT_EQ(sound.out, u"5 pages: 0 errors, 0 warnings, 0 information\n"_s);
+
+    const ProgramRun broken =
+        runProgram(launcher, {u"--check"_s, u"Broken"_s}, u"ja_JP.UTF-8"_s, dir.path());
+    EXPECT_EQ(broken.exitCode, 1);
+    EXPECT_TRUE(broken.out.contains(u"01_refs.html:7: 「missing.png」というファイルがありません"_s))
+        << broken.out.toStdString();
+
+    const ProgramRun missing =
+        runProgram(launcher, {u"--check"_s, u"Nowhere"_s}, u"ja_JP.UTF-8"_s, dir.path());
+    EXPECT_EQ(missing.exitCode, 2);
+    EXPECT_TRUE(missing.err.contains(u"フォルダを読めません"_s)) << missing.err.toStdString();
+    EXPECT_FALSE(QFile::exists(dir.filePath(u"Nowhere"_s)));
+}
+
+} // namespace
