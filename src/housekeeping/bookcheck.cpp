@@ -426,8 +426,8 @@ std::optional<BookCheck> checkBook(const QString &worksFolder)
     const QStringList pages = worksFolderPages(check.worksFolder);
     check.pagesRead = int(pages.size());
     // The book is read as at one moment: each folder is listed once for all the references
-    // that need a case-insensitive look-up.
-    pf::FolderNames names;
+    // that need a case-insensitive look-up, each reference resolved once per thread.
+    ReadingCache reading;
     const QString history = check.worksFolder + u"/history"_s;
     std::vector<PageResult> results(pages.size());
     {
@@ -435,8 +435,8 @@ std::optional<BookCheck> checkBook(const QString &worksFolder)
         // sharing one table queue on its lock.
         pf::ReadingThreads crew(std::max(1, QThread::idealThreadCount()));
         for (qsizetype i = 0; i < pages.size(); ++i) {
-            crew.post([&names, &results, &pages, &history, i] {
-                const pf::UseFolderNames use(names);
+            crew.post([&reading, &results, &pages, &history, i] {
+                const ReadingCache::Scope scope(reading);
                 results[size_t(i)] = checkPage(pages.at(i), history);
             });
         }

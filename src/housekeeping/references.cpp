@@ -106,38 +106,16 @@ bool exists(const QString &path)
     return QFileInfo::exists(path);
 }
 
-// What references resolved to during one reading of a works folder: pages name the same
-// files again and again, and a case-blind lookup reads a whole folder. Each reading thread
-// keeps its own answers (no lock between them); a new reading starts them afresh.
+// What references resolved to during one reading (ReadingCache): pages name the same files
+// again and again. A new reading starts a thread's answers afresh.
 struct ResolveCache
 {
     quint64 reading = 0;
     QHash<QString, std::pair<QString, Resolution>> found;
-    QHash<QString, QHash<QString, QString>> folders; // folder → lower-cased name → name
 };
 std::atomic<quint64> g_readings{0};
 thread_local quint64 t_reading = 0; // the reading this thread works for; 0: none
 thread_local ResolveCache t_cache;
-
-class CacheScope final
-{
-public:
-    explicit CacheScope(quint64 reading) : m_saved(t_reading)
-    {
-        t_reading = reading;
-        if (t_cache.reading != reading) {
-            t_cache.found.clear();
-            t_cache.folders.clear();
-            t_cache.reading = reading;
-        }
-    }
-    ~CacheScope() { t_reading = m_saved; }
-    CacheScope(const CacheScope &) = delete;
-    CacheScope &operator=(const CacheScope &) = delete;
-
-private:
-    quint64 m_saved;
-};
 
 void lookUp(Reference &ref, const QString &literal, const QString &slashed, bool hasBackslash);
 
@@ -180,41 +158,6 @@ void resolve(Reference &ref, const QString &pathText, const QString &base)
     t_cache.found.insert(key, {ref.resolved, ref.resolution});
 }
 
-// The existing path that matches an absolute clean path ignoring letter case, component by
-// component; the path itself when nothing matches. Folder listings are kept for the reading.
-QString matchIgnoringCase(const QString &path)
-{
-    if (t_reading == 0)
-        return pf::resolveIgnoringCase(path);
-    QString current;
-    for (const QString &part : path.split(u'/', Qt::SkipEmptyParts)) {
-        const QString exact = current + u'/' + part;
-        if (QFileInfo::exists(exact)) {
-            current = exact;
-            continue;
-        }
-        const QString folder = current.isEmpty() ? u"/"_s : current;
-        auto it = t_cache.folders.find(folder);
-        if (it == t_cache.folders.end()) {
-            QHash<QString, QString> names;
-            const QStringList entries = QDir(folder).entryList(
-                QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                QDir::Name | QDir::IgnoreCase);
-            for (const QString &name : entries) {
-                const QString lower = name.toLower();
-                if (!names.contains(lower)) // the first in name order, as ever
-                    names.insert(lower, name);
-            }
-            it = t_cache.folders.insert(folder, names);
-        }
-        const QString found = it->value(part.toLower());
-        if (found.isEmpty())
-            return path;
-        current += u'/' + found;
-    }
-    return current.isEmpty() ? path : current;
-}
-
 void lookUp(Reference &ref, const QString &literal, const QString &slashed, bool hasBackslash)
 {
     const auto tryPath = [&ref](const QString &path, Resolution exact, Resolution ignoringCase) {
@@ -223,7 +166,8 @@ void lookUp(Reference &ref, const QString &literal, const QString &slashed, bool
             ref.resolution = exact;
             return true;
         }
-        const QString found = matchIgnoringCase(path);
+        // Within a reading the folder listings are kept (ReadingCache).
+        const QString found = pf::resolveIgnoringCase(path);
         if (found != path && exists(found)) {
             ref.resolved = found;
             ref.resolution = ignoringCase;
@@ -549,14 +493,30 @@ bool Usage::isUsedBesides(const QString &file, const QSet<QString> &except) cons
                        [&except](const QString &page) { return !except.contains(page); });
 }
 
+ReadingCache::ReadingCache() : m_id(++g_readings) {}
+
+ReadingCache::Scope::Scope(ReadingCache &reading) : m_saved(t_reading), m_names(reading.m_names)
+{
+    t_reading = reading.m_id;
+    if (t_cache.reading != reading.m_id) {
+        t_cache.found.clear();
+        t_cache.reading = reading.m_id;
+    }
+}
+
+ReadingCache::Scope::~Scope()
+{
+    t_reading = m_saved;
+}
+
 Usage findUsage(const QString &worksFolder)
 {
-    const quint64 reading = ++g_readings;
-    return usageOf(
-        QtConcurrent::blockingMapped(worksFolderPages(worksFolder), [reading](const QString &page) {
-            const CacheScope scope(reading);
-            return readPageReferences(page);
-        }));
+    ReadingCache reading;
+    return usageOf(QtConcurrent::blockingMapped(worksFolderPages(worksFolder),
+                                                [&reading](const QString &page) {
+                                                    const ReadingCache::Scope scope(reading);
+                                                    return readPageReferences(page);
+                                                }));
 }
 
 Usage usageOf(const QList<PageReferences> &read)

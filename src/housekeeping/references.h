@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/files.h"
+
 #include <QHash>
 #include <QList>
 #include <QSet>
@@ -81,6 +83,34 @@ QStringList fixedPagesOf(const QString &folder);
 // Every page of the works folder and of all its sub-folders (folder links inside it are
 // followed once; folders beginning with "." are skipped), sorted by path.
 QStringList worksFolderPages(const QString &worksFolder);
+
+// One reading of a works folder as at one moment: what references resolved to and the
+// folder listings of case-blind look-ups are kept for it, each reading thread keeping its
+// own (no lock between them). Each task of the reading holds a Scope while it reads.
+class ReadingCache final
+{
+public:
+    ReadingCache();
+    ReadingCache(const ReadingCache &) = delete;
+    ReadingCache &operator=(const ReadingCache &) = delete;
+
+    class Scope final
+    {
+    public:
+        explicit Scope(ReadingCache &reading);
+        ~Scope();
+        Scope(const Scope &) = delete;
+        Scope &operator=(const Scope &) = delete;
+
+    private:
+        quint64 m_saved;
+        platform::UseFolderNames m_names;
+    };
+
+private:
+    quint64 m_id;
+    platform::FolderNames m_names;
+};
 
 // Who uses what in a works folder.
 struct Usage
