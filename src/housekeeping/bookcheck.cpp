@@ -336,51 +336,66 @@ struct KindInfo
 {
     ProblemKind kind;
     QStringView name;
+    QStringView titleJa;
+    QStringView titleEn;
     Severity severity;
     QStringView adviceJa;
     QStringView adviceEn;
 };
 
 constexpr KindInfo kKinds[] = {
-    {ProblemKind::Unreadable, u"unreadable", Severity::Error, u"ファイルの権限を確かめてください",
-     u"Check the file's permissions"},
-    {ProblemKind::MissingFile, u"missing-file", Severity::Error,
-     u"ファイルを置くか、参照を直してください", u"Add the file or correct the reference"},
-    {ProblemKind::CaseOnly, u"case-only", Severity::Warning,
+    {ProblemKind::Unreadable, u"unreadable", u"読めないページ", u"Unreadable pages",
+     Severity::Error, u"ファイルの権限を確かめてください", u"Check the file's permissions"},
+    {ProblemKind::MissingFile, u"missing-file", u"ファイルが見つからない参照",
+     u"References to missing files", Severity::Error, u"ファイルを置くか、参照を直してください",
+     u"Add the file or correct the reference"},
+    {ProblemKind::CaseOnly, u"case-only", u"大文字・小文字を無視したときだけ当たる参照",
+     u"References found only ignoring letter case", Severity::Warning,
      u"「直す」でファイルの本当の名前に書き換えます",
      u"\"直す\" rewrites it to the file's real name"},
-    {ProblemKind::Backslash, u"backslash", Severity::Warning, u"「\\」を「/」に書き換えてください",
-     u"Write \"/\" instead of \"\\\""},
-    {ProblemKind::MissingGoPage, u"missing-go-page", Severity::Error,
+    {ProblemKind::Backslash, u"backslash", u"「\\」で区切った参照", u"References that use \"\\\"",
+     Severity::Warning, u"「\\」を「/」に書き換えてください", u"Write \"/\" instead of \"\\\""},
+    {ProblemKind::MissingGoPage, u"missing-go-page", u"行き先のページがない GO・GOSUB",
+     u"GO and GOSUB names without a page", Severity::Error,
      u"名前を直すか、そのページを作ってください", u"Correct the name or add the page"},
-    {ProblemKind::MissingDirFolder, u"missing-dir-folder", Severity::Error,
-     u"フォルダを作るか、名前を直してください", u"Create the folder or correct the name"},
-    {ProblemKind::ReturnWithoutGosub, u"return-without-gosub", Severity::Warning,
+    {ProblemKind::MissingDirFolder, u"missing-dir-folder", u"フォルダが見つからない DIR",
+     u"DIR folders that do not exist", Severity::Error, u"フォルダを作るか、名前を直してください",
+     u"Create the folder or correct the name"},
+    {ProblemKind::ReturnWithoutGosub, u"return-without-gosub", u"GOSUB から来ることのない RETURN",
+     u"RETURN reached from no GOSUB", Severity::Warning,
      u"GOSUB でこのフォルダのページを呼ぶか、RETURN を消してください",
      u"Call a page of this folder with GOSUB, or remove the RETURN"},
-    {ProblemKind::LookFindsNothing, u"look-finds-nothing", Severity::Warning,
+    {ProblemKind::LookFindsNothing, u"look-finds-nothing", u"何も見つからない LOOK",
+     u"LOOK words that match no title", Severity::Warning,
      u"語を直すか、その語をタイトルに持つページを作ってください",
      u"Correct the word or give some page a title with it"},
-    {ProblemKind::BadBrackets, u"bad-brackets", Severity::Error, u"<数[…][…] の形に直してください",
+    {ProblemKind::BadBrackets, u"bad-brackets", u"括弧の合わないコマンド",
+     u"Commands with unbalanced brackets", Severity::Error, u"<数[…][…] の形に直してください",
      u"Write it as <N[…][…] or >N[…][…]"},
-    {ProblemKind::StaleQuiz, u"stale-quiz", Severity::Error, u"「直す」でスクリプトを作り直します",
-     u"\"直す\" generates the script again"},
-    {ProblemKind::QuizNotGenerated, u"quiz-not-generated", Severity::Warning,
+    {ProblemKind::StaleQuiz, u"stale-quiz", u"問題の記述と合わなくなったスクリプト",
+     u"Quiz scripts that no longer match their markup", Severity::Error,
+     u"「直す」でスクリプトを作り直します", u"\"直す\" generates the script again"},
+    {ProblemKind::QuizNotGenerated, u"quiz-not-generated", u"スクリプトが作られていない問題",
+     u"Quiz markup without its script", Severity::Warning,
      u"エディタの「ボタン保存」で保存してください",
      u"Save the page with \"ボタン保存\" in the editor"},
-    {ProblemKind::DecodeError, u"decode-error", Severity::Error,
+    {ProblemKind::DecodeError, u"decode-error", u"文字コードの誤り", u"Bytes that do not decode",
+     Severity::Error, u"正しい文字コードで保存し直してください",
+     u"Save the page again in its right encoding"},
+    {ProblemKind::CharsetMismatch, u"charset-mismatch", u"宣言と違う文字コード",
+     u"A declared charset the bytes contradict", Severity::Warning,
      u"正しい文字コードで保存し直してください", u"Save the page again in its right encoding"},
-    {ProblemKind::CharsetMismatch, u"charset-mismatch", Severity::Warning,
-     u"正しい文字コードで保存し直してください", u"Save the page again in its right encoding"},
-    {ProblemKind::TitleCut, u"title-cut", Severity::Warning,
-     u"タイトルを短くするか、「#」で2行に分けてください",
+    {ProblemKind::TitleCut, u"title-cut", u"タグで切れるタイトル", u"Titles cut short in the tags",
+     Severity::Warning, u"タイトルを短くするか、「#」で2行に分けてください",
      u"Shorten the title or split it into two lines with \"#\""},
-    {ProblemKind::SharedRecording, u"shared-recording", Severity::Warning,
+    {ProblemKind::SharedRecording, u"shared-recording", u"録音の名前が同じページ",
+     u"Pages sharing a recording name", Severity::Warning,
      u"どちらかのページの名前を変えてください", u"Rename one of the pages"},
-    {ProblemKind::OrphanFile, u"orphan-file", Severity::Information,
-     u"いらなければ「ゴミ消」でごみ箱に移せます",
+    {ProblemKind::OrphanFile, u"orphan-file", u"どのページも使わないファイル",
+     u"Files no page uses", Severity::Information, u"いらなければ「ゴミ消」でごみ箱に移せます",
      u"\"ゴミ消\" can move it to the trash if it is not needed"},
-    {ProblemKind::NotFind, u"notfind", Severity::Information,
+    {ProblemKind::NotFind, u"notfind", u"NOTFIND で検索から外したページ",
+     u"Pages NOTFIND leaves out of searches", Severity::Information,
      u"検索に出したいときは NOTFIND を消してください", u"Remove NOTFIND to let searches find it"},
 };
 
@@ -403,6 +418,11 @@ const KindInfo &infoOf(ProblemKind kind)
 QString kindName(ProblemKind kind)
 {
     return infoOf(kind).name.toString();
+}
+
+QString kindTitle(ProblemKind kind, bool japanese)
+{
+    return (japanese ? infoOf(kind).titleJa : infoOf(kind).titleEn).toString();
 }
 
 Severity severityOf(ProblemKind kind)
@@ -613,7 +633,7 @@ QString textReport(const BookCheck &check, bool ja)
                 p.severity() == Severity::Error     ? (ja ? u"エラー"_s : u"error"_s)
                 : p.severity() == Severity::Warning ? (ja ? u"警告"_s : u"warning"_s)
                                                     : (ja ? u"情報"_s : u"information"_s);
-            out += u"[%1] %2\n"_s.arg(severity, kindName(p.kind));
+            out += u"[%1] %2 (%3)\n"_s.arg(severity, kindTitle(p.kind, ja), kindName(p.kind));
         }
         const QString where = p.line > 0 ? u"%1:%2"_s.arg(relativePage(check, p.page)).arg(p.line)
                                          : relativePage(check, p.page);

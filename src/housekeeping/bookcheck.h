@@ -34,6 +34,8 @@ enum class ProblemKind {
 
 // The kind's name in the JSON report ("missing-file", ...).
 QString kindName(ProblemKind kind);
+// What the reports and the window call the kind, in Japanese or English.
+QString kindTitle(ProblemKind kind, bool japanese);
 Severity severityOf(ProblemKind kind);
 
 // A repair that is the same every time: applied to the text the page has when it was

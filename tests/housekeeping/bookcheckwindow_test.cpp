@@ -61,12 +61,12 @@ TEST(BookCheckWindow, ListsByKindOpensPagesAndRepairsAfterShowingTheChange)
     QStringList groups;
     for (int g = 0; g < tree->topLevelItemCount(); ++g)
         groups << tree->topLevelItem(g)->text(0);
-    EXPECT_EQ(groups.first(), u"エラー: missing-file（1）"_s);
-    EXPECT_TRUE(groups.contains(u"警告: shared-recording（2）"_s))
+    EXPECT_EQ(groups.first(), u"エラー: ファイルが見つからない参照（1）"_s);
+    EXPECT_TRUE(groups.contains(u"警告: 録音の名前が同じページ（2）"_s))
         << groups.join(u'\n').toStdString();
-    EXPECT_EQ(groups.last(), u"情報: notfind（1）"_s);
+    EXPECT_EQ(groups.last(), u"情報: NOTFIND で検索から外したページ（1）"_s);
 
-    QTreeWidgetItem *missing = entryOf(tree, u"missing-file"_s, u"01_refs.html"_s);
+    QTreeWidgetItem *missing = entryOf(tree, u"ファイルが見つからない参照"_s, u"01_refs.html"_s);
     ASSERT_TRUE(missing);
     EXPECT_EQ(missing->text(1), u"7"_s);
     EXPECT_EQ(missing->text(2), u"「missing.png」というファイルがありません"_s);
@@ -78,7 +78,8 @@ TEST(BookCheckWindow, ListsByKindOpensPagesAndRepairsAfterShowingTheChange)
     EXPECT_FALSE(repair->isEnabled());
 
     // The stale quiz: "直す" shows the lines it changes, and writes only when confirmed.
-    QTreeWidgetItem *quiz = entryOf(tree, u"stale-quiz"_s, u"02_quiz.html"_s);
+    QTreeWidgetItem *quiz =
+        entryOf(tree, u"問題の記述と合わなくなったスクリプト"_s, u"02_quiz.html"_s);
     ASSERT_TRUE(quiz);
     clickItem(tree, quiz);
     ASSERT_TRUE(repair->isEnabled());
@@ -107,7 +108,7 @@ TEST(BookCheckWindow, ListsByKindOpensPagesAndRepairsAfterShowingTheChange)
                              pf::TextEncoding::ShiftJis));
     while (checked.size() < 2)
         ASSERT_TRUE(checked.wait(10000));
-    EXPECT_FALSE(entryOf(tree, u"stale-quiz"_s, u"02_quiz.html"_s));
+    EXPECT_FALSE(entryOf(tree, u"問題の記述と合わなくなったスクリプト"_s, u"02_quiz.html"_s));
 }
 
 } // namespace
