@@ -89,9 +89,10 @@ test)
     start_sound_server
     # Tests that need a real display (screen captures) use this server; the rest run on
     # the offscreen platform.
-    # A test that fails is run once more before the run fails: under heavy load one quiz
-    # test (QuizFlow.ANameTypedIntoForm7GetsItsOwnRecord) has waited in vain for the engine
-    # to load a page, for a cause not found yet; ctest still prints the first failure.
+    # A test that fails is run once more before the run fails, so that engine or sound
+    # server timing on a loaded machine does not fail a whole run; ctest still prints the
+    # first failure, and such a failure is a fault to find (the last one was a page load
+    # the engine aborted, now made again by the browser).
     status=0
     (cd "$build_dir" && xvfb-run -a -s "-screen 0 1600x1000x24" \
         ctest --output-on-failure -j "$(nproc)" --repeat until-pass:2 ${NORVIX_CTEST_ARGS:-}) ||
