@@ -3,6 +3,7 @@
 #include "app/mainwindowcommands.h"
 #include "app/mainwindowmedia.h"
 #include "app/pageauthoring.h"
+#include "app/pagepane.h"
 #include "app/startup.h"
 #include "app/uilanguage.h"
 #include "app/windowscale.h"
@@ -48,6 +49,7 @@
 
 #include <tuple>
 
+using norvix::app::PagePane;
 using norvix::test::control;
 
 using namespace Qt::Literals::StringLiterals;
@@ -407,8 +409,9 @@ TEST_F(MainWindowTest, ArchiveCounterAndHistoryButtons)
 
     // A page in the lower pane starts its own count of navigations.
     m_form->state().BrowseDepth = 5;
-    QSignalSpy lower(control<Browser>(*m_form, "lowerBrowser"), &Browser::DocumentComplete);
-    control<Browser>(*m_form, "lowerBrowser")->Navigate(works() + u"/a.htm"_s);
+    QSignalSpy lower(control<PagePane>(*m_form, "pagePane")->lowerBrowser(),
+                     &Browser::DocumentComplete);
+    control<PagePane>(*m_form, "pagePane")->lowerBrowser()->Navigate(works() + u"/a.htm"_s);
     ASSERT_TRUE(lower.wait(20000));
     EXPECT_EQ(m_form->state().BrowseDepth, 0);
 }
