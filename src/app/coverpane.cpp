@@ -103,11 +103,14 @@ void CoverPane::showCover(const QString &coverPage, int currentWidth)
     }
     m_learnerName->setGeometry(0, m_learnerButtons->height() - m_learnerName->height() - 2, width,
                                m_learnerName->height());
-    m_coverBrowser->show();
-    if (m_coverLoadHeld)
+    if (m_coverLoadHeld) {
+        // A shown view starts a page process of its own even before it loads.
+        m_coverBrowser->hide();
         m_heldCover = QUrl::fromLocalFile(coverPage);
-    else
-        m_coverBrowser->Navigate(QUrl::fromLocalFile(coverPage));
+        return;
+    }
+    m_coverBrowser->show();
+    m_coverBrowser->Navigate(QUrl::fromLocalFile(coverPage));
 }
 
 void CoverPane::holdCoverLoad()
@@ -118,8 +121,10 @@ void CoverPane::holdCoverLoad()
 void CoverPane::releaseCoverLoad()
 {
     m_coverLoadHeld = false;
-    if (m_coverBrowser && !m_heldCover.isEmpty())
-        m_coverBrowser->Navigate(std::exchange(m_heldCover, QUrl()));
+    if (!m_coverBrowser || m_heldCover.isEmpty())
+        return;
+    m_coverBrowser->show();
+    m_coverBrowser->Navigate(std::exchange(m_heldCover, QUrl()));
 }
 
 int CoverPane::columnWidth() const
