@@ -108,8 +108,6 @@ Browser *PagePane::lowerBrowser()
     m_lowerBrowser->setObjectName(u"lowerBrowser"_s);
     m_lowerBrowser->setFixedHeight(0);
     qobject_cast<QVBoxLayout *>(m_browserArea->layout())->addWidget(m_lowerBrowser);
-    // Below the wait panel, which shares the area with the browsers.
-    m_lowerBrowser->lower();
     m_lowerBrowser->show();
     connect(m_lowerBrowser, &Browser::BeforeNavigate2, this,
             [this](NavigationRequest &request) { emit navigationRequested(request, true); });
