@@ -8,6 +8,8 @@
 #include <QToolButton>
 #include <QUrl>
 
+#include <utility>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace norvix::app {
@@ -85,6 +87,7 @@ QList<QToolButton *> CoverPane::buttons() const
 void CoverPane::showCover(const QString &coverPage, int currentWidth)
 {
     m_coverPresent = !coverPage.isEmpty();
+    m_heldCover.clear();
     if (!m_coverPresent) {
         m_coverBrowser->hide();
         return;
@@ -100,8 +103,28 @@ void CoverPane::showCover(const QString &coverPage, int currentWidth)
     }
     m_learnerName->setGeometry(0, m_learnerButtons->height() - m_learnerName->height() - 2, width,
                                m_learnerName->height());
+    if (m_coverLoadHeld) {
+        // A shown view starts a page process of its own even before it loads.
+        m_coverBrowser->hide();
+        m_heldCover = QUrl::fromLocalFile(coverPage);
+        return;
+    }
     m_coverBrowser->show();
     m_coverBrowser->Navigate(QUrl::fromLocalFile(coverPage));
+}
+
+void CoverPane::holdCoverLoad()
+{
+    m_coverLoadHeld = true;
+}
+
+void CoverPane::releaseCoverLoad()
+{
+    m_coverLoadHeld = false;
+    if (!m_coverBrowser || m_heldCover.isEmpty())
+        return;
+    m_coverBrowser->show();
+    m_coverBrowser->Navigate(std::exchange(m_heldCover, QUrl()));
 }
 
 int CoverPane::columnWidth() const

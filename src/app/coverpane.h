@@ -2,6 +2,7 @@
 
 #include "app/browserfwd.h"
 
+#include <QUrl>
 #include <QWidget>
 
 class QToolButton;
@@ -22,6 +23,10 @@ public:
     // Shows the cover page (none when empty) with the buttons in a row centred in the
     // pane's current width.
     void showCover(const QString &coverPage, int currentWidth);
+    // While held, the cover page waits to be loaded until release: at start the first
+    // page's load goes first.
+    void holdCoverLoad();
+    void releaseCoverLoad();
     // After the pane took its width: the parts fill it; without a cover the buttons stand
     // in a column.
     void placeButtons();
@@ -70,6 +75,8 @@ private:
     QToolButton *m_microWorlds;  // hMWEX
     BarPanel *m_learnerName;     // gakusyusya
     bool m_coverPresent = false;
+    bool m_coverLoadHeld = false;
+    QUrl m_heldCover;
 };
 
 } // namespace norvix::app

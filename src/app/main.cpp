@@ -8,6 +8,7 @@
 #include "browser/browser.h"
 #include "platform/files.h"
 #include "platform/logfile.h"
+#include "platform/starttimes.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -89,6 +90,7 @@ std::optional<int> convertFiles(int argc, char *argv[])
 
 int main(int argc, char *argv[])
 {
+    norvix::platform::starttimes::mark("main");
     if (const auto exitCode = norvix::app::commandline::answer(argc, argv))
         return *exitCode;
     {
@@ -131,8 +133,10 @@ int main(int argc, char *argv[])
         norvix::app::windowscale::applyBeforeStart(
             norvix::app::windowscale::startScale(early.WorksFolder));
     }
+    norvix::platform::starttimes::mark("scale known");
     norvix::browser::Browser::prepareEngineLanguage("ja");
     QApplication app(argc, argv);
+    norvix::platform::starttimes::mark("application made");
     QApplication::setApplicationDisplayName(u"Norvix"_s);
     norvix::app::uilanguage::installTranslations(app);
 
@@ -148,17 +152,22 @@ int main(int argc, char *argv[])
     norvix::platform::removeSaveLeftovers(start.WorksFolder,
                                           QDateTime::currentDateTime().addSecs(-5 * 60));
 
+    norvix::platform::starttimes::mark("leftovers removed");
     const QString problem = norvix::browser::Browser::startProblem();
     if (!problem.isEmpty()) {
         QTextStream(stderr) << u"Norvix: "_s << problem << Qt::endl;
         QMessageBox::critical(nullptr, start.applicationTitle, problem);
         return 1;
     }
+    norvix::platform::starttimes::mark("helper found");
     norvix::browser::Browser::setEngineLanguage(u"ja"_s);
 
+    norvix::platform::starttimes::mark("before window");
     norvix::app::MainWindow window(start);
+    norvix::platform::starttimes::mark("window made");
     QObject::connect(&window, &norvix::app::MainWindow::closed, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);
     window.start();
+    norvix::platform::starttimes::mark("started");
     return app.exec();
 }

@@ -24,6 +24,7 @@
 #include "navigation/textconversions.h"
 #include "platform/processes.h"
 #include "platform/settings.h"
+#include "platform/starttimes.h"
 
 #include <QAction>
 #include <QApplication>
@@ -52,6 +53,8 @@ namespace {
 const QString kClosing = u"終"_s;
 // How long a notice stays on the wait panel.
 constexpr int kNoticeMilliseconds = 1700;
+// The longest the cover waits for the first page at start.
+constexpr int kCoverLoadWaitMilliseconds = 1000;
 
 } // namespace
 
@@ -77,6 +80,7 @@ MainWindow::MainWindow(const StartupInfo &start, QWidget *parent)
     m_noticeTimer->setSingleShot(false);
     connect(m_noticeTimer, &QTimer::timeout, this, &MainWindow::endNotice);
     buildWindow();
+    platform::starttimes::mark("panes built");
     connectPanes();
     connectLearnerRecords(*this);
     m_files = std::make_unique<MainWindowFiles>(*this, m_desktop);
@@ -89,6 +93,7 @@ MainWindow::MainWindow(const StartupInfo &start, QWidget *parent)
     m_authoring = std::make_unique<PageAuthoring>(*this);
     connectPageOutput();
     m_housekeeping = std::make_unique<Housekeeping>(*this);
+    platform::starttimes::mark("before search window");
     createSearchWindow();
 }
 
@@ -250,9 +255,16 @@ void MainWindow::start()
         if (const QStringList failed = makeAlbumPages(m_start); !failed.isEmpty())
             ShowFailure(failed.join(u'\n'));
     QDir().mkpath(m_state.WorksFolder);
+    // The cover loads once the first page has (or a moment later at most): started
+    // together, the two loads share the engine's start and the page comes later.
+    m_coverPane->holdCoverLoad();
+    connect(m_pagePane, &PagePane::pageDownloadComplete, m_coverPane, &CoverPane::releaseCoverLoad,
+            Qt::SingleShotConnection);
+    QTimer::singleShot(kCoverLoadWaitMilliseconds, m_coverPane, &CoverPane::releaseCoverLoad);
     m_coverPane->setMicroWorldsShown(QFileInfo::exists(m_state.WorksFolder + u"/MWEX/mwex.exe"_s));
     LayoutCoverPane();
     show();
+    platform::starttimes::mark("shown");
     setOuterSize(width(), m_state.WindowHeight);
     loadWorksFolder();
 }
@@ -267,16 +279,20 @@ void MainWindow::loadWorksFolder()
     if (layout())
         layout()->activate();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    platform::starttimes::mark("laid out");
     QString error;
     if (!m_state.levels.LoadLevel(m_state.WorksFolder, 0, true, &error)) {
         QMessageBox::critical(this, QApplication::applicationDisplayName(), error);
         return;
     }
+    platform::starttimes::mark("level loaded");
     BuildTagMenu();
     CreateTagButtons();
+    platform::starttimes::mark("tags made");
     move(0, 0);
     SetSnapshotView(false);
     ShowCurrentPage(true);
+    platform::starttimes::mark("page shown");
     emit started();
 }
 

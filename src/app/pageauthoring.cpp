@@ -14,8 +14,7 @@
 
 namespace norvix::app {
 
-PageAuthoring::PageAuthoring(WindowParts &window)
-    : m_window(window), m_form2(new authoring::PageEditorWindow(&window.dialogParent()))
+PageAuthoring::PageAuthoring(WindowParts &window) : m_window(window)
 {
     CommandBar *bar = &window.pagePane().commandBar();
     QObject::connect(bar, &CommandBar::blankPagePressed, bar, [this] { NewBlankPage(); });
@@ -42,9 +41,17 @@ void PageAuthoring::MergeCheckedPages()
     authoring::MergeCheckedPages(m_window.state().levels, *this);
 }
 
+authoring::PageEditorWindow *PageAuthoring::Form2()
+{
+    // Made when first opened: the form would cost every start.
+    if (!m_form2)
+        m_form2 = new authoring::PageEditorWindow(&m_window.dialogParent());
+    return m_form2;
+}
+
 int PageAuthoring::showEditor(authoring::EditorFields &fields, const QString &folder)
 {
-    return m_form2->edit(fields, folder);
+    return Form2()->edit(fields, folder);
 }
 
 QString PageAuthoring::askSaveFileName(const QString &folder, const QString &proposedPath)

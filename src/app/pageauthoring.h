@@ -23,7 +23,8 @@ public:
     void NewBlankPage();
     void MergeCheckedPages();
 
-    authoring::PageEditorWindow *Form2() const { return m_form2; }
+    // The editor window, made on first use.
+    authoring::PageEditorWindow *Form2();
 
     int showEditor(authoring::EditorFields &fields, const QString &folder) override;
     QString askSaveFileName(const QString &folder, const QString &proposedPath) override;

@@ -28,17 +28,9 @@ PagePane::PagePane(QWidget *parent) : QWidget(parent)
     auto *bv = new QVBoxLayout(m_browserArea);
     bv->setContentsMargins(0, 0, 0, 0);
     bv->setSpacing(0);
-    m_upperBrowser = new Browser(m_browserArea);
-    m_upperBrowser->setObjectName(u"upperBrowser"_s);
-    m_upperBrowser->setFixedHeight(0);
     m_pageBrowser = new Browser(m_browserArea);
     m_pageBrowser->setObjectName(u"pageBrowser"_s);
-    m_lowerBrowser = new Browser(m_browserArea);
-    m_lowerBrowser->setObjectName(u"lowerBrowser"_s);
-    m_lowerBrowser->setFixedHeight(0);
-    bv->addWidget(m_upperBrowser);
     bv->addWidget(m_pageBrowser, 1);
-    bv->addWidget(m_lowerBrowser);
     v->addWidget(m_browserArea, 1);
 
     m_waitShadow = new QWidget(m_browserArea);
@@ -94,17 +86,9 @@ PagePane::PagePane(QWidget *parent) : QWidget(parent)
 
     connect(m_pageBrowser, &Browser::BeforeNavigate2, this,
             [this](NavigationRequest &request) { emit navigationRequested(request, false); });
-    connect(m_lowerBrowser, &Browser::BeforeNavigate2, this,
-            [this](NavigationRequest &request) { emit navigationRequested(request, true); });
     connect(m_pageBrowser, &Browser::DocumentComplete, this, &PagePane::pageLoaded);
     connect(m_pageBrowser, &Browser::DownloadComplete, this, &PagePane::pageDownloadComplete);
-    // WebBrowser2DocumentComplete
-    connect(m_lowerBrowser, &Browser::DocumentComplete, this, [this] {
-        m_lowerBrowser->HideScrollBars();
-        emit lowerPageLoaded();
-    });
-    for (Browser *b : {m_pageBrowser, m_lowerBrowser, m_upperBrowser})
-        connect(b, &Browser::RenderProcessFailed, this, &PagePane::browserFailed);
+    connect(m_pageBrowser, &Browser::RenderProcessFailed, this, &PagePane::browserFailed);
     connect(m_pageBrowser, &Browser::PageSaved, this, &PagePane::pageSaved);
     connect(m_pageBrowser, &Browser::WholePrinted, this, &PagePane::wholePagePrinted);
     connect(m_pageBrowser, &Browser::ZoomStepRequested, this, &PagePane::pageZoomStepRequested);
@@ -113,6 +97,27 @@ PagePane::PagePane(QWidget *parent) : QWidget(parent)
 QString PagePane::pageAddress() const
 {
     return m_pageBrowser ? m_pageBrowser->LocationURL() : QString();
+}
+
+Browser *PagePane::lowerBrowser()
+{
+    // Once the browsers are gone (closing) none comes back.
+    if (m_lowerBrowser || !m_pageBrowser)
+        return m_lowerBrowser;
+    m_lowerBrowser = new Browser(m_browserArea);
+    m_lowerBrowser->setObjectName(u"lowerBrowser"_s);
+    m_lowerBrowser->setFixedHeight(0);
+    qobject_cast<QVBoxLayout *>(m_browserArea->layout())->addWidget(m_lowerBrowser);
+    m_lowerBrowser->show();
+    connect(m_lowerBrowser, &Browser::BeforeNavigate2, this,
+            [this](NavigationRequest &request) { emit navigationRequested(request, true); });
+    // WebBrowser2DocumentComplete
+    connect(m_lowerBrowser, &Browser::DocumentComplete, this, [this] {
+        m_lowerBrowser->HideScrollBars();
+        emit lowerPageLoaded();
+    });
+    connect(m_lowerBrowser, &Browser::RenderProcessFailed, this, &PagePane::browserFailed);
+    return m_lowerBrowser;
 }
 
 QString PagePane::lowerAddress() const
@@ -134,8 +139,8 @@ void PagePane::showPage(const QString &address)
 
 void PagePane::loadLower(const QString &address)
 {
-    if (m_lowerBrowser)
-        m_lowerBrowser->Navigate(address);
+    if (Browser *lower = lowerBrowser())
+        lower->Navigate(address);
 }
 
 bool PagePane::goBack()
@@ -207,8 +212,9 @@ void PagePane::scrollToTop(View view)
 
 void PagePane::setLowerHeight(int height)
 {
-    if (m_lowerBrowser)
-        m_lowerBrowser->setFixedHeight(qMax(0, height));
+    // A pane never made has no height to lose.
+    if (Browser *lower = height > 0 ? lowerBrowser() : m_lowerBrowser)
+        lower->setFixedHeight(qMax(0, height));
 }
 
 void PagePane::setSnapshotShown(bool on)
@@ -275,8 +281,6 @@ bool PagePane::footerShown() const
 void PagePane::collapseSidePanes()
 {
     setLowerHeight(0);
-    if (m_upperBrowser)
-        m_upperBrowser->setFixedHeight(0);
 }
 
 void PagePane::savePage(const QString &path)
@@ -325,7 +329,7 @@ void PagePane::hideWait()
 
 void PagePane::destroyBrowsers()
 {
-    for (Browser **b : {&m_pageBrowser, &m_lowerBrowser, &m_upperBrowser}) {
+    for (Browser **b : {&m_pageBrowser, &m_lowerBrowser}) {
         delete *b;
         *b = nullptr;
     }

@@ -33,6 +33,8 @@ public:
     CommandBar &commandBar() { return *m_commandBar; }
 
     bool hasBrowsers() const { return m_pageBrowser != nullptr; }
+    // The lower pane's browser, made on first use (none once the browsers are destroyed).
+    Browser *lowerBrowser();
     QString pageAddress() const;
     QString lowerAddress() const;
     void showPage(const QUrl &url);
@@ -97,17 +99,17 @@ signals:
 private:
     Browser *viewBrowser(View view) const;
 
-    QWidget *m_browserArea;          // kabeBrowser
-    Browser *m_upperBrowser;         // WebBrowser3
-    Browser *m_pageBrowser;          // WebBrowser1
-    Browser *m_lowerBrowser;         // WebBrowser2
-    QWidget *m_waitShadow;           // Pmathub
-    QWidget *m_waitPanel;            // Pmathu
-    QLabel *m_waitCaption;           // PmathuCaption
-    output::ZoomPicture *m_snapshot; // Image1
-    QWidget *m_barArea;              // kabe2
-    CommandBar *m_commandBar;        // kabe3
-    QLabel *m_footer;                // footer
+    QWidget *m_browserArea; // kabeBrowser
+    // WebBrowser3, the upper pane, always stays at height 0 and is never loaded: it is not made.
+    Browser *m_pageBrowser;            // WebBrowser1
+    Browser *m_lowerBrowser = nullptr; // WebBrowser2
+    QWidget *m_waitShadow;             // Pmathub
+    QWidget *m_waitPanel;              // Pmathu
+    QLabel *m_waitCaption;             // PmathuCaption
+    output::ZoomPicture *m_snapshot;   // Image1
+    QWidget *m_barArea;                // kabe2
+    CommandBar *m_commandBar;          // kabe3
+    QLabel *m_footer;                  // footer
 };
 
 } // namespace norvix::app

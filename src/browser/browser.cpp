@@ -4,6 +4,7 @@
 #include "browser/browserpage.h"
 #include "platform/logfile.h"
 #include "platform/settings.h"
+#include "platform/starttimes.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -81,6 +82,8 @@ Browser::Browser(QWidget *parent, QWebEngineProfile *profile) : QWidget(parent)
     connect(m_page, &QWebEnginePage::loadingChanged, this, &Browser::retryAbortedNavigation);
     connect(m_page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
         m_loading = false;
+        platform::starttimes::mark(
+            qPrintable((ok ? u"loaded "_s : u"not loaded "_s) + objectName()));
         // A teacher's log shows what the program showed.
         platform::logfile::note((ok ? u"loaded "_s : u"not loaded "_s) +
                                 m_page->url().toDisplayString());
@@ -98,6 +101,7 @@ Browser::Browser(QWidget *parent, QWebEngineProfile *profile) : QWidget(parent)
                     u"ページを表示するブラウザーのプロセスが異常終了しました（コード %1）。"_s.arg(
                         code));
             });
+    platform::starttimes::mark("browser made");
 }
 
 Browser::~Browser()
@@ -219,6 +223,7 @@ void Browser::Navigate(const QUrl &url)
 {
     m_requestedUrl = url;
     m_requestRetried = false;
+    platform::starttimes::mark(qPrintable(u"navigate "_s + objectName()));
     m_page->load(url);
 }
 

@@ -3,6 +3,7 @@
 #include "app/mainwindowcommands.h"
 #include "app/mainwindowmedia.h"
 #include "app/pageauthoring.h"
+#include "app/pagepane.h"
 #include "app/startup.h"
 #include "app/uilanguage.h"
 #include "app/windowscale.h"
@@ -51,6 +52,7 @@
 
 #include <tuple>
 
+using norvix::app::PagePane;
 using norvix::test::control;
 
 using namespace Qt::Literals::StringLiterals;
@@ -208,6 +210,38 @@ TEST_F(MainWindowTest, StartShowsTheWorksFolderAsTagsAndItsFirstPage)
     EXPECT_EQ(current(), 0);
     ASSERT_TRUE(waitShown(u"/a.htm"_s));
     EXPECT_EQ(tag(0)->textColor(), QColor(0, 0, 255));
+}
+
+// The lower pane's browser is made when first loaded: it then shows under the page at the
+// height asked for, and the wait panel still lies over it.
+TEST_F(MainWindowTest, LowerPaneMadeOnFirstUseShowsUnderThePage)
+{
+    page(u"a.htm"_s);
+    page(u"b.htm"_s, u"花"_s, u"<P>下の欄</P>"_s);
+    start();
+    auto *pane = control<PagePane>(*m_form, "pagePane");
+    QSignalSpy lowerLoaded(pane, &PagePane::lowerPageLoaded);
+    // All but the top of the area: the wait panel lies within the lower pane.
+    const int height = control<QWidget>(*m_form, "browserArea")->height() - 100;
+    m_form->setLowerPaneHeight(height);
+    pane->loadLower(works() + u"/b.htm"_s);
+    ASSERT_TRUE(lowerLoaded.wait(20000));
+
+    Browser *lower = pane->lowerBrowser();
+    ASSERT_TRUE(lower->isVisible());
+    const QRect pageRect(pageBrowser()->mapTo(m_form.get(), QPoint()), pageBrowser()->size());
+    const QRect lowerRect(lower->mapTo(m_form.get(), QPoint()), lower->size());
+    EXPECT_EQ(lowerRect.height(), height);
+    EXPECT_EQ(lowerRect.top(), pageRect.bottom() + 1);
+    EXPECT_EQ(lowerRect.left(), pageRect.left());
+    EXPECT_EQ(lowerRect.width(), pageRect.width());
+
+    m_form->ShowNotice(u"お待ちください"_s, 2000);
+    auto *wait = control<QWidget>(*m_form, "waitPanel");
+    const QPoint centre = wait->mapTo(m_form.get(), wait->rect().center());
+    ASSERT_TRUE(lowerRect.contains(centre));
+    QWidget *top = m_form->childAt(centre);
+    EXPECT_TRUE(top == wait || wait->isAncestorOf(top));
 }
 
 TEST_F(MainWindowTest, NoticesShowForLongTimesOnly)
@@ -411,8 +445,9 @@ TEST_F(MainWindowTest, ArchiveCounterAndHistoryButtons)
 
     // A page in the lower pane starts its own count of navigations.
     m_form->state().BrowseDepth = 5;
-    QSignalSpy lower(control<Browser>(*m_form, "lowerBrowser"), &Browser::DocumentComplete);
-    control<Browser>(*m_form, "lowerBrowser")->Navigate(works() + u"/a.htm"_s);
+    QSignalSpy lower(control<PagePane>(*m_form, "pagePane")->lowerBrowser(),
+                     &Browser::DocumentComplete);
+    control<PagePane>(*m_form, "pagePane")->lowerBrowser()->Navigate(works() + u"/a.htm"_s);
     ASSERT_TRUE(lower.wait(20000));
     EXPECT_EQ(m_form->state().BrowseDepth, 0);
 }

@@ -1,4 +1,5 @@
 #include "app/mainwindow.h"
+#include "app/pagepane.h"
 #include "app/startup.h"
 #include "browser/browser.h"
 #include "navigation/tagbutton.h"
@@ -18,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+using norvix::app::PagePane;
 using norvix::browser::Browser;
 using norvix::test::control;
 
@@ -56,7 +58,7 @@ TEST(Screenshot, SampleTextbook)
     norvix::app::MainWindow form(info);
     Browser *const pageView = control<Browser>(form, "pageBrowser");
     Browser *const coverView = control<Browser>(form, "coverBrowser");
-    Browser *const lowerView = control<Browser>(form, "lowerBrowser");
+    Browser *const lowerView = control<PagePane>(form, "pagePane")->lowerBrowser();
     QSignalSpy page(pageView, &norvix::browser::Browser::DocumentComplete);
     QSignalSpy cover(coverView, &norvix::browser::Browser::DocumentComplete);
     form.start();

@@ -1,5 +1,6 @@
 #include "app/mainwindow.h"
 #include "app/mainwindowcommands.h"
+#include "app/pagepane.h"
 #include "app/startup.h"
 #include "browser/browser.h"
 #include "commands/commandrunner.h"
@@ -23,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+using norvix::app::PagePane;
 using norvix::test::control;
 
 using namespace Qt::Literals::StringLiterals;
@@ -116,7 +118,7 @@ protected:
     QTemporaryDir dir;
     QString works;
     Browser *pageBrowser() const { return control<Browser>(*form, "pageBrowser"); }
-    Browser *lowerBrowser() const { return control<Browser>(*form, "lowerBrowser"); }
+    Browser *lowerBrowser() const { return control<PagePane>(*form, "pagePane")->lowerBrowser(); }
     std::unique_ptr<MainWindow> form;
     std::unique_ptr<QSignalSpy> pageLoads;
     std::unique_ptr<QSignalSpy> lowerLoads;

@@ -5,6 +5,7 @@
 
 #include "app/barpanel.h"
 #include "app/mainwindow.h"
+#include "app/pagepane.h"
 #include "app/startup.h"
 #include "authoring/quizmarkup.h"
 #include "browser/browser.h"
@@ -26,6 +27,7 @@
 #include <gtest/gtest.h>
 
 using norvix::app::BarPanel;
+using norvix::app::PagePane;
 using norvix::test::control;
 
 using namespace Qt::Literals::StringLiterals;
@@ -42,7 +44,7 @@ protected:
     QTemporaryDir dir;
     QString works;
     Browser *pageBrowser() const { return control<Browser>(*form, "pageBrowser"); }
-    Browser *lowerBrowser() const { return control<Browser>(*form, "lowerBrowser"); }
+    Browser *lowerBrowser() const { return control<PagePane>(*form, "pagePane")->lowerBrowser(); }
     std::unique_ptr<MainWindow> form;
 
     void SetUp() override
