@@ -19,7 +19,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QMap>
 #include <QRegularExpression>
 #include <QSet>
 #include <QThread>
@@ -84,8 +83,8 @@ QString regeneratedQuiz(const QString &text)
 // refer to records that are not there yet.
 bool isLearnerRecord(const QString &target, const QString &historyFolder)
 {
-    return QFileInfo(target).absolutePath() == historyFolder &&
-           target.endsWith(u".txt"_s, Qt::CaseInsensitive);
+    return target.endsWith(u".txt"_s, Qt::CaseInsensitive) &&
+           QFileInfo(target).absolutePath() == historyFolder;
 }
 
 void checkReferences(const QList<Reference> &references, const QString &text, const QString &page,
@@ -259,30 +258,34 @@ void checkTitle(const QString &text, const QString &page, QList<Problem> &out)
 
 struct PageResult
 {
-    QList<Problem> problems;
-    PageReferences references; // for the clean-up's view of which files are used
+    QList<Problem> problems; // by kind, then by line
     Calls calls;
+    QString folder;
 };
 
-PageResult checkPage(const QString &page, const QString &historyFolder)
+PageResult checkPage(const QString &page, const QString &historyFolder, UsedFiles &used)
 {
     PageResult result;
-    result.references.page = page;
+    PageReferences references; // for the clean-up's view of which files are used
+    references.page = page;
+    result.folder = QFileInfo(page).absolutePath();
     QFile file(page);
     if (!file.open(QIODevice::ReadOnly)) {
-        result.references.error = file.errorString();
+        references.error = file.errorString();
         result.problems.append({ProblemKind::Unreadable, page, 0, file.errorString(), {}, {}});
+        used.add(references);
         return result;
     }
-    result.references.readable = true;
+    references.readable = true;
     const QByteArray bytes = file.readAll();
     const pf::TextFile decoded = pf::decodeTextFile(bytes);
     const QString &text = decoded.text;
     const LineIndex lines(text);
     checkEncoding(bytes, decoded, page, result.problems);
     checkTitle(text, page, result.problems);
-    result.references.references = findReferences(text, QFileInfo(page).absolutePath());
-    checkReferences(result.references.references, text, page, historyFolder, result.problems);
+    references.references = findReferences(text, result.folder);
+    checkReferences(references.references, text, page, historyFolder, result.problems);
+    used.add(references);
     checkChains(text, page, lines, result.problems, result.calls);
     const qsizetype begin = text.indexOf(kBeginMarker);
     if (begin >= 0) {
@@ -299,6 +302,10 @@ PageResult checkPage(const QString &page, const QString &historyFolder)
     else if (const QString name = QFileInfo(page).fileName(); !name.startsWith(u'_'))
         result.calls.title =
             navigation::titleFromText(text, name, navigation::TitleTagMatch::AnyCase);
+    std::stable_sort(result.problems.begin(), result.problems.end(),
+                     [](const Problem &a, const Problem &b) {
+                         return a.kind != b.kind ? a.kind < b.kind : a.line < b.line;
+                     });
     return result;
 }
 
@@ -430,81 +437,116 @@ std::optional<BookCheck> checkBook(const QString &worksFolder)
     ReadingCache reading;
     const QString history = check.worksFolder + u"/history"_s;
     std::vector<PageResult> results(pages.size());
-    {
-        // Threads with descriptor tables of their own: thousands of opens from threads
-        // sharing one table queue on its lock.
-        pf::ReadingThreads crew(std::max(1, QThread::idealThreadCount()));
-        for (qsizetype i = 0; i < pages.size(); ++i) {
-            crew.post([&reading, &results, &pages, &history, i] {
-                const ReadingCache::Scope scope(reading);
-                results[size_t(i)] = checkPage(pages.at(i), history);
-            });
-        }
-        crew.wait();
+    // Pages are read in runs of neighbours, each run noting the files its pages use.
+    constexpr qsizetype kPagesPerTask = 16;
+    std::vector<UsedFiles> usedByRun(size_t((pages.size() + kPagesPerTask - 1) / kPagesPerTask));
+    // Threads with descriptor tables of their own: thousands of opens from threads sharing
+    // one table queue on its lock.
+    pf::ReadingThreads crew(std::max(1, QThread::idealThreadCount()));
+    for (qsizetype from = 0; from < pages.size(); from += kPagesPerTask) {
+        crew.post([&reading, &results, &usedByRun, &pages, &history, from] {
+            const ReadingCache::Scope scope(reading);
+            UsedFiles &used = usedByRun[size_t(from / kPagesPerTask)];
+            const qsizetype to = std::min(pages.size(), from + kPagesPerTask);
+            for (qsizetype i = from; i < to; ++i)
+                results[size_t(i)] = checkPage(pages.at(i), history, used);
+        });
     }
-    QList<PageReferences> read;
-    read.reserve(qsizetype(results.size()));
+    crew.wait();
+    UsedFiles used;
+    for (UsedFiles &run : usedByRun)
+        used.add(std::move(run));
+    usedByRun.clear();
     QStringList folders;
-    for (const PageResult &r : results) {
-        check.problems.append(r.problems);
-        read.append(r.references);
-        const QString folder = QFileInfo(r.references.page).absolutePath();
-        if (folders.isEmpty() || folders.last() != folder)
-            folders.append(folder);
+    for (const PageResult &r : results)
+        if (folders.isEmpty() || folders.last() != r.folder)
+            folders.append(r.folder);
+    folders.removeDuplicates();
+
+    // What the clean-up would offer in each folder of pages (nothing while a page cannot
+    // be read: that page is reported instead), each folder listed on the reading threads.
+    std::vector<QStringList> orphansByFolder(size_t(folders.size()));
+    if (used.unreadable.isEmpty()) {
+        for (qsizetype i = 0; i < folders.size(); ++i)
+            crew.post([&folders, &used, &orphansByFolder, i] {
+                orphansByFolder[size_t(i)] = findOrphans(QStringList{folders.at(i)}, used).files;
+            });
     }
+
+    // The problems of the pages are already in order within each page; those of one kind
+    // are gathered page by page, pages in path order. The kinds found across pages below
+    // are put in order by themselves.
+    std::vector<QList<Problem>> byKind(size_t(ProblemKind::NotFind) + 1);
+    {
+        std::vector<qsizetype> counts(byKind.size());
+        for (const PageResult &r : results)
+            for (const Problem &p : r.problems)
+                ++counts[size_t(p.kind)];
+        for (size_t k = 0; k < byKind.size(); ++k)
+            byKind[k].reserve(counts[k]);
+    }
+    const auto add = [&byKind](Problem p) { byKind[size_t(p.kind)].append(std::move(p)); };
+    for (PageResult &r : results) {
+        for (Problem &p : r.problems)
+            add(std::move(p));
+        r.problems.clear();
+    }
+
     // A RETURN goes back from a level that a GOSUB (or a LOOK) opened: on a page of a folder
     // that no GOSUB leads into, in a book without LOOK, nothing can have opened one.
     const bool looksUp = std::any_of(results.begin(), results.end(),
                                      [](const PageResult &r) { return r.calls.looksUp; });
-    QHash<QString, QStringList> pagesOfFolder;
-    for (const QString &page : pages)
-        pagesOfFolder[QFileInfo(page).absolutePath()].append(QFileInfo(page).fileName());
-    QSet<QString> calledFolders;
-    for (const PageResult &r : results) {
-        const QString folder = QFileInfo(r.references.page).absolutePath();
-        for (const QString &name : r.calls.gosubNames) {
-            const QStringList &names = pagesOfFolder[folder];
-            if (std::any_of(names.begin(), names.end(),
-                            [&name](const QString &n) { return cmd::GoMatches(n, name); }))
-                calledFolders.insert(folder);
+    const bool returns = std::any_of(results.begin(), results.end(),
+                                     [](const PageResult &r) { return r.calls.returnLine > 0; });
+    if (returns && !looksUp) {
+        QHash<QString, QStringList> pagesOfFolder;
+        for (const QString &page : pages)
+            pagesOfFolder[QFileInfo(page).absolutePath()].append(QFileInfo(page).fileName());
+        QSet<QString> calledFolders;
+        for (const PageResult &r : results) {
+            for (const QString &name : r.calls.gosubNames) {
+                const QStringList &names = pagesOfFolder[r.folder];
+                if (std::any_of(names.begin(), names.end(),
+                                [&name](const QString &n) { return cmd::GoMatches(n, name); }))
+                    calledFolders.insert(r.folder);
+            }
         }
-    }
-    for (const PageResult &r : results) {
-        if (r.calls.returnLine > 0 && !looksUp &&
-            !calledFolders.contains(QFileInfo(r.references.page).absolutePath()))
-            check.problems.append({ProblemKind::ReturnWithoutGosub,
-                                   r.references.page,
-                                   r.calls.returnLine,
-                                   {},
-                                   {},
-                                   {}});
+        for (size_t i = 0; i < results.size(); ++i) {
+            const PageResult &r = results[i];
+            if (r.calls.returnLine > 0 && !calledFolders.contains(r.folder))
+                add({ProblemKind::ReturnWithoutGosub,
+                     pages.at(qsizetype(i)),
+                     r.calls.returnLine,
+                     {},
+                     {},
+                     {}});
+        }
     }
 
     // LOOK searches the titles of the listing, as the search window's title search does.
-    search::PageList titles;
-    for (const PageResult &r : results)
-        if (!r.calls.title.isEmpty())
-            titles.append(r.references.page, r.calls.title, {});
-    search::PageCache noCache;
-    for (const PageResult &r : results) {
-        for (const auto &[word, line] : r.calls.lookWords) {
-            if (search::SearchWords(titles, word, search::Titles, check.worksFolder, noCache)
-                    .hits.isEmpty())
-                check.problems.append(
-                    {ProblemKind::LookFindsNothing, r.references.page, line, word, {}, {}});
+    if (std::any_of(results.begin(), results.end(),
+                    [](const PageResult &r) { return !r.calls.lookWords.isEmpty(); })) {
+        search::PageList titles;
+        for (size_t i = 0; i < results.size(); ++i)
+            if (!results[i].calls.title.isEmpty())
+                titles.append(pages.at(qsizetype(i)), results[i].calls.title, {});
+        search::PageCache noCache;
+        for (size_t i = 0; i < results.size(); ++i) {
+            for (const auto &[word, line] : results[i].calls.lookWords) {
+                if (search::SearchWords(titles, word, search::Titles, check.worksFolder, noCache)
+                        .hits.isEmpty())
+                    add({ProblemKind::LookFindsNothing,
+                         pages.at(qsizetype(i)),
+                         line,
+                         word,
+                         {},
+                         {}});
+            }
         }
     }
 
-    // What the clean-up would offer in each folder of pages (nothing while a page cannot
-    // be read: that page is reported instead).
-    const Usage usage = usageOf(read);
-    folders.removeDuplicates();
-    for (const QString &orphan : findOrphans(folders, usage).files)
-        check.problems.append(
-            {ProblemKind::OrphanFile, orphan, 0, QFileInfo(orphan).fileName(), {}, {}});
-
     // Two tag pages of one folder whose names differ only by order prefix share a recording.
-    QMap<QString, QStringList> recordings;
+    QHash<QString, QStringList> recordings;
     for (const QString &page : pages)
         if (!QFileInfo(page).fileName().startsWith(u'_'))
             recordings[recordingOf(page)].append(page);
@@ -516,22 +558,35 @@ std::optional<BookCheck> checkBook(const QString &worksFolder)
             others.removeOne(page);
             for (QString &o : others)
                 o = QFileInfo(o).fileName();
-            check.problems.append({ProblemKind::SharedRecording,
-                                   page,
-                                   0,
-                                   QFileInfo(it.key()).fileName(),
-                                   others.join(u", "_s),
-                                   {}});
+            add({ProblemKind::SharedRecording,
+                 page,
+                 0,
+                 QFileInfo(it.key()).fileName(),
+                 others.join(u", "_s),
+                 {}});
         }
     }
-    std::stable_sort(check.problems.begin(), check.problems.end(),
-                     [](const Problem &a, const Problem &b) {
-                         if (a.kind != b.kind)
-                             return a.kind < b.kind;
-                         if (a.page != b.page)
-                             return a.page < b.page;
-                         return a.line < b.line;
-                     });
+
+    crew.wait();
+    for (const QStringList &orphans : orphansByFolder)
+        for (const QString &orphan : orphans)
+            add({ProblemKind::OrphanFile, orphan, 0, QFileInfo(orphan).fileName(), {}, {}});
+
+    qsizetype total = 0;
+    for (const QList<Problem> &kind : byKind)
+        total += kind.size();
+    check.problems.reserve(total);
+    for (const ProblemKind acrossPages :
+         {ProblemKind::ReturnWithoutGosub, ProblemKind::LookFindsNothing,
+          ProblemKind::SharedRecording, ProblemKind::OrphanFile}) {
+        QList<Problem> &kind = byKind[size_t(acrossPages)];
+        std::stable_sort(kind.begin(), kind.end(), [](const Problem &a, const Problem &b) {
+            return a.page != b.page ? a.page < b.page : a.line < b.line;
+        });
+    }
+    for (QList<Problem> &kind : byKind)
+        for (Problem &p : kind)
+            check.problems.append(std::move(p));
     return check;
 }
 

@@ -79,9 +79,19 @@ bool isForeign(const QString &value)
 {
     if (value.startsWith(u'#'))
         return true;
-    static const QRegularExpression scheme(u"^[A-Za-z][A-Za-z0-9+.\\-]+:"_s);
-    const QRegularExpressionMatch m = scheme.match(value);
-    return m.hasMatch() && !m.captured().startsWith(u"file:"_s, Qt::CaseInsensitive);
+    // A scheme: a letter, then at least one more of letters, digits, "+", "." and "-", a ":".
+    const auto isAsciiLetter = [](QChar c) {
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+    };
+    if (value.isEmpty() || !isAsciiLetter(value.front()))
+        return false;
+    qsizetype i = 1;
+    while (i < value.size() &&
+           (isAsciiLetter(value.at(i)) || (value.at(i) >= u'0' && value.at(i) <= u'9') ||
+            value.at(i) == u'+' || value.at(i) == u'.' || value.at(i) == u'-'))
+        ++i;
+    return i >= 2 && i < value.size() && value.at(i) == u':' &&
+           !value.startsWith(u"file:"_s, Qt::CaseInsensitive);
 }
 
 // The path part of a value: without query and anchor.
@@ -147,6 +157,12 @@ void resolve(Reference &ref, const QString &pathText, const QString &base)
         lookUp(ref, literal, slashed, hasBackslash);
         return;
     }
+    // Most references of a book that name nothing are answered by the kept listing of their
+    // folder, as fast as by the answers kept.
+    if (pf::listedAsMissing(literal) && (!hasBackslash || pf::listedAsMissing(slashed))) {
+        ref.resolution = Resolution::Missing;
+        return;
+    }
     const QString key = literal + u'\n' + slashed;
     const auto known = t_cache.found.constFind(key);
     if (known != t_cache.found.constEnd()) {
@@ -161,6 +177,8 @@ void resolve(Reference &ref, const QString &pathText, const QString &base)
 void lookUp(Reference &ref, const QString &literal, const QString &slashed, bool hasBackslash)
 {
     const auto tryPath = [&ref](const QString &path, Resolution exact, Resolution ignoringCase) {
+        if (pf::listedAsMissing(path))
+            return false;
         if (exists(path)) {
             ref.resolved = path;
             ref.resolution = exact;
