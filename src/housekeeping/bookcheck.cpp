@@ -24,7 +24,9 @@
 #include <QThread>
 
 #include <algorithm>
+#include <array>
 #include <climits>
+#include <memory>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -44,9 +46,8 @@ public:
     explicit LineIndex(const QString &text)
     {
         m_starts.push_back(0);
-        for (qsizetype i = 0; i < text.size(); ++i)
-            if (text[i] == u'\n')
-                m_starts.push_back(i + 1);
+        for (qsizetype i = text.indexOf(u'\n'); i >= 0; i = text.indexOf(u'\n', i + 1))
+            m_starts.push_back(i + 1);
     }
     int lineAt(qsizetype offset) const
     {
@@ -60,6 +61,8 @@ private:
 // The part of a quiz page that is quiz markup: （answer｜choice…） in the body.
 bool hasQuizMarkup(const QString &text)
 {
+    if (!text.contains(u'｜'))
+        return false; // the quick answer for most pages
     const qsizetype body = text.indexOf(u"<BODY"_s, 0, Qt::CaseInsensitive);
     if (body < 0)
         return false;
@@ -97,9 +100,11 @@ void checkReferences(const QList<Reference> &references, const QString &text, co
         Problem p;
         p.page = page;
         p.line = ref.line;
-        p.subject = ref.kind == ReferenceKind::GoName || ref.nameLength == 0
+        // Most values are a name alone: the problem shares the value's text.
+        const QStringView name = QStringView(text).mid(ref.nameOffset, ref.nameLength);
+        p.subject = ref.kind == ReferenceKind::GoName || ref.nameLength == 0 || name == ref.written
                         ? ref.written
-                        : text.mid(ref.nameOffset, ref.nameLength);
+                        : name.toString();
         switch (ref.resolution) {
         case Resolution::Exact:
             continue;
@@ -133,7 +138,7 @@ void checkReferences(const QList<Reference> &references, const QString &text, co
             p.detail = QDir(folder).relativeFilePath(ref.resolved);
             break;
         }
-        out.append(p);
+        out.append(std::move(p));
     }
 }
 
@@ -236,14 +241,9 @@ void checkEncoding(const QByteArray &bytes, const pf::TextFile &file, const QStr
 
 // The tag's caption lines are cut to the tag's width (20 Shift_JIS bytes as the program
 // starts): what a title line loses there.
-void checkTitle(const QString &text, const QString &page, QList<Problem> &out)
+void checkTitle(const QString &title, const QString &page, QList<Problem> &out)
 {
     constexpr int kTagTextWidth = 20;
-    const QString fileName = QFileInfo(page).fileName();
-    if (fileName.startsWith(u'_'))
-        return; // no tag
-    const QString title =
-        navigation::titleFromText(text, fileName, navigation::TitleTagMatch::AnyCase);
     const QStringList full =
         navigation::tagFaceFromTitle(title, INT_MAX / 2).caption.split(u"\r\n"_s);
     const QStringList shown =
@@ -261,6 +261,7 @@ struct PageResult
     QList<Problem> problems; // by kind, then by line
     Calls calls;
     QString folder;
+    QString recording; // of a tag page (whether or not it exists)
 };
 
 PageResult checkPage(const QString &page, const QString &historyFolder, UsedFiles &used)
@@ -268,7 +269,13 @@ PageResult checkPage(const QString &page, const QString &historyFolder, UsedFile
     PageResult result;
     PageReferences references; // for the clean-up's view of which files are used
     references.page = page;
-    result.folder = QFileInfo(page).absolutePath();
+    const QFileInfo info(page);
+    result.folder = info.absolutePath();
+    // A page whose name begins with "_" has no tag: no recording, no title in the listing.
+    const QString fileName = info.fileName();
+    const bool tagPage = !fileName.startsWith(u'_');
+    if (tagPage)
+        result.recording = recordingOf(page);
     QFile file(page);
     if (!file.open(QIODevice::ReadOnly)) {
         references.error = file.errorString();
@@ -282,7 +289,11 @@ PageResult checkPage(const QString &page, const QString &historyFolder, UsedFile
     const QString &text = decoded.text;
     const LineIndex lines(text);
     checkEncoding(bytes, decoded, page, result.problems);
-    checkTitle(text, page, result.problems);
+    const QString title =
+        tagPage ? navigation::titleFromText(text, fileName, navigation::TitleTagMatch::AnyCase)
+                : QString();
+    if (tagPage)
+        checkTitle(title, page, result.problems);
     references.references = findReferences(text, result.folder);
     checkReferences(references.references, text, page, historyFolder, result.problems);
     used.add(references);
@@ -299,9 +310,8 @@ PageResult checkPage(const QString &page, const QString &historyFolder, UsedFile
     }
     if (const qsizetype at = text.indexOf(u"NOTFIND"_s); at >= 0)
         result.problems.append({ProblemKind::NotFind, page, lines.lineAt(at), {}, {}, {}});
-    else if (const QString name = QFileInfo(page).fileName(); !name.startsWith(u'_'))
-        result.calls.title =
-            navigation::titleFromText(text, name, navigation::TitleTagMatch::AnyCase);
+    else
+        result.calls.title = title;
     std::stable_sort(result.problems.begin(), result.problems.end(),
                      [](const Problem &a, const Problem &b) {
                          return a.kind != b.kind ? a.kind < b.kind : a.line < b.line;
@@ -434,7 +444,7 @@ std::optional<BookCheck> checkBook(const QString &worksFolder)
     check.pagesRead = int(pages.size());
     // The book is read as at one moment: each folder is listed once for all the references
     // that need a case-insensitive look-up, each reference resolved once per thread.
-    ReadingCache reading;
+    auto reading = std::make_shared<ReadingCache>();
     const QString history = check.worksFolder + u"/history"_s;
     std::vector<PageResult> results(pages.size());
     // Pages are read in runs of neighbours, each run noting the files its pages use.
@@ -445,7 +455,7 @@ std::optional<BookCheck> checkBook(const QString &worksFolder)
     pf::ReadingThreads crew(std::max(1, QThread::idealThreadCount()));
     for (qsizetype from = 0; from < pages.size(); from += kPagesPerTask) {
         crew.post([&reading, &results, &usedByRun, &pages, &history, from] {
-            const ReadingCache::Scope scope(reading);
+            const ReadingCache::Scope scope(*reading);
             UsedFiles &used = usedByRun[size_t(from / kPagesPerTask)];
             const qsizetype to = std::min(pages.size(), from + kPagesPerTask);
             for (qsizetype i = from; i < to; ++i)
@@ -453,6 +463,8 @@ std::optional<BookCheck> checkBook(const QString &worksFolder)
         });
     }
     crew.wait();
+    // The kept listings go while the rest is worked out.
+    crew.post([reading = std::move(reading)]() mutable { reading.reset(); });
     UsedFiles used;
     for (UsedFiles &run : usedByRun)
         used.add(std::move(run));
@@ -473,24 +485,9 @@ std::optional<BookCheck> checkBook(const QString &worksFolder)
             });
     }
 
-    // The problems of the pages are already in order within each page; those of one kind
-    // are gathered page by page, pages in path order. The kinds found across pages below
-    // are put in order by themselves.
+    // The kinds found across pages, gathered below.
     std::vector<QList<Problem>> byKind(size_t(ProblemKind::NotFind) + 1);
-    {
-        std::vector<qsizetype> counts(byKind.size());
-        for (const PageResult &r : results)
-            for (const Problem &p : r.problems)
-                ++counts[size_t(p.kind)];
-        for (size_t k = 0; k < byKind.size(); ++k)
-            byKind[k].reserve(counts[k]);
-    }
     const auto add = [&byKind](Problem p) { byKind[size_t(p.kind)].append(std::move(p)); };
-    for (PageResult &r : results) {
-        for (Problem &p : r.problems)
-            add(std::move(p));
-        r.problems.clear();
-    }
 
     // A RETURN goes back from a level that a GOSUB (or a LOOK) opened: on a page of a folder
     // that no GOSUB leads into, in a book without LOOK, nothing can have opened one.
@@ -547,9 +544,10 @@ std::optional<BookCheck> checkBook(const QString &worksFolder)
 
     // Two tag pages of one folder whose names differ only by order prefix share a recording.
     QHash<QString, QStringList> recordings;
-    for (const QString &page : pages)
-        if (!QFileInfo(page).fileName().startsWith(u'_'))
-            recordings[recordingOf(page)].append(page);
+    recordings.reserve(pages.size());
+    for (size_t i = 0; i < results.size(); ++i)
+        if (!results[i].recording.isEmpty())
+            recordings[results[i].recording].append(pages.at(qsizetype(i)));
     for (auto it = recordings.cbegin(); it != recordings.cend(); ++it) {
         if (it.value().size() < 2)
             continue;
@@ -572,10 +570,6 @@ std::optional<BookCheck> checkBook(const QString &worksFolder)
         for (const QString &orphan : orphans)
             add({ProblemKind::OrphanFile, orphan, 0, QFileInfo(orphan).fileName(), {}, {}});
 
-    qsizetype total = 0;
-    for (const QList<Problem> &kind : byKind)
-        total += kind.size();
-    check.problems.reserve(total);
     for (const ProblemKind acrossPages :
          {ProblemKind::ReturnWithoutGosub, ProblemKind::LookFindsNothing,
           ProblemKind::SharedRecording, ProblemKind::OrphanFile}) {
@@ -584,9 +578,43 @@ std::optional<BookCheck> checkBook(const QString &worksFolder)
             return a.page != b.page ? a.page < b.page : a.line < b.line;
         });
     }
-    for (QList<Problem> &kind : byKind)
-        for (Problem &p : kind)
-            check.problems.append(std::move(p));
+
+    // The problems of a page are already in order within it; those of one kind go page by
+    // page, pages in path order, each run of pages moving its own into place.
+    using KindCounts = std::array<qsizetype, size_t(ProblemKind::NotFind) + 1>;
+    const qsizetype runs = (pages.size() + kPagesPerTask - 1) / kPagesPerTask;
+    std::vector<KindCounts> runPlaces(size_t(runs), KindCounts{});
+    KindCounts acrossPlaces{};
+    for (qsizetype run = 0; run < runs; ++run)
+        for (qsizetype i = run * kPagesPerTask;
+             i < std::min(pages.size(), (run + 1) * kPagesPerTask); ++i)
+            for (const Problem &p : results[size_t(i)].problems)
+                ++runPlaces[size_t(run)][size_t(p.kind)];
+    qsizetype total = 0;
+    for (size_t k = 0; k < acrossPlaces.size(); ++k) {
+        for (KindCounts &run : runPlaces) {
+            const qsizetype count = run[k];
+            run[k] = total;
+            total += count;
+        }
+        acrossPlaces[k] = total;
+        total += byKind[k].size();
+    }
+    check.problems.resize(total);
+    Problem *const placed = check.problems.data();
+    for (qsizetype run = 0; run < runs; ++run)
+        crew.post([&results, &runPlaces, &pages, placed, run] {
+            KindCounts &next = runPlaces[size_t(run)];
+            for (qsizetype i = run * kPagesPerTask;
+                 i < std::min(pages.size(), (run + 1) * kPagesPerTask); ++i) {
+                for (Problem &p : results[size_t(i)].problems)
+                    placed[next[size_t(p.kind)]++] = std::move(p);
+                results[size_t(i)] = {};
+            }
+        });
+    for (size_t k = 0; k < byKind.size(); ++k)
+        std::move(byKind[k].begin(), byKind[k].end(), placed + acrossPlaces[k]);
+    crew.wait();
     return check;
 }
 

@@ -2,16 +2,21 @@
 
 #include "commands/commandsyntax.h"
 #include "platform/files.h"
+#include "platform/folderreading.h"
 #include "platform/textcodec.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QThread>
 #include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
 #include <atomic>
+#include <map>
+#include <mutex>
 #include <optional>
+#include <set>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -201,6 +206,18 @@ void lookUp(Reference &ref, const QString &literal, const QString &slashed, bool
     ref.resolution = Resolution::Missing;
 }
 
+// Whether every surrogate of the text is one of a pair.
+bool isValidUtf16(QStringView text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (text.at(i).isSurrogate())
+            return false;
+    }
+    return true;
+}
+
 class Scanner final
 {
 public:
@@ -208,19 +225,24 @@ public:
         : m_text(text), m_folder(QDir::cleanPath(pageFolder))
     {
         m_lineStarts.push_back(0);
-        for (qsizetype i = 0; i < text.size(); ++i)
-            if (text.at(i) == u'\n')
-                m_lineStarts.push_back(i + 1);
+        for (qsizetype i = text.indexOf(u'\n'); i >= 0; i = text.indexOf(u'\n', i + 1))
+            m_lineStarts.push_back(i + 1);
     }
 
     QList<Reference> run()
     {
-        static const QRegularExpression attribute(
-            uR"re((?<![\w\-.])(src|href|background|data)\s*=\s*(?:"([^"]*)"|'([^']*)'|([^\s"'>]+)))re"_s,
-            QRegularExpression::CaseInsensitiveOption);
-        static const QRegularExpression title(uR"re(<title\s*>\s*"([^"]*)")re"_s,
-                                              QRegularExpression::CaseInsensitiveOption);
-        static const QRegularExpression styleUrl(
+        static const QString attributePattern =
+            uR"re((?<![\w\-.])(src|href|background|data)\s*=\s*(?:"([^"]*)"|'([^']*)'|([^\s"'>]+)))re"_s;
+        // Each reading thread has expressions of its own: a match holds its expression, and
+        // threads sharing one keep taking its count from each other.
+        thread_local const QRegularExpression attribute(attributePattern,
+                                                        QRegularExpression::CaseInsensitiveOption);
+        // The same where a match is tried at one place only (compiled so, it runs as fast).
+        thread_local const QRegularExpression attributeHere(
+            u"\\G"_s + attributePattern, QRegularExpression::CaseInsensitiveOption);
+        thread_local const QRegularExpression title(uR"re(<title\s*>\s*"([^"]*)")re"_s,
+                                                    QRegularExpression::CaseInsensitiveOption);
+        thread_local const QRegularExpression styleUrl(
             uR"re(url\(\s*(?:"([^"]*)"|'([^']*)'|([^\s"')]+))\s*\))re"_s,
             QRegularExpression::CaseInsensitiveOption);
 
@@ -237,14 +259,45 @@ public:
                     return i;
             return -1;
         };
-        for (auto it = attribute.globalMatch(m_text); it.hasNext();) {
-            const QRegularExpressionMatch m = it.next();
+        const auto addAttribute = [&](const QRegularExpressionMatch &m) {
             const int g = valueOf(m, 2, 4);
             const QString name = m.captured(1).toLower();
             const ReferenceKind kind = name == u"href"_s         ? ReferenceKind::Href
                                        : name == u"background"_s ? ReferenceKind::Background
                                                                  : ReferenceKind::Source;
             found.push_back({m.capturedStart(g), kind, m.captured(g)});
+        };
+        const bool wellFormed = isValidUtf16(m_text);
+        if (!wellFormed) {
+            // The expression finds nothing in such a text; asked as a whole it says so.
+            for (auto it = attribute.globalMatch(m_text); it.hasNext();)
+                addAttribute(it.next());
+        }
+        // Every attribute has its "=" after its name and blanks: the expression is tried only
+        // where a name can end before one, the matches those of a scan of the whole text.
+        qsizetype scannedTo = 0;
+        for (qsizetype equals = wellFormed ? m_text.indexOf(u'=') : -1; equals >= 0;
+             equals = m_text.indexOf(u'=', equals + 1)) {
+            // A name ends where the blanks before the "=" begin (its last letter is no blank).
+            qsizetype nameEnd = equals;
+            while (nameEnd > scannedTo && m_text.at(nameEnd - 1).isSpace())
+                --nameEnd;
+            // "background", "href" or "data", "src": at most one of them ends here.
+            for (const qsizetype nameLength : {10, 4, 3}) {
+                const qsizetype start = nameEnd - nameLength;
+                if (start < scannedTo)
+                    continue;
+                // The text is checked above, not again for every place tried.
+                const QRegularExpressionMatch m =
+                    attributeHere.match(m_text, start, QRegularExpression::NormalMatch,
+                                        QRegularExpression::DontCheckSubjectStringMatchOption);
+                if (!m.hasMatch())
+                    continue;
+                addAttribute(m);
+                scannedTo = m.capturedEnd();
+                equals = std::max(equals, scannedTo - 1);
+                break;
+            }
         }
         for (auto it = title.globalMatch(m_text); it.hasNext();) {
             const QRegularExpressionMatch m = it.next();
@@ -418,20 +471,81 @@ QString absoluteClean(const QString &path)
     return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
 }
 
-void collectPages(const QString &folder, QSet<QString> &seenFolders, QStringList &pages)
+// What collectPages reads of a folder: its path with links resolved and its entries.
+struct FolderLook
 {
-    const QString real = QFileInfo(folder).canonicalFilePath();
-    if (real.isEmpty() || seenFolders.contains(real))
+    QString real;
+    QFileInfoList entries;
+};
+
+FolderLook lookAt(const QString &folder)
+{
+    FolderLook look;
+    look.real = QFileInfo(folder).canonicalFilePath();
+    if (!look.real.isEmpty())
+        look.entries = QDir(folder).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot |
+                                                      QDir::Hidden,
+                                                  QDir::Name | QDir::IgnoreCase);
+    return look;
+}
+
+bool isWalkedInto(const QFileInfo &entry)
+{
+    return entry.isDir() && !entry.fileName().startsWith(u'.');
+}
+
+// Every folder of the tree looked at in parallel, each real folder once, by the path it
+// was first reached by.
+class TreeLook final
+{
+public:
+    explicit TreeLook(const QString &root)
+    {
+        pf::ReadingThreads crew(std::max(1, QThread::idealThreadCount()));
+        m_crew = &crew;
+        post(root);
+        crew.wait();
+    }
+
+    // Looked at already, or now.
+    FolderLook at(const QString &folder) const
+    {
+        const auto it = m_looks.find(folder);
+        return it != m_looks.end() ? it->second : lookAt(folder);
+    }
+
+private:
+    void post(const QString &folder)
+    {
+        m_crew->post([this, folder] {
+            FolderLook look = lookAt(folder);
+            const std::lock_guard lock(m_mutex);
+            if (look.real.isEmpty() || !m_real.insert(look.real).second)
+                return;
+            for (const QFileInfo &e : std::as_const(look.entries))
+                if (isWalkedInto(e))
+                    post(e.filePath());
+            m_looks.emplace(folder, std::move(look));
+        });
+    }
+
+    pf::ReadingThreads *m_crew = nullptr;
+    std::mutex m_mutex;
+    std::set<QString> m_real;
+    std::map<QString, FolderLook> m_looks;
+};
+
+void collectPages(const TreeLook &tree, const QString &folder, QSet<QString> &seenFolders,
+                  QStringList &pages)
+{
+    const FolderLook look = tree.at(folder);
+    if (look.real.isEmpty() || seenFolders.contains(look.real))
         return;
-    seenFolders.insert(real);
-    const QDir dir(folder);
-    const QFileInfoList entries =
-        dir.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
-                          QDir::Name | QDir::IgnoreCase);
-    for (const QFileInfo &e : entries) {
+    seenFolders.insert(look.real);
+    for (const QFileInfo &e : look.entries) {
         if (e.isDir()) {
-            if (!e.fileName().startsWith(u'.'))
-                collectPages(e.filePath(), seenFolders, pages);
+            if (isWalkedInto(e))
+                collectPages(tree, e.filePath(), seenFolders, pages);
         } else if (isPageName(e.fileName())) {
             pages.append(QDir::cleanPath(e.filePath()));
         }
@@ -495,9 +609,11 @@ QStringList fixedPagesOf(const QString &folder)
 
 QStringList worksFolderPages(const QString &worksFolder)
 {
+    const QString root = absoluteClean(worksFolder);
+    const TreeLook tree(root);
     QSet<QString> seen;
     QStringList pages;
-    collectPages(absoluteClean(worksFolder), seen, pages);
+    collectPages(tree, root, seen, pages);
     std::sort(pages.begin(), pages.end());
     return pages;
 }
