@@ -276,15 +276,19 @@ PageResult checkPage(const QString &page, const QString &historyFolder, UsedFile
     const bool tagPage = !fileName.startsWith(u'_');
     if (tagPage)
         result.recording = recordingOf(page);
-    QFile file(page);
-    if (!file.open(QIODevice::ReadOnly)) {
-        references.error = file.errorString();
-        result.problems.append({ProblemKind::Unreadable, page, 0, file.errorString(), {}, {}});
-        used.add(references);
-        return result;
+    QByteArray bytes;
+    // Plain system calls read most pages; QFile says why one cannot be read.
+    if (pf::FileStartReader reader(page); !reader.isOpen() || !reader.read(bytes, -1)) {
+        QFile file(page);
+        if (!file.open(QIODevice::ReadOnly)) {
+            references.error = file.errorString();
+            result.problems.append({ProblemKind::Unreadable, page, 0, file.errorString(), {}, {}});
+            used.add(references);
+            return result;
+        }
+        bytes = file.readAll();
     }
     references.readable = true;
-    const QByteArray bytes = file.readAll();
     const pf::TextFile decoded = pf::decodeTextFile(bytes);
     const QString &text = decoded.text;
     const LineIndex lines(text);
@@ -580,41 +584,26 @@ std::optional<BookCheck> checkBook(const QString &worksFolder)
     }
 
     // The problems of a page are already in order within it; those of one kind go page by
-    // page, pages in path order, each run of pages moving its own into place.
-    using KindCounts = std::array<qsizetype, size_t(ProblemKind::NotFind) + 1>;
-    const qsizetype runs = (pages.size() + kPagesPerTask - 1) / kPagesPerTask;
-    std::vector<KindCounts> runPlaces(size_t(runs), KindCounts{});
-    KindCounts acrossPlaces{};
-    for (qsizetype run = 0; run < runs; ++run)
-        for (qsizetype i = run * kPagesPerTask;
-             i < std::min(pages.size(), (run + 1) * kPagesPerTask); ++i)
-            for (const Problem &p : results[size_t(i)].problems)
-                ++runPlaces[size_t(run)][size_t(p.kind)];
+    // page, pages in path order.
+    std::array<qsizetype, size_t(ProblemKind::NotFind) + 1> counts{};
+    for (const PageResult &r : results)
+        for (const Problem &p : r.problems)
+            ++counts[size_t(p.kind)];
     qsizetype total = 0;
-    for (size_t k = 0; k < acrossPlaces.size(); ++k) {
-        for (KindCounts &run : runPlaces) {
-            const qsizetype count = run[k];
-            run[k] = total;
-            total += count;
+    for (size_t k = 0; k < counts.size(); ++k)
+        total += counts[k] + byKind[k].size();
+    check.problems.reserve(total);
+    std::vector<qsizetype> next(results.size()); // the first problem of a page not yet taken
+    for (size_t k = 0; k < counts.size(); ++k) {
+        for (size_t i = 0; counts[k] > 0 && i < results.size(); ++i) {
+            QList<Problem> &problems = results[i].problems;
+            for (qsizetype &at = next[i];
+                 at < problems.size() && problems[at].kind == ProblemKind(k); ++at)
+                check.problems.append(std::move(problems[at]));
         }
-        acrossPlaces[k] = total;
-        total += byKind[k].size();
+        for (Problem &p : byKind[k])
+            check.problems.append(std::move(p));
     }
-    check.problems.resize(total);
-    Problem *const placed = check.problems.data();
-    for (qsizetype run = 0; run < runs; ++run)
-        crew.post([&results, &runPlaces, &pages, placed, run] {
-            KindCounts &next = runPlaces[size_t(run)];
-            for (qsizetype i = run * kPagesPerTask;
-                 i < std::min(pages.size(), (run + 1) * kPagesPerTask); ++i) {
-                for (Problem &p : results[size_t(i)].problems)
-                    placed[next[size_t(p.kind)]++] = std::move(p);
-                results[size_t(i)] = {};
-            }
-        });
-    for (size_t k = 0; k < byKind.size(); ++k)
-        std::move(byKind[k].begin(), byKind[k].end(), placed + acrossPlaces[k]);
-    crew.wait();
     return check;
 }
 

@@ -471,27 +471,33 @@ QString absoluteClean(const QString &path)
     return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
 }
 
-// What collectPages reads of a folder: its path with links resolved and its entries.
+// What collectPages reads of a folder: its path with links resolved, its pages and the
+// sub-folders it walks into, in name order.
 struct FolderLook
 {
     QString real;
-    QFileInfoList entries;
+    QStringList pages;
+    QStringList folders;
 };
 
 FolderLook lookAt(const QString &folder)
 {
     FolderLook look;
     look.real = QFileInfo(folder).canonicalFilePath();
-    if (!look.real.isEmpty())
-        look.entries = QDir(folder).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot |
-                                                      QDir::Hidden,
-                                                  QDir::Name | QDir::IgnoreCase);
+    if (look.real.isEmpty())
+        return look;
+    const QFileInfoList entries =
+        QDir(folder).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
+                                   QDir::Name | QDir::IgnoreCase);
+    for (const QFileInfo &e : entries) {
+        if (e.isDir()) {
+            if (!e.fileName().startsWith(u'.'))
+                look.folders.append(e.filePath());
+        } else if (isPageName(e.fileName())) {
+            look.pages.append(QDir::cleanPath(e.filePath()));
+        }
+    }
     return look;
-}
-
-bool isWalkedInto(const QFileInfo &entry)
-{
-    return entry.isDir() && !entry.fileName().startsWith(u'.');
 }
 
 // Every folder of the tree looked at in parallel, each real folder once, by the path it
@@ -522,9 +528,8 @@ private:
             const std::lock_guard lock(m_mutex);
             if (look.real.isEmpty() || !m_real.insert(look.real).second)
                 return;
-            for (const QFileInfo &e : std::as_const(look.entries))
-                if (isWalkedInto(e))
-                    post(e.filePath());
+            for (const QString &sub : std::as_const(look.folders))
+                post(sub);
             m_looks.emplace(folder, std::move(look));
         });
     }
@@ -542,14 +547,9 @@ void collectPages(const TreeLook &tree, const QString &folder, QSet<QString> &se
     if (look.real.isEmpty() || seenFolders.contains(look.real))
         return;
     seenFolders.insert(look.real);
-    for (const QFileInfo &e : look.entries) {
-        if (e.isDir()) {
-            if (isWalkedInto(e))
-                collectPages(tree, e.filePath(), seenFolders, pages);
-        } else if (isPageName(e.fileName())) {
-            pages.append(QDir::cleanPath(e.filePath()));
-        }
-    }
+    pages.append(look.pages);
+    for (const QString &sub : look.folders)
+        collectPages(tree, sub, seenFolders, pages);
 }
 
 } // namespace
