@@ -473,21 +473,52 @@ std::optional<BookCheck> checkBook(const QString &worksFolder)
     for (UsedFiles &run : usedByRun)
         used.add(std::move(run));
     usedByRun.clear();
+    // The folders of pages in the order of their first pages, each with its pages.
     QStringList folders;
-    for (const PageResult &r : results)
-        if (folders.isEmpty() || folders.last() != r.folder)
-            folders.append(r.folder);
-    folders.removeDuplicates();
-
-    // What the clean-up would offer in each folder of pages (nothing while a page cannot
-    // be read: that page is reported instead), each folder listed on the reading threads.
-    std::vector<QStringList> orphansByFolder(size_t(folders.size()));
-    if (used.unreadable.isEmpty()) {
-        for (qsizetype i = 0; i < folders.size(); ++i)
-            crew.post([&folders, &used, &orphansByFolder, i] {
-                orphansByFolder[size_t(i)] = findOrphans(QStringList{folders.at(i)}, used).files;
-            });
+    std::vector<std::vector<qsizetype>> pagesIn;
+    {
+        QHash<QString, qsizetype> folderAt;
+        for (size_t i = 0; i < results.size(); ++i) {
+            auto at = folderAt.constFind(results[i].folder);
+            if (at == folderAt.constEnd()) {
+                at = folderAt.insert(results[i].folder, folders.size());
+                folders.append(results[i].folder);
+                pagesIn.emplace_back();
+            }
+            pagesIn[size_t(*at)].push_back(qsizetype(i));
+        }
     }
+
+    // Folder by folder on the reading threads: what the clean-up would offer there (nothing
+    // while a page cannot be read: that page is reported instead), and the tag pages whose
+    // names differ only by order prefix, so that they share a recording.
+    std::vector<QStringList> orphansByFolder(size_t(folders.size()));
+    std::vector<QList<Problem>> sharedByFolder(size_t(folders.size()));
+    for (qsizetype f = 0; f < folders.size(); ++f)
+        crew.post([&, f] {
+            if (used.unreadable.isEmpty())
+                orphansByFolder[size_t(f)] = findOrphans(QStringList{folders.at(f)}, used).files;
+            QHash<QString, QStringList> recordings;
+            for (const qsizetype i : pagesIn[size_t(f)])
+                if (!results[size_t(i)].recording.isEmpty())
+                    recordings[results[size_t(i)].recording].append(pages.at(i));
+            for (auto it = recordings.cbegin(); it != recordings.cend(); ++it) {
+                if (it.value().size() < 2)
+                    continue;
+                for (const QString &page : it.value()) {
+                    QStringList others = it.value();
+                    others.removeOne(page);
+                    for (QString &o : others)
+                        o = QFileInfo(o).fileName();
+                    sharedByFolder[size_t(f)].append({ProblemKind::SharedRecording,
+                                                      page,
+                                                      0,
+                                                      QFileInfo(it.key()).fileName(),
+                                                      others.join(u", "_s),
+                                                      {}});
+                }
+            }
+        });
 
     // The kinds found across pages, gathered below.
     std::vector<QList<Problem>> byKind(size_t(ProblemKind::NotFind) + 1);
@@ -546,33 +577,13 @@ std::optional<BookCheck> checkBook(const QString &worksFolder)
         }
     }
 
-    // Two tag pages of one folder whose names differ only by order prefix share a recording.
-    QHash<QString, QStringList> recordings;
-    recordings.reserve(pages.size());
-    for (size_t i = 0; i < results.size(); ++i)
-        if (!results[i].recording.isEmpty())
-            recordings[results[i].recording].append(pages.at(qsizetype(i)));
-    for (auto it = recordings.cbegin(); it != recordings.cend(); ++it) {
-        if (it.value().size() < 2)
-            continue;
-        for (const QString &page : it.value()) {
-            QStringList others = it.value();
-            others.removeOne(page);
-            for (QString &o : others)
-                o = QFileInfo(o).fileName();
-            add({ProblemKind::SharedRecording,
-                 page,
-                 0,
-                 QFileInfo(it.key()).fileName(),
-                 others.join(u", "_s),
-                 {}});
-        }
-    }
-
     crew.wait();
     for (const QStringList &orphans : orphansByFolder)
         for (const QString &orphan : orphans)
             add({ProblemKind::OrphanFile, orphan, 0, QFileInfo(orphan).fileName(), {}, {}});
+    for (QList<Problem> &shared : sharedByFolder)
+        for (Problem &p : shared)
+            add(std::move(p));
 
     for (const ProblemKind acrossPages :
          {ProblemKind::ReturnWithoutGosub, ProblemKind::LookFindsNothing,
