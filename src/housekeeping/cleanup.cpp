@@ -63,7 +63,9 @@ Orphans orphansOf(const QStringList &folders, const QString &unreadable,
 
 bool isCleanupCandidate(const QString &name)
 {
-    static const QList<QRegularExpression> mask = [] {
+    // One set per thread: a match holds its expression, and threads sharing one keep
+    // taking its count from each other.
+    thread_local const QList<QRegularExpression> mask = [] {
         QList<QRegularExpression> patterns;
         for (const QString &p : u"*.jt*;*.j?w;*.txt;*.doc;*.rtf;*.bmp;*.wav;*.gif;*.png;*.jpg;"
                                 u"*.jpeg;*.bak;*.mwx;*.ht_"_s.split(u';'))
