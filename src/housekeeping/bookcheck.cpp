@@ -19,13 +19,14 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QMap>
 #include <QRegularExpression>
 #include <QSet>
 #include <QThread>
 
 #include <algorithm>
+#include <array>
 #include <climits>
+#include <memory>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -45,9 +46,8 @@ public:
     explicit LineIndex(const QString &text)
     {
         m_starts.push_back(0);
-        for (qsizetype i = 0; i < text.size(); ++i)
-            if (text[i] == u'\n')
-                m_starts.push_back(i + 1);
+        for (qsizetype i = text.indexOf(u'\n'); i >= 0; i = text.indexOf(u'\n', i + 1))
+            m_starts.push_back(i + 1);
     }
     int lineAt(qsizetype offset) const
     {
@@ -61,6 +61,8 @@ private:
 // The part of a quiz page that is quiz markup: （answer｜choice…） in the body.
 bool hasQuizMarkup(const QString &text)
 {
+    if (!text.contains(u'｜'))
+        return false; // the quick answer for most pages
     const qsizetype body = text.indexOf(u"<BODY"_s, 0, Qt::CaseInsensitive);
     if (body < 0)
         return false;
@@ -84,8 +86,8 @@ QString regeneratedQuiz(const QString &text)
 // refer to records that are not there yet.
 bool isLearnerRecord(const QString &target, const QString &historyFolder)
 {
-    return QFileInfo(target).absolutePath() == historyFolder &&
-           target.endsWith(u".txt"_s, Qt::CaseInsensitive);
+    return target.endsWith(u".txt"_s, Qt::CaseInsensitive) &&
+           QFileInfo(target).absolutePath() == historyFolder;
 }
 
 void checkReferences(const QList<Reference> &references, const QString &text, const QString &page,
@@ -98,9 +100,11 @@ void checkReferences(const QList<Reference> &references, const QString &text, co
         Problem p;
         p.page = page;
         p.line = ref.line;
-        p.subject = ref.kind == ReferenceKind::GoName || ref.nameLength == 0
+        // Most values are a name alone: the problem shares the value's text.
+        const QStringView name = QStringView(text).mid(ref.nameOffset, ref.nameLength);
+        p.subject = ref.kind == ReferenceKind::GoName || ref.nameLength == 0 || name == ref.written
                         ? ref.written
-                        : text.mid(ref.nameOffset, ref.nameLength);
+                        : name.toString();
         switch (ref.resolution) {
         case Resolution::Exact:
             continue;
@@ -134,7 +138,7 @@ void checkReferences(const QList<Reference> &references, const QString &text, co
             p.detail = QDir(folder).relativeFilePath(ref.resolved);
             break;
         }
-        out.append(p);
+        out.append(std::move(p));
     }
 }
 
@@ -237,14 +241,9 @@ void checkEncoding(const QByteArray &bytes, const pf::TextFile &file, const QStr
 
 // The tag's caption lines are cut to the tag's width (20 Shift_JIS bytes as the program
 // starts): what a title line loses there.
-void checkTitle(const QString &text, const QString &page, QList<Problem> &out)
+void checkTitle(const QString &title, const QString &page, QList<Problem> &out)
 {
     constexpr int kTagTextWidth = 20;
-    const QString fileName = QFileInfo(page).fileName();
-    if (fileName.startsWith(u'_'))
-        return; // no tag
-    const QString title =
-        navigation::titleFromText(text, fileName, navigation::TitleTagMatch::AnyCase);
     const QStringList full =
         navigation::tagFaceFromTitle(title, INT_MAX / 2).caption.split(u"\r\n"_s);
     const QStringList shown =
@@ -259,30 +258,49 @@ void checkTitle(const QString &text, const QString &page, QList<Problem> &out)
 
 struct PageResult
 {
-    QList<Problem> problems;
-    PageReferences references; // for the clean-up's view of which files are used
+    QList<Problem> problems; // by kind, then by line
     Calls calls;
+    QString folder;
+    QString recording; // of a tag page (whether or not it exists)
 };
 
-PageResult checkPage(const QString &page, const QString &historyFolder)
+PageResult checkPage(const QString &page, const QString &historyFolder, UsedFiles &used)
 {
     PageResult result;
-    result.references.page = page;
-    QFile file(page);
-    if (!file.open(QIODevice::ReadOnly)) {
-        result.references.error = file.errorString();
-        result.problems.append({ProblemKind::Unreadable, page, 0, file.errorString(), {}, {}});
-        return result;
+    PageReferences references; // for the clean-up's view of which files are used
+    references.page = page;
+    const QFileInfo info(page);
+    result.folder = info.absolutePath();
+    // A page whose name begins with "_" has no tag: no recording, no title in the listing.
+    const QString fileName = info.fileName();
+    const bool tagPage = !fileName.startsWith(u'_');
+    if (tagPage)
+        result.recording = recordingOf(page);
+    QByteArray bytes;
+    // Plain system calls read most pages; QFile says why one cannot be read.
+    if (pf::FileStartReader reader(page); !reader.isOpen() || !reader.read(bytes, -1)) {
+        QFile file(page);
+        if (!file.open(QIODevice::ReadOnly)) {
+            references.error = file.errorString();
+            result.problems.append({ProblemKind::Unreadable, page, 0, file.errorString(), {}, {}});
+            used.add(references);
+            return result;
+        }
+        bytes = file.readAll();
     }
-    result.references.readable = true;
-    const QByteArray bytes = file.readAll();
+    references.readable = true;
     const pf::TextFile decoded = pf::decodeTextFile(bytes);
     const QString &text = decoded.text;
     const LineIndex lines(text);
     checkEncoding(bytes, decoded, page, result.problems);
-    checkTitle(text, page, result.problems);
-    result.references.references = findReferences(text, QFileInfo(page).absolutePath());
-    checkReferences(result.references.references, text, page, historyFolder, result.problems);
+    const QString title =
+        tagPage ? navigation::titleFromText(text, fileName, navigation::TitleTagMatch::AnyCase)
+                : QString();
+    if (tagPage)
+        checkTitle(title, page, result.problems);
+    references.references = findReferences(text, result.folder);
+    checkReferences(references.references, text, page, historyFolder, result.problems);
+    used.add(references);
     checkChains(text, page, lines, result.problems, result.calls);
     const qsizetype begin = text.indexOf(kBeginMarker);
     if (begin >= 0) {
@@ -296,9 +314,12 @@ PageResult checkPage(const QString &page, const QString &historyFolder)
     }
     if (const qsizetype at = text.indexOf(u"NOTFIND"_s); at >= 0)
         result.problems.append({ProblemKind::NotFind, page, lines.lineAt(at), {}, {}, {}});
-    else if (const QString name = QFileInfo(page).fileName(); !name.startsWith(u'_'))
-        result.calls.title =
-            navigation::titleFromText(text, name, navigation::TitleTagMatch::AnyCase);
+    else
+        result.calls.title = title;
+    std::stable_sort(result.problems.begin(), result.problems.end(),
+                     [](const Problem &a, const Problem &b) {
+                         return a.kind != b.kind ? a.kind < b.kind : a.line < b.line;
+                     });
     return result;
 }
 
@@ -447,111 +468,173 @@ std::optional<BookCheck> checkBook(const QString &worksFolder)
     check.pagesRead = int(pages.size());
     // The book is read as at one moment: each folder is listed once for all the references
     // that need a case-insensitive look-up, each reference resolved once per thread.
-    ReadingCache reading;
+    auto reading = std::make_shared<ReadingCache>();
     const QString history = check.worksFolder + u"/history"_s;
     std::vector<PageResult> results(pages.size());
-    {
-        // Threads with descriptor tables of their own: thousands of opens from threads
-        // sharing one table queue on its lock.
-        pf::ReadingThreads crew(std::max(1, QThread::idealThreadCount()));
-        for (qsizetype i = 0; i < pages.size(); ++i) {
-            crew.post([&reading, &results, &pages, &history, i] {
-                const ReadingCache::Scope scope(reading);
-                results[size_t(i)] = checkPage(pages.at(i), history);
-            });
-        }
-        crew.wait();
+    // Pages are read in runs of neighbours, each run noting the files its pages use.
+    constexpr qsizetype kPagesPerTask = 16;
+    std::vector<UsedFiles> usedByRun(size_t((pages.size() + kPagesPerTask - 1) / kPagesPerTask));
+    // Threads with descriptor tables of their own: thousands of opens from threads sharing
+    // one table queue on its lock.
+    pf::ReadingThreads crew(std::max(1, QThread::idealThreadCount()));
+    for (qsizetype from = 0; from < pages.size(); from += kPagesPerTask) {
+        crew.post([&reading, &results, &usedByRun, &pages, &history, from] {
+            const ReadingCache::Scope scope(*reading);
+            UsedFiles &used = usedByRun[size_t(from / kPagesPerTask)];
+            const qsizetype to = std::min(pages.size(), from + kPagesPerTask);
+            for (qsizetype i = from; i < to; ++i)
+                results[size_t(i)] = checkPage(pages.at(i), history, used);
+        });
     }
-    QList<PageReferences> read;
-    read.reserve(qsizetype(results.size()));
+    crew.wait();
+    // The kept listings go while the rest is worked out.
+    crew.post([reading = std::move(reading)]() mutable { reading.reset(); });
+    UsedFiles used;
+    for (UsedFiles &run : usedByRun)
+        used.add(std::move(run));
+    usedByRun.clear();
+    // The folders of pages in the order of their first pages, each with its pages.
     QStringList folders;
-    for (const PageResult &r : results) {
-        check.problems.append(r.problems);
-        read.append(r.references);
-        const QString folder = QFileInfo(r.references.page).absolutePath();
-        if (folders.isEmpty() || folders.last() != folder)
-            folders.append(folder);
+    std::vector<std::vector<qsizetype>> pagesIn;
+    {
+        QHash<QString, qsizetype> folderAt;
+        for (size_t i = 0; i < results.size(); ++i) {
+            auto at = folderAt.constFind(results[i].folder);
+            if (at == folderAt.constEnd()) {
+                at = folderAt.insert(results[i].folder, folders.size());
+                folders.append(results[i].folder);
+                pagesIn.emplace_back();
+            }
+            pagesIn[size_t(*at)].push_back(qsizetype(i));
+        }
     }
+
+    // Folder by folder on the reading threads: what the clean-up would offer there (nothing
+    // while a page cannot be read: that page is reported instead), and the tag pages whose
+    // names differ only by order prefix, so that they share a recording.
+    std::vector<QStringList> orphansByFolder(size_t(folders.size()));
+    std::vector<QList<Problem>> sharedByFolder(size_t(folders.size()));
+    for (qsizetype f = 0; f < folders.size(); ++f)
+        crew.post([&, f] {
+            if (used.unreadable.isEmpty())
+                orphansByFolder[size_t(f)] = findOrphans(QStringList{folders.at(f)}, used).files;
+            QHash<QString, QStringList> recordings;
+            for (const qsizetype i : pagesIn[size_t(f)])
+                if (!results[size_t(i)].recording.isEmpty())
+                    recordings[results[size_t(i)].recording].append(pages.at(i));
+            for (auto it = recordings.cbegin(); it != recordings.cend(); ++it) {
+                if (it.value().size() < 2)
+                    continue;
+                for (const QString &page : it.value()) {
+                    QStringList others = it.value();
+                    others.removeOne(page);
+                    for (QString &o : others)
+                        o = QFileInfo(o).fileName();
+                    sharedByFolder[size_t(f)].append({ProblemKind::SharedRecording,
+                                                      page,
+                                                      0,
+                                                      QFileInfo(it.key()).fileName(),
+                                                      others.join(u", "_s),
+                                                      {}});
+                }
+            }
+        });
+
+    // The kinds found across pages, gathered below.
+    std::vector<QList<Problem>> byKind(size_t(ProblemKind::NotFind) + 1);
+    const auto add = [&byKind](Problem p) { byKind[size_t(p.kind)].append(std::move(p)); };
+
     // A RETURN goes back from a level that a GOSUB (or a LOOK) opened: on a page of a folder
     // that no GOSUB leads into, in a book without LOOK, nothing can have opened one.
     const bool looksUp = std::any_of(results.begin(), results.end(),
                                      [](const PageResult &r) { return r.calls.looksUp; });
-    QHash<QString, QStringList> pagesOfFolder;
-    for (const QString &page : pages)
-        pagesOfFolder[QFileInfo(page).absolutePath()].append(QFileInfo(page).fileName());
-    QSet<QString> calledFolders;
-    for (const PageResult &r : results) {
-        const QString folder = QFileInfo(r.references.page).absolutePath();
-        for (const QString &name : r.calls.gosubNames) {
-            const QStringList &names = pagesOfFolder[folder];
-            if (std::any_of(names.begin(), names.end(),
-                            [&name](const QString &n) { return cmd::GoMatches(n, name); }))
-                calledFolders.insert(folder);
+    const bool returns = std::any_of(results.begin(), results.end(),
+                                     [](const PageResult &r) { return r.calls.returnLine > 0; });
+    if (returns && !looksUp) {
+        QHash<QString, QStringList> pagesOfFolder;
+        for (const QString &page : pages)
+            pagesOfFolder[QFileInfo(page).absolutePath()].append(QFileInfo(page).fileName());
+        QSet<QString> calledFolders;
+        for (const PageResult &r : results) {
+            for (const QString &name : r.calls.gosubNames) {
+                const QStringList &names = pagesOfFolder[r.folder];
+                if (std::any_of(names.begin(), names.end(),
+                                [&name](const QString &n) { return cmd::GoMatches(n, name); }))
+                    calledFolders.insert(r.folder);
+            }
         }
-    }
-    for (const PageResult &r : results) {
-        if (r.calls.returnLine > 0 && !looksUp &&
-            !calledFolders.contains(QFileInfo(r.references.page).absolutePath()))
-            check.problems.append({ProblemKind::ReturnWithoutGosub,
-                                   r.references.page,
-                                   r.calls.returnLine,
-                                   {},
-                                   {},
-                                   {}});
+        for (size_t i = 0; i < results.size(); ++i) {
+            const PageResult &r = results[i];
+            if (r.calls.returnLine > 0 && !calledFolders.contains(r.folder))
+                add({ProblemKind::ReturnWithoutGosub,
+                     pages.at(qsizetype(i)),
+                     r.calls.returnLine,
+                     {},
+                     {},
+                     {}});
+        }
     }
 
     // LOOK searches the titles of the listing, as the search window's title search does.
-    search::PageList titles;
+    if (std::any_of(results.begin(), results.end(),
+                    [](const PageResult &r) { return !r.calls.lookWords.isEmpty(); })) {
+        search::PageList titles;
+        for (size_t i = 0; i < results.size(); ++i)
+            if (!results[i].calls.title.isEmpty())
+                titles.append(pages.at(qsizetype(i)), results[i].calls.title, {});
+        search::PageCache noCache;
+        for (size_t i = 0; i < results.size(); ++i) {
+            for (const auto &[word, line] : results[i].calls.lookWords) {
+                if (search::SearchWords(titles, word, search::Titles, check.worksFolder, noCache)
+                        .hits.isEmpty())
+                    add({ProblemKind::LookFindsNothing,
+                         pages.at(qsizetype(i)),
+                         line,
+                         word,
+                         {},
+                         {}});
+            }
+        }
+    }
+
+    crew.wait();
+    for (const QStringList &orphans : orphansByFolder)
+        for (const QString &orphan : orphans)
+            add({ProblemKind::OrphanFile, orphan, 0, QFileInfo(orphan).fileName(), {}, {}});
+    for (QList<Problem> &shared : sharedByFolder)
+        for (Problem &p : shared)
+            add(std::move(p));
+
+    for (const ProblemKind acrossPages :
+         {ProblemKind::ReturnWithoutGosub, ProblemKind::LookFindsNothing,
+          ProblemKind::SharedRecording, ProblemKind::OrphanFile}) {
+        QList<Problem> &kind = byKind[size_t(acrossPages)];
+        std::stable_sort(kind.begin(), kind.end(), [](const Problem &a, const Problem &b) {
+            return a.page != b.page ? a.page < b.page : a.line < b.line;
+        });
+    }
+
+    // The problems of a page are already in order within it; those of one kind go page by
+    // page, pages in path order.
+    std::array<qsizetype, size_t(ProblemKind::NotFind) + 1> counts{};
     for (const PageResult &r : results)
-        if (!r.calls.title.isEmpty())
-            titles.append(r.references.page, r.calls.title, {});
-    search::PageCache noCache;
-    for (const PageResult &r : results) {
-        for (const auto &[word, line] : r.calls.lookWords) {
-            if (search::SearchWords(titles, word, search::Titles, check.worksFolder, noCache)
-                    .hits.isEmpty())
-                check.problems.append(
-                    {ProblemKind::LookFindsNothing, r.references.page, line, word, {}, {}});
+        for (const Problem &p : r.problems)
+            ++counts[size_t(p.kind)];
+    qsizetype total = 0;
+    for (size_t k = 0; k < counts.size(); ++k)
+        total += counts[k] + byKind[k].size();
+    check.problems.reserve(total);
+    std::vector<qsizetype> next(results.size()); // the first problem of a page not yet taken
+    for (size_t k = 0; k < counts.size(); ++k) {
+        for (size_t i = 0; counts[k] > 0 && i < results.size(); ++i) {
+            QList<Problem> &problems = results[i].problems;
+            for (qsizetype &at = next[i];
+                 at < problems.size() && problems[at].kind == ProblemKind(k); ++at)
+                check.problems.append(std::move(problems[at]));
         }
+        for (Problem &p : byKind[k])
+            check.problems.append(std::move(p));
     }
-
-    // What the clean-up would offer in each folder of pages (nothing while a page cannot
-    // be read: that page is reported instead).
-    const Usage usage = usageOf(read);
-    folders.removeDuplicates();
-    for (const QString &orphan : findOrphans(folders, usage).files)
-        check.problems.append(
-            {ProblemKind::OrphanFile, orphan, 0, QFileInfo(orphan).fileName(), {}, {}});
-
-    // Two tag pages of one folder whose names differ only by order prefix share a recording.
-    QMap<QString, QStringList> recordings;
-    for (const QString &page : pages)
-        if (!QFileInfo(page).fileName().startsWith(u'_'))
-            recordings[recordingOf(page)].append(page);
-    for (auto it = recordings.cbegin(); it != recordings.cend(); ++it) {
-        if (it.value().size() < 2)
-            continue;
-        for (const QString &page : it.value()) {
-            QStringList others = it.value();
-            others.removeOne(page);
-            for (QString &o : others)
-                o = QFileInfo(o).fileName();
-            check.problems.append({ProblemKind::SharedRecording,
-                                   page,
-                                   0,
-                                   QFileInfo(it.key()).fileName(),
-                                   others.join(u", "_s),
-                                   {}});
-        }
-    }
-    std::stable_sort(check.problems.begin(), check.problems.end(),
-                     [](const Problem &a, const Problem &b) {
-                         if (a.kind != b.kind)
-                             return a.kind < b.kind;
-                         if (a.page != b.page)
-                             return a.page < b.page;
-                         return a.line < b.line;
-                     });
     return check;
 }
 

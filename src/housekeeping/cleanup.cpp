@@ -10,6 +10,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -33,11 +34,38 @@ QString firstOtherUser(const Usage &usage, const QString &file, const QString &p
     return {};
 }
 
+Orphans orphansOf(const QStringList &folders, const QString &unreadable,
+                  const std::function<bool(const QString &)> &isUsed,
+                  const QSet<QString> &usedIgnoringCase)
+{
+    Orphans orphans;
+    if (!unreadable.isEmpty()) {
+        orphans.error =
+            u"読めないページがあるため、使われていないファイルを決められません: %1"_s.arg(
+                unreadable);
+        return orphans;
+    }
+    for (const QString &folder : folders) {
+        const QString clean = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+        const QFileInfoList files =
+            QDir(clean).entryInfoList(QDir::Files, QDir::Name | QDir::IgnoreCase);
+        for (const QFileInfo &file : files) {
+            const QString path = clean + u'/' + file.fileName();
+            if (isCleanupCandidate(file.fileName()) && !isUsed(path) &&
+                !usedIgnoringCase.contains(path.toLower()))
+                orphans.files.append(path);
+        }
+    }
+    return orphans;
+}
+
 } // namespace
 
 bool isCleanupCandidate(const QString &name)
 {
-    static const QList<QRegularExpression> mask = [] {
+    // One set per thread: a match holds its expression, and threads sharing one keep
+    // taking its count from each other.
+    thread_local const QList<QRegularExpression> mask = [] {
         QList<QRegularExpression> patterns;
         for (const QString &p : u"*.jt*;*.j?w;*.txt;*.doc;*.rtf;*.bmp;*.wav;*.gif;*.png;*.jpg;"
                                 u"*.jpeg;*.bak;*.mwx;*.ht_"_s.split(u';'))
@@ -56,13 +84,8 @@ Orphans findOrphans(const QString &folder, const Usage &usage)
 
 Orphans findOrphans(const QStringList &folders, const Usage &usage)
 {
-    Orphans orphans;
-    if (!usage.unreadable.isEmpty()) {
-        orphans.error =
-            u"読めないページがあるため、使われていないファイルを決められません: %1"_s.arg(
-                usage.unreadable.first());
-        return orphans;
-    }
+    if (!usage.unreadable.isEmpty())
+        return orphansOf(folders, usage.unreadable.first(), {}, {});
     // A reference that found its file only by ignoring letter case holds every file of
     // that name, whatever its case: on Windows they were one.
     QSet<QString> usedIgnoringCase;
@@ -70,18 +93,39 @@ Orphans findOrphans(const QStringList &folders, const Usage &usage)
         for (const Reference &ref : refs)
             if (ref.found() && ignoresCase(ref.resolution))
                 usedIgnoringCase.insert(ref.resolved.toLower());
-    for (const QString &folder : folders) {
-        const QString clean = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
-        const QFileInfoList files =
-            QDir(clean).entryInfoList(QDir::Files, QDir::Name | QDir::IgnoreCase);
-        for (const QFileInfo &file : files) {
-            const QString path = clean + u'/' + file.fileName();
-            if (isCleanupCandidate(file.fileName()) && !usage.isUsed(path) &&
-                !usedIgnoringCase.contains(path.toLower()))
-                orphans.files.append(path);
-        }
+    return orphansOf(
+        folders, {}, [&usage](const QString &path) { return usage.isUsed(path); },
+        usedIgnoringCase);
+}
+
+void UsedFiles::add(const PageReferences &page)
+{
+    if (!page.readable && unreadable.isEmpty())
+        unreadable = page.page;
+    if (const QString recording = recordingOf(page.page); QFileInfo(recording).isFile())
+        files.insert(recording);
+    for (const Reference &ref : page.references) {
+        if (!ref.found())
+            continue;
+        files.insert(ref.resolved);
+        if (ignoresCase(ref.resolution))
+            ignoringCase.insert(ref.resolved.toLower());
     }
-    return orphans;
+}
+
+void UsedFiles::add(UsedFiles &&later)
+{
+    if (unreadable.isEmpty())
+        unreadable = std::move(later.unreadable);
+    files.unite(later.files);
+    ignoringCase.unite(later.ignoringCase);
+}
+
+Orphans findOrphans(const QStringList &folders, const UsedFiles &used)
+{
+    return orphansOf(
+        folders, used.unreadable,
+        [&used](const QString &path) { return used.files.contains(path); }, used.ignoringCase);
 }
 
 QList<ListedFile> pageDeleteSet(const QString &pagePath, const Usage &usage)

@@ -4,6 +4,7 @@
 #include "housekeeping/references.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -25,6 +26,22 @@ struct Orphans
 Orphans findOrphans(const QString &folder, const Usage &usage);
 // The same for several folders at once, folder by folder.
 Orphans findOrphans(const QStringList &folders, const Usage &usage);
+
+// What the clean-up needs to know of a works folder's use, gathered without keeping every
+// page's references.
+struct UsedFiles
+{
+    QSet<QString> files;        // resolved references and recordings that exist
+    QSet<QString> ignoringCase; // lower-cased: files found only by ignoring letter case
+    QString unreadable;         // the first page that could not be read; empty when none
+
+    // Adds what a page uses: its recording when it exists and every file its references
+    // found.
+    void add(const PageReferences &page);
+    // Adds the use of pages read after those already added.
+    void add(UsedFiles &&later);
+};
+Orphans findOrphans(const QStringList &folders, const UsedFiles &used);
 
 // One line of the file tool's list.
 struct ListedFile

@@ -2,16 +2,21 @@
 
 #include "commands/commandsyntax.h"
 #include "platform/files.h"
+#include "platform/folderreading.h"
 #include "platform/textcodec.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QThread>
 #include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
 #include <atomic>
+#include <map>
+#include <mutex>
 #include <optional>
+#include <set>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -79,9 +84,19 @@ bool isForeign(const QString &value)
 {
     if (value.startsWith(u'#'))
         return true;
-    static const QRegularExpression scheme(u"^[A-Za-z][A-Za-z0-9+.\\-]+:"_s);
-    const QRegularExpressionMatch m = scheme.match(value);
-    return m.hasMatch() && !m.captured().startsWith(u"file:"_s, Qt::CaseInsensitive);
+    // A scheme: a letter, then at least one more of letters, digits, "+", "." and "-", a ":".
+    const auto isAsciiLetter = [](QChar c) {
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+    };
+    if (value.isEmpty() || !isAsciiLetter(value.front()))
+        return false;
+    qsizetype i = 1;
+    while (i < value.size() &&
+           (isAsciiLetter(value.at(i)) || (value.at(i) >= u'0' && value.at(i) <= u'9') ||
+            value.at(i) == u'+' || value.at(i) == u'.' || value.at(i) == u'-'))
+        ++i;
+    return i >= 2 && i < value.size() && value.at(i) == u':' &&
+           !value.startsWith(u"file:"_s, Qt::CaseInsensitive);
 }
 
 // The path part of a value: without query and anchor.
@@ -147,6 +162,12 @@ void resolve(Reference &ref, const QString &pathText, const QString &base)
         lookUp(ref, literal, slashed, hasBackslash);
         return;
     }
+    // Most references of a book that name nothing are answered by the kept listing of their
+    // folder, as fast as by the answers kept.
+    if (pf::listedAsMissing(literal) && (!hasBackslash || pf::listedAsMissing(slashed))) {
+        ref.resolution = Resolution::Missing;
+        return;
+    }
     const QString key = literal + u'\n' + slashed;
     const auto known = t_cache.found.constFind(key);
     if (known != t_cache.found.constEnd()) {
@@ -161,6 +182,8 @@ void resolve(Reference &ref, const QString &pathText, const QString &base)
 void lookUp(Reference &ref, const QString &literal, const QString &slashed, bool hasBackslash)
 {
     const auto tryPath = [&ref](const QString &path, Resolution exact, Resolution ignoringCase) {
+        if (pf::listedAsMissing(path))
+            return false;
         if (exists(path)) {
             ref.resolved = path;
             ref.resolution = exact;
@@ -183,6 +206,18 @@ void lookUp(Reference &ref, const QString &literal, const QString &slashed, bool
     ref.resolution = Resolution::Missing;
 }
 
+// Whether every surrogate of the text is one of a pair.
+bool isValidUtf16(QStringView text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (text.at(i).isSurrogate())
+            return false;
+    }
+    return true;
+}
+
 class Scanner final
 {
 public:
@@ -190,19 +225,24 @@ public:
         : m_text(text), m_folder(QDir::cleanPath(pageFolder))
     {
         m_lineStarts.push_back(0);
-        for (qsizetype i = 0; i < text.size(); ++i)
-            if (text.at(i) == u'\n')
-                m_lineStarts.push_back(i + 1);
+        for (qsizetype i = text.indexOf(u'\n'); i >= 0; i = text.indexOf(u'\n', i + 1))
+            m_lineStarts.push_back(i + 1);
     }
 
     QList<Reference> run()
     {
-        static const QRegularExpression attribute(
-            uR"re((?<![\w\-.])(src|href|background|data)\s*=\s*(?:"([^"]*)"|'([^']*)'|([^\s"'>]+)))re"_s,
-            QRegularExpression::CaseInsensitiveOption);
-        static const QRegularExpression title(uR"re(<title\s*>\s*"([^"]*)")re"_s,
-                                              QRegularExpression::CaseInsensitiveOption);
-        static const QRegularExpression styleUrl(
+        static const QString attributePattern =
+            uR"re((?<![\w\-.])(src|href|background|data)\s*=\s*(?:"([^"]*)"|'([^']*)'|([^\s"'>]+)))re"_s;
+        // Each reading thread has expressions of its own: a match holds its expression, and
+        // threads sharing one keep taking its count from each other.
+        thread_local const QRegularExpression attribute(attributePattern,
+                                                        QRegularExpression::CaseInsensitiveOption);
+        // The same where a match is tried at one place only (compiled so, it runs as fast).
+        thread_local const QRegularExpression attributeHere(
+            u"\\G"_s + attributePattern, QRegularExpression::CaseInsensitiveOption);
+        thread_local const QRegularExpression title(uR"re(<title\s*>\s*"([^"]*)")re"_s,
+                                                    QRegularExpression::CaseInsensitiveOption);
+        thread_local const QRegularExpression styleUrl(
             uR"re(url\(\s*(?:"([^"]*)"|'([^']*)'|([^\s"')]+))\s*\))re"_s,
             QRegularExpression::CaseInsensitiveOption);
 
@@ -219,14 +259,45 @@ public:
                     return i;
             return -1;
         };
-        for (auto it = attribute.globalMatch(m_text); it.hasNext();) {
-            const QRegularExpressionMatch m = it.next();
+        const auto addAttribute = [&](const QRegularExpressionMatch &m) {
             const int g = valueOf(m, 2, 4);
             const QString name = m.captured(1).toLower();
             const ReferenceKind kind = name == u"href"_s         ? ReferenceKind::Href
                                        : name == u"background"_s ? ReferenceKind::Background
                                                                  : ReferenceKind::Source;
             found.push_back({m.capturedStart(g), kind, m.captured(g)});
+        };
+        const bool wellFormed = isValidUtf16(m_text);
+        if (!wellFormed) {
+            // The expression finds nothing in such a text; asked as a whole it says so.
+            for (auto it = attribute.globalMatch(m_text); it.hasNext();)
+                addAttribute(it.next());
+        }
+        // Every attribute has its "=" after its name and blanks: the expression is tried only
+        // where a name can end before one, the matches those of a scan of the whole text.
+        qsizetype scannedTo = 0;
+        for (qsizetype equals = wellFormed ? m_text.indexOf(u'=') : -1; equals >= 0;
+             equals = m_text.indexOf(u'=', equals + 1)) {
+            // A name ends where the blanks before the "=" begin (its last letter is no blank).
+            qsizetype nameEnd = equals;
+            while (nameEnd > scannedTo && m_text.at(nameEnd - 1).isSpace())
+                --nameEnd;
+            // "background", "href" or "data", "src": at most one of them ends here.
+            for (const qsizetype nameLength : {10, 4, 3}) {
+                const qsizetype start = nameEnd - nameLength;
+                if (start < scannedTo)
+                    continue;
+                // The text is checked above, not again for every place tried.
+                const QRegularExpressionMatch m =
+                    attributeHere.match(m_text, start, QRegularExpression::NormalMatch,
+                                        QRegularExpression::DontCheckSubjectStringMatchOption);
+                if (!m.hasMatch())
+                    continue;
+                addAttribute(m);
+                scannedTo = m.capturedEnd();
+                equals = std::max(equals, scannedTo - 1);
+                break;
+            }
         }
         for (auto it = title.globalMatch(m_text); it.hasNext();) {
             const QRegularExpressionMatch m = it.next();
@@ -400,24 +471,85 @@ QString absoluteClean(const QString &path)
     return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
 }
 
-void collectPages(const QString &folder, QSet<QString> &seenFolders, QStringList &pages)
+// What collectPages reads of a folder: its path with links resolved, its pages and the
+// sub-folders it walks into, in name order.
+struct FolderLook
 {
-    const QString real = QFileInfo(folder).canonicalFilePath();
-    if (real.isEmpty() || seenFolders.contains(real))
-        return;
-    seenFolders.insert(real);
-    const QDir dir(folder);
+    QString real;
+    QStringList pages;
+    QStringList folders;
+};
+
+FolderLook lookAt(const QString &folder)
+{
+    FolderLook look;
+    look.real = QFileInfo(folder).canonicalFilePath();
+    if (look.real.isEmpty())
+        return look;
     const QFileInfoList entries =
-        dir.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
-                          QDir::Name | QDir::IgnoreCase);
+        QDir(folder).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
+                                   QDir::Name | QDir::IgnoreCase);
     for (const QFileInfo &e : entries) {
         if (e.isDir()) {
             if (!e.fileName().startsWith(u'.'))
-                collectPages(e.filePath(), seenFolders, pages);
+                look.folders.append(e.filePath());
         } else if (isPageName(e.fileName())) {
-            pages.append(QDir::cleanPath(e.filePath()));
+            look.pages.append(QDir::cleanPath(e.filePath()));
         }
     }
+    return look;
+}
+
+// Every folder of the tree looked at in parallel, each real folder once, by the path it
+// was first reached by.
+class TreeLook final
+{
+public:
+    explicit TreeLook(const QString &root)
+    {
+        pf::ReadingThreads crew(std::max(1, QThread::idealThreadCount()));
+        m_crew = &crew;
+        post(root);
+        crew.wait();
+    }
+
+    // Looked at already, or now.
+    FolderLook at(const QString &folder) const
+    {
+        const auto it = m_looks.find(folder);
+        return it != m_looks.end() ? it->second : lookAt(folder);
+    }
+
+private:
+    void post(const QString &folder)
+    {
+        m_crew->post([this, folder] {
+            FolderLook look = lookAt(folder);
+            const std::lock_guard lock(m_mutex);
+            if (look.real.isEmpty() || !m_real.insert(look.real).second)
+                return;
+            for (const QString &sub : std::as_const(look.folders))
+                post(sub);
+            m_looks.emplace(folder, std::move(look));
+        });
+    }
+
+    pf::ReadingThreads *m_crew = nullptr;
+    std::mutex m_mutex;
+    std::set<QString> m_real;
+    std::map<QString, FolderLook> m_looks;
+};
+
+void collectPages(const TreeLook &tree, const QString &folder, QSet<QString> &seenFolders,
+                  QStringList &pages)
+{
+    const FolderLook look = tree.at(folder);
+    if (look.real.isEmpty() || seenFolders.contains(look.real))
+        return;
+    seenFolders.insert(look.real);
+    pages.append(look.pages);
+    for (const QString &sub : look.folders)
+        collectPages(tree, sub, seenFolders, pages);
 }
 
 } // namespace
@@ -477,9 +609,11 @@ QStringList fixedPagesOf(const QString &folder)
 
 QStringList worksFolderPages(const QString &worksFolder)
 {
+    const QString root = absoluteClean(worksFolder);
+    const TreeLook tree(root);
     QSet<QString> seen;
     QStringList pages;
-    collectPages(absoluteClean(worksFolder), seen, pages);
+    collectPages(tree, root, seen, pages);
     std::sort(pages.begin(), pages.end());
     return pages;
 }

@@ -246,6 +246,7 @@ QStringList folderEntries(const QString &folder)
 
 struct Listing
 {
+    bool complete = false; // a readable folder: every entry it has is listed
     QSet<QString> exact;
     QHash<QString, QString> folded; // case-folded name -> the first such entry by name
 };
@@ -253,11 +254,13 @@ using Listings = QHash<QString, Listing>;
 
 thread_local Listings *t_listings = nullptr;
 
-QString findInListings(Listings &listings, const QString &folder, const QString &name)
+Listing &listingOf(Listings &listings, const QString &folder)
 {
     auto it = listings.find(folder);
     if (it == listings.end()) {
         Listing listing;
+        const QFileInfo info(folder);
+        listing.complete = info.isDir() && info.isReadable();
         const QStringList entries = folderEntries(folder);
         // QHash::insert replaces, so the first entry in name order goes in last.
         for (auto e = entries.crbegin(); e != entries.crend(); ++e) {
@@ -266,7 +269,13 @@ QString findInListings(Listings &listings, const QString &folder, const QString 
         }
         it = listings.insert(folder, listing);
     }
-    return it->exact.contains(name) ? name : it->folded.value(name.toCaseFolded());
+    return *it;
+}
+
+QString findInListings(Listings &listings, const QString &folder, const QString &name)
+{
+    const Listing &listing = listingOf(listings, folder);
+    return listing.exact.contains(name) ? name : listing.folded.value(name.toCaseFolded());
 }
 
 } // namespace
@@ -304,6 +313,19 @@ QString findEntryIgnoringCase(const QString &folder, const QString &name)
         if (entry.compare(name, Qt::CaseInsensitive) == 0)
             return entry;
     return {};
+}
+
+bool listedAsMissing(const QString &path)
+{
+    if (!t_listings || !path.startsWith(u'/'))
+        return false;
+    const qsizetype slash = path.lastIndexOf(u'/');
+    const QString name = path.sliced(slash + 1);
+    if (name.isEmpty() || name == u"."_s || name == u".."_s)
+        return false;
+    const Listing &listing = listingOf(*t_listings, slash == 0 ? u"/"_s : path.first(slash));
+    return listing.complete && !listing.exact.contains(name) &&
+           !listing.folded.contains(name.toCaseFolded());
 }
 
 QString resolveIgnoringCase(const QString &path)

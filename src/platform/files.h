@@ -61,6 +61,12 @@ private:
     std::unique_ptr<Private> d;
 };
 
+// With the folder listings kept on this thread (UseFolderNames): whether path's folder is
+// a readable folder whose listing holds no entry of path's name in any letter case, so that
+// neither the path nor a case-blind look-up of it can find anything. False whenever that
+// cannot be told from the folder's listing alone.
+bool listedAsMissing(const QString &path);
+
 // While it lives, findEntryIgnoringCase on this thread reads folders through names.
 class UseFolderNames final
 {

@@ -36,8 +36,22 @@ std::optional<TextEncoding> declaredEncoding(QByteArrayView bytes)
 {
     // Only the head is looked at; a charset in the body declares nothing.
     QByteArrayView head = bytes.first(qMin<qsizetype>(bytes.size(), 4096));
-    const QByteArray lower = head.toByteArray().toLower();
-    const qsizetype headEnd = lower.indexOf("</head");
+    const auto asciiLower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+    // Nothing after "</head" counts, and a declaration cannot reach past its "<": only the
+    // part before it is lower-cased (ASCII letters only, as QByteArray::toLower).
+    qsizetype headEnd = -1;
+    for (qsizetype at = head.indexOf('<'); at >= 0 && at + 6 <= head.size();
+         at = head.indexOf('<', at + 1)) {
+        if (head[at + 1] == '/' && asciiLower(head[at + 2]) == 'h' &&
+            asciiLower(head[at + 3]) == 'e' && asciiLower(head[at + 4]) == 'a' &&
+            asciiLower(head[at + 5]) == 'd') {
+            headEnd = at;
+            break;
+        }
+    }
+    QByteArray lower = (headEnd >= 0 ? head.first(headEnd + 6) : head).toByteArray();
+    for (char &c : lower)
+        c = asciiLower(c);
     qsizetype pos = 0;
     while ((pos = lower.indexOf("charset", pos)) >= 0) {
         if (headEnd >= 0 && pos > headEnd)

@@ -80,6 +80,34 @@ TEST(ReferenceFinder, ReadsEveryWrittenFormAndResolvesIt)
     }
 }
 
+TEST(ReferenceFinder, TakesAnAttributeOnlyWhereItsNameStandsAlone)
+{
+    QTemporaryDir dir;
+    const QString text =
+        u"<img xsrc=\"a1.gif\" data-src=\"a2.gif\" .src=\"a3.gif\" _src=\"a4.gif\" "
+        u"src2=\"a5.gif\">\n"
+        u"<img alt=\"src=b1.gif\"><a href=\"b2.html?src=no.gif\"><a href=b3.html?src=no.gif>\n"
+        u"<IMG SRC   =  \"b4.gif\"><img src\n=\n'b5.gif'><body BACKGROUND=b6.gif>\n"
+        u"<object DATA=\"b7.swf\"><img src=\"b8.gif\"src=\"b9.gif\">"_s;
+    const std::pair<ReferenceKind, QString> expected[] = {
+        {ReferenceKind::Source, u"b1.gif"_s},
+        {ReferenceKind::Href, u"b2.html?src=no.gif"_s},
+        {ReferenceKind::Href, u"b3.html?src=no.gif"_s},
+        {ReferenceKind::Source, u"b4.gif"_s},
+        {ReferenceKind::Source, u"b5.gif"_s},
+        {ReferenceKind::Background, u"b6.gif"_s},
+        {ReferenceKind::Source, u"b7.swf"_s},
+        {ReferenceKind::Source, u"b8.gif"_s},
+        {ReferenceKind::Source, u"b9.gif"_s},
+    };
+    const QList<Reference> refs = findReferences(text, dir.path());
+    ASSERT_EQ(refs.size(), std::size(expected));
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        EXPECT_EQ(refs.at(qsizetype(i)).kind, expected[i].first);
+        EXPECT_EQ(refs.at(qsizetype(i)).written, expected[i].second);
+    }
+}
+
 TEST(ReferenceFinder, ReadsPagesInTheirOwnEncoding)
 {
     QTemporaryDir dir;
