@@ -4,13 +4,17 @@
 
 #include "ui_classrecordswindow.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileSystemWatcher>
 #include <QHeaderView>
 #include <QMessageBox>
+#include <QPainter>
+#include <QPrinter>
 #include <QSortFilterProxyModel>
 #include <QStandardItemModel>
+#include <QTextDocument>
 #include <QTimer>
 
 using namespace Qt::Literals::StringLiterals;
@@ -75,7 +79,7 @@ ClassRecordsWindow::ClassRecordsWindow(const QString &historyFolder, QWidget *pa
     : QWidget(parent, Qt::Window), m_ui(std::make_unique<Ui::ClassRecordsWindow>()),
       m_historyFolder(historyFolder), m_model(new QStandardItemModel(this)),
       m_sorted(new LearnersFirstSort(this)), m_watcher(new QFileSystemWatcher(this)),
-      m_reloadSoon(new QTimer(this))
+      m_reloadSoon(new QTimer(this)), m_printDialogs(output::systemPrintDialogs())
 {
     m_ui->setupUi(this);
     m_sorted->setSourceModel(m_model);
@@ -90,11 +94,35 @@ ClassRecordsWindow::ClassRecordsWindow(const QString &historyFolder, QWidget *pa
             qOverload<>(&QTimer::start));
     connect(m_watcher, &QFileSystemWatcher::fileChanged, m_reloadSoon, qOverload<>(&QTimer::start));
     connect(m_ui->exportButton, &QPushButton::clicked, this, &ClassRecordsWindow::onExportClicked);
+    connect(m_ui->printButton, &QPushButton::clicked, this, &ClassRecordsWindow::onPrintClicked);
     connect(m_ui->closeButton, &QPushButton::clicked, this, &QWidget::close);
     reload();
 }
 
 ClassRecordsWindow::~ClassRecordsWindow() = default;
+
+QString ClassRecordsWindow::tableHtml() const
+{
+    const auto escaped = [](const QVariant &v) { return v.toString().toHtmlEscaped(); };
+    QString html =
+        u"<h3>%1</h3><p>%2</p><table border=\"1\" cellspacing=\"0\" cellpadding=\"4\"><tr>"_s.arg(
+            windowTitle().toHtmlEscaped(),
+            QDir::toNativeSeparators(m_historyFolder).toHtmlEscaped());
+    for (int c = 0; c < m_sorted->columnCount(); ++c)
+        html += u"<th>"_s + escaped(m_sorted->headerData(c, Qt::Horizontal)) + u"</th>"_s;
+    html += u"</tr>"_s;
+    for (int r = 0; r < m_sorted->rowCount(); ++r) {
+        const bool summary = r >= m_sorted->rowCount() - 2; // totals and averages
+        html += u"<tr>"_s;
+        for (int c = 0; c < m_sorted->columnCount(); ++c) {
+            const QString text = escaped(m_sorted->index(r, c).data());
+            const QString align = c == 0 ? QString() : u" align=\"right\""_s;
+            html += u"<td%1>%2</td>"_s.arg(align, summary ? u"<b>"_s + text + u"</b>"_s : text);
+        }
+        html += u"</tr>"_s;
+    }
+    return html + u"</table>"_s;
+}
 
 QTableView *ClassRecordsWindow::table() const
 {
@@ -160,6 +188,31 @@ void ClassRecordsWindow::reload()
 bool ClassRecordsWindow::exportCsv(const QString &path, QString *error) const
 {
     return platform::writeFileAtomically(path, classRecordsCsv(m_records), error);
+}
+
+void ClassRecordsWindow::onPrintClicked()
+{
+    QTextDocument document;
+    const output::PrintOutcome outcome = output::printJob(
+        this, windowTitle(), m_printDialogs,
+        [&document, this](QPainter &painter, QPrinter &printer) {
+            // Laid out for the printer, page by page: a long class runs over several pages.
+            document.documentLayout()->setPaintDevice(&printer);
+            document.setHtml(tableHtml());
+            const QSizeF page = printer.pageRect(QPrinter::DevicePixel).size();
+            document.setPageSize(page);
+            for (int i = 0; i < document.pageCount(); ++i) {
+                if (i > 0 && !printer.newPage())
+                    return false;
+                painter.save();
+                painter.translate(0, -i * page.height());
+                document.drawContents(&painter, QRectF(QPointF(0, i * page.height()), page));
+                painter.restore();
+            }
+            return true;
+        });
+    if (outcome.kind == output::PrintOutcome::Kind::Failed)
+        QMessageBox::warning(this, windowTitle(), outcome.message);
 }
 
 void ClassRecordsWindow::onExportClicked()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "commands/classrecords.h"
+#include "output/printing.h"
 
 #include <QWidget>
 
@@ -34,6 +35,10 @@ public:
     const ClassRecords &records() const { return m_records; }
     // Writes the table as CSV (UTF-8 with BOM) atomically; false and error on failure.
     bool exportCsv(const QString &path, QString *error = nullptr) const;
+    // The table as shown (sorted as on screen), as HTML for printing.
+    QString tableHtml() const;
+    // How "印刷…" asks for the printer; tests give a PDF printer.
+    void setPrintDialogs(output::PrintDialogs dialogs) { m_printDialogs = std::move(dialogs); }
 
 signals:
     // The table was read again from the files.
@@ -42,6 +47,7 @@ signals:
 private:
     void reload();
     void onExportClicked();
+    void onPrintClicked();
 
     std::unique_ptr<Ui::ClassRecordsWindow> m_ui;
     QString m_historyFolder;
@@ -51,6 +57,7 @@ private:
     QFileSystemWatcher *m_watcher;
     // Coalesces the several notifications of one atomic rewrite into one reading.
     QTimer *m_reloadSoon;
+    output::PrintDialogs m_printDialogs;
 };
 
 } // namespace norvix::commands

@@ -6,6 +6,9 @@
 
 #include <QAbstractItemModel>
 #include <QHeaderView>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -108,6 +111,49 @@ TEST_F(ClassRecordsFixture, CsvIsUtf8WithBomAndCrLf)
     EXPECT_EQ(readBytes(history() + u"/山田花子.txt"_s),
               norvix::platform::encodeText(u"sDAT[1]=3\r\nsDAT[10]=2\r\nsNAME=\"はい\"\r\n"_s,
                                            norvix::platform::TextEncoding::ShiftJis));
+}
+
+// "印刷…" prints the table as sorted on screen, as text: a PDF printer stands in for the
+// printer the dialog would choose.
+TEST_F(ClassRecordsFixture, PrintsTheTableAsShown)
+{
+    ClassRecordsWindow window(history());
+    window.table()->sortByColumn(1, Qt::DescendingOrder);
+    const QString pdf = dir.path() + u"/class.pdf"_s;
+    norvix::output::PrintDialogs dialogs;
+    dialogs.printer = [pdf] {
+        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(pdf);
+        return printer;
+    };
+    dialogs.choosePrinter = [](QPrinter &, QWidget *) { return true; };
+    dialogs.choosePdfFile = [](QWidget *, const QString &) { return QString(); };
+    window.setPrintDialogs(dialogs);
+    window.findChild<QPushButton *>(u"printButton"_s)->click();
+
+    QProcess text;
+    text.start(u"pdftotext"_s, {u"-layout"_s, pdf, u"-"_s});
+    ASSERT_TRUE(text.waitForFinished(20000));
+    const QStringList lines =
+        QString::fromUtf8(text.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    QStringList rows;
+    // NFKC: the font's glyph names map some kanji to their radicals' code points.
+    for (const QString &line : lines)
+        rows.append(line.simplified().normalized(QString::NormalizationForm_KC));
+    const auto at = [&rows](const QString &start) {
+        for (qsizetype i = 0; i < rows.size(); ++i)
+            if (rows[i].startsWith(start))
+                return i;
+        return qsizetype(-1);
+    };
+    EXPECT_GE(at(u"学習者 sDAT[1] sDAT[2] sDAT[10] sNAME"_s), 0) << rows.join(u'\n').toStdString();
+    // Learners in the order on screen, the totals and averages below them.
+    EXPECT_LT(at(u"山田花子 3 2 はい"_s), at(u"佐藤太郎 1.5 -1"_s));
+    EXPECT_LT(at(u"佐藤太郎 1.5 -1"_s), at(u"鈴木一郎 -2 いいえ"_s));
+    EXPECT_LT(at(u"鈴木一郎 -2 いいえ"_s), at(u"合計 2.5 -1 2"_s));
+    EXPECT_LT(at(u"合計 2.5 -1 2"_s), at(u"平均 0.83 -1 2"_s));
+    EXPECT_GE(at(u"山田花子 3 2 はい"_s), 0) << rows.join(u'\n').toStdString();
 }
 
 TEST(ClassRecordsCsv, QuotesFieldsAndDefusesFormulas)
