@@ -703,6 +703,16 @@ QString adviceFor(const Problem &p, bool ja)
     return (ja ? infoOf(p.kind).adviceJa : infoOf(p.kind).adviceEn).toString();
 }
 
+namespace {
+
+// "1 error", "2 errors".
+QString counted(qsizetype n, const QString &noun)
+{
+    return u"%1 %2%3"_s.arg(n).arg(noun, n == 1 ? QString() : u"s"_s);
+}
+
+} // namespace
+
 QString textReport(const BookCheck &check, bool ja)
 {
     QString out;
@@ -728,9 +738,10 @@ QString textReport(const BookCheck &check, bool ja)
                     .arg(check.count(Severity::Error))
                     .arg(check.count(Severity::Warning))
                     .arg(check.count(Severity::Information))
-              : u"%1 pages: %2 errors, %3 warnings, %4 information\n"_s.arg(check.pagesRead)
-                    .arg(check.count(Severity::Error))
-                    .arg(check.count(Severity::Warning))
+              : u"%1: %2, %3, %4 information\n"_s
+                    .arg(counted(check.pagesRead, u"page"_s),
+                         counted(check.count(Severity::Error), u"error"_s),
+                         counted(check.count(Severity::Warning), u"warning"_s))
                     .arg(check.count(Severity::Information));
     return out;
 }
