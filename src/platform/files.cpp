@@ -170,6 +170,10 @@ int removeSaveLeftovers(const QString &folder, const QDateTime &modifiedBefore)
 {
     // QSaveFile's temporary name: the file's name, ".", six random ASCII letters.
     static const QRegularExpression leftoverName(u"^(.+)\\.[A-Za-z]{6}$"_s);
+    // The recorder's: "." before the recording's name, ".recording-", six random letters or
+    // digits, ".wav" (there need be no recording yet).
+    static const QRegularExpression recordingLeftover(
+        u"^\\..+\\.recording-[A-Za-z0-9]{6}\\.wav$"_s);
     int removed = 0;
     if (folder.isEmpty())
         return removed;
@@ -177,12 +181,13 @@ int removeSaveLeftovers(const QString &folder, const QDateTime &modifiedBefore)
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QFileInfo info = it.nextFileInfo();
-        const QRegularExpressionMatch match = leftoverName.match(info.fileName());
-        if (!match.hasMatch() || info.lastModified() >= modifiedBefore)
+        if (info.lastModified() >= modifiedBefore)
             continue;
-        const QFileInfo original(info.dir(), match.captured(1));
-        if (!original.isFile())
-            continue;
+        if (!recordingLeftover.match(info.fileName()).hasMatch()) {
+            const QRegularExpressionMatch match = leftoverName.match(info.fileName());
+            if (!match.hasMatch() || !QFileInfo(info.dir(), match.captured(1)).isFile())
+                continue;
+        }
         QString error;
         if (moveToTrash(info.filePath(), &error))
             ++removed;
@@ -190,9 +195,9 @@ int removeSaveLeftovers(const QString &folder, const QDateTime &modifiedBefore)
             qWarning().noquote() << error;
     }
     if (removed > 0)
-        qInfo().noquote()
-            << u"中断された保存の一時ファイルを %1 個ごみ箱に移しました: %2"_s.arg(removed).arg(
-                   folder);
+        qInfo().noquote() << u"中断された保存や録音の一時ファイルを %1 個ごみ箱に移しました: %2"_s
+                                 .arg(removed)
+                                 .arg(folder);
     return removed;
 }
 

@@ -21,8 +21,8 @@ bool copyFile(const QString &source, const QString &target, QString *error = nul
 
 // Moves to the trash the temporary files that interrupted atomic saves left under folder
 // (its sub-folders too, never through a folder link): files named as an existing file of
-// their folder plus "." and six letters, last modified before modifiedBefore. Returns how
-// many went.
+// their folder plus "." and six letters, and the recorder's hidden
+// ".NAME.recording-XXXXXX.wav", last modified before modifiedBefore. Returns how many went.
 int removeSaveLeftovers(const QString &folder, const QDateTime &modifiedBefore);
 
 // The absolute, clean path that path names once every folder or file link on the way is

@@ -237,7 +237,7 @@ TEST_F(ResolvedPaths, LinksThatLeadOutAreOutside)
               QFileInfo(elsewhere()).canonicalFilePath() + u"/new.txt"_s);
 }
 
-TEST(SaveLeftovers, OnlyOldTemporaryFilesBesideTheirFileGo)
+TEST(SaveLeftovers, OnlyOldTemporaryFilesOfSavesAndRecordingsGo)
 {
     QTemporaryDir dir;
     const QString book = dir.filePath(u"Book"_s);
@@ -260,6 +260,9 @@ TEST(SaveLeftovers, OnlyOldTemporaryFilesBesideTheirFileGo)
     file(u"b.htm"_s, old);
     file(u"b.htm.abc12z"_s, old); // not six letters
     file(u"b.htm.AbCdEfG"_s, old);
+    file(u"sub/.02_葉.recording-a1B2c3.wav"_s, old); // a recording cut short: goes
+    file(u"sub/.02_葉.recording-a1B2c4.wav"_s, now); // a recording that may still run
+    file(u"sub/02_葉.recording-a1B2c5.wav"_s, old);  // not hidden: a user's own file
     // A folder link out of the book is not entered.
     file(u"../outside/c.htm"_s, old);
     file(u"../outside/c.htm.ZxCvBn"_s, old);
@@ -270,20 +273,22 @@ TEST(SaveLeftovers, OnlyOldTemporaryFilesBesideTheirFileGo)
     log = &logged;
     const QtMessageHandler previous = qInstallMessageHandler(
         [](QtMsgType, const QMessageLogContext &, const QString &text) { log->append(text); });
-    EXPECT_EQ(removeSaveLeftovers(book, now.addSecs(-300)), 2);
+    EXPECT_EQ(removeSaveLeftovers(book, now.addSecs(-300)), 3);
     qInstallMessageHandler(previous);
 
-    for (const char *gone : {"09_history.htm.YEjufA", "sub/deep/r.txt.qWeRtY"})
-        EXPECT_FALSE(QFileInfo::exists(book + u'/' + QLatin1StringView(gone))) << gone;
+    for (const char *gone :
+         {"09_history.htm.YEjufA", "sub/deep/r.txt.qWeRtY", "sub/.02_葉.recording-a1B2c3.wav"})
+        EXPECT_FALSE(QFileInfo::exists(book + u'/' + QString::fromUtf8(gone))) << gone;
     for (const char *kept :
          {"09_history.htm", "sub/deep/r.txt", "a.htm.AbCdEf", "lonely.htm.QwErTy", "b.htm.abc12z",
-          "b.htm.AbCdEfG", "outlink/c.htm.ZxCvBn"})
-        EXPECT_TRUE(QFileInfo::exists(book + u'/' + QLatin1StringView(kept))) << kept;
+          "b.htm.AbCdEfG", "outlink/c.htm.ZxCvBn", "sub/.02_葉.recording-a1B2c4.wav",
+          "sub/02_葉.recording-a1B2c5.wav"})
+        EXPECT_TRUE(QFileInfo::exists(book + u'/' + QString::fromUtf8(kept))) << kept;
     // Moved to the trash, not deleted.
     const QString trash = QDir(qEnvironmentVariable("XDG_DATA_HOME")).filePath(u"Trash/files/"_s);
     EXPECT_TRUE(QFileInfo::exists(trash + u"09_history.htm.YEjufA"_s));
     ASSERT_EQ(logged.size(), 1);
-    EXPECT_TRUE(logged.first().contains(u" 2 "_s)) << logged.first().toStdString();
+    EXPECT_TRUE(logged.first().contains(u" 3 "_s)) << logged.first().toStdString();
 }
 
 } // namespace
