@@ -2,21 +2,16 @@
 
 #include "commands/commandsyntax.h"
 #include "platform/files.h"
-#include "platform/folderreading.h"
 #include "platform/textcodec.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QThread>
 #include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
 #include <atomic>
-#include <map>
-#include <mutex>
 #include <optional>
-#include <set>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -466,92 +461,6 @@ private:
     QList<Reference> m_refs;
 };
 
-QString absoluteClean(const QString &path)
-{
-    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-}
-
-// What collectPages reads of a folder: its path with links resolved, its pages and the
-// sub-folders it walks into, in name order.
-struct FolderLook
-{
-    QString real;
-    QStringList pages;
-    QStringList folders;
-};
-
-FolderLook lookAt(const QString &folder)
-{
-    FolderLook look;
-    look.real = QFileInfo(folder).canonicalFilePath();
-    if (look.real.isEmpty())
-        return look;
-    const QFileInfoList entries =
-        QDir(folder).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
-                                   QDir::Name | QDir::IgnoreCase);
-    for (const QFileInfo &e : entries) {
-        if (e.isDir()) {
-            if (!e.fileName().startsWith(u'.'))
-                look.folders.append(e.filePath());
-        } else if (isPageName(e.fileName())) {
-            look.pages.append(QDir::cleanPath(e.filePath()));
-        }
-    }
-    return look;
-}
-
-// Every folder of the tree looked at in parallel, each real folder once, by the path it
-// was first reached by.
-class TreeLook final
-{
-public:
-    explicit TreeLook(const QString &root)
-    {
-        pf::ReadingThreads crew(std::max(1, QThread::idealThreadCount()));
-        m_crew = &crew;
-        post(root);
-        crew.wait();
-    }
-
-    // Looked at already, or now.
-    FolderLook at(const QString &folder) const
-    {
-        const auto it = m_looks.find(folder);
-        return it != m_looks.end() ? it->second : lookAt(folder);
-    }
-
-private:
-    void post(const QString &folder)
-    {
-        m_crew->post([this, folder] {
-            FolderLook look = lookAt(folder);
-            const std::lock_guard lock(m_mutex);
-            if (look.real.isEmpty() || !m_real.insert(look.real).second)
-                return;
-            for (const QString &sub : std::as_const(look.folders))
-                post(sub);
-            m_looks.emplace(folder, std::move(look));
-        });
-    }
-
-    pf::ReadingThreads *m_crew = nullptr;
-    std::mutex m_mutex;
-    std::set<QString> m_real;
-    std::map<QString, FolderLook> m_looks;
-};
-
-void collectPages(const TreeLook &tree, const QString &folder, QSet<QString> &seenFolders,
-                  QStringList &pages)
-{
-    const FolderLook look = tree.at(folder);
-    if (look.real.isEmpty() || seenFolders.contains(look.real))
-        return;
-    seenFolders.insert(look.real);
-    pages.append(look.pages);
-    for (const QString &sub : look.folders)
-        collectPages(tree, sub, seenFolders, pages);
-}
-
 } // namespace
 
 bool Reference::embedsPage() const
@@ -568,7 +477,7 @@ QList<Reference> findReferences(const QString &text, const QString &pageFolder)
 PageReferences readPageReferences(const QString &pagePath)
 {
     PageReferences result;
-    result.page = absoluteClean(pagePath);
+    result.page = absoluteCleanPath(pagePath);
     const std::optional<pf::TextFile> file = pf::readTextFile(result.page, &result.error);
     if (!file)
         return result;
@@ -589,33 +498,6 @@ QString recordingOf(const QString &pagePath)
     if (underscore >= 0)
         name.remove(0, underscore + 1);
     return QDir::cleanPath(info.absolutePath() + u'/' + name);
-}
-
-bool isPageName(const QString &name)
-{
-    return pf::matchesPageMask(name, false);
-}
-
-QStringList fixedPagesOf(const QString &folder)
-{
-    QStringList pages;
-    for (const QString &name : {u"_index.html"_s, u"_index.htm"_s, u"_help.html"_s}) {
-        const QString found = pf::findEntryIgnoringCase(folder, name);
-        if (!found.isEmpty())
-            pages.append(QDir::cleanPath(folder + u'/' + found));
-    }
-    return pages;
-}
-
-QStringList worksFolderPages(const QString &worksFolder)
-{
-    const QString root = absoluteClean(worksFolder);
-    const TreeLook tree(root);
-    QSet<QString> seen;
-    QStringList pages;
-    collectPages(tree, root, seen, pages);
-    std::sort(pages.begin(), pages.end());
-    return pages;
 }
 
 bool Usage::isUsedBesides(const QString &file, const QSet<QString> &except) const
@@ -680,7 +562,7 @@ Usage usageOf(const QList<PageReferences> &read)
 
 QStringList collectPageFiles(const QString &pagePath)
 {
-    const QString start = absoluteClean(pagePath);
+    const QString start = absoluteCleanPath(pagePath);
     QStringList files{start};
     QSet<QString> listed{start};
     QSet<QString> visited;

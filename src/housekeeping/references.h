@@ -1,5 +1,6 @@
 #pragma once
 
+#include "housekeeping/bookpages.h"
 #include "platform/files.h"
 
 #include <QHash>
@@ -72,17 +73,6 @@ PageReferences readPageReferences(const QString &pagePath);
 // The recording that belongs to a page: its name without order prefix, ".wav", in the
 // page's folder (whether or not it exists).
 QString recordingOf(const QString &pagePath);
-
-// Whether a file name is a page's ("*.htm*" in any letter case).
-bool isPageName(const QString &name);
-
-// The cover and help pages of a folder that exist (_index.html, _index.htm, _help.html in
-// any letter case).
-QStringList fixedPagesOf(const QString &folder);
-
-// Every page of the works folder and of all its sub-folders (folder links inside it are
-// followed once; folders beginning with "." are skipped), sorted by path.
-QStringList worksFolderPages(const QString &worksFolder);
 
 // One reading of a works folder as at one moment: what references resolved to and the
 // folder listings of case-blind look-ups are kept for it, each reading thread keeping its

@@ -1,0 +1,273 @@
+// What the textbook check calls each kind of problem and how bad it is, and its reports:
+// the words for one problem, the text report and the JSON report.
+
+#include "housekeeping/bookcheck.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <algorithm>
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+namespace norvix::housekeeping {
+
+namespace {
+
+// What each kind is called in the reports, how bad it is and what to do about it.
+struct KindInfo
+{
+    ProblemKind kind;
+    QStringView name;
+    QStringView titleJa;
+    QStringView titleEn;
+    Severity severity;
+    QStringView adviceJa;
+    QStringView adviceEn;
+};
+
+constexpr KindInfo kKinds[] = {
+    {ProblemKind::Unreadable, u"unreadable", u"読めないページ", u"Unreadable pages",
+     Severity::Error, u"ファイルの権限を確かめてください", u"Check the file's permissions"},
+    {ProblemKind::MissingFile, u"missing-file", u"ファイルが見つからない参照",
+     u"References to missing files", Severity::Error, u"ファイルを置くか、参照を直してください",
+     u"Add the file or correct the reference"},
+    {ProblemKind::CaseOnly, u"case-only", u"大文字・小文字を無視したときだけ当たる参照",
+     u"References found only ignoring letter case", Severity::Warning,
+     u"「直す」でファイルの本当の名前に書き換えます",
+     u"\"直す\" rewrites it to the file's real name"},
+    {ProblemKind::Backslash, u"backslash", u"「\\」で区切った参照", u"References that use \"\\\"",
+     Severity::Warning, u"「\\」を「/」に書き換えてください", u"Write \"/\" instead of \"\\\""},
+    {ProblemKind::MissingGoPage, u"missing-go-page", u"行き先のページがない GO・GOSUB",
+     u"GO and GOSUB names without a page", Severity::Error,
+     u"名前を直すか、そのページを作ってください", u"Correct the name or add the page"},
+    {ProblemKind::MissingDirFolder, u"missing-dir-folder", u"フォルダが見つからない DIR",
+     u"DIR folders that do not exist", Severity::Error, u"フォルダを作るか、名前を直してください",
+     u"Create the folder or correct the name"},
+    {ProblemKind::ReturnWithoutGosub, u"return-without-gosub", u"GOSUB から来ることのない RETURN",
+     u"RETURN reached from no GOSUB", Severity::Warning,
+     u"GOSUB でこのフォルダのページを呼ぶか、RETURN を消してください",
+     u"Call a page of this folder with GOSUB, or remove the RETURN"},
+    {ProblemKind::LookFindsNothing, u"look-finds-nothing", u"何も見つからない LOOK",
+     u"LOOK words that match no title", Severity::Warning,
+     u"語を直すか、その語をタイトルに持つページを作ってください",
+     u"Correct the word or give some page a title with it"},
+    {ProblemKind::BadBrackets, u"bad-brackets", u"括弧の合わないコマンド",
+     u"Commands with unbalanced brackets", Severity::Error, u"<数[…][…] の形に直してください",
+     u"Write it as <N[…][…] or >N[…][…]"},
+    {ProblemKind::StaleQuiz, u"stale-quiz", u"問題の記述と合わなくなったスクリプト",
+     u"Quiz scripts that no longer match their markup", Severity::Error,
+     u"「直す」でスクリプトを作り直します", u"\"直す\" generates the script again"},
+    {ProblemKind::QuizNotGenerated, u"quiz-not-generated", u"スクリプトが作られていない問題",
+     u"Quiz markup without its script", Severity::Warning,
+     u"エディタの「ボタン保存」で保存してください",
+     u"Save the page with \"ボタン保存\" in the editor"},
+    {ProblemKind::DecodeError, u"decode-error", u"文字コードの誤り", u"Bytes that do not decode",
+     Severity::Error, u"正しい文字コードで保存し直してください",
+     u"Save the page again in its right encoding"},
+    {ProblemKind::CharsetMismatch, u"charset-mismatch", u"宣言と違う文字コード",
+     u"A declared charset the bytes contradict", Severity::Warning,
+     u"正しい文字コードで保存し直してください", u"Save the page again in its right encoding"},
+    {ProblemKind::TitleCut, u"title-cut", u"タグで切れるタイトル", u"Titles cut short in the tags",
+     Severity::Warning, u"タイトルを短くするか、「#」で2行に分けてください",
+     u"Shorten the title or split it into two lines with \"#\""},
+    {ProblemKind::SharedRecording, u"shared-recording", u"録音の名前が同じページ",
+     u"Pages sharing a recording name", Severity::Warning,
+     u"どちらかのページの名前を変えてください", u"Rename one of the pages"},
+    {ProblemKind::OrphanFile, u"orphan-file", u"どのページも使わないファイル",
+     u"Files no page uses", Severity::Information, u"いらなければ「ゴミ消」でごみ箱に移せます",
+     u"\"ゴミ消\" can move it to the trash if it is not needed"},
+    {ProblemKind::NotFind, u"notfind", u"NOTFIND で検索から外したページ",
+     u"Pages NOTFIND leaves out of searches", Severity::Information,
+     u"検索に出したいときは NOTFIND を消してください", u"Remove NOTFIND to let searches find it"},
+};
+
+constexpr bool inKindOrder()
+{
+    for (size_t i = 0; i < std::size(kKinds); ++i)
+        if (size_t(kKinds[i].kind) != i)
+            return false;
+    return std::size(kKinds) == size_t(ProblemKind::NotFind) + 1;
+}
+static_assert(inKindOrder(), "one row per kind, in the order of ProblemKind");
+
+const KindInfo &infoOf(ProblemKind kind)
+{
+    return kKinds[int(kind)];
+}
+
+} // namespace
+
+QString kindName(ProblemKind kind)
+{
+    return infoOf(kind).name.toString();
+}
+
+QString kindTitle(ProblemKind kind, bool japanese)
+{
+    return (japanese ? infoOf(kind).titleJa : infoOf(kind).titleEn).toString();
+}
+
+Severity severityOf(ProblemKind kind)
+{
+    return infoOf(kind).severity;
+}
+
+int BookCheck::count(Severity severity) const
+{
+    return int(std::count_if(problems.begin(), problems.end(),
+                             [severity](const Problem &p) { return p.severity() == severity; }));
+}
+
+namespace {
+
+QString relativePage(const BookCheck &check, const QString &page)
+{
+    return QDir(check.worksFolder).relativeFilePath(page);
+}
+
+// The lines that differ between two texts, whole lines, for showing a change.
+} // namespace
+
+QString describeProblem(const Problem &p, bool ja)
+{
+    switch (p.kind) {
+    case ProblemKind::Unreadable:
+        return ja ? u"ページを読めません（%1）"_s.arg(p.subject)
+                  : u"The page cannot be read (%1)"_s.arg(p.subject);
+    case ProblemKind::MissingFile:
+        return ja ? u"「%1」というファイルがありません"_s.arg(p.subject)
+                  : u"The file \"%1\" does not exist"_s.arg(p.subject);
+    case ProblemKind::CaseOnly:
+        return ja ? u"「%1」は大文字・小文字を無視したときだけ「%2」に当たります"_s.arg(p.subject,
+                                                                                        p.detail)
+                  : u"\"%1\" matches \"%2\" only when letter case is ignored"_s.arg(p.subject,
+                                                                                    p.detail);
+    case ProblemKind::Backslash:
+        return ja ? u"「%1」は「\\」を「/」と読んだときだけ見つかります"_s.arg(p.subject)
+                  : u"\"%1\" is found only when \"\\\" is read as \"/\""_s.arg(p.subject);
+    case ProblemKind::MissingGoPage:
+        return ja ? u"GO の名前「%1」に当たるページがこのフォルダにありません"_s.arg(p.subject)
+                  : u"No page of this folder answers the GO name \"%1\""_s.arg(p.subject);
+    case ProblemKind::MissingDirFolder:
+        return ja ? u"DIR のフォルダ「%1」がありません"_s.arg(p.subject)
+                  : u"The DIR folder \"%1\" does not exist"_s.arg(p.subject);
+    case ProblemKind::ReturnWithoutGosub:
+        return ja ? u"RETURN がありますが、このフォルダへの GOSUB がどのページにもありません"_s
+                  : u"RETURN, but no page calls into this folder with GOSUB"_s;
+    case ProblemKind::LookFindsNothing:
+        return ja ? u"LOOK の語「%1」をタイトルに持つページがありません"_s.arg(p.subject)
+                  : u"No page title holds the LOOK word \"%1\""_s.arg(p.subject);
+    case ProblemKind::BadBrackets:
+        return ja ? u"コマンド「%1」の括弧が合っていません"_s.arg(p.subject)
+                  : u"The brackets of the command \"%1\" do not match"_s.arg(p.subject);
+    case ProblemKind::StaleQuiz:
+        return ja ? u"問題の書き方が、作られたスクリプトのあとで変えられています"_s
+                  : u"The quiz markup was changed after its script was generated"_s;
+    case ProblemKind::QuizNotGenerated:
+        return ja ? u"問題の書き方がありますが、スクリプトが作られていません"_s
+                  : u"The page has quiz markup but no generated script"_s;
+    case ProblemKind::DecodeError:
+        return ja ? u"%1 として読めないバイトがあります"_s.arg(p.subject)
+                  : u"Some bytes do not decode as %1"_s.arg(p.subject);
+    case ProblemKind::CharsetMismatch:
+        return ja ? u"charset は %1 ですが、中身は %2 です"_s.arg(p.subject, p.detail)
+                  : u"The declared charset is %1 but the bytes are %2"_s.arg(p.subject, p.detail);
+    case ProblemKind::TitleCut:
+        return ja ? u"タグには「%1」までしか出ず、「%2」が切れます"_s.arg(p.detail, p.subject)
+                  : u"The tag shows only \"%1\"; \"%2\" is cut off"_s.arg(p.detail, p.subject);
+    case ProblemKind::SharedRecording:
+        return ja ? u"録音「%1」を %2 と共有しています"_s.arg(p.subject, p.detail)
+                  : u"Shares the recording \"%1\" with %2"_s.arg(p.subject, p.detail);
+    case ProblemKind::OrphanFile:
+        return ja ? u"「%1」はどのページからも使われていません"_s.arg(p.subject)
+                  : u"No page uses \"%1\""_s.arg(p.subject);
+    case ProblemKind::NotFind:
+        return ja ? u"NOTFIND があるので検索に出ません"_s
+                  : u"NOTFIND keeps the page out of searches"_s;
+    }
+    return {};
+}
+
+QString adviceFor(const Problem &p, bool ja)
+{
+    return (ja ? infoOf(p.kind).adviceJa : infoOf(p.kind).adviceEn).toString();
+}
+
+namespace {
+
+// "1 error", "2 errors".
+QString counted(qsizetype n, const QString &noun)
+{
+    return u"%1 %2%3"_s.arg(n).arg(noun, n == 1 ? QString() : u"s"_s);
+}
+
+} // namespace
+
+QString textReport(const BookCheck &check, bool ja)
+{
+    QString out;
+    std::optional<ProblemKind> group;
+    for (const Problem &p : check.problems) {
+        if (p.kind != group) {
+            group = p.kind;
+            if (!out.isEmpty())
+                out += u'\n';
+            const QString severity =
+                p.severity() == Severity::Error     ? (ja ? u"エラー"_s : u"error"_s)
+                : p.severity() == Severity::Warning ? (ja ? u"警告"_s : u"warning"_s)
+                                                    : (ja ? u"情報"_s : u"information"_s);
+            out += u"[%1] %2 (%3)\n"_s.arg(severity, kindTitle(p.kind, ja), kindName(p.kind));
+        }
+        const QString where = p.line > 0 ? u"%1:%2"_s.arg(relativePage(check, p.page)).arg(p.line)
+                                         : relativePage(check, p.page);
+        out += u"  %1: %2 — %3\n"_s.arg(where, describeProblem(p, ja), adviceFor(p, ja));
+    }
+    if (!out.isEmpty())
+        out += u'\n';
+    out += ja ? u"%1 ページ: エラー %2、警告 %3、情報 %4\n"_s.arg(check.pagesRead)
+                    .arg(check.count(Severity::Error))
+                    .arg(check.count(Severity::Warning))
+                    .arg(check.count(Severity::Information))
+              : u"%1: %2, %3, %4 information\n"_s
+                    .arg(counted(check.pagesRead, u"page"_s),
+                         counted(check.count(Severity::Error), u"error"_s),
+                         counted(check.count(Severity::Warning), u"warning"_s))
+                    .arg(check.count(Severity::Information));
+    return out;
+}
+
+QByteArray jsonReport(const BookCheck &check, bool ja)
+{
+    QJsonArray problems;
+    for (const Problem &p : check.problems) {
+        const QString severity = p.severity() == Severity::Error     ? u"error"_s
+                                 : p.severity() == Severity::Warning ? u"warning"_s
+                                                                     : u"information"_s;
+        problems.append(QJsonObject{
+            {u"kind"_s, kindName(p.kind)},
+            {u"severity"_s, severity},
+            {u"page"_s, relativePage(check, p.page)},
+            {u"line"_s, p.line},
+            {u"subject"_s, p.subject},
+            {u"detail"_s, p.detail},
+            {u"message"_s, describeProblem(p, ja)},
+            {u"advice"_s, adviceFor(p, ja)},
+            {u"repairable"_s, p.repairable()},
+        });
+    }
+    const QJsonObject report{
+        {u"worksFolder"_s, check.worksFolder},
+        {u"pages"_s, check.pagesRead},
+        {u"errors"_s, check.count(Severity::Error)},
+        {u"warnings"_s, check.count(Severity::Warning)},
+        {u"information"_s, check.count(Severity::Information)},
+        {u"problems"_s, problems},
+    };
+    return QJsonDocument(report).toJson(QJsonDocument::Indented);
+}
+
+} // namespace norvix::housekeeping
