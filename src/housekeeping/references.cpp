@@ -1,12 +1,14 @@
 #include "housekeeping/references.h"
 
 #include "commands/commandsyntax.h"
+#include "commands/pagedecoration.h"
 #include "platform/files.h"
 #include "platform/textcodec.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QUrl>
 #include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
@@ -488,16 +490,10 @@ PageReferences readPageReferences(const QString &pagePath)
 
 QString recordingOf(const QString &pagePath)
 {
+    // The program's own rule for the page shown, given the page's address.
     const QFileInfo info(pagePath);
-    QString name = info.fileName();
-    const qsizetype dot = name.lastIndexOf(u'.');
-    if (dot >= 0)
-        name.truncate(dot);
-    name += u".wav"_s;
-    const qsizetype underscore = name.indexOf(u'_');
-    if (underscore >= 0)
-        name.remove(0, underscore + 1);
-    return QDir::cleanPath(info.absolutePath() + u'/' + name);
+    return QDir::cleanPath(cmd::RecordingPath(
+        QUrl::fromLocalFile(info.absoluteFilePath()).toString(), info.absolutePath()));
 }
 
 bool Usage::isUsedBesides(const QString &file, const QSet<QString> &except) const
