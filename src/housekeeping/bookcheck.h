@@ -37,6 +37,8 @@ QString kindName(ProblemKind kind);
 // What the reports and the window call the kind, in Japanese or English.
 QString kindTitle(ProblemKind kind, bool japanese);
 Severity severityOf(ProblemKind kind);
+// "エラー", "警告", "情報", or in English as the JSON report writes them.
+QString severityWord(Severity severity, bool japanese);
 
 // A repair that is the same every time: applied to the text the page has when it was
 // checked, it gives the repaired text.

@@ -106,6 +106,19 @@ QString kindName(ProblemKind kind)
     return infoOf(kind).name.toString();
 }
 
+QString severityWord(Severity severity, bool japanese)
+{
+    switch (severity) {
+    case Severity::Error:
+        return japanese ? u"エラー"_s : u"error"_s;
+    case Severity::Warning:
+        return japanese ? u"警告"_s : u"warning"_s;
+    case Severity::Information:
+        break;
+    }
+    return japanese ? u"情報"_s : u"information"_s;
+}
+
 QString kindTitle(ProblemKind kind, bool japanese)
 {
     return (japanese ? infoOf(kind).titleJa : infoOf(kind).titleEn).toString();
@@ -216,11 +229,8 @@ QString textReport(const BookCheck &check, bool ja)
             group = p.kind;
             if (!out.isEmpty())
                 out += u'\n';
-            const QString severity =
-                p.severity() == Severity::Error     ? (ja ? u"エラー"_s : u"error"_s)
-                : p.severity() == Severity::Warning ? (ja ? u"警告"_s : u"warning"_s)
-                                                    : (ja ? u"情報"_s : u"information"_s);
-            out += u"[%1] %2 (%3)\n"_s.arg(severity, kindTitle(p.kind, ja), kindName(p.kind));
+            out += u"[%1] %2 (%3)\n"_s.arg(severityWord(p.severity(), ja), kindTitle(p.kind, ja),
+                                           kindName(p.kind));
         }
         const QString where = p.line > 0 ? u"%1:%2"_s.arg(relativePage(check, p.page)).arg(p.line)
                                          : relativePage(check, p.page);
@@ -244,9 +254,7 @@ QByteArray jsonReport(const BookCheck &check, bool ja)
 {
     QJsonArray problems;
     for (const Problem &p : check.problems) {
-        const QString severity = p.severity() == Severity::Error     ? u"error"_s
-                                 : p.severity() == Severity::Warning ? u"warning"_s
-                                                                     : u"information"_s;
+        const QString severity = severityWord(p.severity(), false);
         problems.append(QJsonObject{
             {u"kind"_s, kindName(p.kind)},
             {u"severity"_s, severity},

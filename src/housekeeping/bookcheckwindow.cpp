@@ -19,10 +19,8 @@ constexpr int ProblemRole = Qt::UserRole + 1; // index into the check's problems
 
 QString groupTitle(const Problem &p, int count)
 {
-    const QString severity = p.severity() == Severity::Error     ? u"エラー"_s
-                             : p.severity() == Severity::Warning ? u"警告"_s
-                                                                 : u"情報"_s;
-    return u"%1: %2（%3）"_s.arg(severity, kindTitle(p.kind, true)).arg(count);
+    return u"%1: %2（%3）"_s.arg(severityWord(p.severity(), true), kindTitle(p.kind, true))
+        .arg(count);
 }
 
 // A regenerated quiz block runs to many lines: the question shows its start, the details
