@@ -3,11 +3,13 @@
 #include "authoring/quizmarkup.h"
 #include "commands/commandsyntax.h"
 #include "housekeeping/cleanup.h"
+#include "housekeeping/pagecheck.h"
 #include "housekeeping/references.h"
 #include "navigation/pagetitle.h"
 #include "navigation/tagtitle.h"
 #include "platform/files.h"
 #include "platform/folderreading.h"
+#include "platform/sjistext.h"
 #include "platform/textcodec.h"
 #include "search/pagecache.h"
 #include "search/wordsearch.h"
@@ -23,7 +25,9 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <deque>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -35,289 +39,29 @@ namespace {
 namespace pf = norvix::platform;
 namespace cmd = norvix::commands;
 
-constexpr QStringView kBeginMarker = u"<!--beginNorvix//-->";
+constexpr qsizetype kPagesPerTask = 16; // pages read by one task, neighbours in a folder
 
-class LineIndex
+// Sizes an empty list. Fresh memory is mapped in a page at a time as it is first touched,
+// which costs more than filling it: for a large list the threads touch its pages side by
+// side first.
+template <typename T>
+void sizeTouchingSideBySide(QList<T> &list, qsizetype size, pf::ReadingThreads &crew)
 {
-public:
-    explicit LineIndex(const QString &text)
-    {
-        m_starts.push_back(0);
-        for (qsizetype i = text.indexOf(u'\n'); i >= 0; i = text.indexOf(u'\n', i + 1))
-            m_starts.push_back(i + 1);
+    list.reserve(size);
+    constexpr size_t kPageBytes = 4096;
+    constexpr size_t kSliceBytes = size_t(1) << 20;
+    char *const storage = reinterpret_cast<char *>(list.data());
+    const size_t length = size_t(size) * sizeof(T);
+    if (length > 4 * kSliceBytes) {
+        crew.postForEach(qsizetype((length + kSliceBytes - 1) / kSliceBytes), [storage, length](
+                                                                                  qsizetype slice) {
+            const size_t from = size_t(slice) * kSliceBytes;
+            for (size_t at = from; at < std::min(length, from + kSliceBytes); at += kPageBytes)
+                static_cast<volatile char *>(storage)[at] = 0;
+        });
+        crew.wait();
     }
-    int lineAt(qsizetype offset) const
-    {
-        return int(std::upper_bound(m_starts.begin(), m_starts.end(), offset) - m_starts.begin());
-    }
-
-private:
-    std::vector<qsizetype> m_starts;
-};
-
-// The part of a quiz page that is quiz markup: （answer｜choice…） in the body.
-bool hasQuizMarkup(const QString &text)
-{
-    if (!text.contains(u'｜'))
-        return false; // the quick answer for most pages
-    const qsizetype body = text.indexOf(u"<BODY"_s, 0, Qt::CaseInsensitive);
-    if (body < 0)
-        return false;
-    for (qsizetype open = text.indexOf(u'（', body); open >= 0;
-         open = text.indexOf(u'（', open + 1)) {
-        const qsizetype close = text.indexOf(u'）', open + 1);
-        if (close < 0)
-            return false;
-        if (QStringView(text).sliced(open, close - open).contains(u'｜'))
-            return true;
-    }
-    return false;
-}
-
-QString regeneratedQuiz(const QString &text)
-{
-    return authoring::AddPageScript(authoring::RemovePageScript(text, QString()));
-}
-
-// A learner's record exists only once the learner's first result is written: history pages
-// refer to records that are not there yet.
-bool isLearnerRecord(const QString &target, const QString &historyFolder)
-{
-    return target.endsWith(u".txt"_s, Qt::CaseInsensitive) &&
-           QFileInfo(target).absolutePath() == historyFolder;
-}
-
-void checkReferences(const QList<Reference> &references, const QString &text, const QString &page,
-                     const QString &historyFolder, QList<Problem> &out)
-{
-    const QString folder = QFileInfo(page).absolutePath();
-    for (const Reference &ref : references) {
-        if (!ref.found() && isLearnerRecord(ref.target, historyFolder))
-            continue;
-        Problem p;
-        p.page = page;
-        p.line = ref.line;
-        // Most values are a name alone: the problem shares the value's text.
-        const QStringView name = QStringView(text).mid(ref.nameOffset, ref.nameLength);
-        p.subject = ref.kind == ReferenceKind::GoName || ref.nameLength == 0 || name == ref.written
-                        ? ref.written
-                        : name.toString();
-        switch (ref.resolution) {
-        case Resolution::Exact:
-            continue;
-        case Resolution::Missing:
-            p.kind = ref.kind == ReferenceKind::GoName ? ProblemKind::MissingGoPage
-                                                       : ProblemKind::MissingFile;
-            if (ref.kind == ReferenceKind::GoName)
-                p.subject = QFileInfo(ref.target).fileName();
-            p.detail = ref.written;
-            break;
-        case Resolution::IgnoringCase: {
-            p.kind = ProblemKind::CaseOnly;
-            const QFileInfo real(ref.resolved);
-            p.detail = real.fileName();
-            // The name alone differs: writing the file's own name repairs it.
-            if (ref.nameLength > 0 && QFileInfo(ref.target).absolutePath() == real.absolutePath()) {
-                p.repair.type = Repair::Type::ReplaceSpan;
-                p.repair.offset = ref.nameOffset;
-                p.repair.length = ref.nameLength;
-                p.repair.original = text.mid(ref.nameOffset, ref.nameLength);
-                p.repair.replacement = writtenName(real.fileName());
-                if (p.repair.replacement == p.repair.original)
-                    p.repair = {};
-            }
-            break;
-        }
-        case Resolution::BackslashAsSlash:
-        case Resolution::BackslashIgnoringCase:
-            p.kind = ProblemKind::Backslash;
-            p.subject = ref.written;
-            p.detail = QDir(folder).relativeFilePath(ref.resolved);
-            break;
-        }
-        out.append(std::move(p));
-    }
-}
-
-// The link command chains of the page: brackets and DIR folders (GO names and files come
-// with the references).
-// The calls and returns of a page's chains, for seeing which RETURNs no GOSUB reaches.
-struct Calls
-{
-    QStringList gosubNames;
-    int returnLine = 0; // the first RETURN
-    bool looksUp = false;
-    QList<std::pair<QString, int>> lookWords; // with their lines
-    QString title; // the title the search listing would hold; empty when it leaves it out
-};
-
-void checkChains(const QString &text, const QString &page, const LineIndex &lines,
-                 QList<Problem> &out, Calls &calls)
-{
-    static const QRegularExpression href(uR"re(\bhref\s*=\s*(?:"([^"]*)"|'([^']*)'|([^\s>]+)))re"_s,
-                                         QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression conditional(uR"(^[<>][+-]?\d+(\[[^\[\]]*\]){1,2}$)"_s);
-    if (!text.contains(u'$'))
-        return; // no link commands
-    const QString folder = QFileInfo(page).absolutePath();
-    for (auto it = href.globalMatch(text); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        const int group = m.capturedLength(1) > 0 ? 1 : m.capturedLength(2) > 0 ? 2 : 3;
-        const QString value = m.captured(group);
-        const qsizetype dollar = value.indexOf(u'$');
-        if (dollar < 0)
-            continue;
-        const int line = lines.lineAt(m.capturedStart(group));
-        const QStringList chain = cmd::SplitChain(cmd::DecodeSpaces(value.mid(dollar + 1)) + u',');
-        for (const QString &command : chain) {
-            QStringList parts{command};
-            if (command.startsWith(u'<') || command.startsWith(u'>')) {
-                if (!conditional.match(command).hasMatch()) {
-                    out.append({ProblemKind::BadBrackets, page, line, command, value, {}});
-                    continue;
-                }
-                parts.clear();
-                static const QRegularExpression bracket(uR"(\[([^\]]*)\])"_s);
-                for (auto b = bracket.globalMatch(command); b.hasNext();)
-                    parts.append(b.next().captured(1));
-            } else if (command.count(u'[') != command.count(u']')) {
-                out.append({ProblemKind::BadBrackets, page, line, command, value, {}});
-                continue;
-            }
-            for (const QString &part : parts) {
-                const QStringList words = cmd::SplitCommandWords(part, QString());
-                const cmd::CommandWord word =
-                    words.isEmpty() ? cmd::CommandWord::Search : cmd::RecogniseCommand(words[0]);
-                if (word == cmd::CommandWord::Return && calls.returnLine == 0)
-                    calls.returnLine = line;
-                if (word == cmd::CommandWord::Look) {
-                    calls.looksUp = true;
-                    if (words.size() >= 2)
-                        calls.lookWords.append({QString(words[1]).replace(u'*', u' '), line});
-                }
-                if (word == cmd::CommandWord::Gosub && words.size() >= 2)
-                    calls.gosubNames.append(QString(words[1]).replace(u'*', u' '));
-                if (words.size() < 2 || word != cmd::CommandWord::Dir)
-                    continue;
-                const QString name = QString(words[1]).replace(u'*', u' ');
-                const QString path = cmd::ResolveCurrentFolder(name, QString(), folder + u'/');
-                if (!QFileInfo(path).isDir())
-                    out.append({ProblemKind::MissingDirFolder, page, line, name, value, {}});
-            }
-        }
-    }
-}
-
-void checkEncoding(const QByteArray &bytes, const pf::TextFile &file, const QString &page,
-                   QList<Problem> &out)
-{
-    if (file.hadDecodeErrors)
-        out.append({ProblemKind::DecodeError,
-                    page,
-                    0,
-                    file.encoding == pf::TextEncoding::ShiftJis ? u"Shift_JIS"_s : u"UTF-8"_s,
-                    {},
-                    {}});
-    const std::optional<pf::TextEncoding> declared = pf::declaredEncoding(bytes);
-    if (!declared)
-        return;
-    const bool bom = bytes.startsWith("\xEF\xBB\xBF");
-    const bool utf8 = pf::isValidUtf8(bom ? bytes.sliced(3) : bytes);
-    const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return c >= 0; });
-    const bool declaredUtf8 = *declared != pf::TextEncoding::ShiftJis;
-    if (ascii && !bom)
-        return;
-    if (declaredUtf8 ? (!utf8 && !bom) : (bom || utf8))
-        out.append({ProblemKind::CharsetMismatch,
-                    page,
-                    0,
-                    declaredUtf8 ? u"UTF-8"_s : u"Shift_JIS"_s,
-                    declaredUtf8 ? u"Shift_JIS"_s : u"UTF-8"_s,
-                    {}});
-}
-
-// The tag's caption lines are cut to the tag's width (20 Shift_JIS bytes as the program
-// starts): what a title line loses there.
-void checkTitle(const QString &title, const QString &page, QList<Problem> &out)
-{
-    constexpr int kTagTextWidth = 20;
-    const QStringList full =
-        navigation::tagFaceFromTitle(title, INT_MAX / 2).caption.split(u"\r\n"_s);
-    const QStringList shown =
-        navigation::tagFaceFromTitle(title, kTagTextWidth).caption.split(u"\r\n"_s);
-    for (qsizetype i = 0; i < full.size() && i < shown.size(); ++i) {
-        const QString whole = full[i].trimmed();
-        const QString kept = shown[i].trimmed();
-        if (whole.size() > kept.size())
-            out.append({ProblemKind::TitleCut, page, 0, whole.mid(kept.size()), kept, {}});
-    }
-}
-
-struct PageResult
-{
-    QList<Problem> problems; // by kind, then by line
-    Calls calls;
-    QString folder;
-    QString recording; // of a tag page (whether or not it exists)
-};
-
-PageResult checkPage(const QString &page, const QString &historyFolder, UsedFiles &used)
-{
-    PageResult result;
-    PageReferences references; // for the clean-up's view of which files are used
-    references.page = page;
-    const QFileInfo info(page);
-    result.folder = info.absolutePath();
-    // A page whose name begins with "_" has no tag: no recording, no title in the listing.
-    const QString fileName = info.fileName();
-    const bool tagPage = !fileName.startsWith(u'_');
-    if (tagPage)
-        result.recording = recordingOf(page);
-    QByteArray bytes;
-    // Plain system calls read most pages; QFile says why one cannot be read.
-    if (pf::FileStartReader reader(page); !reader.isOpen() || !reader.read(bytes, -1)) {
-        QFile file(page);
-        if (!file.open(QIODevice::ReadOnly)) {
-            references.error = file.errorString();
-            result.problems.append({ProblemKind::Unreadable, page, 0, file.errorString(), {}, {}});
-            used.add(references);
-            return result;
-        }
-        bytes = file.readAll();
-    }
-    references.readable = true;
-    const pf::TextFile decoded = pf::decodeTextFile(bytes);
-    const QString &text = decoded.text;
-    const LineIndex lines(text);
-    checkEncoding(bytes, decoded, page, result.problems);
-    const QString title =
-        tagPage ? navigation::titleFromText(text, fileName, navigation::TitleTagMatch::AnyCase)
-                : QString();
-    if (tagPage)
-        checkTitle(title, page, result.problems);
-    references.references = findReferences(text, result.folder);
-    checkReferences(references.references, text, page, historyFolder, result.problems);
-    used.add(references);
-    checkChains(text, page, lines, result.problems, result.calls);
-    const qsizetype begin = text.indexOf(kBeginMarker);
-    if (begin >= 0) {
-        if (regeneratedQuiz(text) != text) {
-            Problem p{ProblemKind::StaleQuiz, page, lines.lineAt(begin), {}, {}, {}};
-            p.repair.type = Repair::Type::RegenerateQuiz;
-            result.problems.append(p);
-        }
-    } else if (hasQuizMarkup(text)) {
-        result.problems.append({ProblemKind::QuizNotGenerated, page, 0, {}, {}, {}});
-    }
-    if (const qsizetype at = text.indexOf(u"NOTFIND"_s); at >= 0)
-        result.problems.append({ProblemKind::NotFind, page, lines.lineAt(at), {}, {}, {}});
-    else
-        result.calls.title = title;
-    std::stable_sort(result.problems.begin(), result.problems.end(),
-                     [](const Problem &a, const Problem &b) {
-                         return a.kind != b.kind ? a.kind < b.kind : a.line < b.line;
-                     });
-    return result;
+    list.resize(size);
 }
 
 std::pair<QString, QString> changedLines(const QString &a, const QString &b)
@@ -339,6 +83,131 @@ std::pair<QString, QString> changedLines(const QString &a, const QString &b)
     return {a.mid(start, endA - start).trimmed(), b.mid(start, endB - start).trimmed()};
 }
 
+// Pages are read while the walk goes on, a folder's in runs of neighbours: what the walk
+// handed on of a folder and what its pages' checks found.
+struct FolderRead
+{
+    FolderFound found;
+    std::vector<PageResult> results;
+};
+
+// The book's pages read and checked.
+struct BookRead
+{
+    QStringList pages;                 // the book's list
+    std::vector<PageResult *> results; // of each page of the list
+    QStringList folders;               // of pages (in no order: what is found there is sorted)
+    std::vector<std::vector<qsizetype>> pagesIn;     // each folder's pages
+    std::vector<const QStringList *> cleanupFilesIn; // as the walk saw each folder; or none
+    UsedFiles used;
+    // What holds the results.
+    std::vector<std::shared_ptr<FolderRead>> folderReads;
+    std::deque<PageResult> readLate;
+};
+
+BookRead readBook(const QString &worksFolder, pf::ReadingThreads &crew)
+{
+    BookRead book;
+    // The book is read as at one moment: each folder is listed once for all the references
+    // that need a case-insensitive look-up (those the walk lists, once for every thread),
+    // each reference resolved once per thread.
+    auto reading = std::make_shared<ReadingCache>();
+    const QString history = worksFolder + u"/history"_s;
+    // Each run of pages notes the files its pages use.
+    std::mutex readMutex;
+    std::vector<std::shared_ptr<FolderRead>> &folderReads = book.folderReads;
+    std::vector<UsedFiles> usedByRun;
+    const auto readRun = [&reading, &history, &readMutex, &usedByRun](const QStringList &pages,
+                                                                      qsizetype from, qsizetype to,
+                                                                      PageResult *results) {
+        const ReadingCache::Scope scope(*reading);
+        UsedFiles used;
+        for (qsizetype i = from; i < to; ++i)
+            results[i - from] = checkPage(pages.at(i), history, used);
+        const std::lock_guard lock(readMutex);
+        usedByRun.push_back(std::move(used));
+    };
+    book.pages = worksFolderPages(worksFolder, reading.get(), &crew, [&](const FolderFound &found) {
+        auto read = std::make_shared<FolderRead>(
+            FolderRead{found, std::vector<PageResult>(size_t(found.pages.size()))});
+        {
+            const std::lock_guard lock(readMutex);
+            folderReads.push_back(read);
+        }
+        const QStringList &pages = read->found.pages;
+        for (qsizetype from = 0; from < pages.size(); from += kPagesPerTask)
+            crew.post([read, from, &readRun] {
+                const QStringList &pages = read->found.pages;
+                readRun(pages, from, std::min(pages.size(), from + kPagesPerTask),
+                        read->results.data() + from);
+            });
+    });
+    const QStringList &pages = book.pages;
+    // The pages read in the order of the book's list, found by the strings the walk's lists
+    // and the book's list share; any it names by a route the walk did not read them by are
+    // read now.
+    std::vector<PageResult *> &results = book.results;
+    results.assign(size_t(pages.size()), nullptr);
+    QStringList &folders = book.folders;
+    std::vector<std::vector<qsizetype>> &pagesIn = book.pagesIn;
+    std::vector<const QStringList *> &cleanupFilesIn = book.cleanupFilesIn;
+    {
+        QHash<const QChar *, qsizetype> indexOf;
+        indexOf.reserve(pages.size());
+        for (qsizetype i = 0; i < pages.size(); ++i)
+            indexOf.insert(pages.at(i).constData(), i);
+        std::vector<std::vector<qsizetype>> placedOf(folderReads.size());
+        crew.postForEach(qsizetype(folderReads.size()), [&](qsizetype f) {
+            FolderRead &read = *folderReads[size_t(f)];
+            for (qsizetype i = 0; i < read.found.pages.size(); ++i) {
+                const auto at = indexOf.constFind(read.found.pages.at(i).constData());
+                if (at == indexOf.constEnd())
+                    continue;
+                results[size_t(*at)] = &read.results[size_t(i)];
+                placedOf[size_t(f)].push_back(*at);
+            }
+        });
+        crew.wait();
+        // A folder's pages are those of one folder read: the folders are those reads.
+        for (size_t f = 0; f < folderReads.size(); ++f) {
+            if (placedOf[f].empty())
+                continue;
+            folders.append(results[size_t(placedOf[f][0])]->folder);
+            pagesIn.push_back(std::move(placedOf[f]));
+            cleanupFilesIn.push_back(&folderReads[f]->found.cleanupFiles);
+        }
+        std::vector<qsizetype> late;
+        for (qsizetype i = 0; i < pages.size(); ++i) {
+            if (results[size_t(i)])
+                continue;
+            PageResult *result = &book.readLate.emplace_back();
+            results[size_t(i)] = result;
+            late.push_back(i);
+            crew.post([&, i, result] { readRun(pages, i, i + 1, result); });
+        }
+        crew.wait();
+        // Pages read late are in folders of their own (by a route no folder read took).
+        QHash<QString, qsizetype> lateFolderAt;
+        for (const qsizetype i : late) {
+            const QString &folder = results[size_t(i)]->folder;
+            auto at = lateFolderAt.constFind(folder);
+            if (at == lateFolderAt.constEnd()) {
+                at = lateFolderAt.insert(folder, folders.size());
+                folders.append(folder);
+                pagesIn.emplace_back();
+                cleanupFilesIn.push_back(nullptr);
+            }
+            pagesIn[size_t(*at)].push_back(i);
+        }
+    }
+    // The kept listings go while the rest is worked out.
+    // The kept listings go while the rest is worked out.
+    crew.post([reading = std::move(reading)]() mutable { reading.reset(); });
+    for (UsedFiles &run : usedByRun)
+        book.used.add(std::move(run));
+    return book;
+}
+
 } // namespace
 
 std::optional<BookCheck> checkBook(const QString &worksFolder)
@@ -348,81 +217,46 @@ std::optional<BookCheck> checkBook(const QString &worksFolder)
         return std::nullopt;
     BookCheck check;
     check.worksFolder = QDir::cleanPath(folder.absoluteFilePath());
-    const QStringList pages = worksFolderPages(check.worksFolder);
-    check.pagesRead = int(pages.size());
-    // The book is read as at one moment: each folder is listed once for all the references
-    // that need a case-insensitive look-up, each reference resolved once per thread.
-    auto reading = std::make_shared<ReadingCache>();
-    const QString history = check.worksFolder + u"/history"_s;
-    std::vector<PageResult> results(pages.size());
-    // Pages are read in runs of neighbours, each run noting the files its pages use.
-    constexpr qsizetype kPagesPerTask = 16;
-    std::vector<UsedFiles> usedByRun(size_t((pages.size() + kPagesPerTask - 1) / kPagesPerTask));
     // Threads with descriptor tables of their own: thousands of opens from threads sharing
     // one table queue on its lock.
     pf::ReadingThreads crew(std::max(1, QThread::idealThreadCount()));
-    for (qsizetype from = 0; from < pages.size(); from += kPagesPerTask) {
-        crew.post([&reading, &results, &usedByRun, &pages, &history, from] {
-            const ReadingCache::Scope scope(*reading);
-            UsedFiles &used = usedByRun[size_t(from / kPagesPerTask)];
-            const qsizetype to = std::min(pages.size(), from + kPagesPerTask);
-            for (qsizetype i = from; i < to; ++i)
-                results[size_t(i)] = checkPage(pages.at(i), history, used);
-        });
-    }
-    crew.wait();
-    // The kept listings go while the rest is worked out.
-    crew.post([reading = std::move(reading)]() mutable { reading.reset(); });
-    UsedFiles used;
-    for (UsedFiles &run : usedByRun)
-        used.add(std::move(run));
-    usedByRun.clear();
-    // The folders of pages in the order of their first pages, each with its pages.
-    QStringList folders;
-    std::vector<std::vector<qsizetype>> pagesIn;
-    {
-        QHash<QString, qsizetype> folderAt;
-        for (size_t i = 0; i < results.size(); ++i) {
-            auto at = folderAt.constFind(results[i].folder);
-            if (at == folderAt.constEnd()) {
-                at = folderAt.insert(results[i].folder, folders.size());
-                folders.append(results[i].folder);
-                pagesIn.emplace_back();
-            }
-            pagesIn[size_t(*at)].push_back(qsizetype(i));
-        }
-    }
-
+    BookRead book = readBook(check.worksFolder, crew);
+    check.pagesRead = int(book.pages.size());
+    const QStringList &pages = book.pages;
+    const std::vector<PageResult *> &results = book.results;
+    const QStringList &folders = book.folders;
+    const UsedFiles &used = book.used;
     // Folder by folder on the reading threads: what the clean-up would offer there (nothing
     // while a page cannot be read: that page is reported instead), and the tag pages whose
     // names differ only by order prefix, so that they share a recording.
     std::vector<QStringList> orphansByFolder(size_t(folders.size()));
     std::vector<QList<Problem>> sharedByFolder(size_t(folders.size()));
-    for (qsizetype f = 0; f < folders.size(); ++f)
-        crew.post([&, f] {
-            if (used.unreadable.isEmpty())
-                orphansByFolder[size_t(f)] = findOrphans(QStringList{folders.at(f)}, used).files;
-            QHash<QString, QStringList> recordings;
-            for (const qsizetype i : pagesIn[size_t(f)])
-                if (!results[size_t(i)].recording.isEmpty())
-                    recordings[results[size_t(i)].recording].append(pages.at(i));
-            for (auto it = recordings.cbegin(); it != recordings.cend(); ++it) {
-                if (it.value().size() < 2)
-                    continue;
-                for (const QString &page : it.value()) {
-                    QStringList others = it.value();
-                    others.removeOne(page);
-                    for (QString &o : others)
-                        o = QFileInfo(o).fileName();
-                    sharedByFolder[size_t(f)].append({ProblemKind::SharedRecording,
-                                                      page,
-                                                      0,
-                                                      QFileInfo(it.key()).fileName(),
-                                                      others.join(u", "_s),
-                                                      {}});
-                }
+    crew.postForEach(folders.size(), [&](qsizetype f) {
+        if (used.unreadable.isEmpty())
+            orphansByFolder[size_t(f)] = book.cleanupFilesIn[size_t(f)]
+                                             ? unusedAmong(*book.cleanupFilesIn[size_t(f)], used)
+                                             : findOrphans(QStringList{folders.at(f)}, used).files;
+        QHash<QString, QStringList> recordings;
+        for (const qsizetype i : book.pagesIn[size_t(f)])
+            if (!results[size_t(i)]->recording.isEmpty())
+                recordings[results[size_t(i)]->recording].append(pages.at(i));
+        for (auto it = recordings.cbegin(); it != recordings.cend(); ++it) {
+            if (it.value().size() < 2)
+                continue;
+            for (const QString &page : it.value()) {
+                QStringList others = it.value();
+                others.removeOne(page);
+                for (QString &o : others)
+                    o = QFileInfo(o).fileName();
+                sharedByFolder[size_t(f)].append({ProblemKind::SharedRecording,
+                                                  page,
+                                                  0,
+                                                  QFileInfo(it.key()).fileName(),
+                                                  others.join(u", "_s),
+                                                  {}});
             }
-        });
+        }
+    });
 
     // The kinds found across pages, gathered below.
     std::vector<QList<Problem>> byKind(size_t(ProblemKind::NotFind) + 1);
@@ -431,15 +265,16 @@ std::optional<BookCheck> checkBook(const QString &worksFolder)
     // A RETURN goes back from a level that a GOSUB (or a LOOK) opened: on a page of a folder
     // that no GOSUB leads into, in a book without LOOK, nothing can have opened one.
     const bool looksUp = std::any_of(results.begin(), results.end(),
-                                     [](const PageResult &r) { return r.calls.looksUp; });
+                                     [](const PageResult *r) { return r->calls.looksUp; });
     const bool returns = std::any_of(results.begin(), results.end(),
-                                     [](const PageResult &r) { return r.calls.returnLine > 0; });
+                                     [](const PageResult *r) { return r->calls.returnLine > 0; });
     if (returns && !looksUp) {
         QHash<QString, QStringList> pagesOfFolder;
         for (const QString &page : pages)
             pagesOfFolder[QFileInfo(page).absolutePath()].append(QFileInfo(page).fileName());
         QSet<QString> calledFolders;
-        for (const PageResult &r : results) {
+        for (const PageResult *const result : results) {
+            const PageResult &r = *result;
             for (const QString &name : r.calls.gosubNames) {
                 const QStringList &names = pagesOfFolder[r.folder];
                 if (std::any_of(names.begin(), names.end(),
@@ -448,7 +283,7 @@ std::optional<BookCheck> checkBook(const QString &worksFolder)
             }
         }
         for (size_t i = 0; i < results.size(); ++i) {
-            const PageResult &r = results[i];
+            const PageResult &r = *results[i];
             if (r.calls.returnLine > 0 && !calledFolders.contains(r.folder))
                 add({ProblemKind::ReturnWithoutGosub,
                      pages.at(qsizetype(i)),
@@ -461,14 +296,14 @@ std::optional<BookCheck> checkBook(const QString &worksFolder)
 
     // LOOK searches the titles of the listing, as the search window's title search does.
     if (std::any_of(results.begin(), results.end(),
-                    [](const PageResult &r) { return !r.calls.lookWords.isEmpty(); })) {
+                    [](const PageResult *r) { return !r->calls.lookWords.isEmpty(); })) {
         search::PageList titles;
         for (size_t i = 0; i < results.size(); ++i)
-            if (!results[i].calls.title.isEmpty())
-                titles.append(pages.at(qsizetype(i)), results[i].calls.title, {});
+            if (!results[i]->calls.title.isEmpty())
+                titles.append(pages.at(qsizetype(i)), results[i]->calls.title, {});
         search::PageCache noCache;
         for (size_t i = 0; i < results.size(); ++i) {
-            for (const auto &[word, line] : results[i].calls.lookWords) {
+            for (const auto &[word, line] : results[i]->calls.lookWords) {
                 if (search::SearchWords(titles, word, search::Titles, check.worksFolder, noCache)
                         .hits.isEmpty())
                     add({ProblemKind::LookFindsNothing,
@@ -499,26 +334,57 @@ std::optional<BookCheck> checkBook(const QString &worksFolder)
     }
 
     // The problems of a page are already in order within it; those of one kind go page by
-    // page, pages in path order.
-    std::array<qsizetype, size_t(ProblemKind::NotFind) + 1> counts{};
-    for (const PageResult &r : results)
-        for (const Problem &p : r.problems)
-            ++counts[size_t(p.kind)];
-    qsizetype total = 0;
-    for (size_t k = 0; k < counts.size(); ++k)
-        total += counts[k] + byKind[k].size();
-    check.problems.reserve(total);
-    std::vector<qsizetype> next(results.size()); // the first problem of a page not yet taken
-    for (size_t k = 0; k < counts.size(); ++k) {
-        for (size_t i = 0; counts[k] > 0 && i < results.size(); ++i) {
-            QList<Problem> &problems = results[i].problems;
-            for (qsizetype &at = next[i];
-                 at < problems.size() && problems[at].kind == ProblemKind(k); ++at)
-                check.problems.append(std::move(problems[at]));
-        }
-        for (Problem &p : byKind[k])
-            check.problems.append(std::move(p));
+    // page, pages in path order. Each run of pages knows where its problems of each kind go,
+    // and the runs move them there side by side, freeing what the pages held as they go.
+    constexpr size_t kKinds = size_t(ProblemKind::NotFind) + 1;
+    constexpr size_t kPagesPerMove = 64;
+    const size_t moves = (results.size() + kPagesPerMove - 1) / kPagesPerMove;
+    // Each run's count of each kind, then its first of each kind within the kind.
+    std::vector<std::array<qsizetype, kKinds>> placeOf(moves);
+    crew.postForEach(qsizetype(moves), [&](qsizetype run) {
+        std::array<qsizetype, kKinds> &count = placeOf[size_t(run)];
+        count.fill(0);
+        const size_t to = std::min(results.size(), size_t(run + 1) * kPagesPerMove);
+        for (size_t i = size_t(run) * kPagesPerMove; i < to; ++i)
+            for (const Problem &p : results[i]->problems)
+                ++count[size_t(p.kind)];
+    });
+    crew.wait();
+    std::array<qsizetype, kKinds> counts{};
+    for (std::array<qsizetype, kKinds> &place : placeOf) {
+        const std::array<qsizetype, kKinds> count = place;
+        place = counts;
+        for (size_t k = 0; k < kKinds; ++k)
+            counts[k] += count[k];
     }
+    std::array<qsizetype, kKinds> kindStart{};
+    qsizetype total = 0;
+    for (size_t k = 0; k < kKinds; ++k) {
+        kindStart[k] = total;
+        total += counts[k] + byKind[k].size();
+    }
+    sizeTouchingSideBySide(check.problems, total, crew);
+    Problem *const placed = check.problems.data();
+    crew.postForEach(qsizetype(moves), [&](qsizetype task) {
+        const auto run = size_t(task);
+        std::array<qsizetype, kKinds> at = placeOf[run];
+        for (size_t k = 0; k < kKinds; ++k)
+            at[k] += kindStart[k];
+        const size_t to = std::min(results.size(), (run + 1) * kPagesPerMove);
+        for (size_t i = run * kPagesPerMove; i < to; ++i) {
+            for (Problem &p : results[i]->problems)
+                placed[at[size_t(p.kind)]++] = std::move(p);
+            *results[i] = {};
+        }
+    });
+    for (size_t k = 0; k < kKinds; ++k)
+        if (!byKind[k].isEmpty())
+            crew.post([&, k] {
+                std::move(byKind[k].begin(), byKind[k].end(), placed + kindStart[k] + counts[k]);
+                byKind[k].clear();
+            });
+    crew.post([&book] { book.used = {}; });
+    crew.wait();
     return check;
 }
 

@@ -1,5 +1,7 @@
 #include "housekeeping/bookpages.h"
 
+#include "housekeeping/cleanup.h"
+#include "housekeeping/references.h"
 #include "platform/files.h"
 #include "platform/folderreading.h"
 
@@ -11,6 +13,7 @@
 #include <algorithm>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 
 using namespace Qt::StringLiterals;
@@ -28,25 +31,39 @@ struct FolderLook
     QString real;
     QStringList pages;
     QStringList folders;
+    QStringList cleanupFiles; // when asked for
 };
 
-FolderLook lookAt(const QString &folder)
+// The folder's listing, every entry in name order, is kept for the reading when asked.
+FolderLook lookAt(const QString &folder, ReadingCache *reading, bool withCleanupFiles)
 {
     FolderLook look;
-    look.real = QFileInfo(folder).canonicalFilePath();
+    const QFileInfo info(folder);
+    look.real = info.canonicalFilePath();
     if (look.real.isEmpty())
         return look;
-    const QFileInfoList entries =
-        QDir(folder).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
-                                   QDir::Name | QDir::IgnoreCase);
+    const QFileInfoList entries = QDir(folder).entryInfoList(
+        QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+        QDir::Name | QDir::IgnoreCase);
+    QStringList names;
+    if (reading)
+        names.reserve(entries.size());
     for (const QFileInfo &e : entries) {
+        if (reading)
+            names.append(e.fileName());
         if (e.isDir()) {
             if (!e.fileName().startsWith(u'.'))
                 look.folders.append(e.filePath());
-        } else if (isPageName(e.fileName())) {
-            look.pages.append(QDir::cleanPath(e.filePath()));
+        } else if (e.isFile()) {
+            if (isPageName(e.fileName()))
+                look.pages.append(QDir::cleanPath(e.filePath()));
+            // As the clean-up lists a folder: files that are not hidden.
+            if (withCleanupFiles && !e.isHidden() && isCleanupCandidate(e.fileName()))
+                look.cleanupFiles.append(QDir::cleanPath(e.filePath()));
         }
     }
+    if (reading)
+        reading->keepListing(QDir::cleanPath(folder), names, info.isDir() && info.isReadable());
     return look;
 }
 
@@ -55,35 +72,47 @@ FolderLook lookAt(const QString &folder)
 class TreeLook final
 {
 public:
-    explicit TreeLook(const QString &root)
+    TreeLook(const QString &root, ReadingCache *reading, pf::ReadingThreads *crew,
+             const FolderPagesFound &found)
+        : m_reading(reading), m_found(found)
     {
-        pf::ReadingThreads crew(std::max(1, QThread::idealThreadCount()));
-        m_crew = &crew;
+        std::optional<pf::ReadingThreads> own;
+        if (!crew)
+            crew = &own.emplace(std::max(1, QThread::idealThreadCount()));
+        m_crew = crew;
         post(root);
-        crew.wait();
+        crew->wait();
     }
 
     // Looked at already, or now.
     FolderLook at(const QString &folder) const
     {
         const auto it = m_looks.find(folder);
-        return it != m_looks.end() ? it->second : lookAt(folder);
+        return it != m_looks.end() ? it->second : lookAt(folder, nullptr, false);
     }
 
 private:
     void post(const QString &folder)
     {
-        m_crew->post([this, folder] {
-            FolderLook look = lookAt(folder);
-            const std::lock_guard lock(m_mutex);
-            if (look.real.isEmpty() || !m_real.insert(look.real).second)
-                return;
-            for (const QString &sub : std::as_const(look.folders))
-                post(sub);
-            m_looks.emplace(folder, std::move(look));
+        // Folders first: they find the work that follows.
+        m_crew->postFirst([this, folder] {
+            FolderLook look = lookAt(folder, m_reading, bool(m_found));
+            const FolderFound found{look.pages, std::move(look.cleanupFiles)};
+            {
+                const std::lock_guard lock(m_mutex);
+                if (look.real.isEmpty() || !m_real.insert(look.real).second)
+                    return;
+                for (const QString &sub : std::as_const(look.folders))
+                    post(sub);
+                m_looks.emplace(folder, std::move(look));
+            }
+            if (m_found && !found.pages.isEmpty())
+                m_found(found);
         });
     }
 
+    ReadingCache *m_reading;
+    const FolderPagesFound &m_found;
     pf::ReadingThreads *m_crew = nullptr;
     std::mutex m_mutex;
     std::set<QString> m_real;
@@ -125,10 +154,11 @@ QStringList fixedPagesOf(const QString &folder)
     return pages;
 }
 
-QStringList worksFolderPages(const QString &worksFolder)
+QStringList worksFolderPages(const QString &worksFolder, ReadingCache *reading,
+                             pf::ReadingThreads *crew, const FolderPagesFound &found)
 {
     const QString root = absoluteCleanPath(worksFolder);
-    const TreeLook tree(root);
+    const TreeLook tree(root, reading, crew, found);
     QSet<QString> seen;
     QStringList pages;
     collectPages(tree, root, seen, pages);

@@ -3,6 +3,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
+namespace norvix::platform {
+class ReadingThreads;
+}
+
 namespace norvix::housekeeping {
 
 // The absolute, clean form of a path, as the book's page lists hold it.
@@ -15,8 +21,27 @@ bool isPageName(const QString &name);
 // any letter case).
 QStringList fixedPagesOf(const QString &folder);
 
+class ReadingCache;
+
+// What the walk hands on of a folder with pages as soon as it has read the folder.
+struct FolderFound
+{
+    QStringList pages;
+    QStringList cleanupFiles; // the files there the clean-up may offer (isCleanupCandidate)
+};
+
+// Called on the walk's threads for each folder with pages as soon as the folder is read,
+// while the walk goes on: each real folder once, by the first route that reached it. The
+// list the walk returns may name a folder by another route (through a folder link); its
+// pages by that route were not handed on.
+using FolderPagesFound = std::function<void(const FolderFound &found)>;
+
 // Every page of the works folder and of all its sub-folders (folder links inside it are
-// followed once; folders beginning with "." are skipped), sorted by path.
-QStringList worksFolderPages(const QString &worksFolder);
+// followed once; folders beginning with "." are skipped), sorted by path. The listings of
+// the folders walked are kept for the reading when one is given. The walk runs on crew
+// when given (work found posted there is waited for too), else on threads of its own.
+QStringList worksFolderPages(const QString &worksFolder, ReadingCache *reading = nullptr,
+                             platform::ReadingThreads *crew = nullptr,
+                             const FolderPagesFound &found = {});
 
 } // namespace norvix::housekeeping

@@ -65,16 +65,15 @@ bool isCleanupCandidate(const QString &name)
 {
     // One set per thread: a match holds its expression, and threads sharing one keep
     // taking its count from each other.
-    thread_local const QList<QRegularExpression> mask = [] {
-        QList<QRegularExpression> patterns;
+    // The masks in one expression: a name is matched once, not once per mask.
+    thread_local const QRegularExpression mask = [] {
+        QStringList patterns;
         for (const QString &p : u"*.jt*;*.j?w;*.txt;*.doc;*.rtf;*.bmp;*.wav;*.gif;*.png;*.jpg;"
                                 u"*.jpeg;*.bak;*.mwx;*.ht_"_s.split(u';'))
-            patterns.append(QRegularExpression(QRegularExpression::wildcardToRegularExpression(p),
-                                               QRegularExpression::CaseInsensitiveOption));
-        return patterns;
+            patterns.append(u"(?:"_s + QRegularExpression::wildcardToRegularExpression(p) + u')');
+        return QRegularExpression(patterns.join(u'|'), QRegularExpression::CaseInsensitiveOption);
     }();
-    return std::any_of(mask.begin(), mask.end(),
-                       [&name](const QRegularExpression &p) { return p.match(name).hasMatch(); });
+    return mask.match(name).hasMatch();
 }
 
 Orphans findOrphans(const QString &folder, const Usage &usage)
@@ -100,9 +99,15 @@ Orphans findOrphans(const QStringList &folders, const Usage &usage)
 
 void UsedFiles::add(const PageReferences &page)
 {
+    add(page, recordingOf(page.page));
+}
+
+void UsedFiles::add(const PageReferences &page, const QString &recording)
+{
     if (!page.readable && unreadable.isEmpty())
         unreadable = page.page;
-    if (const QString recording = recordingOf(page.page); QFileInfo(recording).isFile())
+    // Most pages have no recording: the folder's kept listing says so without a look.
+    if (!platform::listedAsMissing(recording) && QFileInfo(recording).isFile())
         files.insert(recording);
     for (const Reference &ref : page.references) {
         if (!ref.found())
@@ -119,6 +124,15 @@ void UsedFiles::add(UsedFiles &&later)
         unreadable = std::move(later.unreadable);
     files.unite(later.files);
     ignoringCase.unite(later.ignoringCase);
+}
+
+QStringList unusedAmong(const QStringList &files, const UsedFiles &used)
+{
+    QStringList unused;
+    for (const QString &path : files)
+        if (!used.files.contains(path) && !used.ignoringCase.contains(path.toLower()))
+            unused.append(path);
+    return unused;
 }
 
 Orphans findOrphans(const QStringList &folders, const UsedFiles &used)

@@ -38,10 +38,15 @@ struct UsedFiles
     // Adds what a page uses: its recording when it exists and every file its references
     // found.
     void add(const PageReferences &page);
+    // The same with the page's recording (recordingOf) worked out already.
+    void add(const PageReferences &page, const QString &recording);
     // Adds the use of pages read after those already added.
     void add(UsedFiles &&later);
 };
 Orphans findOrphans(const QStringList &folders, const UsedFiles &used);
+// The files among clean-up candidates (isCleanupCandidate, by path) that no page uses, as
+// findOrphans decides it.
+QStringList unusedAmong(const QStringList &files, const UsedFiles &used);
 
 // One line of the file tool's list.
 struct ListedFile

@@ -215,6 +215,15 @@ bool isValidUtf16(QStringView text)
     return true;
 }
 
+// Whether a name is one of the attributes that refer to files, in any letter case.
+bool isAttributeName(QStringView name)
+{
+    for (const QStringView known : {u"src", u"href", u"background", u"data"})
+        if (name.compare(known, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
 class Scanner final
 {
 public:
@@ -237,11 +246,17 @@ public:
         // The same where a match is tried at one place only (compiled so, it runs as fast).
         thread_local const QRegularExpression attributeHere(
             u"\\G"_s + attributePattern, QRegularExpression::CaseInsensitiveOption);
-        thread_local const QRegularExpression title(uR"re(<title\s*>\s*"([^"]*)")re"_s,
+        static const QString titlePattern = uR"re(<title\s*>\s*"([^"]*)")re"_s;
+        static const QString styleUrlPattern =
+            uR"re(url\(\s*(?:"([^"]*)"|'([^']*)'|([^\s"')]+))\s*\))re"_s;
+        thread_local const QRegularExpression title(titlePattern,
                                                     QRegularExpression::CaseInsensitiveOption);
-        thread_local const QRegularExpression styleUrl(
-            uR"re(url\(\s*(?:"([^"]*)"|'([^']*)'|([^\s"')]+))\s*\))re"_s,
-            QRegularExpression::CaseInsensitiveOption);
+        thread_local const QRegularExpression titleHere(u"\\G"_s + titlePattern,
+                                                        QRegularExpression::CaseInsensitiveOption);
+        thread_local const QRegularExpression styleUrl(styleUrlPattern,
+                                                       QRegularExpression::CaseInsensitiveOption);
+        thread_local const QRegularExpression styleUrlHere(
+            u"\\G"_s + styleUrlPattern, QRegularExpression::CaseInsensitiveOption);
 
         struct Found
         {
@@ -282,7 +297,8 @@ public:
             // "background", "href" or "data", "src": at most one of them ends here.
             for (const qsizetype nameLength : {10, 4, 3}) {
                 const qsizetype start = nameEnd - nameLength;
-                if (start < scannedTo)
+                if (start < scannedTo ||
+                    !isAttributeName(QStringView(m_text).sliced(start, nameLength)))
                     continue;
                 // The text is checked above, not again for every place tried.
                 const QRegularExpressionMatch m =
@@ -296,14 +312,42 @@ public:
                 break;
             }
         }
-        for (auto it = title.globalMatch(m_text); it.hasNext();) {
-            const QRegularExpressionMatch m = it.next();
+        const auto addTitle = [&](const QRegularExpressionMatch &m) {
             found.push_back({m.capturedStart(1), ReferenceKind::TitlePicture, m.captured(1)});
-        }
-        for (auto it = styleUrl.globalMatch(m_text); it.hasNext();) {
-            const QRegularExpressionMatch m = it.next();
+        };
+        const auto addStyleUrl = [&](const QRegularExpressionMatch &m) {
             const int g = valueOf(m, 1, 3);
             found.push_back({m.capturedStart(g), ReferenceKind::StyleUrl, m.captured(g)});
+        };
+        if (!wellFormed) {
+            for (auto it = title.globalMatch(m_text); it.hasNext();)
+                addTitle(it.next());
+            for (auto it = styleUrl.globalMatch(m_text); it.hasNext();)
+                addStyleUrl(it.next());
+        }
+        // As with attributes, each expression is tried only where its match can begin: at a
+        // "<title" and at a "url(" (found by its rarer bracket), after the last match.
+        const auto matchHere = [this](const QRegularExpression &e, qsizetype at) {
+            return e.match(m_text, at, QRegularExpression::NormalMatch,
+                           QRegularExpression::DontCheckSubjectStringMatchOption);
+        };
+        if (wellFormed)
+            for (auto it = title.globalMatch(m_text, 0, QRegularExpression::NormalMatch,
+                                             QRegularExpression::DontCheckSubjectStringMatchOption);
+                 it.hasNext();)
+                addTitle(it.next());
+        qsizetype urlsFrom = 0;
+        for (qsizetype bracket = wellFormed ? m_text.indexOf(u'(') : -1; bracket >= 0;
+             bracket = m_text.indexOf(u'(', bracket + 1)) {
+            const qsizetype at = bracket - 3;
+            if (at < urlsFrom ||
+                QStringView(m_text).sliced(at, 3).compare(u"url", Qt::CaseInsensitive) != 0)
+                continue;
+            if (const QRegularExpressionMatch m = matchHere(styleUrlHere, at); m.hasMatch()) {
+                addStyleUrl(m);
+                urlsFrom = m.capturedEnd();
+                bracket = std::max(bracket, urlsFrom - 1);
+            }
         }
         std::stable_sort(found.begin(), found.end(),
                          [](const Found &a, const Found &b) { return a.at < b.at; });
@@ -490,10 +534,14 @@ PageReferences readPageReferences(const QString &pagePath)
 
 QString recordingOf(const QString &pagePath)
 {
-    // The program's own rule for the page shown, given the page's address.
-    const QFileInfo info(pagePath);
-    return QDir::cleanPath(cmd::RecordingPath(
-        QUrl::fromLocalFile(info.absoluteFilePath()).toString(), info.absolutePath()));
+    // The program's own rule for the page shown, given the page's address. The address's
+    // last part is the file name percent-encoded, which the rule decodes: the name with
+    // its "%" encoded says the same.
+    const QString path =
+        QDir::isAbsolutePath(pagePath) ? pagePath : QFileInfo(pagePath).absoluteFilePath();
+    const qsizetype slash = path.lastIndexOf(u'/');
+    return QDir::cleanPath(cmd::RecordingPath(path.sliced(slash + 1).replace(u'%', u"%25"_s),
+                                              slash == 0 ? u"/"_s : path.first(slash)));
 }
 
 bool Usage::isUsedBesides(const QString &file, const QSet<QString> &except) const
@@ -524,7 +572,7 @@ ReadingCache::Scope::~Scope()
 Usage findUsage(const QString &worksFolder)
 {
     ReadingCache reading;
-    return usageOf(QtConcurrent::blockingMapped(worksFolderPages(worksFolder),
+    return usageOf(QtConcurrent::blockingMapped(worksFolderPages(worksFolder, &reading),
                                                 [&reading](const QString &page) {
                                                     const ReadingCache::Scope scope(reading);
                                                     return readPageReferences(page);

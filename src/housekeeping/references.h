@@ -97,6 +97,12 @@ public:
         platform::UseFolderNames m_names;
     };
 
+    // Keeps a folder's listing read already, before any page is read (FolderNames::keep).
+    void keepListing(const QString &folder, const QStringList &names, bool complete)
+    {
+        m_names.keep(folder, names, complete);
+    }
+
 private:
     quint64 m_id;
     platform::FolderNames m_names;

@@ -14,18 +14,16 @@ QString FitTagText(const QString &s, int tagTextWidth)
     if (width < 16)
         text += QString(16 - width, u' ');
     // Take every character that starts within the first tagTextWidth bytes.
-    QString out;
     int used = 0;
-    for (qsizetype i = 0; i < text.size();) {
+    qsizetype i = 0;
+    while (i < text.size() && used < tagTextWidth) {
         const bool pair = text[i].isHighSurrogate() && i + 1 < text.size();
         const char32_t c = pair ? QChar::surrogateToUcs4(text[i], text[i + 1]) : text[i].unicode();
-        if (used >= tagTextWidth)
-            break;
-        out += text.mid(i, pair ? 2 : 1);
         used += platform::sjisCharWidth(c);
         i += pair ? 2 : 1;
     }
-    return out;
+    text.truncate(i);
+    return text;
 }
 
 TagFace tagFaceFromTitle(const QString &title, int tagTextWidth)

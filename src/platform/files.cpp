@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <mutex>
 #include <optional>
+#include <shared_mutex>
 #include <thread>
 #include <unordered_map>
 
@@ -257,22 +258,44 @@ struct Listing
 };
 using Listings = QHash<QString, Listing>;
 
-thread_local Listings *t_listings = nullptr;
-
-Listing &listingOf(Listings &listings, const QString &folder)
+// Listings kept for every thread, added to while they read: an entry stays where it is
+// once added.
+struct KeptListings
 {
+    std::shared_mutex mutex;
+    std::unordered_map<QString, Listing> listings;
+};
+
+thread_local Listings *t_listings = nullptr;
+thread_local KeptListings *t_kept = nullptr;
+
+Listing listingFrom(const QStringList &entries, bool complete)
+{
+    Listing listing;
+    listing.complete = complete;
+    listing.exact.reserve(entries.size());
+    listing.folded.reserve(entries.size());
+    // QHash::insert replaces, so the first entry in name order goes in last.
+    for (auto e = entries.crbegin(); e != entries.crend(); ++e) {
+        listing.exact.insert(*e);
+        listing.folded.insert(e->toCaseFolded(), *e);
+    }
+    return listing;
+}
+
+const Listing &listingOf(Listings &listings, const QString &folder)
+{
+    if (t_kept) {
+        const std::shared_lock lock(t_kept->mutex);
+        const auto kept = t_kept->listings.find(folder);
+        if (kept != t_kept->listings.end())
+            return kept->second;
+    }
     auto it = listings.find(folder);
     if (it == listings.end()) {
-        Listing listing;
         const QFileInfo info(folder);
-        listing.complete = info.isDir() && info.isReadable();
-        const QStringList entries = folderEntries(folder);
-        // QHash::insert replaces, so the first entry in name order goes in last.
-        for (auto e = entries.crbegin(); e != entries.crend(); ++e) {
-            listing.exact.insert(*e);
-            listing.folded.insert(e->toCaseFolded(), *e);
-        }
-        it = listings.insert(folder, listing);
+        it = listings.insert(folder,
+                             listingFrom(folderEntries(folder), info.isDir() && info.isReadable()));
     }
     return *it;
 }
@@ -291,20 +314,30 @@ struct FolderNames::Private
 {
     std::mutex mutex;
     std::unordered_map<std::thread::id, Listings> threads;
+    KeptListings kept;
 };
 
 FolderNames::FolderNames() : d(std::make_unique<Private>()) {}
 FolderNames::~FolderNames() = default;
 
-UseFolderNames::UseFolderNames(FolderNames &names) : m_previous(t_listings)
+void FolderNames::keep(const QString &folder, const QStringList &names, bool complete)
+{
+    Listing listing = listingFrom(names, complete);
+    const std::unique_lock lock(d->kept.mutex);
+    d->kept.listings.try_emplace(folder, std::move(listing));
+}
+
+UseFolderNames::UseFolderNames(FolderNames &names) : m_previous(t_listings), m_previousKept(t_kept)
 {
     const std::lock_guard lock(names.d->mutex);
     t_listings = &names.d->threads[std::this_thread::get_id()];
+    t_kept = &names.d->kept;
 }
 
 UseFolderNames::~UseFolderNames()
 {
     t_listings = static_cast<Listings *>(m_previous);
+    t_kept = static_cast<KeptListings *>(m_previousKept);
 }
 
 QString findEntryIgnoringCase(const QString &folder, const QString &name)

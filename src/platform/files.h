@@ -55,6 +55,11 @@ public:
     FolderNames(const FolderNames &) = delete;
     FolderNames &operator=(const FolderNames &) = delete;
 
+    // Keeps a folder's listing read already (every entry's name, with hidden and system
+    // entries; complete: the folder was read) for every thread, which then no longer lists
+    // the folder itself. Thread-safe, also while threads read through these names.
+    void keep(const QString &folder, const QStringList &names, bool complete);
+
 private:
     friend class UseFolderNames;
     struct Private;
@@ -78,6 +83,7 @@ public:
 
 private:
     void *m_previous;
+    void *m_previousKept;
 };
 
 // The extension of a file name: the text from its last "." on, empty when it has none.

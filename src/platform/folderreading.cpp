@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
+#include <memory>
 #include <sched.h>
 #include <sys/stat.h>
 
@@ -125,10 +126,37 @@ void ReadingThreads::post(std::function<void()> task)
     m_wake.notify_one();
 }
 
+void ReadingThreads::postFirst(std::function<void()> task)
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        m_tasks.push_front(std::move(task));
+        ++m_pending;
+    }
+    m_wake.notify_one();
+}
+
 void ReadingThreads::wait()
 {
     std::unique_lock lock(m_mutex);
     m_done.wait(lock, [this] { return m_pending == 0; });
+}
+
+void ReadingThreads::postForEach(qsizetype count, std::function<void(qsizetype)> work)
+{
+    struct Shared
+    {
+        std::atomic<qsizetype> next{0};
+        std::function<void(qsizetype)> work;
+    };
+    const auto shared = std::make_shared<Shared>();
+    shared->work = std::move(work);
+    const qsizetype tasks = std::min<qsizetype>(count, qsizetype(m_threads.size()));
+    for (qsizetype t = 0; t < tasks; ++t)
+        post([shared, count] {
+            for (qsizetype i = shared->next++; i < count; i = shared->next++)
+                shared->work(i);
+        });
 }
 
 void ReadingThreads::work()

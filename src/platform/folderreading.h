@@ -65,8 +65,14 @@ public:
     ReadingThreads &operator=(const ReadingThreads &) = delete;
 
     void post(std::function<void()> task);
+    // Before every task waiting (for work that finds more work, such as a folder's look).
+    void postFirst(std::function<void()> task);
     // Until every task posted, and every task those posted, has run.
     void wait();
+    // Posts work(i) for every i in [0, count): a task for each thread, each taking the next
+    // i until none is left, so that many small pieces of work cost no more in hand-overs
+    // than the threads' count of them.
+    void postForEach(qsizetype count, std::function<void(qsizetype)> work);
 
 private:
     void work();

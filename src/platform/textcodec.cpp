@@ -83,14 +83,21 @@ std::optional<TextEncoding> declaredEncoding(QByteArrayView bytes)
     return std::nullopt;
 }
 
-// Runs of ASCII sixteen bytes at a time (the search lists thousands of pages), each
-// sequence checked by its lead byte.
-bool isValidUtf8(QByteArrayView bytes)
+namespace {
+
+// Walks bytes as UTF-8, runs of ASCII sixteen bytes at a time (the search lists thousands
+// of pages), each other sequence checked by its lead byte: ascii(from, count) gets the
+// runs of ASCII bytes, character(c) every other character. False at the first malformed
+// sequence.
+template <typename Ascii, typename Character>
+bool walkUtf8(QByteArrayView bytes, Ascii &&ascii, Character &&character)
 {
     const auto *p = reinterpret_cast<const uchar *>(bytes.data());
     const auto *end = p + bytes.size();
     const auto continues = [](uchar c) { return (c & 0xC0) == 0x80; };
+    const auto bits = [](uchar c, int shift) { return char32_t(c & 0x3F) << shift; };
     while (p < end) {
+        const uchar *const run = p;
 #ifdef __SSE2__
         while (end - p >= 16) {
             const int high =
@@ -101,17 +108,20 @@ bool isValidUtf8(QByteArrayView bytes)
             }
             p += 16;
         }
+#endif
+        while (p < end && *p < 0x80)
+            ++p;
+        if (p != run)
+            ascii(run, p - run);
         if (p == end)
             break;
-#endif
         const uchar c = *p;
-        if (c < 0x80) {
-            ++p;
-        } else if (c < 0xC2) {
+        if (c < 0xC2) {
             return false;
         } else if (c < 0xE0) {
             if (end - p < 2 || !continues(p[1]))
                 return false;
+            character((char32_t(c & 0x1F) << 6) | bits(p[1], 0));
             p += 2;
         } else if (c < 0xF0) {
             // No overlong forms (E0 80..9F) and no surrogates (ED A0..BF).
@@ -119,6 +129,7 @@ bool isValidUtf8(QByteArrayView bytes)
             const uchar hi = c == 0xED ? 0x9F : 0xBF;
             if (end - p < 3 || p[1] < lo || p[1] > hi || !continues(p[2]))
                 return false;
+            character((char32_t(c & 0x0F) << 12) | bits(p[1], 6) | bits(p[2], 0));
             p += 3;
         } else if (c < 0xF5) {
             // Nothing overlong (F0 80..8F) and nothing past U+10FFFF (F4 90..).
@@ -126,12 +137,47 @@ bool isValidUtf8(QByteArrayView bytes)
             const uchar hi = c == 0xF4 ? 0x8F : 0xBF;
             if (end - p < 4 || p[1] < lo || p[1] > hi || !continues(p[2]) || !continues(p[3]))
                 return false;
+            character((char32_t(c & 0x07) << 18) | bits(p[1], 12) | bits(p[2], 6) | bits(p[3], 0));
             p += 4;
         } else {
             return false;
         }
     }
     return true;
+}
+
+// Decodes bytes that are valid UTF-8 (as isValidUtf8 decides) in the one pass that checks
+// them: what Qt's decoder makes of them. False, with text left unspecified, at the first
+// malformed sequence.
+bool decodeValidUtf8(QByteArrayView bytes, QString &text)
+{
+    text.resize(bytes.size()); // never more UTF-16 units than bytes
+    char16_t *const begin = reinterpret_cast<char16_t *>(text.data());
+    char16_t *o = begin;
+    const bool valid = walkUtf8(
+        bytes,
+        [&o](const uchar *from, qsizetype count) {
+            std::copy(from, from + count, o);
+            o += count;
+        },
+        [&o](char32_t c) {
+            if (QChar::requiresSurrogates(c)) {
+                *o++ = QChar::highSurrogate(c);
+                *o++ = QChar::lowSurrogate(c);
+            } else {
+                *o++ = char16_t(c);
+            }
+        });
+    text.truncate(o - begin);
+    return valid;
+}
+
+} // namespace
+
+bool isValidUtf8(QByteArrayView bytes)
+{
+    return walkUtf8(
+        bytes, [](const uchar *, qsizetype) {}, [](char32_t) {});
 }
 
 TextEncoding detectEncoding(QByteArrayView bytes)
@@ -155,13 +201,16 @@ QString decodeText(QByteArrayView bytes, TextEncoding encoding, bool *hadErrors)
     case TextEncoding::Utf8: {
         // One byte order mark is the file's mark, taken off above; a second is text, kept
         // as the search reads it and as a save writes it back.
+        QString text;
+        if (decodeValidUtf8(bytes, text))
+            return text;
+        // Malformed bytes read as Qt's decoder reads them. It does not flag every malformed
+        // sequence (a lead byte followed by ASCII, for one): validity decides.
         QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
                                                          QStringDecoder::Flag::ConvertInitialBom);
-        QString text = decoder.decode(bytes);
-        // Qt's decoder does not flag every malformed sequence (a lead byte followed by
-        // ASCII, for one), so validity decides.
+        text = decoder.decode(bytes);
         if (hadErrors)
-            *hadErrors = decoder.hasError() || !isValidUtf8(bytes);
+            *hadErrors = true;
         return text;
     }
     case TextEncoding::ShiftJis:
@@ -172,8 +221,19 @@ QString decodeText(QByteArrayView bytes, TextEncoding encoding, bool *hadErrors)
 
 TextFile decodeTextFile(QByteArrayView bytes)
 {
+    // As detectEncoding decides, but bytes without a mark or a declaration are decoded as
+    // UTF-8 while they are checked, not checked first.
     TextFile file;
-    file.encoding = detectEncoding(bytes);
+    if (bytes.startsWith(kUtf8Bom)) {
+        file.encoding = TextEncoding::Utf8Bom;
+    } else if (const auto declared = declaredEncoding(bytes)) {
+        file.encoding = *declared;
+    } else if (decodeValidUtf8(bytes, file.text)) {
+        file.encoding = TextEncoding::Utf8;
+        return file;
+    } else {
+        file.encoding = TextEncoding::ShiftJis;
+    }
     file.text = decodeText(bytes, file.encoding, &file.hadDecodeErrors);
     return file;
 }

@@ -6,6 +6,7 @@
 #include "support/testsupport.h"
 
 #include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -109,6 +110,32 @@ TEST(BookCheck, SoundBookHasNoProblemsAndUnreadableFolderIsExitTwo)
     const auto sample = checkBook(norvix::test::sourceDir() + u"/examples/Sample"_s);
     ASSERT_TRUE(sample);
     EXPECT_TRUE(sample->problems.isEmpty()) << jsonReport(*sample, false).data();
+}
+
+// Pages are read as the walk finds their folders, which it may reach first through a link:
+// each page is checked once all the same, under the route the book's list names.
+TEST(BookCheck, AFolderReachedByTwoRoutesIsCheckedOnceUnderTheListedRoute)
+{
+    QTemporaryDir dir;
+    const QString works = dir.filePath(u"Book"_s);
+    norvix::test::writeFile(works + u"/unit"_s, u"01_a.html"_s,
+                            norvix::test::sjisPage(u"一"_s, u"<img src=\"none.gif\">"_s));
+    norvix::test::writeFile(works + u"/unit"_s, u"02_b.html"_s,
+                            norvix::test::sjisPage(u"二"_s, u"<p>x</p>"_s));
+    norvix::test::writeFile(works + u"/unit"_s, u"unused.gif"_s, "GIF89a");
+    // "another" sorts first: the book's list names the pages through the link.
+    ASSERT_TRUE(QFile::link(works + u"/unit"_s, works + u"/another"_s));
+    for (int run = 0; run < 20; ++run) {
+        const auto check = checkBook(works);
+        ASSERT_TRUE(check);
+        EXPECT_EQ(check->pagesRead, 2);
+        QStringList found;
+        for (const Problem &p : check->problems)
+            found << QDir(works).relativeFilePath(p.page) + u' ' + p.subject;
+        EXPECT_EQ(found, (QStringList{u"another/01_a.html none.gif"_s,
+                                      u"another/unused.gif unused.gif"_s}))
+            << jsonReport(*check, false).data();
+    }
 }
 
 // LOOK finds pages by the heading part of their titles, as the search window does; a RETURN

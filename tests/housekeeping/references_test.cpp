@@ -1,10 +1,13 @@
 #include "housekeeping/references.h"
 
+#include "commands/pagedecoration.h"
 #include "fixturebook.h"
 #include "support/testsupport.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -121,6 +124,22 @@ TEST(ReferenceFinder, ReadsPagesInTheirOwnEncoding)
         ASSERT_TRUE(read.readable);
         ASSERT_EQ(read.references.size(), 1);
         EXPECT_EQ(read.references.at(0).resolved, dir.path() + u"/写真.jpg"_s);
+    }
+}
+
+// The recording a page's address gives the program, for names that percent-encoding,
+// the order prefix or the extension could upset.
+TEST(ReferenceFinder, RecordingOfAPageIsTheProgramsRecordingOfItsAddress)
+{
+    for (const QString &path :
+         {u"/book/01_a b.html"_s, u"/book/x%41_y.html"_s, u"/book/a#b?c.htm"_s,
+          u"/book/単元_写真.html"_s, u"/book/_index.html"_s, u"/book/a.b.c.html"_s,
+          u"/book/noext"_s, u"/top.html"_s, u"/book/sub/../02_c.html"_s}) {
+        const QFileInfo info(path);
+        const QString address = QUrl::fromLocalFile(path).toString();
+        EXPECT_EQ(recordingOf(path),
+                  QDir::cleanPath(norvix::commands::RecordingPath(address, info.absolutePath())))
+            << path.toStdString();
     }
 }
 

@@ -2,6 +2,7 @@
 #include "platform/textcodec.h"
 #include "support/testsupport.h"
 
+#include <QStringDecoder>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -38,6 +39,44 @@ TEST(TextCodec, DetectsEncodingByBomThenCharsetThenValidity)
     };
     for (const auto &c : cases)
         EXPECT_EQ(detectEncoding(c.bytes), c.expected) << c.name;
+}
+
+// The page reader decodes UTF-8 itself: what it makes of the bytes must be what Qt's
+// decoder makes of them, the file's encoding as detectEncoding says, and malformed bytes
+// flagged.
+TEST(TextCodec, UndeclaredUtf8DecodesAsQtsDecoderAndFlagsMalformedBytes)
+{
+    const QByteArray longAscii = QByteArray("<P>") + QByteArray(40, 'a') + "</P>";
+    const QByteArray japanese = u"<P>日本語のページ ｱｲｳ 😀 αβγ</P>"_s.toUtf8();
+    const QByteArray cases[] = {
+        longAscii,
+        japanese + longAscii + japanese,
+        QByteArray(15, 'x') + "æ¥" + QByteArray(17, 'y'), // a sequence across blocks
+        "xï»¿y",                                              // a byte order mark inside is text
+        "",
+        "æ",                                          // cut short at the end
+        QByteArray(20, 'a') + "Ã" + QByteArray(20, 'b'), // a lead byte before ASCII
+        "À¯",                                            // overlong
+        "í ",                                        // a surrogate
+        "ô",                                      // past U+10FFFF
+        japanese + "ÿ",
+    };
+    for (const QByteArray &bytes : cases) {
+        const TextFile file = decodeTextFile(bytes);
+        const bool valid = isValidUtf8(bytes);
+        EXPECT_EQ(file.encoding, detectEncoding(bytes)) << bytes.toHex().constData();
+        if (valid) {
+            EXPECT_EQ(file.text, QString::fromUtf8(bytes)) << bytes.toHex().constData();
+            EXPECT_FALSE(file.hadDecodeErrors);
+        }
+        // Declared UTF-8, the bytes are read as UTF-8 whatever they hold.
+        bool errors = false;
+        const QString declared = decodeText(bytes, TextEncoding::Utf8, &errors);
+        QStringDecoder qt(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
+                                                    QStringDecoder::Flag::ConvertInitialBom);
+        EXPECT_EQ(declared, QString(qt.decode(bytes))) << bytes.toHex().constData();
+        EXPECT_EQ(errors, !valid) << bytes.toHex().constData();
+    }
 }
 
 TEST(TextCodec, UnchangedPagesRoundTripByteForByte)

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "housekeeping/bookcheck.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <utility>
+
+namespace norvix::housekeeping {
+
+struct UsedFiles;
+
+// What the checks across pages need of a page's link commands: its calls and returns (for
+// the RETURNs no GOSUB reaches) and its LOOK words.
+struct PageCalls
+{
+    QStringList gosubNames;
+    int returnLine = 0; // the first RETURN
+    bool looksUp = false;
+    QList<std::pair<QString, int>> lookWords; // with their lines
+    QString title; // the title the search listing would hold; empty when it leaves it out
+};
+
+// What checking one page found.
+struct PageResult
+{
+    QList<Problem> problems; // by kind, then by line
+    PageCalls calls;
+    QString folder;
+    QString recording; // of a tag page (whether or not it exists)
+};
+
+// Reads and checks one page, noting the files it uses. historyFolder: the works folder's
+// learner records, which pages may name before they exist.
+PageResult checkPage(const QString &page, const QString &historyFolder, UsedFiles &used);
+
+// The page with its quiz blocks generated afresh from its quiz markup.
+QString regeneratedQuiz(const QString &text);
+
+} // namespace norvix::housekeeping
