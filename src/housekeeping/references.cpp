@@ -206,6 +206,12 @@ void lookUp(Reference &ref, const QString &literal, const QString &slashed, bool
 // Whether every surrogate of the text is one of a pair.
 bool isValidUtf16(QStringView text)
 {
+    // Most pages hold none: a pass the compiler can do many units at a time says so.
+    char16_t surrogates = 0;
+    for (const QChar c : text)
+        surrogates |= char16_t((c.unicode() & 0xF800) == 0xD800);
+    if (!surrogates)
+        return true;
     for (qsizetype i = 0; i < text.size(); ++i) {
         if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
             ++i;

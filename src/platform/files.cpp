@@ -256,7 +256,8 @@ struct Listing
     QSet<QString> exact;
     QHash<QString, QString> folded; // case-folded name -> the first such entry by name
 };
-using Listings = QHash<QString, Listing>;
+// A listing stays where it is once made.
+using Listings = std::unordered_map<QString, Listing>;
 
 // Listings kept for every thread, added to while they read: an entry stays where it is
 // once added.
@@ -268,6 +269,10 @@ struct KeptListings
 
 thread_local Listings *t_listings = nullptr;
 thread_local KeptListings *t_kept = nullptr;
+// The folder last looked up on this thread, while it uses the same listings: most
+// references of a page name files of its own folder.
+thread_local QString t_lastFolder;
+thread_local const Listing *t_lastListing = nullptr;
 
 Listing listingFrom(const QStringList &entries, bool complete)
 {
@@ -283,21 +288,32 @@ Listing listingFrom(const QStringList &entries, bool complete)
     return listing;
 }
 
-const Listing &listingOf(Listings &listings, const QString &folder)
+const Listing &listingOf(Listings &listings, QStringView folderView)
 {
+    if (t_lastListing && t_lastFolder == folderView)
+        return *t_lastListing;
+    const QString folder = folderView.toString();
+    const Listing *listing = nullptr;
     if (t_kept) {
         const std::shared_lock lock(t_kept->mutex);
         const auto kept = t_kept->listings.find(folder);
         if (kept != t_kept->listings.end())
-            return kept->second;
+            listing = &kept->second;
     }
-    auto it = listings.find(folder);
-    if (it == listings.end()) {
-        const QFileInfo info(folder);
-        it = listings.insert(folder,
-                             listingFrom(folderEntries(folder), info.isDir() && info.isReadable()));
+    if (!listing) {
+        auto it = listings.find(folder);
+        if (it == listings.end()) {
+            const QFileInfo info(folder);
+            it = listings
+                     .try_emplace(folder, listingFrom(folderEntries(folder),
+                                                      info.isDir() && info.isReadable()))
+                     .first;
+        }
+        listing = &it->second;
     }
-    return *it;
+    t_lastFolder = folder;
+    t_lastListing = listing;
+    return *listing;
 }
 
 QString findInListings(Listings &listings, const QString &folder, const QString &name)
@@ -332,12 +348,14 @@ UseFolderNames::UseFolderNames(FolderNames &names) : m_previous(t_listings), m_p
     const std::lock_guard lock(names.d->mutex);
     t_listings = &names.d->threads[std::this_thread::get_id()];
     t_kept = &names.d->kept;
+    t_lastListing = nullptr;
 }
 
 UseFolderNames::~UseFolderNames()
 {
     t_listings = static_cast<Listings *>(m_previous);
     t_kept = static_cast<KeptListings *>(m_previousKept);
+    t_lastListing = nullptr;
 }
 
 QString findEntryIgnoringCase(const QString &folder, const QString &name)
@@ -361,7 +379,8 @@ bool listedAsMissing(const QString &path)
     const QString name = path.sliced(slash + 1);
     if (name.isEmpty() || name == u"."_s || name == u".."_s)
         return false;
-    const Listing &listing = listingOf(*t_listings, slash == 0 ? u"/"_s : path.first(slash));
+    const Listing &listing =
+        listingOf(*t_listings, slash == 0 ? QStringView(u"/") : QStringView(path).first(slash));
     return listing.complete && !listing.exact.contains(name) &&
            !listing.folded.contains(name.toCaseFolded());
 }
