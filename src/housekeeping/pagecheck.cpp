@@ -30,24 +30,6 @@ namespace cmd = norvix::commands;
 
 constexpr QStringView kBeginMarker = u"<!--beginNorvix//-->";
 
-class LineIndex
-{
-public:
-    explicit LineIndex(const QString &text)
-    {
-        m_starts.push_back(0);
-        for (qsizetype i = text.indexOf(u'\n'); i >= 0; i = text.indexOf(u'\n', i + 1))
-            m_starts.push_back(i + 1);
-    }
-    int lineAt(qsizetype offset) const
-    {
-        return int(std::upper_bound(m_starts.begin(), m_starts.end(), offset) - m_starts.begin());
-    }
-
-private:
-    std::vector<qsizetype> m_starts;
-};
-
 // The part of a quiz page that is quiz markup: （answer｜choice…） in the body.
 bool hasQuizMarkup(const QString &text)
 {
@@ -274,7 +256,7 @@ PageResult checkPage(const QString &page, const QString &historyFolder, UsedFile
                 : QString();
     if (tagPage)
         checkTitle(title, page, result.problems);
-    references.references = findReferences(text, result.folder);
+    references.references = findReferences(text, result.folder, lines);
     checkReferences(references.references, text, page, historyFolder, result.problems);
     used.add(references, recording);
     checkChains(text, page, lines, result.problems, result.calls);

@@ -233,12 +233,9 @@ bool isAttributeName(QStringView name)
 class Scanner final
 {
 public:
-    Scanner(const QString &text, const QString &pageFolder)
-        : m_text(text), m_folder(QDir::cleanPath(pageFolder))
+    Scanner(const QString &text, const QString &pageFolder, const LineIndex &lines)
+        : m_text(text), m_folder(QDir::cleanPath(pageFolder)), m_lines(lines)
     {
-        m_lineStarts.push_back(0);
-        for (qsizetype i = text.indexOf(u'\n'); i >= 0; i = text.indexOf(u'\n', i + 1))
-            m_lineStarts.push_back(i + 1);
     }
 
     QList<Reference> run()
@@ -363,11 +360,7 @@ public:
     }
 
 private:
-    int lineAt(qsizetype offset) const
-    {
-        const auto it = std::upper_bound(m_lineStarts.begin(), m_lineStarts.end(), offset);
-        return int(it - m_lineStarts.begin());
-    }
+    int lineAt(qsizetype offset) const { return m_lines.lineAt(offset); }
 
     void add(ReferenceKind kind, const QString &rawValue, qsizetype at)
     {
@@ -508,7 +501,7 @@ private:
 
     const QString &m_text;
     const QString m_folder;
-    std::vector<qsizetype> m_lineStarts;
+    const LineIndex &m_lines;
     std::optional<QStringList> m_folderPages;
     QList<Reference> m_refs;
 };
@@ -521,9 +514,27 @@ bool Reference::embedsPage() const
            isPageName(QFileInfo(resolved).fileName());
 }
 
+LineIndex::LineIndex(const QString &text)
+{
+    m_starts.push_back(0);
+    for (qsizetype i = text.indexOf(u'\n'); i >= 0; i = text.indexOf(u'\n', i + 1))
+        m_starts.push_back(i + 1);
+}
+
+int LineIndex::lineAt(qsizetype offset) const
+{
+    return int(std::upper_bound(m_starts.begin(), m_starts.end(), offset) - m_starts.begin());
+}
+
 QList<Reference> findReferences(const QString &text, const QString &pageFolder)
 {
-    return Scanner(text, pageFolder).run();
+    return findReferences(text, pageFolder, LineIndex(text));
+}
+
+QList<Reference> findReferences(const QString &text, const QString &pageFolder,
+                                const LineIndex &lines)
+{
+    return Scanner(text, pageFolder, lines).run();
 }
 
 PageReferences readPageReferences(const QString &pagePath)

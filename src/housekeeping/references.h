@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <vector>
 
 // Which files a page uses and which pages use a file. Pages are read in their own
 // encoding; attributes are seen in any letter case and quoting; references are resolved
@@ -54,11 +55,24 @@ struct Reference
     bool embedsPage() const;
 };
 
+// Where the lines of a text begin, for the line (from 1) of an offset.
+class LineIndex final
+{
+public:
+    explicit LineIndex(const QString &text);
+    int lineAt(qsizetype offset) const;
+
+private:
+    std::vector<qsizetype> m_starts;
+};
+
 // The references in a page's text, in the order they are written. pageFolder is the
 // folder of the page (the base of relative references); GO names are looked up among
 // the pages of that folder. Web addresses, mail links, scripts and "#" anchors are no
-// references and are left out.
+// references and are left out. lines: the text's, when made already.
 QList<Reference> findReferences(const QString &text, const QString &pageFolder);
+QList<Reference> findReferences(const QString &text, const QString &pageFolder,
+                                const LineIndex &lines);
 
 // A page read and its references found.
 struct PageReferences
