@@ -17,7 +17,8 @@ files, with a warm file cache:
                      page over a one-page level, beside `rg -l -i '<title>' FOLDER`; link pages
                      of many tags, and the slowest answer to a press or scroll after them
   start              Norvix started on the sample to its first page loaded (its log says so),
-                     beside norvix_start_peer showing the same page, both under one Xvfb
+                     beside norvix_start_peer showing the same page, both under one Xvfb; the
+                     peer once more in a window of Norvix's size
 """
 import argparse
 import os
@@ -169,6 +170,11 @@ def time_until(cmd, env, seen, timeout=60):
         proc.wait()
 
 
+# The size of Norvix's window on the bench's screen: compositing the first frame costs by
+# the window's area, so the peer is also timed in a window as large.
+NORVIX_WINDOW = ["1270", "742"]
+
+
 def start_figures(build, runs):
     work = tempfile.mkdtemp(prefix="norvix-start-")
     server = None
@@ -194,14 +200,16 @@ def start_figures(build, runs):
         def peer_loaded(proc):
             return proc.stdout.readline().strip() == b"loaded"
 
-        mine, peer = [], []
+        mine, peer, peer_same_size = [], [], []
+        peer_cmd = [f"{build}/bench/norvix_start_peer", f"{work}/Sample/{first}"]
         for _ in range(runs):
             if os.path.exists(log):
                 os.remove(log)
             mine.append(time_until([f"{work}/Sample.norvix"], env, norvix_loaded))
-            peer.append(time_until([f"{build}/bench/norvix_start_peer", f"{work}/Sample/{first}"],
-                                   env, peer_loaded))
-        return statistics.median(mine), statistics.median(peer)
+            peer.append(time_until(peer_cmd, env, peer_loaded))
+            peer_same_size.append(time_until(peer_cmd + NORVIX_WINDOW, env, peer_loaded))
+        return (statistics.median(mine), statistics.median(peer),
+                statistics.median(peer_same_size))
     finally:
         if server:
             server.kill()
@@ -276,7 +284,8 @@ def main():
         row("link page: slowest answer to a press or scroll", f"{k} tags",
             level[f"links{k}_answer"], 0.1, "<= 1.0 (0.1 s)")
     if start:
-        row("start to first page shown (the sample)", "", *start, "<= 1.0")
+        row("start to first page shown (the sample)", "", start[0], start[1], "<= 1.0")
+        row("  the same, the peer's window as large as Norvix's", "", start[0], start[2], "-")
 
     print(f"{'what':<56} {'size':>12} {'now':>10} {'peer':>10} {'ratio':>7}  goal")
     for what, size, now, peer, ratio, goal in rows:
