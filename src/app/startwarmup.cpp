@@ -13,26 +13,23 @@ namespace norvix::app::startwarmup {
 
 namespace {
 
-QFuture<void> &textTables()
+QList<QFuture<void>> &started()
 {
-    static QFuture<void> future;
-    return future;
+    static QList<QFuture<void>> futures;
+    return futures;
 }
 
-QFuture<void> &fontsAndBus()
-{
-    static QFuture<void> future;
-    return future;
-}
-
-// Runs inside the application object's constructor, once the window system's connection
-// and font database exist but well before the constructor ends.
+// Runs inside the application object's constructor, once the window system's part of it
+// is made (and has done its own changes to the environment) but well before the
+// constructor ends.
 void beginInsideApplication()
 {
     // The font database needs the window system's part of the application.
-    if (fontsAndBus().isValid() || QGuiApplication::platformName().isEmpty())
+    if (!started().isEmpty() || QGuiApplication::platformName().isEmpty())
         return;
-    fontsAndBus() = QtConcurrent::run([] {
+    // Whoever asks for the tables while they are made waits for them.
+    started() << QtConcurrent::run([] { platform::ShiftJisTables::get(); });
+    started() << QtConcurrent::run([] {
         // All shared by the threads and guarded inside Qt. Reading any picture (the
         // panes' icons) loads every picture plugin first.
         QFontDatabase::families();
@@ -45,15 +42,13 @@ void beginInsideApplication()
 
 void beginBeforeApplication()
 {
-    // Whoever asks for the tables while they are made waits for them.
-    textTables() = QtConcurrent::run([] { platform::ShiftJisTables::get(); });
     qAddPreRoutine(beginInsideApplication);
 }
 
 void finishBeforeEngine()
 {
-    textTables().waitForFinished();
-    fontsAndBus().waitForFinished();
+    for (QFuture<void> &future : started())
+        future.waitForFinished();
 }
 
 } // namespace norvix::app::startwarmup

@@ -6,8 +6,9 @@
 // first caption is set, and the picture plugins (some 20 ms in all).
 namespace norvix::app::startwarmup {
 
-// Call right before the application object is made, after the last change to the
-// environment: the work reads the environment, and a change meanwhile is a data race.
+// Call before the application object is made, after the program's own changes to the
+// environment: the work starts from inside the application object's constructor and
+// reads the environment, and a change meanwhile is a data race.
 void beginBeforeApplication();
 
 // Waits for that work. Call before the engine starts: its start changes the environment.
