@@ -2,13 +2,13 @@
 """Runs every speed bench beside its peer in one run and prints one table of ratios.
 
     bench/run-benches.py [--build DIR] [--books 2000 20000] [--levels 500 5000]
-                         [--links 20000 100000] [--runs N]
+                         [--links 20000 100000] [--runs N] [--only search level start]
 
 DIR is a Release build (default build-release: cmake -S . -B build-release -G Ninja
 -DCMAKE_BUILD_TYPE=Release, then cmake --build build-release --target norvix
 norvix_search_bench norvix_level_bench norvix_start_peer). Generated books and levels are
 kept under $NORVIX_BENCH_DIR (default /tmp/norvix-bench) for later runs. Needs ripgrep and
-Xvfb. Every figure is the median of its runs; each peer runs in the same run, on the same
+Xvfb. --only runs just the figures named (all by default). Every figure is the median of its runs; each peer runs in the same run, on the same
 files, with a warm file cache:
 
   search             the search bench (norvix_search_bench) beside `rg -l -i -F WORD`, and its
@@ -17,7 +17,8 @@ files, with a warm file cache:
                      page over a one-page level, beside `rg -l -i '<title>' FOLDER`; link pages
                      of many tags, and the slowest answer to a press or scroll after them
   start              Norvix started on the sample to its first page loaded (its log says so),
-                     beside norvix_start_peer showing the same page, both under one Xvfb
+                     beside norvix_start_peer showing the same page, both under one Xvfb; the
+                     peer once more in a window of Norvix's size
 """
 import argparse
 import os
@@ -169,6 +170,11 @@ def time_until(cmd, env, seen, timeout=60):
         proc.wait()
 
 
+# The size of Norvix's window on the bench's screen: compositing the first frame costs by
+# the window's area, so the peer is also timed in a window as large.
+NORVIX_WINDOW = ["1270", "742"]
+
+
 def start_figures(build, runs):
     work = tempfile.mkdtemp(prefix="norvix-start-")
     server = None
@@ -194,19 +200,28 @@ def start_figures(build, runs):
         def peer_loaded(proc):
             return proc.stdout.readline().strip() == b"loaded"
 
-        mine, peer = [], []
+        mine, peer, peer_same_size = [], [], []
+        peer_cmd = [f"{build}/bench/norvix_start_peer", f"{work}/Sample/{first}"]
         for _ in range(runs):
             if os.path.exists(log):
                 os.remove(log)
             mine.append(time_until([f"{work}/Sample.norvix"], env, norvix_loaded))
-            peer.append(time_until([f"{build}/bench/norvix_start_peer", f"{work}/Sample/{first}"],
-                                   env, peer_loaded))
-        return statistics.median(mine), statistics.median(peer)
+            peer.append(time_until(peer_cmd, env, peer_loaded))
+            peer_same_size.append(time_until(peer_cmd + NORVIX_WINDOW, env, peer_loaded))
+        return (statistics.median(mine), statistics.median(peer),
+                statistics.median(peer_same_size))
     finally:
         if server:
             server.kill()
             server.wait()
         shutil.rmtree(work, ignore_errors=True)
+
+
+FIGURES = ["search", "level", "start"]
+
+# The programs each figure needs, and what else it runs.
+NEEDED = {"search": ["bench/norvix_search_bench"], "level": ["bench/norvix_level_bench"],
+          "start": ["src/app/norvix", "bench/norvix_start_peer"]}
 
 
 def main():
@@ -216,20 +231,24 @@ def main():
     ap.add_argument("--levels", type=int, nargs="+", default=[500, 5000])
     ap.add_argument("--links", type=int, nargs="+", default=[20000, 100000])
     ap.add_argument("--runs", type=int, default=int(os.environ.get("NORVIX_BENCH_RUNS", "3")))
+    ap.add_argument("--only", nargs="+", choices=FIGURES, default=FIGURES,
+                    help="run only these figures")
     args = ap.parse_args()
     build = os.path.abspath(args.build)
-    for exe in ("src/app/norvix", "bench/norvix_search_bench", "bench/norvix_level_bench",
-                "bench/norvix_start_peer"):
+    for exe in (e for figure in args.only for e in NEEDED[figure]):
         if not os.access(f"{build}/{exe}", os.X_OK):
             sys.exit(f"build {build}/{exe} first (see --help)")
-    if not shutil.which("rg") or not shutil.which("Xvfb"):
-        sys.exit("ripgrep (rg) and Xvfb are needed")
+    if {"search", "level"} & set(args.only) and not shutil.which("rg"):
+        sys.exit("ripgrep (rg) is needed")
+    if "start" in args.only and not shutil.which("Xvfb"):
+        sys.exit("Xvfb is needed")
     data = os.environ.get("NORVIX_BENCH_DIR", "/tmp/norvix-bench")
     os.makedirs(data, exist_ok=True)
 
-    books = {n: search_figures(build, data, n, args.runs) for n in args.books}
-    level = level_figures(build, data, args.levels, args.links)
-    start, start_peer = start_figures(build, max(args.runs, 5))
+    books = ({n: search_figures(build, data, n, args.runs) for n in args.books}
+             if "search" in args.only else {})
+    level = level_figures(build, data, args.levels, args.links) if "level" in args.only else None
+    start = start_figures(build, max(args.runs, 5)) if "start" in args.only else None
 
     rows = []
 
@@ -253,16 +272,20 @@ def main():
             v["dense160k"] / max(v["links_dense160k"], 1) * 1e6, None, "<= 2 us", float("nan"))
         row("listing: peak memory / pages' bytes", size, v["peak"] / 2**20, v["bytes"] / 2**20,
             "<= 1.5")
-    base = level["level1"]
-    for n in args.levels:
+    levels = args.levels if level else []
+    links = args.links if level else []
+    base = level["level1"] if level else 0
+    for n in levels:
         row("level: extra time to first page over a one-page level", f"{n} pages",
             level[f"level{n}"] - base, level[f"rg_level{n}"], "<= 1.0")
-    for k in args.links:
+    for k in links:
         row("link page: tags made and painted", f"{k} tags", level[f"links{k}"], None, "-",
             float("nan"))
         row("link page: slowest answer to a press or scroll", f"{k} tags",
             level[f"links{k}_answer"], 0.1, "<= 1.0 (0.1 s)")
-    row("start to first page shown (the sample)", "", start, start_peer, "<= 1.0")
+    if start:
+        row("start to first page shown (the sample)", "", start[0], start[1], "<= 1.0")
+        row("  the same, the peer's window as large as Norvix's", "", start[0], start[2], "-")
 
     print(f"{'what':<56} {'size':>12} {'now':>10} {'peer':>10} {'ratio':>7}  goal")
     for what, size, now, peer, ratio, goal in rows:
@@ -283,12 +306,12 @@ def main():
         print(f"growth of heading links 10 -> 160 KB ({n} pages): "
               f"time x{v['dense160k'] / v['dense10k']:.1f}, "
               f"links x{v['links_dense160k'] / max(v['links_dense10k'], 1):.1f}")
-    if len(args.levels) >= 2:
+    if len(levels) >= 2:
         a, b = args.levels[0], args.levels[-1]
         print(f"growth of levels {a} -> {b} pages (x{b / a:.0f}): "
               f"extra time x{(level[f'level{b}'] - base) / (level[f'level{a}'] - base):.1f}, "
               f"rg x{level[f'rg_level{b}'] / level[f'rg_level{a}']:.1f}")
-        for n in args.levels:
+        for n in levels:
             parts = ", ".join(f"{p} {level[f'level{n}_{p}'] * 1000:.1f} ms"
                               for p in ("list", "read", "tags", "paint", "request"))
             print(f"level of {n} pages, split: {parts} (read includes list)")

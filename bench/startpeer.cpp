@@ -1,10 +1,12 @@
 // The start-up bench's peer: the least Qt WebEngine program that shows a page. It prints
 // "loaded" once the page has loaded and ends, so that run-benches.py can time it beside
-// Norvix showing the same page.
+// Norvix showing the same page. Optional width and height give its window the size of
+// Norvix's (compositing the window's first frame costs by its area).
 #include <QApplication>
 #include <QWebEngineView>
 
 #include <cstdio>
+#include <cstdlib>
 
 int main(int argc, char **argv)
 {
@@ -17,7 +19,9 @@ int main(int argc, char **argv)
         std::fflush(stdout);
         QCoreApplication::exit(ok ? 0 : 1);
     });
-    view.resize(900, 700);
+    const int width = argc >= 4 ? std::atoi(argv[2]) : 900;
+    const int height = argc >= 4 ? std::atoi(argv[3]) : 700;
+    view.resize(width, height);
     view.show();
     view.load(QUrl::fromLocalFile(QString::fromLocal8Bit(argv[1])));
     return app.exec();

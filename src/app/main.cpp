@@ -3,6 +3,7 @@
 #include "app/filestart.h"
 #include "app/mainwindow.h"
 #include "app/startup.h"
+#include "app/startwarmup.h"
 #include "app/uilanguage.h"
 #include "app/windowscale.h"
 #include "browser/browser.h"
@@ -135,6 +136,7 @@ int main(int argc, char *argv[])
     }
     norvix::platform::starttimes::mark("scale known");
     norvix::browser::Browser::prepareEngineLanguage("ja");
+    norvix::app::startwarmup::beginBeforeApplication();
     QApplication app(argc, argv);
     norvix::platform::starttimes::mark("application made");
     QApplication::setApplicationDisplayName(u"Norvix"_s);
@@ -160,6 +162,7 @@ int main(int argc, char *argv[])
         return 1;
     }
     norvix::platform::starttimes::mark("helper found");
+    norvix::app::startwarmup::finishBeforeEngine();
     norvix::browser::Browser::setEngineLanguage(u"ja"_s);
 
     norvix::platform::starttimes::mark("before window");
