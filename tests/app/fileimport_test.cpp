@@ -6,6 +6,7 @@
 #include "navigation/tagtitle.h"
 #include "platform/processes.h"
 #include "support/eventwait.h"
+#include "support/mainwindowstart.h"
 #include "support/testsupport.h"
 #include "support/windowcontrols.h"
 
@@ -50,26 +51,12 @@ protected:
     void TearDown() override { close(); }
 
     QString works() const { return m_dir.path() + u"/Biology"_s; }
-    void close()
-    {
-        if (m_form) {
-            m_form->setWindowTitle(u"終"_s);
-            m_form->close();
-            m_form.reset();
-        }
-    }
+    void close() { norvix::test::closeMainWindow(m_form); }
     void start(const QString &launcher = u"Biology.norvix"_s)
     {
-        const auto info = norvix::app::deriveStartup(m_dir.path() + u"/"_s + launcher, {},
-                                                     m_dir.path(), QString());
-        m_form = std::make_unique<MainWindow>(info);
-        m_form->setDesktop({[](const QUrl &) { return true; },
-                            [](const norvix::platform::Command &) { return true; },
-                            [](const norvix::platform::Command &, const QString &) { return true; },
-                            [] {}});
-        QSignalSpy loaded(pageBrowser(), &Browser::DocumentComplete);
-        m_form->start();
-        ASSERT_TRUE(loaded.wait(20000));
+        m_form = std::make_unique<MainWindow>(norvix::test::launcherStart(m_dir.path(), launcher));
+        m_form->setDesktop(norvix::test::quietDesktop());
+        ASSERT_TRUE(norvix::test::startAndWaitForFirstPage(*m_form));
     }
     QString photo(const QString &folder, const QString &name, QSize size)
     {

@@ -22,6 +22,7 @@
 #include "platform/settings.h"
 #include "platform/textcodec.h"
 #include "support/eventwait.h"
+#include "support/mainwindowstart.h"
 #include "support/modalsteps.h"
 #include "support/testsupport.h"
 #include "support/windowcontrols.h"
@@ -73,14 +74,7 @@ class MainWindowTest : public ::testing::Test
 {
 protected:
     void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
-    void TearDown() override
-    {
-        if (m_form) {
-            m_form->setWindowTitle(u"終"_s);
-            m_form->close();
-            m_form.reset();
-        }
-    }
+    void TearDown() override { norvix::test::closeMainWindow(m_form); }
 
     QString works() const { return m_dir.path() + u"/Biology"_s; }
     void page(const QString &name, const QString &title = QString(), const QString &body = {})
@@ -92,8 +86,7 @@ protected:
     // first page has loaded.
     void start(const QString &launcher = u"Biology.norvix"_s)
     {
-        m_info = norvix::app::deriveStartup(m_dir.path() + u"/"_s + launcher, {}, m_dir.path(),
-                                            QString());
+        m_info = norvix::test::launcherStart(m_dir.path(), launcher);
         engineStarted = true;
         m_form = std::make_unique<MainWindow>(m_info);
         m_form->setDesktop({
@@ -111,9 +104,7 @@ protected:
             },
             [this] { ++m_beeps; },
         });
-        QSignalSpy loaded(pageBrowser(), &Browser::DocumentComplete);
-        m_form->start();
-        ASSERT_TRUE(loaded.wait(20000));
+        ASSERT_TRUE(norvix::test::startAndWaitForFirstPage(*m_form));
     }
 
     // Three plain pages, the window active with the keyboard on the first tag.

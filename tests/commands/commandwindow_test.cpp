@@ -8,6 +8,7 @@
 #include "navigation/tagpane.h"
 #include "support/browserscript.h"
 #include "support/eventwait.h"
+#include "support/mainwindowstart.h"
 #include "support/testsupport.h"
 #include "support/windowcontrols.h"
 
@@ -74,9 +75,8 @@ protected:
 
     void start()
     {
-        const auto info =
-            norvix::app::deriveStartup(dir.path() + u"/book.norvix"_s, {}, dir.path(), QString());
-        form = std::make_unique<MainWindow>(info);
+        form =
+            std::make_unique<MainWindow>(norvix::test::launcherStart(dir.path(), u"book.norvix"_s));
         pageLoads = std::make_unique<QSignalSpy>(pageBrowser(), &Browser::DocumentComplete);
         lowerLoads = std::make_unique<QSignalSpy>(lowerBrowser(), &Browser::DocumentComplete);
         form->start();

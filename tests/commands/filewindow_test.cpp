@@ -6,6 +6,7 @@
 #include "navigation/tagpane.h"
 #include "platform/processes.h"
 #include "support/eventwait.h"
+#include "support/mainwindowstart.h"
 #include "support/testsupport.h"
 #include "support/windowcontrols.h"
 
@@ -50,9 +51,8 @@ protected:
                                 u"<embed src=\"my game.mwx\"></body></html>"_s);
         norvix::test::writeSjis(works, u"b.htm"_s,
                                 u"<html><head><title>B</title></head><body>b</body></html>"_s);
-        const auto info =
-            norvix::app::deriveStartup(dir.path() + u"/book.norvix"_s, {}, dir.path(), QString());
-        form = std::make_unique<MainWindow>(info);
+        form =
+            std::make_unique<MainWindow>(norvix::test::launcherStart(dir.path(), u"book.norvix"_s));
         MainWindow::Desktop desktop;
         desktop.openUrl = [this](const QUrl &url) {
             opened << url;
@@ -66,9 +66,7 @@ protected:
         };
         desktop.beep = [] {};
         form->setDesktop(desktop);
-        QSignalSpy loaded(pageBrowser(), &Browser::DocumentComplete);
-        form->start();
-        ASSERT_TRUE(loaded.wait(20000));
+        ASSERT_TRUE(norvix::test::startAndWaitForFirstPage(*form));
     }
 
     Browser *pageBrowser() const { return control<Browser>(*form, "pageBrowser"); }

@@ -12,6 +12,7 @@
 #include "commands/learnernamedialog.h"
 #include "support/browserscript.h"
 #include "support/eventwait.h"
+#include "support/mainwindowstart.h"
 #include "support/testsupport.h"
 #include "support/windowcontrols.h"
 
@@ -57,20 +58,12 @@ protected:
             norvix::authoring::AddPageScript(
                 u"<HTML><HEAD><TITLE>追加テスト</TITLE></HEAD><BODY>"
                 u"<P>葉の通り道は（葉脈｜気孔｜葉脈）です。</P></BODY></HTML>"_s));
-        const auto info =
-            norvix::app::deriveStartup(dir.path() + u"/Sample.norvix"_s, {}, dir.path(), QString());
-        form = std::make_unique<MainWindow>(info);
-        QSignalSpy loaded(pageBrowser(), &Browser::DocumentComplete);
-        form->start();
-        ASSERT_TRUE(loaded.wait(20000));
+        form = std::make_unique<MainWindow>(
+            norvix::test::launcherStart(dir.path(), u"Sample.norvix"_s));
+        ASSERT_TRUE(norvix::test::startAndWaitForFirstPage(*form));
     }
 
-    void TearDown() override
-    {
-        form->setWindowTitle(u"終"_s);
-        form->close();
-        form.reset();
-    }
+    void TearDown() override { norvix::test::closeMainWindow(form); }
 
     QVariant script(Browser *browser, const QString &code)
     {

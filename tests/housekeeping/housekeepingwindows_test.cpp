@@ -8,6 +8,7 @@
 #include "navigation/tagbutton.h"
 #include "navigation/tagpane.h"
 #include "support/eventwait.h"
+#include "support/mainwindowstart.h"
 #include "support/testsupport.h"
 #include "support/windowcontrols.h"
 
@@ -104,11 +105,7 @@ protected:
     }
     void TearDown() override
     {
-        if (m_form) {
-            m_form->setWindowTitle(u"終"_s);
-            m_form->close();
-            m_form.reset();
-        }
+        norvix::test::closeMainWindow(m_form);
         qputenv("HOME", m_oldHome);
     }
 
@@ -116,17 +113,10 @@ protected:
 
     void start()
     {
-        m_info = norvix::app::deriveStartup(m_dir.path() + u"/Biology.norvix"_s, {}, m_dir.path(),
-                                            QString());
+        m_info = norvix::test::launcherStart(m_dir.path(), u"Biology.norvix"_s);
         m_form = std::make_unique<norvix::app::MainWindow>(m_info);
-        m_form->setDesktop({[](const QUrl &) { return true; },
-                            [](const norvix::platform::Command &) { return true; },
-                            [](const norvix::platform::Command &, const QString &) { return true; },
-                            [] {}});
-        auto *browser = control<norvix::browser::Browser>(*m_form, "pageBrowser");
-        QSignalSpy loaded(browser, &norvix::browser::Browser::DocumentComplete);
-        m_form->start();
-        ASSERT_TRUE(loaded.wait(20000));
+        m_form->setDesktop(norvix::test::quietDesktop());
+        ASSERT_TRUE(norvix::test::startAndWaitForFirstPage(*m_form));
     }
 
     // Acts in a modal window once it shows; the modal call that opens it runs afterwards.

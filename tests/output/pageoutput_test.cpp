@@ -9,6 +9,7 @@
 #include "output/zoompicture.h"
 #include "platform/processes.h"
 #include "support/eventwait.h"
+#include "support/mainwindowstart.h"
 #include "support/testsupport.h"
 #include "support/windowcontrols.h"
 
@@ -79,14 +80,7 @@ protected:
         pic.fill(Qt::magenta);
         ASSERT_TRUE(pic.save(works() + u"/pic.png"_s));
     }
-    void TearDown() override
-    {
-        if (m_form) {
-            m_form->setWindowTitle(u"終"_s);
-            m_form->close();
-            m_form.reset();
-        }
-    }
+    void TearDown() override { norvix::test::closeMainWindow(m_form); }
 
     QString works() const { return m_dir.path() + u"/Biology"_s; }
     Browser *pageBrowser() const { return control<Browser>(*m_form, "pageBrowser"); }
@@ -101,16 +95,14 @@ protected:
 
     void start()
     {
-        const auto info = norvix::app::deriveStartup(m_dir.path() + u"/Biology.norvix"_s, {},
-                                                     m_dir.path(), QString());
-        m_form = std::make_unique<MainWindow>(info);
-        m_form->setDesktop({[this](const QUrl &url) {
-                                m_opened << url;
-                                return m_openWorks;
-                            },
-                            [](const norvix::platform::Command &) { return true; },
-                            [](const norvix::platform::Command &, const QString &) { return true; },
-                            [] {}});
+        m_form = std::make_unique<MainWindow>(
+            norvix::test::launcherStart(m_dir.path(), u"Biology.norvix"_s));
+        MainWindow::Desktop desktop = norvix::test::quietDesktop();
+        desktop.openUrl = [this](const QUrl &url) {
+            m_opened << url;
+            return m_openWorks;
+        };
+        m_form->setDesktop(desktop);
         PageOutput::Dialogs dialogs;
         dialogs.print.printer = [this] {
             auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
@@ -134,9 +126,7 @@ protected:
             return m_savePath;
         };
         m_form->output().setDialogs(std::move(dialogs));
-        QSignalSpy loaded(pageBrowser(), &Browser::DocumentComplete);
-        m_form->start();
-        ASSERT_TRUE(loaded.wait(20000));
+        ASSERT_TRUE(norvix::test::startAndWaitForFirstPage(*m_form));
         // The page is painted when its top-left quarter shows in a picture of the pane.
         ASSERT_TRUE(waitFor(
             [this] { return near(pane()->grab().toImage().pixelColor(10, 10), kTopLeft); }));

@@ -6,6 +6,7 @@
 #include "navigation/tagpane.h"
 #include "search/searchwindow.h"
 #include "support/eventwait.h"
+#include "support/mainwindowstart.h"
 #include "support/printers.h"
 #include "support/testsupport.h"
 #include "support/windowcontrols.h"
@@ -48,23 +49,12 @@ protected:
         writeFile(works(), u"d.html"_s,
                   sjisPage(u"Durian"_s, u"Apple pie and Banana, no link here"_s));
         writeFile(works(), u"_index.html"_s, sjisPage(u"cover"_s));
-        const auto info = norvix::app::deriveStartup(m_dir.path() + u"/Biology.norvix"_s, {},
-                                                     m_dir.path(), QString());
-        m_form = std::make_unique<MainWindow>(info);
-        m_form->setDesktop({[](const QUrl &) { return true; },
-                            [](const norvix::platform::Command &) { return true; },
-                            [](const norvix::platform::Command &, const QString &) { return true; },
-                            [] {}});
-        QSignalSpy loaded(pageBrowser(), &Browser::DocumentComplete);
-        m_form->start();
-        ASSERT_TRUE(loaded.wait(20000));
+        m_form = std::make_unique<MainWindow>(
+            norvix::test::launcherStart(m_dir.path(), u"Biology.norvix"_s));
+        m_form->setDesktop(norvix::test::quietDesktop());
+        ASSERT_TRUE(norvix::test::startAndWaitForFirstPage(*m_form));
     }
-    void TearDown() override
-    {
-        m_form->setWindowTitle(u"終"_s);
-        m_form->close();
-        m_form.reset();
-    }
+    void TearDown() override { norvix::test::closeMainWindow(m_form); }
 
     QString works() const { return m_dir.path() + u"/Biology"_s; }
     SearchWindow *form4() const { return m_form->searchWindow(); }

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "app/mainwindow.h"
+#include "app/startup.h"
+#include "browser/browser.h"
+#include "support/windowcontrols.h"
+
+#include <QSignalSpy>
+#include <QString>
+#include <QUrl>
+
+#include <memory>
+
+// The main window started as a teacher starts it, for the tests that work in it.
+namespace norvix::test {
+
+// The start of the program as the launcher of that name beside its works folder in folder.
+inline app::StartupInfo launcherStart(const QString &folder, const QString &launcher)
+{
+    return app::deriveStartup(folder + u'/' + launcher, {}, folder, QString());
+}
+
+// A desktop on which opening, starting and waiting for programs all succeed and do nothing.
+inline app::MainWindow::Desktop quietDesktop()
+{
+    return {[](const QUrl &) { return true; }, [](const platform::Command &) { return true; },
+            [](const platform::Command &, const QString &) { return true; }, [] {}};
+}
+
+// Starts the window; true once its first page has loaded.
+[[nodiscard]] inline bool startAndWaitForFirstPage(app::MainWindow &form)
+{
+    QSignalSpy loaded(control<browser::Browser>(form, "pageBrowser"),
+                      &browser::Browser::DocumentComplete);
+    form.start();
+    return loaded.wait(20000);
+}
+
+// Closes the window without its question (it takes the title it has when the program
+// closes itself) and deletes it.
+inline void closeMainWindow(std::unique_ptr<app::MainWindow> &form)
+{
+    if (!form)
+        return;
+    form->setWindowTitle(QStringLiteral("終"));
+    form->close();
+    form.reset();
+}
+
+} // namespace norvix::test
