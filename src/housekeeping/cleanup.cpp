@@ -130,16 +130,15 @@ QStringList unusedAmong(const QStringList &files, const UsedFiles &used)
 {
     QStringList unused;
     for (const QString &path : files)
-        if (!used.files.contains(path) && !used.ignoringCase.contains(path.toLower()))
+        if (!used.uses(path))
             unused.append(path);
     return unused;
 }
 
 Orphans findOrphans(const QStringList &folders, const UsedFiles &used)
 {
-    return orphansOf(
-        folders, used.unreadable,
-        [&used](const QString &path) { return used.files.contains(path); }, used.ignoringCase);
+    return orphansOf(folders, used.unreadable,
+                     [&used](const QString &path) { return used.uses(path); }, {});
 }
 
 QList<ListedFile> pageDeleteSet(const QString &pagePath, const Usage &usage)

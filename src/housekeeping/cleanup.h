@@ -42,6 +42,11 @@ struct UsedFiles
     void add(const PageReferences &page, const QString &recording);
     // Adds the use of pages read after those already added.
     void add(UsedFiles &&later);
+    // Whether some page uses the file (also by ignoring letter case).
+    bool uses(const QString &path) const
+    {
+        return files.contains(path) || ignoringCase.contains(path.toLower());
+    }
 };
 Orphans findOrphans(const QStringList &folders, const UsedFiles &used);
 // The files among clean-up candidates (isCleanupCandidate, by path) that no page uses, as
