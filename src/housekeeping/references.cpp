@@ -249,13 +249,10 @@ public:
         // The same where a match is tried at one place only (compiled so, it runs as fast).
         thread_local const QRegularExpression attributeHere(
             u"\\G"_s + attributePattern, QRegularExpression::CaseInsensitiveOption);
-        static const QString titlePattern = uR"re(<title\s*>\s*"([^"]*)")re"_s;
         static const QString styleUrlPattern =
             uR"re(url\(\s*(?:"([^"]*)"|'([^']*)'|([^\s"')]+))\s*\))re"_s;
-        thread_local const QRegularExpression title(titlePattern,
+        thread_local const QRegularExpression title(uR"re(<title\s*>\s*"([^"]*)")re"_s,
                                                     QRegularExpression::CaseInsensitiveOption);
-        thread_local const QRegularExpression titleHere(u"\\G"_s + titlePattern,
-                                                        QRegularExpression::CaseInsensitiveOption);
         thread_local const QRegularExpression styleUrl(styleUrlPattern,
                                                        QRegularExpression::CaseInsensitiveOption);
         thread_local const QRegularExpression styleUrlHere(
@@ -315,30 +312,24 @@ public:
                 break;
             }
         }
-        const auto addTitle = [&](const QRegularExpressionMatch &m) {
+        // The text is checked above: the title expression scans it without checking again.
+        for (auto it = title.globalMatch(m_text, 0, QRegularExpression::NormalMatch,
+                                         wellFormed
+                                             ? QRegularExpression::DontCheckSubjectStringMatchOption
+                                             : QRegularExpression::NoMatchOption);
+             it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
             found.push_back({m.capturedStart(1), ReferenceKind::TitlePicture, m.captured(1)});
-        };
+        }
         const auto addStyleUrl = [&](const QRegularExpressionMatch &m) {
             const int g = valueOf(m, 1, 3);
             found.push_back({m.capturedStart(g), ReferenceKind::StyleUrl, m.captured(g)});
         };
-        if (!wellFormed) {
-            for (auto it = title.globalMatch(m_text); it.hasNext();)
-                addTitle(it.next());
+        if (!wellFormed)
             for (auto it = styleUrl.globalMatch(m_text); it.hasNext();)
                 addStyleUrl(it.next());
-        }
-        // As with attributes, each expression is tried only where its match can begin: at a
-        // "<title" and at a "url(" (found by its rarer bracket), after the last match.
-        const auto matchHere = [this](const QRegularExpression &e, qsizetype at) {
-            return e.match(m_text, at, QRegularExpression::NormalMatch,
-                           QRegularExpression::DontCheckSubjectStringMatchOption);
-        };
-        if (wellFormed)
-            for (auto it = title.globalMatch(m_text, 0, QRegularExpression::NormalMatch,
-                                             QRegularExpression::DontCheckSubjectStringMatchOption);
-                 it.hasNext();)
-                addTitle(it.next());
+        // As with attributes, the style url expression is tried only where its match can
+        // begin, at a "url(" (found by its rarer bracket), after the last match.
         qsizetype urlsFrom = 0;
         for (qsizetype bracket = wellFormed ? m_text.indexOf(u'(') : -1; bracket >= 0;
              bracket = m_text.indexOf(u'(', bracket + 1)) {
@@ -346,7 +337,10 @@ public:
             if (at < urlsFrom ||
                 QStringView(m_text).sliced(at, 3).compare(u"url", Qt::CaseInsensitive) != 0)
                 continue;
-            if (const QRegularExpressionMatch m = matchHere(styleUrlHere, at); m.hasMatch()) {
+            const QRegularExpressionMatch m =
+                styleUrlHere.match(m_text, at, QRegularExpression::NormalMatch,
+                                   QRegularExpression::DontCheckSubjectStringMatchOption);
+            if (m.hasMatch()) {
                 addStyleUrl(m);
                 urlsFrom = m.capturedEnd();
                 bracket = std::max(bracket, urlsFrom - 1);
