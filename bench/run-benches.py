@@ -18,7 +18,8 @@ files, with a warm file cache:
                      of many tags, and the slowest answer to a press or scroll after them
   start              Norvix started on the sample to its first page loaded (its log says so),
                      beside norvix_start_peer showing the same page, both under one Xvfb; the
-                     peer once more in a window of Norvix's size
+                     peer once more in a window of Norvix's size, and in that size drawing in
+                     software as Norvix does on a display without direct rendering (Xvfb)
 """
 import argparse
 import os
@@ -200,7 +201,10 @@ def start_figures(build, runs):
         def peer_loaded(proc):
             return proc.stdout.readline().strip() == b"loaded"
 
-        mine, peer, peer_same_size = [], [], []
+        # Where the display has no direct rendering Norvix draws its pages in software; the
+        # peer once more drawing that way too.
+        software_env = dict(env, QT_XCB_GL_INTEGRATION="none", QT_QUICK_BACKEND="software")
+        mine, peer, peer_same_size, peer_software = [], [], [], []
         peer_cmd = [f"{build}/bench/norvix_start_peer", f"{work}/Sample/{first}"]
         for _ in range(runs):
             if os.path.exists(log):
@@ -208,8 +212,12 @@ def start_figures(build, runs):
             mine.append(time_until([f"{work}/Sample.norvix"], env, norvix_loaded))
             peer.append(time_until(peer_cmd, env, peer_loaded))
             peer_same_size.append(time_until(peer_cmd + NORVIX_WINDOW, env, peer_loaded))
+            peer_software.append(time_until(peer_cmd + NORVIX_WINDOW, software_env, peer_loaded))
+        drawn = "software" if "pages drawn in software" in open(log, encoding="utf-8",
+                                                                  errors="replace").read() \
+            else "OpenGL"
         return (statistics.median(mine), statistics.median(peer),
-                statistics.median(peer_same_size))
+                statistics.median(peer_same_size), statistics.median(peer_software), drawn)
     finally:
         if server:
             server.kill()
@@ -286,6 +294,7 @@ def main():
     if start:
         row("start to first page shown (the sample)", "", start[0], start[1], "<= 1.0")
         row("  the same, the peer's window as large as Norvix's", "", start[0], start[2], "-")
+        row(f"  that peer drawing in software (Norvix: {start[4]})", "", start[0], start[3], "-")
 
     print(f"{'what':<56} {'size':>12} {'now':>10} {'peer':>10} {'ratio':>7}  goal")
     for what, size, now, peer, ratio, goal in rows:

@@ -7,6 +7,7 @@
 #include "app/uilanguage.h"
 #include "app/windowscale.h"
 #include "browser/browser.h"
+#include "browser/rendering.h"
 #include "platform/files.h"
 #include "platform/logfile.h"
 #include "platform/starttimes.h"
@@ -122,7 +123,9 @@ int main(int argc, char *argv[])
     // The engine's sandbox cannot run as root.
     if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    const bool drawnInSoftware = norvix::browser::rendering::chooseBeforeApplication();
+    if (!drawnInSoftware)
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication::setApplicationName(u"Norvix"_s);
     {
         // The scale must be known before the application object: it is the textbook's,
@@ -148,6 +151,10 @@ int main(int argc, char *argv[])
     QApplication::setApplicationDisplayName(start.applicationTitle);
     norvix::platform::logfile::note(u"start "_s + start.programPath + u", works folder "_s +
                                     start.WorksFolder);
+    if (drawnInSoftware)
+        norvix::platform::logfile::note(
+            u"pages drawn in software: the display offers no direct rendering "
+            "(NORVIX_RENDERING=opengl draws them through OpenGL)"_s);
 
     // Temporary files of saves that a crash or kill interrupted (older ones only: another
     // copy of the program may be saving right now).
@@ -163,6 +170,7 @@ int main(int argc, char *argv[])
     }
     norvix::platform::starttimes::mark("helper found");
     norvix::app::startwarmup::finishBeforeEngine();
+    norvix::browser::rendering::afterApplication();
     norvix::browser::Browser::setEngineLanguage(u"ja"_s);
 
     norvix::platform::starttimes::mark("before window");

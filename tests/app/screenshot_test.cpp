@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
+#include <QQuickWindow>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -90,7 +91,10 @@ TEST(Screenshot, SampleTextbook)
     const QRect coverRect(coverView->mapTo(&form, QPoint(0, 0)), coverView->size());
     const QImage shot = grabPainted();
     ASSERT_FALSE(shot.isNull());
-    const QString folder = QStringLiteral(NORVIX_BUILD_DIR) + u"/screenshots"_s;
+    // Drawn through OpenGL, the pictures go to a folder of their own.
+    const bool software = QQuickWindow::graphicsApi() == QSGRendererInterface::Software;
+    const QString folder = QStringLiteral(NORVIX_BUILD_DIR) +
+                           (software ? u"/screenshots"_s : u"/screenshots/opengl"_s);
     QDir().mkpath(folder);
     ASSERT_TRUE(shot.save(folder + u"/sample.png"_s));
     EXPECT_GT(inkIn(shot, pageRect), 0.005);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "browser/rendering.h"
 #include "browser/sanitizeroptions.h"
 
 int main(int argc, char **argv)
@@ -16,8 +17,11 @@ int main(int argc, char **argv)
         (qgetenv("QT_QPA_PLATFORM") == "xcb" && qEnvironmentVariableIsEmpty("DISPLAY")))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // Pages are drawn as the program would draw them on this display.
+    if (!norvix::browser::rendering::chooseBeforeApplication())
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
+    norvix::browser::rendering::afterApplication();
     QTemporaryDir home;
     norvix::test::isolateUserFolders(home);
     return RUN_ALL_TESTS();
