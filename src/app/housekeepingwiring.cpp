@@ -65,14 +65,19 @@ QString trashSummary(const hk::ChangeJournal &journal)
 
 } // namespace
 
-Housekeeping::Housekeeping(WindowParts &window)
-    : m_window(window), m_form3(new hk::FileToolWindow(&window.dialogParent())),
-      m_form5(new hk::TagMoveWindow(&window.dialogParent()))
+Housekeeping::Housekeeping(WindowParts &window) : m_window(window)
 {
     CommandBar *bar = &window.pagePane().commandBar();
     QObject::connect(bar, &CommandBar::brokenImagesPressed, bar, [this] { cleanUpOrphans(); });
     QObject::connect(bar, &CommandBar::toArchivePressed, bar, [this] { archivePageFiles(); });
     QObject::connect(bar, &CommandBar::archivePressed, bar, [this] { openArchive(); });
+}
+
+hk::FileToolWindow *Housekeeping::Form3()
+{
+    if (m_form3)
+        return m_form3;
+    m_form3 = new hk::FileToolWindow(&m_window.dialogParent());
     m_form3->setPictureRenamer([this](const QList<hk::FileRename> &renames, QString *summary) {
         const QString works = m_window.state().WorksFolder;
         const hk::ChangePlan plan =
@@ -87,6 +92,14 @@ Housekeeping::Housekeeping(WindowParts &window)
         *summary = done ? plan.summary : QString();
         return done;
     });
+    return m_form3;
+}
+
+hk::TagMoveWindow *Housekeeping::Form5()
+{
+    if (!m_form5)
+        m_form5 = new hk::TagMoveWindow(&m_window.dialogParent());
+    return m_form5;
 }
 
 Housekeeping::~Housekeeping() = default;
@@ -177,19 +190,20 @@ void Housekeeping::openFileTool(bool archive)
             return hk::pageDeleteSet(page, hk::findUsage(works));
         });
     }
-    m_form3->setFiles(
+    hk::FileToolWindow &tool = *Form3();
+    tool.setFiles(
         archive ? u"書庫（PACK)へコピー"_s : u"ファイルを削除"_s,
         archive ? hk::FileToolWindow::Action::Archive : hk::FileToolWindow::Action::Delete, files);
-    m_form3->exec();
-    QString summary = m_form3->renamed() ? m_form3->renameSummary() : QString();
+    tool.exec();
+    QString summary = tool.renamed() ? tool.renameSummary() : QString();
     QString shownPage = page;
-    switch (m_form3->result()) {
+    switch (tool.result()) {
     case hk::FileToolWindow::Result::Deleted:
-        if (apply(hk::planTrash(m_form3->selectedFiles())))
+        if (apply(hk::planTrash(tool.selectedFiles())))
             summary = trashSummary(m_last);
         break;
     case hk::FileToolWindow::Result::Copied:
-        if (apply(hk::planArchiveCopy(works, m_form3->selectedFiles())))
+        if (apply(hk::planArchiveCopy(works, tool.selectedFiles())))
             summary = m_last.summary;
         break;
     case hk::FileToolWindow::Result::NothingSelected:
@@ -235,13 +249,14 @@ void Housekeeping::cleanUpOrphans()
     QList<hk::ListedFile> files;
     for (const QString &file : orphans.files)
         files.append({file, true, {}});
-    m_form3->setFiles(u"リンク切れファイルの削除"_s, hk::FileToolWindow::Action::Delete, files);
-    m_form3->exec();
-    QString summary = m_form3->renamed() ? m_form3->renameSummary() : QString();
-    if (m_form3->result() == hk::FileToolWindow::Result::Deleted &&
-        apply(hk::planTrash(m_form3->selectedFiles())))
+    hk::FileToolWindow &tool = *Form3();
+    tool.setFiles(u"リンク切れファイルの削除"_s, hk::FileToolWindow::Action::Delete, files);
+    tool.exec();
+    QString summary = tool.renamed() ? tool.renameSummary() : QString();
+    if (tool.result() == hk::FileToolWindow::Result::Deleted &&
+        apply(hk::planTrash(tool.selectedFiles())))
         summary = trashSummary(m_last);
-    else if (m_form3->result() == hk::FileToolWindow::Result::NothingSelected)
+    else if (tool.result() == hk::FileToolWindow::Result::NothingSelected)
         summary = u"ファイルが選ばれていないため、何もしませんでした"_s;
     reloadLevel(currentPagePath());
     if (!summary.isEmpty())
@@ -273,11 +288,12 @@ void Housekeeping::changeTagOrder()
         return;
     const int count = state.levels.PageCount();
     const int current = qBound(0, state.levels.CurrentIndex(), count - 1);
-    m_form5->setPosition(current, count);
-    if (m_form5->exec() != QDialog::Accepted)
+    hk::TagMoveWindow &move = *Form5();
+    move.setPosition(current, count);
+    if (move.exec() != QDialog::Accepted)
         return;
     state.invalidateSearchListing();
-    const std::optional<int> target = m_form5->chosenIndex(count);
+    const std::optional<int> target = move.chosenIndex(count);
     if (!target)
         return;
     QStringList order = state.levels.top().pages;

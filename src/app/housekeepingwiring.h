@@ -45,8 +45,9 @@ public:
     // links), so its files may be renumbered.
     bool levelIsFolder() const;
 
-    housekeeping::FileToolWindow *Form3() const { return m_form3; }
-    housekeeping::TagMoveWindow *Form5() const { return m_form5; }
+    // Made when first needed: nothing of them is needed before the first page.
+    housekeeping::FileToolWindow *Form3();
+    housekeeping::TagMoveWindow *Form5();
 
 private:
     void openFileTool(bool archive);

@@ -66,10 +66,13 @@ void connectLearnerRecords(WindowParts &window)
         return true;
     };
 
-    auto *dialog = new commands::LearnerNameDialog(&window.dialogParent());
-    QObject::connect(&window.coverPane(), &CoverPane::learnerNamePressed, dialog,
+    // Made at the first press: nothing of it is needed before the first page.
+    auto dialog = std::make_shared<QPointer<commands::LearnerNameDialog>>();
+    QObject::connect(&window.coverPane(), &CoverPane::learnerNamePressed, &window.coverPane(),
                      [&window, dialog] {
-                         commands::askLearnerName(*dialog, [&window](const QString &command) {
+                         if (!*dialog)
+                             *dialog = new commands::LearnerNameDialog(&window.dialogParent());
+                         commands::askLearnerName(**dialog, [&window](const QString &command) {
                              QString error;
                              if (!window.commands().RunCommand(command, &error) && !error.isEmpty())
                                  window.commandHost().showError(error);

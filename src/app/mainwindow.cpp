@@ -93,8 +93,7 @@ MainWindow::MainWindow(const StartupInfo &start, QWidget *parent)
     m_authoring = std::make_unique<PageAuthoring>(*this);
     connectPageOutput();
     m_housekeeping = std::make_unique<Housekeeping>(*this);
-    platform::starttimes::mark("before search window");
-    createSearchWindow();
+    connectSearchWindow();
 }
 
 MainWindow::~MainWindow()

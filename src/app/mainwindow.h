@@ -74,7 +74,8 @@ public:
     // The file tool, clean-up, archive and tag order commands.
     Housekeeping &housekeeping() { return *m_housekeeping; }
     // The search window (Form4).
-    search::SearchWindow *searchWindow() const { return m_searchWindow; }
+    // Made when first needed: after the first page, to read the listing ahead.
+    search::SearchWindow *searchWindow();
 
     QWidget &dialogParent() override { return *this; }
     CoverPane &coverPane() override { return *m_coverPane; }
@@ -167,7 +168,7 @@ private:
     void buildWindow();
     void connectPanes();
     void connectPageOutput();
-    void createSearchWindow();
+    void connectSearchWindow();
     void destroySearchWindow();
     void pushSearchLevel(navigation::Level level);
     void setOuterSize(int width, int height);

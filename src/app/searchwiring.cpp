@@ -12,8 +12,10 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace norvix::app {
 
-void MainWindow::createSearchWindow()
+search::SearchWindow *MainWindow::searchWindow()
 {
+    if (m_searchWindow)
+        return m_searchWindow;
     search::SearchWindow::Host host;
     host.worksFolder = m_state.WorksFolder;
     host.currentLevelFolder = [this] { return m_state.levels.topFolder(); };
@@ -26,15 +28,23 @@ void MainWindow::createSearchWindow()
     };
     host.mainWindow = this;
     m_searchWindow = new search::SearchWindow(std::move(host), this);
+    return m_searchWindow;
+}
+
+void MainWindow::connectSearchWindow()
+{
     // Once a page is shown the listing is read in the background, so that "検索" costs
     // only the search; the event loop first finishes what the page brought.
-    connect(m_pagePane, &PagePane::pageLoaded, m_searchWindow, [this] {
-        QTimer::singleShot(0, m_searchWindow, &search::SearchWindow::readListingAhead);
+    connect(m_pagePane, &PagePane::pageLoaded, this, [this] {
+        QTimer::singleShot(0, this, [this] {
+            if (!m_closing)
+                searchWindow()->readListingAhead();
+        });
     });
     // The LOOK command: a title search run modally; the command runner makes the level.
     m_commandHost->titleSearch =
         [this](const QString &word) -> std::optional<commands::SearchResult> {
-        std::optional<navigation::Level> level = m_searchWindow->lookUpTitles(word);
+        std::optional<navigation::Level> level = searchWindow()->lookUpTitles(word);
         if (!level)
             return std::nullopt;
         return commands::SearchResult{level->pages, level->titles};
@@ -60,13 +70,13 @@ void MainWindow::onSearchPressed(Qt::MouseButton button)
         m_pagePane->goSearch();
         return;
     }
-    if (std::optional<navigation::Level> level = m_searchWindow->searchPages())
+    if (std::optional<navigation::Level> level = searchWindow()->searchPages())
         pushSearchLevel(std::move(*level));
 }
 
 bool MainWindow::RunLookSearch(const QString &word)
 {
-    std::optional<navigation::Level> level = m_searchWindow->lookUpTitles(word);
+    std::optional<navigation::Level> level = searchWindow()->lookUpTitles(word);
     if (!level)
         return false;
     pushSearchLevel(std::move(*level));
@@ -89,7 +99,7 @@ void MainWindow::onLookPressed(Qt::MouseButton button)
     QStringList words;
     if (link)
         words =
-            search::headingLinkWords(m_searchWindow->titlesByLength(), m_state.WorksFolder, path);
+            search::headingLinkWords(searchWindow()->titlesByLength(), m_state.WorksFolder, path);
     QString error;
     if (!search::rewriteHeadingLinks(path, link, words, &error))
         QMessageBox::critical(this, u"Norvix"_s, error);

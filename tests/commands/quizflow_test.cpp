@@ -167,13 +167,20 @@ TEST_F(QuizFlow, APageWrittenByTheEditorShowsItsFeedback)
 
 TEST_F(QuizFlow, ANameTypedIntoForm7GetsItsOwnRecord)
 {
-    auto *dialog = form->findChild<norvix::commands::LearnerNameDialog *>();
-    ASSERT_TRUE(dialog);
-    QTimer::singleShot(0, dialog, [dialog] {
-        dialog->nameEdit()->setText(u"花子"_s);
-        dialog->findChild<QPushButton *>(u"BitBtn1"_s)->click();
+    // The dialog is made by the press: answer it once it is open.
+    const auto answer =
+        [this](const std::function<void(norvix::commands::LearnerNameDialog &)> &with) {
+            QTimer::singleShot(0, form.get(), [this, with] {
+                auto *dialog = form->findChild<norvix::commands::LearnerNameDialog *>();
+                ASSERT_TRUE(dialog && dialog->isVisible());
+                with(*dialog);
+            });
+            QTest::mouseClick(control<BarPanel>(*form, "learnerName"), Qt::LeftButton);
+        };
+    answer([](norvix::commands::LearnerNameDialog &dialog) {
+        dialog.nameEdit()->setText(u"花子"_s);
+        dialog.findChild<QPushButton *>(u"BitBtn1"_s)->click();
     });
-    QTest::mouseClick(control<BarPanel>(*form, "learnerName"), Qt::LeftButton);
     EXPECT_EQ(control<BarPanel>(*form, "learnerName")->text(), u"花子"_s);
     EXPECT_EQ(form->state().HistoryFolderName, u"history/花子"_s);
 
@@ -189,11 +196,10 @@ TEST_F(QuizFlow, ANameTypedIntoForm7GetsItsOwnRecord)
     EXPECT_EQ(script(pageBrowser(), u"document.getElementById('score').innerText"_s), u"1"_s);
 
     // Cancelling the dialog changes nothing.
-    QTimer::singleShot(0, dialog, [dialog] {
-        dialog->nameEdit()->setText(u"太郎"_s);
-        dialog->reject();
+    answer([](norvix::commands::LearnerNameDialog &dialog) {
+        dialog.nameEdit()->setText(u"太郎"_s);
+        dialog.reject();
     });
-    QTest::mouseClick(control<BarPanel>(*form, "learnerName"), Qt::LeftButton);
     EXPECT_EQ(form->state().HistoryFolderName, u"history/花子"_s);
     EXPECT_EQ(control<BarPanel>(*form, "learnerName")->text(), u"花子"_s);
 }
