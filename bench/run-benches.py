@@ -138,8 +138,10 @@ def level_figures(build, data, levels, links):
 
 def start_xvfb():
     read, write = os.pipe()
+    # -noreset: as on a desktop, whose window manager keeps the server from resetting itself
+    # each time its last program ends (the next program's connection would wait for it).
     server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1600x1000x24",
-                               "-nolisten", "tcp"], pass_fds=[write],
+                               "-nolisten", "tcp", "-noreset"], pass_fds=[write],
                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     os.close(write)
     display = b""
