@@ -65,6 +65,37 @@ const ShiftJisTables &ShiftJisTables::get()
     return t;
 }
 
+const std::vector<quint32> &ShiftJisTables::encoded() const
+{
+    static const std::vector<quint32> table = [] {
+        std::vector<quint32> bytes(0x10000, 0);
+        iconv_t enc = iconv_open("CP932", "UTF-16LE");
+        if (enc == reinterpret_cast<iconv_t>(-1))
+            return bytes;
+        for (int c = 0; c < 0x10000; ++c) {
+            if (c >= 0xD800 && c <= 0xDFFF)
+                continue;
+            const char16_t u = char16_t(c);
+            char *in = reinterpret_cast<char *>(const_cast<char16_t *>(&u));
+            size_t inLeft = 2;
+            char out[8];
+            char *o = out;
+            size_t oLeft = sizeof out;
+            if (iconv(enc, &in, &inLeft, &o, &oLeft) != size_t(-1) && inLeft == 0) {
+                if (o - out == 1)
+                    bytes[size_t(c)] = quint32(uchar(out[0])) | (1u << 24);
+                else if (o - out == 2)
+                    bytes[size_t(c)] =
+                        quint32(uchar(out[0])) | (quint32(uchar(out[1])) << 8) | (2u << 24);
+            }
+            iconv(enc, nullptr, nullptr, nullptr, nullptr);
+        }
+        iconv_close(enc);
+        return bytes;
+    }();
+    return table;
+}
+
 ShiftJisTables::ShiftJisTables()
 {
     single.fill(kInvalid);
@@ -79,7 +110,6 @@ ShiftJisTables::ShiftJisTables()
         return;
     }
     pair.assign(256 * 256, kInvalid);
-    encoded.assign(0x10000, 0);
     for (int b = 0; b < 256; ++b) {
         const char in[1] = {char(b)};
         single[size_t(b)] = decodeOne(dec, in, 1);
@@ -91,24 +121,6 @@ ShiftJisTables::ShiftJisTables()
             const char in[2] = {char(lead), char(trail)};
             pair[size_t(lead * 256 + trail)] = decodeOne(dec, in, 2);
         }
-    }
-    for (int c = 0; c < 0x10000; ++c) {
-        if (c >= 0xD800 && c <= 0xDFFF)
-            continue;
-        const char16_t u = char16_t(c);
-        char *in = reinterpret_cast<char *>(const_cast<char16_t *>(&u));
-        size_t inLeft = 2;
-        char out[8];
-        char *o = out;
-        size_t oLeft = sizeof out;
-        if (iconv(enc, &in, &inLeft, &o, &oLeft) != size_t(-1) && inLeft == 0) {
-            if (o - out == 1)
-                encoded[size_t(c)] = quint32(uchar(out[0])) | (1u << 24);
-            else if (o - out == 2)
-                encoded[size_t(c)] =
-                    quint32(uchar(out[0])) | (quint32(uchar(out[1])) << 8) | (2u << 24);
-        }
-        iconv(enc, nullptr, nullptr, nullptr, nullptr);
     }
     iconv_close(dec);
     iconv_close(enc);
@@ -210,9 +222,9 @@ namespace {
 
 // Writes the Shift_JIS bytes of one character, or its numeric character reference (at
 // most ten bytes), at o; returns the end.
-char *putShiftJis(char *o, const ShiftJisTables &t, char32_t c)
+char *putShiftJis(char *o, const std::vector<quint32> &encoded, char32_t c)
 {
-    const quint32 e = c < 0x10000 && t.isLoaded() ? t.encoded[c] : 0;
+    const quint32 e = c < 0x10000 ? encoded[c] : 0;
     if (e == 0) {
         const QByteArray digits = QByteArray::number(uint(c));
         *o++ = '&';
@@ -233,7 +245,7 @@ char *putShiftJis(char *o, const ShiftJisTables &t, char32_t c)
 void appendShiftJis(QByteArray &out, char32_t c)
 {
     char buf[16];
-    out.append(buf, putShiftJis(buf, ShiftJisTables::get(), c) - buf);
+    out.append(buf, putShiftJis(buf, ShiftJisTables::get().encoded(), c) - buf);
 }
 
 QByteArray textToShiftJis(QStringView text)
@@ -241,6 +253,7 @@ QByteArray textToShiftJis(QStringView text)
     const ShiftJisTables &t = ShiftJisTables::get();
     if (!t.isLoaded())
         return text.toLatin1();
+    const std::vector<quint32> &encoded = t.encoded();
     // A unit gives at most eight bytes ("&#65533;"), a surrogate pair at most ten.
     QByteArray out(text.size() * 8, Qt::Uninitialized);
     char *const begin = out.data();
@@ -258,7 +271,7 @@ QByteArray textToShiftJis(QStringView text)
             cp = QChar::surrogateToUcs4(c, *p++);
         else if (QChar::isSurrogate(c))
             cp = 0xFFFD;
-        o = putShiftJis(o, t, cp);
+        o = putShiftJis(o, encoded, cp);
     }
     out.truncate(o - begin);
     out.squeeze();

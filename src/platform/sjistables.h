@@ -30,8 +30,10 @@ public:
     // whose lead stands for nothing alone; kInvalid where there is none.
     std::array<int, 256> single{};
     std::vector<int> pair;
-    // The Shift_JIS bytes of each BMP character, length in the top byte; 0 for none.
-    std::vector<quint32> encoded;
+    // The Shift_JIS bytes of each BMP character, length in the top byte; 0 for none (all
+    // 0 when not loaded). Made on first use: reading pages needs only the tables above,
+    // and asking the converter for every character takes longer than the rest together.
+    const std::vector<quint32> &encoded() const;
     // The UTF-8 bytes of each character, length in the top byte; 0 for none.
     std::array<quint32, 256> singleUtf8{};
     std::array<quint32, 256> singleFoldedUtf8{}; // ASCII letters upper-cased
