@@ -1,100 +1,114 @@
 #include "search/wordfinder.h"
 
+#include <algorithm>
+
 namespace norvix::search {
-
-namespace {
-constexpr quint64 kFree = ~quint64(0);
-
-quint64 edgeKey(int node, char16_t c)
-{
-    return (quint64(quint32(node)) << 16) | c;
-}
-} // namespace
 
 int WordFinder::next(int node, char16_t c) const
 {
-    const quint64 key = edgeKey(node, c);
-    const size_t mask = m_edgeKeys.size() - 1;
-    for (size_t i = size_t((key * 0x9E3779B97F4A7C15ull) >> m_edgeShift);; i = (i + 1) & mask) {
-        if (m_edgeKeys[i] == key)
-            return m_edgeTargets[i];
-        if (m_edgeKeys[i] == kFree)
-            return -1;
-    }
-}
-
-void WordFinder::addEdge(int node, char16_t c, int child)
-{
-    const quint64 key = edgeKey(node, c);
-    const size_t mask = m_edgeKeys.size() - 1;
-    size_t i = size_t((key * 0x9E3779B97F4A7C15ull) >> m_edgeShift);
-    while (m_edgeKeys[i] != kFree)
-        i = (i + 1) & mask;
-    m_edgeKeys[i] = key;
-    m_edgeTargets[i] = child;
-    Node &added = m_nodes[size_t(child)];
-    added.c = c;
-    added.depth = m_nodes[size_t(node)].depth + 1;
-    added.nextSibling = m_nodes[size_t(node)].firstChild;
-    m_nodes[size_t(node)].firstChild = child;
+    if (node == 0)
+        return m_rootChildren[c];
+    const Node &n = m_nodes[size_t(node)];
+    const char16_t *const begin = m_chars.data() + n.childBegin;
+    const char16_t *const end = m_chars.data() + n.childEnd;
+    const char16_t *const at = std::lower_bound(begin, end, c);
+    return at != end && *at == c ? int(at - m_chars.data()) : -1;
 }
 
 WordFinder::WordFinder(const QStringList &words)
 {
-    // At most one edge per character of the words; the table stays at most half full.
     qsizetype characters = 0;
     for (const QString &word : words)
         characters += word.size();
-    int bits = 4;
-    while ((qsizetype(1) << bits) < 2 * characters)
-        ++bits;
-    m_edgeShift = 64 - bits;
-    m_edgeKeys.assign(size_t(1) << bits, kFree);
-    m_edgeTargets.assign(size_t(1) << bits, -1);
     m_nodes.reserve(size_t(characters) + 1);
+    m_chars.reserve(size_t(characters) + 1);
     m_nodes.emplace_back();
-    m_wordNode.reserve(size_t(words.size()));
-    for (const QString &word : words) {
-        if (word.isEmpty()) {
-            m_wordNode.push_back(-1);
-            continue;
-        }
-        int node = 0;
-        for (QChar ch : word) {
-            const char16_t c = ch.unicode();
-            int child = next(node, c);
-            if (child < 0) {
-                child = int(m_nodes.size());
-                m_nodes.emplace_back();
-                addEdge(node, c, child);
-            }
-            node = child;
-        }
-        m_nodes[size_t(node)].terminal = true;
-        if (m_nodes[size_t(node)].word < 0)
-            m_nodes[size_t(node)].word = int(m_wordNode.size());
-        m_wordNode.push_back(node);
+    m_chars.push_back(0);
+    m_rootChildren.assign(0x10000, -1);
+    m_wordNode.assign(size_t(words.size()), -1);
+
+    // The trie is built level by level: each node owns the range of words (in order)
+    // that share its prefix, sorted there by their next character; the words ending at
+    // the node sort first, each group of the rest becomes a child.
+    // The words' characters side by side: read level by level, they stay in the cache.
+    std::vector<char16_t> text;
+    text.reserve(size_t(characters));
+    std::vector<int> starts;
+    starts.reserve(size_t(words.size()) + 1);
+    std::vector<int> order;
+    order.reserve(size_t(words.size()));
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        const QString &word = words.at(i);
+        starts.push_back(int(text.size()));
+        text.insert(text.end(), word.utf16(), word.utf16() + word.size());
+        if (!word.isEmpty())
+            order.push_back(int(i));
     }
-    // Failure links, breadth first (the nodes' own array is the queue): the longest proper
+    starts.push_back(int(text.size()));
+    struct Range
+    {
+        int lo;
+        int hi;
+    };
+    std::vector<Range> ranges; // by node
+    ranges.reserve(size_t(characters) + 1);
+    ranges.push_back({0, int(order.size())});
+    std::vector<std::pair<int, int>> keyed; // (next character or -1 at the end, word)
+    for (size_t node = 0; node < ranges.size(); ++node) {
+        const auto [lo, hi] = ranges[node];
+        const int depth = m_nodes[node].depth;
+        keyed.clear();
+        for (int i = lo; i < hi; ++i) {
+            const int word = order[size_t(i)];
+            const int at = starts[size_t(word)] + depth;
+            keyed.emplace_back(at == starts[size_t(word) + 1] ? -1 : int(text[size_t(at)]), word);
+        }
+        // Equal words keep their order: the first of them is the one found.
+        if (keyed.size() > 1)
+            std::sort(keyed.begin(), keyed.end());
+        int i = 0;
+        for (; i < int(keyed.size()) && keyed[size_t(i)].first < 0; ++i) {
+            Node &here = m_nodes[node];
+            here.terminal = true;
+            if (here.word < 0)
+                here.word = keyed[size_t(i)].second;
+            m_wordNode[size_t(keyed[size_t(i)].second)] = int(node);
+        }
+        m_nodes[node].childBegin = int(m_nodes.size());
+        while (i < int(keyed.size())) {
+            const int c = keyed[size_t(i)].first;
+            int j = i;
+            for (; j < int(keyed.size()) && keyed[size_t(j)].first == c; ++j)
+                order[size_t(lo + j)] = keyed[size_t(j)].second;
+            const int child = int(m_nodes.size());
+            m_nodes.emplace_back().depth = depth + 1;
+            m_chars.push_back(char16_t(c));
+            if (node == 0)
+                m_rootChildren[size_t(c)] = child;
+            ranges.push_back({lo + i, lo + j});
+            i = j;
+        }
+        m_nodes[node].childEnd = int(m_nodes.size());
+    }
+
+    // Failure links, breadth first (the order the nodes are in): the longest proper
     // suffix that is also a prefix.
-    std::vector<int> queue;
-    queue.reserve(m_nodes.size());
-    for (int child = m_nodes[0].firstChild; child >= 0; child = m_nodes[size_t(child)].nextSibling)
-        queue.push_back(child);
-    for (size_t head = 0; head < queue.size(); ++head) {
-        const int node = queue[head];
-        for (int child = m_nodes[size_t(node)].firstChild; child >= 0;
-             child = m_nodes[size_t(child)].nextSibling) {
-            const char16_t c = m_nodes[size_t(child)].c;
-            int f = m_nodes[size_t(node)].fail;
-            int target;
-            while ((target = next(f, c)) < 0 && f != 0)
-                f = m_nodes[size_t(f)].fail;
-            const int fail = target >= 0 && target != child ? target : 0;
-            m_nodes[size_t(child)].fail = fail;
-            m_nodes[size_t(child)].output =
-                m_nodes[size_t(fail)].terminal ? fail : m_nodes[size_t(fail)].output;
-            queue.push_back(child);
+    for (size_t node = 0; node < m_nodes.size(); ++node) {
+        const int begin = m_nodes[node].childBegin;
+        const int end = m_nodes[node].childEnd;
+        for (int child = begin; child < end; ++child) {
+            const char16_t c = m_chars[size_t(child)];
+            int fail = 0;
+            if (node != 0) {
+                int f = m_nodes[node].fail;
+                int target;
+                while ((target = next(f, c)) < 0 && f != 0)
+                    f = m_nodes[size_t(f)].fail;
+                fail = target >= 0 ? target : 0;
+            }
+            Node &added = m_nodes[size_t(child)];
+            added.fail = fail;
+            added.output = m_nodes[size_t(fail)].terminal ? fail : m_nodes[size_t(fail)].output;
         }
     }
 }

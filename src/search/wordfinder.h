@@ -29,21 +29,21 @@ private:
         int fail = 0;
         int output = 0; // the nearest terminal node on the failure chain, 0 for none
         int depth = 0;
-        int word = -1; // the first word ending here, -1 when none does
-        int firstChild = -1;
-        int nextSibling = -1;
-        char16_t c = 0; // the character leading here from the parent
+        int word = -1;      // the first word ending here, -1 when none does
+        int childBegin = 0; // the children are the nodes [childBegin, childEnd), in the
+        int childEnd = 0;   // order of their characters
         bool terminal = false;
     };
     int next(int node, char16_t c) const;
     int step(int state, char16_t c) const;
-    void addEdge(int node, char16_t c, int child);
 
+    // Breadth first: a node's children lie side by side, and each node comes after its
+    // parent.
     std::vector<Node> m_nodes;
-    // Edges by (node, character), open addressing: a key of ~0 marks a free slot.
-    std::vector<quint64> m_edgeKeys;
-    std::vector<int> m_edgeTargets;
-    int m_edgeShift = 64;
+    std::vector<char16_t> m_chars; // the character leading to each node
+    // The root's children by character: most steps of a search and of the failure chains
+    // end there.
+    std::vector<int> m_rootChildren;
     std::vector<int> m_wordNode; // terminal node of each word, -1 for an empty word
 };
 
