@@ -34,6 +34,21 @@ bool offersDirectRendering(const QList<QByteArray> &extensions)
     return false;
 }
 
+// The choice where the environment alone makes it; none where the X server's answer does.
+std::optional<bool> decidedByEnvironment(const DisplayFacts &facts)
+{
+    if (facts.override == "software")
+        return true;
+    if (facts.override == "opengl" || facts.renderingConfigured)
+        return false;
+    // Only an X display is asked; elsewhere the engine's own choice stands.
+    if (!facts.platform.isEmpty() && !facts.platform.startsWith("xcb"))
+        return false;
+    if (facts.softwareOpenGl)
+        return true;
+    return std::nullopt;
+}
+
 #if defined(Q_OS_LINUX)
 struct Disconnect
 {
@@ -77,15 +92,8 @@ void closeProbe() {}
 
 bool drawInSoftware(const DisplayFacts &facts)
 {
-    if (facts.override == "software")
-        return true;
-    if (facts.override == "opengl" || facts.renderingConfigured)
-        return false;
-    // Only an X display is asked; elsewhere the engine's own choice stands.
-    if (!facts.platform.isEmpty() && !facts.platform.startsWith("xcb"))
-        return false;
-    if (facts.softwareOpenGl)
-        return true;
+    if (const std::optional<bool> decided = decidedByEnvironment(facts))
+        return *decided;
     return facts.extensions && !offersDirectRendering(*facts.extensions);
 }
 
@@ -98,10 +106,7 @@ DisplayFacts currentDisplay()
         facts.renderingConfigured = facts.renderingConfigured || qEnvironmentVariableIsSet(name);
     facts.override = qgetenv("NORVIX_RENDERING").toLower();
     facts.softwareOpenGl = isTrue(qgetenv("LIBGL_ALWAYS_SOFTWARE"));
-    const bool asked = facts.override.isEmpty() && !facts.renderingConfigured &&
-                       (facts.platform.isEmpty() || facts.platform.startsWith("xcb")) &&
-                       !facts.softwareOpenGl;
-    if (asked && (qEnvironmentVariableIsSet("DISPLAY")))
+    if (!decidedByEnvironment(facts) && qEnvironmentVariableIsSet("DISPLAY"))
         facts.extensions = serverExtensions();
     return facts;
 }

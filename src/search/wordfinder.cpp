@@ -27,9 +27,6 @@ WordFinder::WordFinder(const QStringList &words)
     m_rootChildren.assign(0x10000, -1);
     m_wordNode.assign(size_t(words.size()), -1);
 
-    // The trie is built level by level: each node owns the range of words (in order)
-    // that share its prefix, sorted there by their next character; the words ending at
-    // the node sort first, each group of the rest becomes a child.
     // The words' characters side by side: read level by level, they stay in the cache.
     std::vector<char16_t> text;
     text.reserve(size_t(characters));
@@ -50,6 +47,9 @@ WordFinder::WordFinder(const QStringList &words)
         int lo;
         int hi;
     };
+    // The trie is built level by level: each node owns the range of words (in order)
+    // that share its prefix, sorted there by their next character; the words ending at
+    // the node sort first, each group of the rest becomes a child.
     std::vector<Range> ranges; // by node
     ranges.reserve(size_t(characters) + 1);
     ranges.push_back({0, int(order.size())});
