@@ -14,6 +14,7 @@ enum class Severity { Error, Warning, Information };
 
 enum class ProblemKind {
     Unreadable,         // the page cannot be read
+    UnlistedFolder,     // a folder that cannot be listed: its pages are not checked
     MissingFile,        // a reference to a file that does not exist
     CaseOnly,           // found only by ignoring letter case
     Backslash,          // found only by reading "\" as "/"

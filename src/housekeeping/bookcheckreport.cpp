@@ -32,6 +32,10 @@ struct KindInfo
 constexpr KindInfo kKinds[] = {
     {ProblemKind::Unreadable, u"unreadable", u"読めないページ", u"Unreadable pages",
      Severity::Error, u"ファイルの権限を確かめてください", u"Check the file's permissions"},
+    {ProblemKind::UnlistedFolder, u"unlisted-folder", u"中を読めないフォルダ",
+     u"Folders that cannot be listed", Severity::Warning,
+     u"フォルダの権限を確かめてください（それまで「ゴミ消」と名前の変更はできません）",
+     u"Check the folder's permissions (until then the clean-up and renames refuse)"},
     {ProblemKind::MissingFile, u"missing-file", u"ファイルが見つからない参照",
      u"References to missing files", Severity::Error, u"ファイルを置くか、参照を直してください",
      u"Add the file or correct the reference"},
@@ -151,6 +155,11 @@ QString describeProblem(const Problem &p, bool ja)
     case ProblemKind::Unreadable:
         return ja ? u"ページを読めません（%1）"_s.arg(p.subject)
                   : u"The page cannot be read (%1)"_s.arg(p.subject);
+    case ProblemKind::UnlistedFolder:
+        return ja ? u"フォルダの中を読めないため、そこのページは点検していません（%1）"_s.arg(
+                        p.subject)
+                  : u"The folder cannot be listed, so its pages were not checked (%1)"_s.arg(
+                        p.subject);
     case ProblemKind::MissingFile:
         return ja ? u"「%1」というファイルがありません"_s.arg(p.subject)
                   : u"The file \"%1\" does not exist"_s.arg(p.subject);

@@ -45,7 +45,8 @@ QByteArray resolvedPath(const QByteArray &path)
 }
 
 bool readFolder(const QByteArray &path, const QByteArray &realRoot,
-                bool (*wantFile)(const char *name), std::vector<FolderItem> &items)
+                bool (*wantFile)(const char *name), std::vector<FolderItem> &items,
+                std::vector<QByteArray> *names)
 {
     DIR *dir = ::opendir(path.constData());
     if (!dir)
@@ -53,6 +54,8 @@ bool readFolder(const QByteArray &path, const QByteArray &realRoot,
     while (const dirent *e = ::readdir(dir)) {
         if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0)
             continue;
+        if (names)
+            names->emplace_back(e->d_name);
         const unsigned char type = e->d_type;
         const bool wanted = wantFile(e->d_name);
         if (type == DT_REG && !wanted)

@@ -44,9 +44,10 @@ QByteArray resolvedPath(const QByteArray &path);
 // whose name wantFile accepts, and the sub-folders, a link to a folder only when it leads
 // inside realRoot (a path with its links resolved), so that a link out of a tree does not
 // bring another tree's files. Dangling links and special files are left out. False when
-// the folder cannot be read.
+// the folder cannot be read (errno says why). names, when given, gets every entry's name.
 bool readFolder(const QByteArray &path, const QByteArray &realRoot,
-                bool (*wantFile)(const char *name), std::vector<FolderItem> &items);
+                bool (*wantFile)(const char *name), std::vector<FolderItem> &items,
+                std::vector<QByteArray> *names = nullptr);
 
 // Threads that run posted tasks, tasks posting further tasks, until wait() sees them all
 // done. Each thread has a descriptor table of its own where the system allows it:
