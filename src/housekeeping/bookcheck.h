@@ -82,8 +82,9 @@ std::optional<BookCheck> checkBook(const QString &worksFolder);
 QString describeProblem(const Problem &problem, bool japanese);
 QString adviceFor(const Problem &problem, bool japanese);
 
-// The report for people: problems grouped by kind, each with its page (relative to the
-// works folder), line, what is wrong and what to do; a summary line at the end.
+// The report for people: first the folder checked, then problems grouped by kind, each with its
+// page (relative to the works folder), line, what is wrong and what to do; a summary line at the
+// end.
 QString textReport(const BookCheck &check, bool japanese);
 // The same as JSON: {"worksFolder", "pages", "errors", "warnings", "information",
 // "problems": [{"kind", "severity", "page", "line", "subject", "detail", "message",

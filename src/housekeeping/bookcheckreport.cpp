@@ -233,6 +233,8 @@ QString textReport(const BookCheck &check, bool ja)
 {
     QString out;
     std::optional<ProblemKind> group;
+    const QString heading = (ja ? u"点検したフォルダ: %1\n"_s : u"Folder checked: %1\n"_s)
+                                .arg(QDir::toNativeSeparators(check.worksFolder));
     for (const Problem &p : check.problems) {
         if (p.kind != group) {
             group = p.kind;
@@ -256,7 +258,7 @@ QString textReport(const BookCheck &check, bool ja)
                          counted(check.count(Severity::Error), u"error"_s),
                          counted(check.count(Severity::Warning), u"warning"_s))
                     .arg(check.count(Severity::Information));
-    return out;
+    return heading + out;
 }
 
 QByteArray jsonReport(const BookCheck &check, bool ja)
