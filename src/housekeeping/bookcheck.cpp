@@ -246,18 +246,18 @@ std::optional<BookCheck> checkBook(const QString &worksFolder)
         for (auto it = recordings.cbegin(); it != recordings.cend(); ++it) {
             if (it.value().size() < 2)
                 continue;
-            for (const QString &page : it.value()) {
-                QStringList others = it.value();
-                others.removeOne(page);
-                for (QString &o : others)
-                    o = QFileInfo(o).fileName();
-                sharedByFolder[size_t(f)].append({ProblemKind::SharedRecording,
-                                                  page,
-                                                  0,
-                                                  QFileInfo(it.key()).fileName(),
-                                                  others.join(u", "_s),
-                                                  {}});
-            }
+            // One problem for the group, on its first page: thousands of pages may share one
+            // name, and a problem per page naming all the others grows with their square.
+            QStringList others;
+            others.reserve(it.value().size() - 1);
+            for (qsizetype i = 1; i < it.value().size(); ++i)
+                others.append(QFileInfo(it.value().at(i)).fileName());
+            sharedByFolder[size_t(f)].append({ProblemKind::SharedRecording,
+                                              it.value().first(),
+                                              0,
+                                              QFileInfo(it.key()).fileName(),
+                                              others.join(u", "_s),
+                                              {}});
         }
     });
 

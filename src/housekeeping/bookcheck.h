@@ -28,7 +28,7 @@ enum class ProblemKind {
     DecodeError,        // bytes that do not decode in the page's encoding
     CharsetMismatch,    // the declared charset contradicts the bytes
     TitleCut,           // a title line longer than its tag shows
-    SharedRecording,    // two pages of a folder with one recording name
+    SharedRecording,    // pages of a folder with one recording name: on the first, naming the rest
     OrphanFile,         // a file no page uses, as the clean-up offers it
     NotFind,            // a page the search leaves out
 };

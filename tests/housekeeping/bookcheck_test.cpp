@@ -61,7 +61,6 @@ TEST(BookCheck, ReportsEachKindWithPageLineAndExitCode)
         {"charset-mismatch", "warning", "05_declared.html", 0, "Shift_JIS", false},
         {"title-cut", "warning", "05_title.html", 0, "ページです", false},
         {"shared-recording", "warning", "06_voice.html", 0, "voice.wav", false},
-        {"shared-recording", "warning", "07_voice.html", 0, "voice.wav", false},
         {"orphan-file", "information", "old.bmp", 0, "old.bmp", false},
         {"notfind", "information", "08_hidden.html", 7, "", false},
     };
@@ -81,7 +80,7 @@ TEST(BookCheck, ReportsEachKindWithPageLineAndExitCode)
         EXPECT_FALSE(p[u"advice"_s].toString().isEmpty());
     }
     EXPECT_EQ(report[u"errors"_s].toInt(), 6);
-    EXPECT_EQ(report[u"warnings"_s].toInt(), 8);
+    EXPECT_EQ(report[u"warnings"_s].toInt(), 7);
     EXPECT_EQ(report[u"information"_s].toInt(), 2);
 
     // The text report names the place and the advice in the reader's language.
@@ -91,8 +90,29 @@ TEST(BookCheck, ReportsEachKindWithPageLineAndExitCode)
     EXPECT_TRUE(ja.contains(
         u"05_title.html: タグには「とても長いタイトルの」までしか出ず、「ページです」が切れます"_s))
         << ja.toStdString();
-    EXPECT_TRUE(ja.contains(u"10 ページ: エラー 6、警告 8、情報 2"_s)) << ja.toStdString();
-    EXPECT_TRUE(textReport(*check, false).contains(u"10 pages: 6 errors, 8 warnings"_s));
+    EXPECT_TRUE(ja.contains(u"10 ページ: エラー 6、警告 7、情報 2"_s)) << ja.toStdString();
+    EXPECT_TRUE(textReport(*check, false).contains(u"10 pages: 6 errors, 7 warnings"_s));
+}
+
+// Numbered pages of one name share its recording: the group is one problem naming the rest,
+// so the report grows with the pages, not with their square.
+TEST(BookCheck, PagesSharingARecordingAreOneProblem)
+{
+    QTemporaryDir dir;
+    constexpr int kPages = 2000;
+    for (int i = 0; i < kPages; ++i)
+        norvix::test::writeFile(dir.path(), u"%1_p.htm"_s.arg(i, 5, 10, QChar(u'0')),
+                                norvix::test::sjisPage(u"p"_s));
+    const auto check = checkBook(dir.path());
+    ASSERT_TRUE(check);
+    ASSERT_EQ(check->problems.size(), 1);
+    const Problem &shared = check->problems.first();
+    EXPECT_EQ(shared.kind, ProblemKind::SharedRecording);
+    EXPECT_EQ(shared.page, dir.path() + u"/00000_p.htm"_s);
+    EXPECT_EQ(shared.subject, u"p.wav"_s);
+    EXPECT_EQ(shared.detail.count(u','), kPages - 2);
+    EXPECT_TRUE(shared.detail.endsWith(u"01999_p.htm"_s));
+    EXPECT_LT(jsonReport(*check, true).size(), 40 * kPages);
 }
 
 TEST(BookCheck, SoundBookHasNoProblemsAndUnreadableFolderIsExitTwo)
