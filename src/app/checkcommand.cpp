@@ -4,7 +4,10 @@
 #include "platform/files.h"
 
 #include <QDir>
+#include <QIODevice>
 #include <QTextStream>
+
+#include <new>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -65,26 +68,36 @@ int run(const QStringList &arguments, const QString &launcherWorksFolder, bool j
                                 u"started under was checked. To check the current folder %1: "
                                 u"--check .)"_s.arg(QDir::toNativeSeparators(here));
     }
-    const auto check = housekeeping::checkBook(QDir(book).absolutePath());
-    if (!check) {
-        err << (japanese ? u"フォルダを読めません: %1"_s : u"Cannot read the folder %1"_s)
+    // Whatever the book holds, the exit code stays one of the three.
+    try {
+        const auto check = housekeeping::checkBook(QDir(book).absolutePath());
+        if (!check) {
+            err << (japanese ? u"フォルダを読めません: %1"_s : u"Cannot read the folder %1"_s)
+                       .arg(QDir::toNativeSeparators(book))
+                << Qt::endl;
+            return 2;
+        }
+        if (json) {
+            if (!chosen.isEmpty())
+                err << chosen << Qt::endl;
+            out.flush();
+            if (QIODevice *device = out.device())
+                housekeeping::writeJsonReport(*check, japanese, *device);
+            else
+                out << QString::fromUtf8(housekeeping::jsonReport(*check, japanese));
+        } else {
+            housekeeping::writeTextReport(*check, japanese, out, chosen);
+        }
+        out.flush();
+        return housekeeping::checkExitCode(check);
+    } catch (const std::bad_alloc &) {
+        out.flush();
+        err << (japanese ? u"メモリが足りないため、点検を終えられませんでした: %1"_s
+                         : u"Not enough memory to finish checking %1"_s)
                    .arg(QDir::toNativeSeparators(book))
             << Qt::endl;
         return 2;
     }
-    if (json) {
-        if (!chosen.isEmpty())
-            err << chosen << Qt::endl;
-        out.flush();
-        out << QString::fromUtf8(housekeeping::jsonReport(*check, japanese));
-    } else {
-        QString report = housekeeping::textReport(*check, japanese);
-        if (!chosen.isEmpty())
-            report.insert(report.indexOf(u'\n') + 1, chosen + u'\n');
-        out << report;
-    }
-    out.flush();
-    return housekeeping::checkExitCode(check);
 }
 
 } // namespace norvix::app::checkcommand

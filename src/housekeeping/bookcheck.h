@@ -6,6 +6,9 @@
 
 #include <optional>
 
+class QIODevice;
+class QTextStream;
+
 // The textbook checker: what is broken in a works folder before a lesson, page by page,
 // with what to do about it, and the mechanical repairs.
 namespace norvix::housekeeping {
@@ -60,10 +63,16 @@ struct Problem
     QString subject; // the reference, name or text concerned
     QString detail;  // what it resolves to, the other page, ...
     Repair repair;
+    // More than kProblemsPerKind of one kind on a page: this one stands for the rest, from
+    // its line on, and says how many they are.
+    qsizetype omitted = 0;
 
     Severity severity() const { return severityOf(kind); }
     bool repairable() const { return repair.type != Repair::Type::None; }
 };
+
+// The problems of one kind a page reports one by one.
+constexpr qsizetype kProblemsPerKind = 100;
 
 struct BookCheck
 {
@@ -71,6 +80,7 @@ struct BookCheck
     int pagesRead = 0;
     QList<Problem> problems; // grouped by kind, then by page and line
 
+    // Each problem found, those a page's summary stands for too.
     int count(Severity severity) const;
 };
 
@@ -86,10 +96,16 @@ QString adviceFor(const Problem &problem, bool japanese);
 // page (relative to the works folder), line, what is wrong and what to do; a summary line at the
 // end.
 QString textReport(const BookCheck &check, bool japanese);
+// The same written as it goes (a report can be larger than is worth holding), with a note
+// after the first line when one is given.
+void writeTextReport(const BookCheck &check, bool japanese, QTextStream &out,
+                     const QString &note = {});
 // The same as JSON: {"worksFolder", "pages", "errors", "warnings", "information",
 // "problems": [{"kind", "severity", "page", "line", "subject", "detail", "message",
 // "advice", "repairable"}]}.
+// A problem standing for further ones of its kind on its page also has "omitted".
 QByteArray jsonReport(const BookCheck &check, bool japanese);
+void writeJsonReport(const BookCheck &check, bool japanese, QIODevice &out);
 
 // The page text a repair gives, for showing before it is applied; nothing when the page
 // has changed since the check so that the repair no longer fits.

@@ -3,10 +3,12 @@
 
 #include "housekeeping/bookcheck.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTextStream>
 
 #include <algorithm>
 #include <optional>
@@ -135,8 +137,11 @@ Severity severityOf(ProblemKind kind)
 
 int BookCheck::count(Severity severity) const
 {
-    return int(std::count_if(problems.begin(), problems.end(),
-                             [severity](const Problem &p) { return p.severity() == severity; }));
+    qsizetype n = 0;
+    for (const Problem &p : problems)
+        if (p.severity() == severity)
+            n += p.omitted > 0 ? p.omitted : 1;
+    return int(n);
 }
 
 namespace {
@@ -151,6 +156,9 @@ QString relativePage(const BookCheck &check, const QString &page)
 
 QString describeProblem(const Problem &p, bool ja)
 {
+    if (p.omitted > 0)
+        return ja ? u"このページには、ここから同じ種類の問題がほかに %1 件あります"_s.arg(p.omitted)
+                  : u"%1 more problems of this kind on this page from here on"_s.arg(p.omitted);
     switch (p.kind) {
     case ProblemKind::Unreadable:
         return ja ? u"ページを読めません（%1）"_s.arg(p.subject)
@@ -229,46 +237,64 @@ QString counted(qsizetype n, const QString &noun)
 
 } // namespace
 
-QString textReport(const BookCheck &check, bool ja)
+void writeTextReport(const BookCheck &check, bool ja, QTextStream &out, const QString &note)
 {
-    QString out;
+    out << (ja ? u"点検したフォルダ: %1\n"_s : u"Folder checked: %1\n"_s)
+               .arg(QDir::toNativeSeparators(check.worksFolder));
+    if (!note.isEmpty())
+        out << note << u'\n';
     std::optional<ProblemKind> group;
-    const QString heading = (ja ? u"点検したフォルダ: %1\n"_s : u"Folder checked: %1\n"_s)
-                                .arg(QDir::toNativeSeparators(check.worksFolder));
     for (const Problem &p : check.problems) {
         if (p.kind != group) {
+            if (group)
+                out << u'\n';
             group = p.kind;
-            if (!out.isEmpty())
-                out += u'\n';
-            out += u"[%1] %2 (%3)\n"_s.arg(severityWord(p.severity(), ja), kindTitle(p.kind, ja),
+            out << u"[%1] %2 (%3)\n"_s.arg(severityWord(p.severity(), ja), kindTitle(p.kind, ja),
                                            kindName(p.kind));
         }
         const QString where = p.line > 0 ? u"%1:%2"_s.arg(relativePage(check, p.page)).arg(p.line)
                                          : relativePage(check, p.page);
-        out += u"  %1: %2 — %3\n"_s.arg(where, describeProblem(p, ja), adviceFor(p, ja));
+        out << u"  %1: %2 — %3\n"_s.arg(where, describeProblem(p, ja), adviceFor(p, ja));
     }
-    if (!out.isEmpty())
-        out += u'\n';
-    out += ja ? u"%1 ページ: エラー %2、警告 %3、情報 %4\n"_s.arg(check.pagesRead)
-                    .arg(check.count(Severity::Error))
-                    .arg(check.count(Severity::Warning))
-                    .arg(check.count(Severity::Information))
-              : u"%1: %2, %3, %4 information\n"_s
-                    .arg(counted(check.pagesRead, u"page"_s),
-                         counted(check.count(Severity::Error), u"error"_s),
-                         counted(check.count(Severity::Warning), u"warning"_s))
-                    .arg(check.count(Severity::Information));
-    return heading + out;
+    if (group)
+        out << u'\n';
+    out << (ja ? u"%1 ページ: エラー %2、警告 %3、情報 %4\n"_s.arg(check.pagesRead)
+                     .arg(check.count(Severity::Error))
+                     .arg(check.count(Severity::Warning))
+                     .arg(check.count(Severity::Information))
+               : u"%1: %2, %3, %4 information\n"_s
+                     .arg(counted(check.pagesRead, u"page"_s),
+                          counted(check.count(Severity::Error), u"error"_s),
+                          counted(check.count(Severity::Warning), u"warning"_s))
+                     .arg(check.count(Severity::Information)));
 }
 
-QByteArray jsonReport(const BookCheck &check, bool ja)
+QString textReport(const BookCheck &check, bool ja)
 {
-    QJsonArray problems;
+    QString report;
+    QTextStream out(&report);
+    writeTextReport(check, ja, out);
+    out.flush();
+    return report;
+}
+
+void writeJsonReport(const BookCheck &check, bool ja, QIODevice &out)
+{
+    // Written a problem at a time, with the keys in the order a whole QJsonObject gives
+    // them: a document of a million problems held at once takes gigabytes.
+    const auto value = [](const QJsonValue &v) {
+        const QByteArray array = QJsonDocument(QJsonArray{v}).toJson(QJsonDocument::Compact);
+        return array.sliced(1, array.size() - 2);
+    };
+    out.write("{\n    \"errors\": " + QByteArray::number(check.count(Severity::Error)) +
+              ",\n    \"information\": " + QByteArray::number(check.count(Severity::Information)) +
+              ",\n    \"pages\": " + QByteArray::number(check.pagesRead) +
+              ",\n    \"problems\": [");
+    bool first = true;
     for (const Problem &p : check.problems) {
-        const QString severity = severityWord(p.severity(), false);
-        problems.append(QJsonObject{
+        QJsonObject problem{
             {u"kind"_s, kindName(p.kind)},
-            {u"severity"_s, severity},
+            {u"severity"_s, severityWord(p.severity(), false)},
             {u"page"_s, relativePage(check, p.page)},
             {u"line"_s, p.line},
             {u"subject"_s, p.subject},
@@ -276,17 +302,25 @@ QByteArray jsonReport(const BookCheck &check, bool ja)
             {u"message"_s, describeProblem(p, ja)},
             {u"advice"_s, adviceFor(p, ja)},
             {u"repairable"_s, p.repairable()},
-        });
+        };
+        if (p.omitted > 0)
+            problem.insert(u"omitted"_s, p.omitted);
+        out.write(first ? "\n        " : ",\n        ");
+        out.write(QJsonDocument(problem).toJson(QJsonDocument::Compact));
+        first = false;
     }
-    const QJsonObject report{
-        {u"worksFolder"_s, check.worksFolder},
-        {u"pages"_s, check.pagesRead},
-        {u"errors"_s, check.count(Severity::Error)},
-        {u"warnings"_s, check.count(Severity::Warning)},
-        {u"information"_s, check.count(Severity::Information)},
-        {u"problems"_s, problems},
-    };
-    return QJsonDocument(report).toJson(QJsonDocument::Indented);
+    out.write((first ? "]" : "\n    ]") + QByteArray(",\n    \"warnings\": ") +
+              QByteArray::number(check.count(Severity::Warning)) +
+              ",\n    \"worksFolder\": " + value(check.worksFolder) + "\n}\n");
+}
+
+QByteArray jsonReport(const BookCheck &check, bool ja)
+{
+    QByteArray report;
+    QBuffer out(&report);
+    out.open(QIODevice::WriteOnly);
+    writeJsonReport(check, ja, out);
+    return report;
 }
 
 } // namespace norvix::housekeeping

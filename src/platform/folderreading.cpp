@@ -143,6 +143,8 @@ void ReadingThreads::wait()
 {
     std::unique_lock lock(m_mutex);
     m_done.wait(lock, [this] { return m_pending == 0; });
+    if (m_failure)
+        std::rethrow_exception(std::exchange(m_failure, nullptr));
 }
 
 void ReadingThreads::postForEach(qsizetype count, std::function<void(qsizetype)> work)
@@ -180,7 +182,14 @@ void ReadingThreads::work()
             setThreadIdle(want);
             idle = want;
         }
-        task();
+        try {
+            task();
+        } catch (...) {
+            // Such as memory running out: the waiting thread gets it, not std::terminate.
+            const std::lock_guard failed(m_mutex);
+            if (!m_failure)
+                m_failure = std::current_exception();
+        }
         lock.lock();
         if (--m_pending == 0)
             m_done.notify_all();

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <exception>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -68,7 +69,8 @@ public:
     void post(std::function<void()> task);
     // Before every task waiting (for work that finds more work, such as a folder's look).
     void postFirst(std::function<void()> task);
-    // Until every task posted, and every task those posted, has run.
+    // Until every task posted, and every task those posted, has run; then throws the first
+    // exception a task threw since the last wait, if any.
     void wait();
     // Posts work(i) for every i in [0, count): a task for each thread, each taking the next
     // i until none is left, so that many small pieces of work cost no more in hand-overs
@@ -84,6 +86,7 @@ private:
     std::deque<std::function<void()>> m_tasks;
     int m_pending = 0;
     bool m_stopping = false;
+    std::exception_ptr m_failure;
     const std::atomic<bool> *m_idle = nullptr;
     std::vector<std::thread> m_threads;
 };

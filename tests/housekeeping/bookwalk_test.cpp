@@ -5,6 +5,7 @@
 #include "housekeeping/bookpages.h"
 #include "housekeeping/cleanup.h"
 #include "housekeeping/renaming.h"
+#include "support/childrun.h"
 #include "support/otheruser.h"
 #include "support/testsupport.h"
 
@@ -14,9 +15,6 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -33,45 +31,13 @@ void link(const QString &target, const QString &path)
         << path.toStdString();
 }
 
-// Runs work in a child process with its memory and time bounded and returns what it
-// wrote, or fails when the child did not end by itself.
+// Runs work in a child with its memory and time bounded, and returns what it wrote; fails
+// when the child did not end by itself.
 std::string inBoundedChild(const std::function<QByteArray()> &work)
 {
-    int pipeEnds[2];
-    if (::pipe(pipeEnds) != 0) {
-        ADD_FAILURE() << "pipe";
-        return {};
-    }
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(pipeEnds[0]);
-#if !defined(__SANITIZE_ADDRESS__)
-        // The sanitizer's shadow memory needs more address space than any limit worth setting.
-        const rlimit memory{rlim_t(2) << 30, rlim_t(2) << 30};
-        ::setrlimit(RLIMIT_AS, &memory);
-#endif
-        ::alarm(60);
-        const QByteArray out = work();
-        for (qsizetype at = 0; at < out.size();) {
-            const ssize_t n = ::write(pipeEnds[1], out.constData() + at, size_t(out.size() - at));
-            if (n <= 0)
-                ::_exit(3);
-            at += n;
-        }
-        ::_exit(0);
-    }
-    ::close(pipeEnds[1]);
-    std::string out;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
-        out.append(buffer, size_t(n));
-    ::close(pipeEnds[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-        << "the child ended with status " << status << " (signal "
-        << (WIFSIGNALED(status) ? WTERMSIG(status) : 0) << ")";
-    return out;
+    const norvix::test::ChildRun run = norvix::test::runInChild(work, 60, 2048);
+    EXPECT_TRUE(run.ended) << run.status;
+    return run.out;
 }
 
 // The start of a long text, for a failure's message.
