@@ -2,6 +2,7 @@
 
 #include "authoring/editortags.h"
 #include "authoring/pagetext.h"
+#include "platform/copynames.h"
 #include "platform/files.h"
 #include "platform/settings.h"
 #include "ui_pageeditorwindow.h"
@@ -301,8 +302,7 @@ void PageEditorWindow::onPictureButtonReleased(int tag)
         if (size.isEmpty()) {
             m_message(u"画像を読み込めません: %1"_s.arg(source));
         } else {
-            const QString target = freeNumberedPath(m_folder, info.completeBaseName(),
-                                                    platform::fileExtension(info.fileName()), true);
+            const QString target = platform::freeCopyPath(m_folder, info.fileName());
             QString copyError;
             if (!platform::copyFile(source, target, &copyError)) {
                 m_message(u"画像をコピーできません: %1\n%2"_s.arg(target, copyError));

@@ -223,7 +223,8 @@ TEST_F(PageEditorWindowTest, PictureInsertionSizesAndFreeNames)
         chosen = picture(u"photo.jpg"_s, c.w, c.h);
         form.setFields({});
         pressRelease(1, Qt::LeftButton);
-        const QString name = u"photo%1.jpg"_s.arg(i + 1);
+        // The free-name rule of every copy: numbered in the order the copies were made.
+        const QString name = u"photo_00%1.jpg"_s.arg(i + 2);
         EXPECT_EQ(edit("Edit7")->text(),
                   u"<IMG src=\"%1\" width=\"%2\" height=\"%3\" vspace=\"4\" hspace=\"4\" "
                   u"align=\"right\">"_s.arg(name, c.width, c.height));
@@ -285,7 +286,7 @@ TEST_F(PageEditorWindowTest, ProjectInsertionRemovalAndStart)
     control<QPlainTextEdit>("Memo3")->setPlainText(u"説明"_s);
     pressRelease(3, Qt::LeftButton);
     EXPECT_EQ(dialogs.value(0), PageEditorWindow::FileDialog::OpenDialog1);
-    const QString name = u"2017-01-12-153434011.mwx"_s;
+    const QString name = u"2017-01-12-15343401_002.mwx"_s;
     EXPECT_TRUE(QFile::exists(folder + name));
     EXPECT_EQ(edit("ETAGSRC3")->text(), u"<BR clear=\"all\"><DIV>"_s);
     EXPECT_EQ(edit("Edit9")->text(),

@@ -166,16 +166,18 @@ TEST_F(ImportFilesTest, NothingInTheFolderIsReplaced)
     const QString s = u"2009-07-05-14030907"_s;
     const QString m = u"2009-07-05-14040907"_s;
     EXPECT_EQ(folder(),
-              QStringList({s + u"-2.html"_s, s + u"-2.jpg"_s, s + u"-3.html"_s, s + u"-3.jpeg"_s,
-                           s + u".html"_s, s + u".jpg"_s, m + u"-2.html"_s, m + u"-2.txt"_s,
-                           m + u".html"_s, m + u".pdf"_s, u"a-2.wav"_s, u"a.wav"_s,
-                           u"intro-2.html"_s, u"intro.html"_s}));
+              QStringList({s + u".html"_s, s + u".jpg"_s, s + u"_002.html"_s, s + u"_002.jpg"_s,
+                           s + u"_003.html"_s, s + u"_003.jpeg"_s, m + u".html"_s, m + u".pdf"_s,
+                           m + u"_002.html"_s, m + u"_002.txt"_s, u"a.wav"_s, u"a_002.wav"_s,
+                           u"intro.html"_s, u"intro_002.html"_s}));
     EXPECT_EQ(readBytes(m_to.filePath(u"a.wav"_s)), "old sound");
     EXPECT_EQ(readBytes(m_to.filePath(u"intro.html"_s)), "old page");
-    EXPECT_TRUE(page(s + u"-2.html"_s).contains(u"src=\""_s + s + u"-2.jpg\" width=\"20\""_s));
-    EXPECT_TRUE(page(m + u"-2.html"_s).contains(u"href=\""_s + m + u"-2.txt\""_s));
-    EXPECT_EQ(report.renamings().size(), 5);
-    EXPECT_TRUE(report.renamings().contains(u"intro.html → intro-2.html"_s));
+    EXPECT_TRUE(page(s + u"_002.html"_s).contains(u"src=\""_s + s + u"_002.jpg\" width=\"20\""_s));
+    EXPECT_TRUE(page(m + u"_002.html"_s).contains(u"href=\""_s + m + u"_002.txt\""_s));
+    // Only names that were there before are reported: the files of one drop numbered among
+    // themselves are not.
+    EXPECT_EQ(report.renamings(),
+              QStringList({u"a.wav → a_002.wav"_s, u"intro.html → intro_002.html"_s}));
 }
 
 TEST_F(ImportFilesTest, NamesAreEscapedInMarkupAndSafeInAddresses)
