@@ -185,6 +185,43 @@ TEST_F(FileImportTest, DroppedFilesBecomeTagsAndTheLevelKeepsItsIndex)
     EXPECT_EQ(tags()->count(), 3);
 }
 
+TEST_F(FileImportTest, FilesOfOneSecondBecomeTagsInDropOrder)
+{
+    writeFile(works(), u"x1.htm"_s, norvix::test::sjisPage(u"one"_s));
+    start();
+    const auto dropNotes = [&](int first, int last) {
+        QByteArray list;
+        for (int n = first; n <= last; ++n) {
+            const QString note = writeFile(m_files.path(), u"メモ%1.txt"_s.arg(n), "memo");
+            touch(note);
+            list += uri(note) + "\r\n";
+        }
+        // Every message of this drop, each answered.
+        QString message;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&message] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                message += box->text();
+                box->button(QMessageBox::Ok)->click();
+            }
+        });
+        poll.start(10);
+        drop(tags(), list);
+        return message;
+    };
+    // Twelve files of one second: numbered among themselves, no word of a name taken.
+    EXPECT_EQ(dropNotes(1, 12), QString());
+    ASSERT_EQ(tags()->count(), 13);
+    for (int n = 1; n <= 12; ++n)
+        EXPECT_EQ(tags()->button(n - 1)->text(), FitTagText(u"メモ%1"_s.arg(n), 20)) << n;
+
+    // A file of that second dropped later: its name was taken before, and that is said.
+    const QString message = dropNotes(13, 13);
+    EXPECT_TRUE(message.startsWith(u"同じ名前のファイルがあったので"_s)) << message.toStdString();
+    EXPECT_TRUE(message.contains(u"メモ13.txt → 2009-07-05-14030907_013.txt"_s));
+    EXPECT_EQ(tags()->button(12)->text(), FitTagText(u"メモ13"_s, 20));
+}
+
 TEST_F(FileImportTest, PasteTakesTheFileListOrThePicture)
 {
     writeFile(works(), u"x1.htm"_s, norvix::test::sjisPage(u"one"_s));

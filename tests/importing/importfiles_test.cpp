@@ -2,6 +2,7 @@
 #include "importing/handedfiles.h"
 #include "importing/importfiles.h"
 #include "platform/textcodec.h"
+#include "support/fulldisk.h"
 #include "support/testsupport.h"
 
 #include <QDir>
@@ -216,6 +217,46 @@ TEST_F(ImportFilesTest, FailuresAreReportedAndTheOthersGoIn)
     EXPECT_EQ(report.done(), QStringList{u"2009-07-05-14030907.txt"_s});
     // The broken photo left neither a copy nor a page.
     EXPECT_EQ(folder(), QStringList({u"2009-07-05-14030907.html"_s, u"2009-07-05-14030907.txt"_s}));
+}
+
+TEST_F(ImportFilesTest, OnAFullDiskAFileGoesInWithItsPageOrNotAtAll)
+{
+    // A picture smaller than its page and a photo larger: at some free space the file fits
+    // and its page does not.
+    const QStringList sources{source(u"dot.gif"_s, QByteArray("GIF89a") + QByteArray(200, 'x')),
+                              photo(u"IMG_0002.JPG"_s, QSize(1200, 900), kJuly5.addSecs(1))};
+    const qint64 photoBytes = QFileInfo(sources.last()).size();
+    norvix::test::FullDisk disk;
+    int partial = 0;
+    for (qint64 free = 0; free <= photoBytes + 12 * 1024; free += 1024) {
+        SCOPED_TRACE(free);
+        const QString target = disk.path() + u"/level"_s + QString::number(free);
+        ASSERT_TRUE(QDir().mkpath(target));
+        disk.fill(free);
+        QStringList files = sources;
+        ImportSettings settings;
+        settings.targetFolder = target;
+        const ImportReport report = ImportFiles(files, settings);
+        disk.release();
+        const QStringList left = QDir(target).entryList(QDir::Files | QDir::Hidden);
+        for (const ImportedFile &f : report.files) {
+            const bool hasFile = !f.file.isEmpty() && QFileInfo::exists(f.file);
+            const bool hasPage = !f.page.isEmpty() && QFileInfo::exists(f.page);
+            EXPECT_EQ(hasFile, hasPage) << f.source.toStdString();
+            EXPECT_EQ(f.error.isEmpty(), hasFile) << f.error.toStdString();
+            if (!f.error.isEmpty()) {
+                EXPECT_TRUE(f.error.contains(disk.reason())) << f.error.toStdString();
+            }
+            partial += !f.error.isEmpty() && free > 0;
+        }
+        // Nothing else: no file without its page, no temporary.
+        int expected = 0;
+        for (const ImportedFile &f : report.files)
+            expected += f.error.isEmpty() ? 2 : 0;
+        EXPECT_EQ(left.size(), expected) << left.join(u' ').toStdString();
+    }
+    // The levels reached the cases where something, but not everything, fits.
+    EXPECT_GT(partial, 0);
 }
 
 TEST_F(ImportFilesTest, AFolderIsNeverCopiedIntoItself)
