@@ -2,6 +2,7 @@
 
 #include "authoring/editortags.h"
 #include "authoring/pagetext.h"
+#include "importing/photofacts.h"
 #include "platform/copynames.h"
 #include "platform/files.h"
 #include "platform/settings.h"
@@ -203,9 +204,13 @@ QString PageEditorWindow::SetAlignAttribute(const QString &tag, const QString &a
 void PageEditorWindow::setPreview(QLabel *image, const QString &path)
 {
     // A file that is missing or no picture leaves the preview empty.
+    // Upright, as the page shows it: a phone's portrait photo is stored turned.
     QPixmap picture;
-    if (!path.isEmpty())
-        picture.load(platform::resolveIgnoringCase(path));
+    if (!path.isEmpty()) {
+        QImageReader reader(platform::resolveIgnoringCase(path));
+        reader.setAutoTransform(true);
+        picture = QPixmap::fromImage(reader.read());
+    }
     image->setPixmap(picture);
     image->setProperty("previewPath", picture.isNull() ? QString() : path);
 }
@@ -293,11 +298,8 @@ void PageEditorWindow::onPictureButtonReleased(int tag)
     if (!source.isEmpty()) {
         QImageReader reader(source);
         QSize size;
-        if (reader.canRead()) {
-            size = reader.size();
-            if (size.isEmpty())
-                size = reader.read().size();
-        }
+        if (reader.canRead())
+            size = importing::shownPictureSize(reader);
         const QFileInfo info(source);
         if (size.isEmpty()) {
             m_message(u"画像を読み込めません: %1"_s.arg(source));
