@@ -66,6 +66,15 @@ TEST(CopyNames, CopiesSortAsTagsInTheOrderTheyWereMade)
     EXPECT_EQ(made.at(1000), u"Memo_999_1001.html"_s);
     EXPECT_EQ(listFiles(dir.path(), [](const QString &) { return true; }), made);
 
+    // Beside copies named by earlier versions a new copy still comes last.
+    QTemporaryDir older;
+    for (const QString &name : {u"a.html"_s, u"a-2.html"_s, u"a1.html"_s, u"a12.html"_s})
+        norvix::test::writeFile(older.path(), name, {});
+    const QString next = freeCopyName(u"a.html"_s, takenNamesIn(older.path()));
+    EXPECT_EQ(next, u"a_002.html"_s);
+    norvix::test::writeFile(older.path(), next, {});
+    EXPECT_EQ(listFiles(older.path(), [](const QString &) { return true; }).last(), next);
+
     EXPECT_EQ(copySuffix(9999), u"_999_9999"_s);
     EXPECT_LT(u"m_999_9999.html"_s.compare(u"M_999_9999_10000.html"_s, Qt::CaseInsensitive), 0);
 }
