@@ -118,8 +118,8 @@ QStringList fixedPagesOf(const QString &folder)
 
 QString unlistedFolderMessage(const UnlistedFolder &folder)
 {
-    return u"読めないフォルダがあるため、教科書全体を調べられません: %1（%2）"_s.arg(folder.path,
-                                                                                     folder.reason);
+    return u"中を読めないフォルダがあるため、取りやめました（そこのページが使うファイルが"
+           u"分かりません）: %1（%2）"_s.arg(folder.path, folder.reason);
 }
 
 BookPages worksFolderPages(const QString &worksFolder, ReadingCache *reading,

@@ -143,7 +143,7 @@ TEST_F(UnlistedFolderTest, StopsTheCleanUpAndRenamesNamingTheFolder)
 
     const Orphans orphans = findOrphans(works, usage);
     EXPECT_TRUE(orphans.files.isEmpty()) << orphans.files.join(u' ').toStdString();
-    EXPECT_TRUE(orphans.error.contains(u"読めないフォルダ"_s) && orphans.error.contains(locked))
+    EXPECT_TRUE(orphans.error.contains(u"中を読めないフォルダ"_s) && orphans.error.contains(locked))
         << orphans.error.toStdString();
 
     const ChangePlan plan =
