@@ -299,16 +299,24 @@ void Housekeeping::changeTagOrder()
     QStringList order = state.levels.top().pages;
     order.move(current, *target);
     renamePages(
-        [folder = state.levels.topFolder(), order] { return hk::tagOrderRenames(folder, order); });
+        [folder = state.levels.topFolder(), order] { return hk::tagOrderRenames(folder, order); },
+        u"タグの表示順を変えます。"_s);
 }
 
-void Housekeeping::renamePages(const std::function<QList<hk::FileRename>()> &renames)
+void Housekeeping::renamePages(const std::function<QList<hk::FileRename>()> &renames,
+                               const QString &question)
 {
     const QString page = currentPagePath();
     const QString works = m_window.state().WorksFolder;
     const hk::ChangePlan plan =
         withProgress(m_window.dialogParent(), u"ページを調べています…"_s,
                      [renames, works] { return hk::planRenames(renames(), hk::findUsage(works)); });
+    // Renamed files break links from outside the book: the teacher sees how many first.
+    if (!question.isEmpty() && plan.ok() && !plan.steps.isEmpty() &&
+        QMessageBox::question(&m_window.dialogParent(), u"Norvix"_s,
+                              question + u'\n' + plan.intent + u"。よろしいですか"_s,
+                              QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+        return;
     const bool done = apply(plan);
     reloadLevel(done ? pathAfter(m_last, page) : page);
     if (done)

@@ -2,6 +2,7 @@
 
 #include "commands/commandsyntax.h"
 #include "commands/pagedecoration.h"
+#include "navigation/levelstack.h"
 #include "platform/files.h"
 #include "platform/textcodec.h"
 
@@ -481,16 +482,13 @@ private:
         }
     }
 
-    // The first page of the folder that GO name chooses.
+    // The page of the folder that GO name chooses, among the pages its level lists.
     QString goTarget(const QString &name)
     {
-        if (!m_folderPages) {
-            m_folderPages = pf::listFiles(m_folder, [](const QString &n) { return isPageName(n); });
-        }
-        for (const QString &entry : *m_folderPages)
-            if (cmd::GoMatches(entry, name))
-                return m_folder + u'/' + entry;
-        return {};
+        if (!m_folderPages)
+            m_folderPages = navigation::LevelStack::listPages(m_folder, false);
+        const qsizetype at = cmd::FirstGoMatch(*m_folderPages, name);
+        return at >= 0 ? m_folder + u'/' + m_folderPages->at(at) : QString();
     }
 
     const QString &m_text;

@@ -9,6 +9,7 @@
 #include "navigation/tagpane.h"
 #include "support/eventwait.h"
 #include "support/mainwindowstart.h"
+#include "support/modalsteps.h"
 #include "support/testsupport.h"
 #include "support/windowcontrols.h"
 
@@ -21,6 +22,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -190,12 +192,21 @@ TEST_F(HousekeepingWindowTest, TagOrderMovesTheTagKeepsTheLinksAndUndoes)
         move->positionEdit()->setText(u"1"_s);
         move->moveButton()->click();
     });
+    // Before anything is renamed the teacher is told how many files change.
+    QString question;
+    norvix::test::whenShown<QMessageBox>([&question](QMessageBox *box) {
+        question = box->text();
+        box->button(QMessageBox::Yes)->click();
+    });
     m_form->housekeeping().changeTagOrder();
+    EXPECT_EQ(question,
+              u"タグの表示順を変えます。\n1 ファイルの名前を変えます（1 ページを書き換え）。"
+              u"よろしいですか"_s);
     EXPECT_EQ(tagTexts(), QStringList({u"C"_s, u"A"_s, u"B"_s}));
     EXPECT_EQ(m_form->state().levels.CurrentIndex(), 0);
     EXPECT_EQ(m_form->state().levels.top().pages,
-              QStringList({u"1000_c.html"_s, u"1010_a.html"_s, u"1020_b.html"_s}));
-    EXPECT_TRUE(norvix::test::readBytes(works() + u"/1010_a.html"_s).contains("1000_c.html"));
+              QStringList({u"0990_c.html"_s, u"1000_a.html"_s, u"1010_b.html"_s}));
+    EXPECT_TRUE(norvix::test::readBytes(works() + u"/1000_a.html"_s).contains("0990_c.html"));
     // "元に戻す" in the tag menu.
     m_form->onTagPressed(0, Qt::RightButton, QPoint(10, 10));
     auto *menu = control<QMenu>(*m_form, "tagMenu");
