@@ -613,7 +613,11 @@ Usage usageOf(const QList<PageReferences> &read)
     return usage;
 }
 
-QStringList collectPageFiles(const QString &pagePath)
+namespace {
+
+// A page's file set, reading in turn each page of the set that read says to read.
+QStringList pageFileSet(const QString &pagePath,
+                        const std::function<bool(const Reference &ref)> &readFurther)
 {
     const QString start = absoluteCleanPath(pagePath);
     QStringList files{start};
@@ -641,11 +645,26 @@ QStringList collectPageFiles(const QString &pagePath)
             if (!ref.found() || !QFileInfo(ref.resolved).isFile())
                 continue;
             add(ref.resolved);
-            if (ref.embedsPage() && !visited.contains(ref.resolved))
+            if (!visited.contains(ref.resolved) && readFurther(ref))
                 work.append(ref.resolved);
         }
     }
     return files;
+}
+
+} // namespace
+
+QStringList collectPageFiles(const QString &pagePath)
+{
+    return pageFileSet(pagePath, [](const Reference &ref) { return ref.embedsPage(); });
+}
+
+QStringList collectCopiedPageFiles(const QString &pagePath, const QString &worksFolder)
+{
+    const QString inside = absoluteCleanPath(worksFolder) + u'/';
+    return pageFileSet(pagePath, [&inside](const Reference &ref) {
+        return isPageName(QFileInfo(ref.resolved).fileName()) && ref.resolved.startsWith(inside);
+    });
 }
 
 QString writtenName(const QString &name)

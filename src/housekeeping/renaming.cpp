@@ -63,75 +63,6 @@ QList<FileRename> assignNames(const QString &folder, const QStringList &pages,
     return renames;
 }
 
-// The pages each folder will list once the renames are made, for the GO names of its pages:
-// GO picks the first page of its level that answers the name.
-class ListingsAfter final
-{
-public:
-    explicit ListingsAfter(const QHash<QString, QString> &newPathOf) : m_newPathOf(newPathOf)
-    {
-        for (auto it = newPathOf.constBegin(); it != newPathOf.constEnd(); ++it) {
-            m_touched.insert(QFileInfo(it.key()).absolutePath());
-            m_touched.insert(QFileInfo(it.value()).absolutePath());
-        }
-    }
-    bool touches(const QString &folder) const { return m_touched.contains(folder); }
-    const QStringList &pagesOf(const QString &folder)
-    {
-        auto it = m_pages.find(folder);
-        if (it != m_pages.end())
-            return *it;
-        QStringList pages;
-        for (const QString &name : navigation::LevelStack::listPages(folder, false))
-            if (!m_newPathOf.contains(folderFile(folder, name)))
-                pages.append(name);
-        for (const QString &to : m_newPathOf) {
-            const QFileInfo target(to);
-            if (target.absolutePath() == folder &&
-                navigation::LevelStack::isPageName(target.fileName(), false))
-                pages.append(target.fileName());
-        }
-        std::sort(pages.begin(), pages.end(), pf::listedBefore);
-        return *m_pages.insert(folder, pages);
-    }
-
-private:
-    const QHash<QString, QString> &m_newPathOf;
-    QSet<QString> m_touched;
-    QHash<QString, QStringList> m_pages;
-};
-
-// What a GO name must say to pick page among pages: nothing when the name as it stands
-// still does. Otherwise the nearest name that does, from those the page answers: the ends of
-// its name after a "_" that extend what was written, then its whole name, then shorter
-// ends. An empty name when none picks it.
-std::optional<QString> goNameFor(const QStringList &pages, const QString &name, const QString &page)
-{
-    const auto picks = [&pages, &page](const QString &candidate) {
-        const qsizetype at = commands::FirstGoMatch(pages, candidate);
-        return at >= 0 && pages.at(at) == page;
-    };
-    if (picks(name))
-        return std::nullopt;
-    const QString base = baseName(page);
-    QStringList ends; // shortest first
-    for (qsizetype i = base.lastIndexOf(u'_'); i >= 0;
-         i = i > 0 ? base.lastIndexOf(u'_', i - 1) : -1)
-        if (i + 1 < base.size())
-            ends.append(base.mid(i + 1));
-    QStringList candidates;
-    for (const QString &end : std::as_const(ends))
-        if (end.endsWith(u'_' + name))
-            candidates.append(end);
-    candidates.append(base);
-    for (auto it = ends.crbegin(); it != ends.crend(); ++it)
-        candidates.append(*it);
-    for (const QString &candidate : std::as_const(candidates))
-        if (picks(candidate))
-            return writtenName(candidate);
-    return QString();
-}
-
 // The new text of a reference to a renamed file, or nothing when it may stay.
 std::optional<QString> rewrittenName(const Reference &ref, const QString &newPath)
 {
@@ -276,6 +207,62 @@ std::optional<QStringList> renumberedInPlace(const QStringList &pagesInOrder)
 }
 
 } // namespace
+
+LevelListingsAfter::LevelListingsAfter(const QHash<QString, QString> &newPathOf, bool sourcesStay)
+    : m_newPathOf(newPathOf), m_sourcesStay(sourcesStay)
+{
+    for (auto it = newPathOf.constBegin(); it != newPathOf.constEnd(); ++it) {
+        if (!sourcesStay)
+            m_touched.insert(QFileInfo(it.key()).absolutePath());
+        m_touched.insert(QFileInfo(it.value()).absolutePath());
+    }
+}
+
+const QStringList &LevelListingsAfter::pagesOf(const QString &folder)
+{
+    auto it = m_pages.find(folder);
+    if (it != m_pages.end())
+        return *it;
+    QStringList pages;
+    for (const QString &name : navigation::LevelStack::listPages(folder, false))
+        if (m_sourcesStay || !m_newPathOf.contains(folderFile(folder, name)))
+            pages.append(name);
+    for (const QString &to : m_newPathOf) {
+        const QFileInfo target(to);
+        if (target.absolutePath() == folder &&
+            navigation::LevelStack::isPageName(target.fileName(), false))
+            pages.append(target.fileName());
+    }
+    std::sort(pages.begin(), pages.end(), pf::listedBefore);
+    return *m_pages.insert(folder, pages);
+}
+
+std::optional<QString> goNameFor(const QStringList &pages, const QString &name, const QString &page)
+{
+    const auto picks = [&pages, &page](const QString &candidate) {
+        const qsizetype at = commands::FirstGoMatch(pages, candidate);
+        return at >= 0 && pages.at(at) == page;
+    };
+    if (picks(name))
+        return std::nullopt;
+    const QString base = baseName(page);
+    QStringList ends; // shortest first
+    for (qsizetype i = base.lastIndexOf(u'_'); i >= 0;
+         i = i > 0 ? base.lastIndexOf(u'_', i - 1) : -1)
+        if (i + 1 < base.size())
+            ends.append(base.mid(i + 1));
+    QStringList candidates;
+    for (const QString &end : std::as_const(ends))
+        if (end.endsWith(u'_' + name))
+            candidates.append(end);
+    candidates.append(base);
+    for (auto it = ends.crbegin(); it != ends.crend(); ++it)
+        candidates.append(*it);
+    for (const QString &candidate : std::as_const(candidates))
+        if (picks(candidate))
+            return writtenName(candidate);
+    return QString();
+}
 
 QString numberedPrefix(const QString &name)
 {
@@ -475,7 +462,7 @@ ChangePlan planRenames(const QList<FileRename> &requested, const Usage &usage)
             {FileStep::Kind::Rename, plan.steps.at(i).to, renames.at(i).to, {}, {}, {}});
     // Every page with a reference to a renamed file, wherever it lies, and every page whose
     // GO names would pick another page of its folder once the names change.
-    ListingsAfter listings(newPathOf);
+    LevelListingsAfter listings(newPathOf);
     qsizetype rewritten = 0;
     for (auto it = usage.references.constBegin(); it != usage.references.constEnd(); ++it) {
         const bool affected =

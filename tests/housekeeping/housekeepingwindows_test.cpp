@@ -259,6 +259,22 @@ TEST_F(HousekeepingWindowTest, APageCopiedToTheArchiveOpensAsALevel)
     EXPECT_EQ(m_form->state().levels.levelCount(), 2);
     m_form->housekeeping().openArchive(); // already open: nothing more
     EXPECT_EQ(m_form->state().levels.levelCount(), 2);
+
+    // A page archived from a sub-folder level is counted and shown with the others.
+    m_form->state().levels.PopLevel();
+    ASSERT_TRUE(m_form->state().levels.LoadLevel(works() + u"/Sub"_s, 0, true));
+    m_form->RebuildTags();
+    m_form->ShowCurrentPage(true);
+    whenShown(tool, [tool] { tool->archiveButton()->click(); });
+    m_form->housekeeping().archivePageFiles();
+    ASSERT_TRUE(QFileInfo::exists(works() + u"/PACK/Sub/page.html"_s));
+    EXPECT_TRUE(waitFor([&] { return archive->text() == u"書庫5"_s; }, 10000))
+        << archive->text().toStdString();
+    m_form->housekeeping().openArchive();
+    EXPECT_EQ(QDir::cleanPath(m_form->state().levels.topFolder()), works() + u"/PACK"_s);
+    EXPECT_TRUE(m_form->state().levels.top().pages.contains(u"Sub/page.html"_s));
+    EXPECT_EQ(tagTexts().size(), 5);
+    EXPECT_TRUE(tagTexts().contains(u"下"_s)) << tagTexts().join(u',').toStdString();
 }
 
 } // namespace

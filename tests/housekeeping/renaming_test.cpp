@@ -344,7 +344,8 @@ TEST(Renumbering, EveryGoStillPicksItsPage)
     ASSERT_TRUE(names(xFirst).contains(u"x_01_b.html > 00_x_01_b.html"_s));
     const ChangePlan blocked = planRenames(xFirst, findUsage(dir.path()));
     EXPECT_FALSE(blocked.ok());
-    EXPECT_TRUE(blocked.error.contains(u"01_b.html の GO 01_b"_s)) << blocked.error.toStdString();
+    EXPECT_TRUE(blocked.error.contains(u"の GO 01_b が 01_b.html を選べなくなります"_s))
+        << blocked.error.toStdString();
 }
 
 } // namespace
