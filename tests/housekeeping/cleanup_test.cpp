@@ -4,6 +4,7 @@
 #include "fixturebook.h"
 #include "platform/files.h"
 #include "support/fulldisk.h"
+#include "support/printers.h"
 #include "support/testsupport.h"
 
 #include <QDir>
