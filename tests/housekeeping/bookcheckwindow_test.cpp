@@ -45,6 +45,15 @@ void clickItem(QTreeWidget *tree, QTreeWidgetItem *item)
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, rect.center());
 }
 
+// Shows the window and waits for its first check to finish.
+void showAndWaitForTheCheck(BookCheckWindow &window, QSignalSpy &checked)
+{
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    while (checked.isEmpty())
+        ASSERT_TRUE(checked.wait(10000));
+}
+
 TEST(BookCheckWindow, ListsByKindOpensPagesAndRepairsAfterShowingTheChange)
 {
     QTemporaryDir dir;
@@ -52,10 +61,7 @@ TEST(BookCheckWindow, ListsByKindOpensPagesAndRepairsAfterShowingTheChange)
     norvix::test::makeBrokenBook(works);
     BookCheckWindow window(works);
     QSignalSpy checked(&window, &BookCheckWindow::checked);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    while (checked.isEmpty())
-        ASSERT_TRUE(checked.wait(10000));
+    showAndWaitForTheCheck(window, checked);
     EXPECT_EQ(window.windowTitle(), u"教科書の点検"_s);
 
     QTreeWidget *tree = window.problemTree();
@@ -121,10 +127,7 @@ TEST(BookCheckWindow, TheArchivesProblemsAreListedUnderAnItemOfTheirOwn)
                             norvix::test::sjisPage(u"失"_s, u"<img src=\"gone.png\">"_s));
     BookCheckWindow window(works);
     QSignalSpy checked(&window, &BookCheckWindow::checked);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    while (checked.isEmpty())
-        ASSERT_TRUE(checked.wait(10000));
+    showAndWaitForTheCheck(window, checked);
     QTreeWidget *tree = window.problemTree();
     ASSERT_EQ(tree->topLevelItemCount(), 1);
     QTreeWidgetItem *archive = tree->topLevelItem(0);
