@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
 #include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -275,6 +278,51 @@ TEST(Renumbering, RenamesOnlyThePagesThatMustMoveInTheFolderWidth)
             wanted.append(page.mid(numberedPrefix(page).size()));
         EXPECT_EQ(stems, wanted);
         EXPECT_EQ(c.pages.size() - kept, c.renamed);
+    }
+}
+
+// Whatever the folder's names, a move gives the tags in the order asked; in a folder
+// numbered in one width, rising, it renames no more pages than the move displaces.
+TEST(Renumbering, AnyMoveGivesTheOrderAsked)
+{
+    std::mt19937 random(29);
+    const auto pick = [&random](int from, int to) {
+        return std::uniform_int_distribution<int>(from, to)(random);
+    };
+    QTemporaryDir dir;
+    for (int round = 0; round < 1000; ++round) {
+        SCOPED_TRACE(round);
+        // Even rounds: numbered in one width, rising. Odd: repeated numbers, other widths,
+        // unnumbered pages.
+        const bool tidy = round % 2 == 0;
+        const int count = pick(1, 30);
+        const int width = tidy ? pick(3, 4) : pick(1, 4);
+        QStringList pages;
+        for (int i = 0, number = pick(0, 20); i < count; ++i, number += pick(tidy ? 1 : 0, 3)) {
+            const QString stem = u"p%1.html"_s.arg(i);
+            pages.append(!tidy && pick(0, 9) == 0
+                             ? stem
+                             : u"%1_"_s.arg(number, width, 10, QChar(u'0')) + stem);
+        }
+        std::sort(pages.begin(), pages.end(), norvix::platform::listedBefore);
+        QStringList order = pages;
+        const int from = pick(0, count - 1);
+        const int to = pick(0, count - 1);
+        order.move(from, to);
+        QHash<QString, QString> renamed;
+        for (const FileRename &r : tagOrderRenames(dir.path(), order))
+            renamed.insert(QFileInfo(r.from).fileName(), QFileInfo(r.to).fileName());
+        QStringList after;
+        for (const QString &page : order)
+            after.append(renamed.value(page, page));
+        QStringList sorted = after;
+        std::sort(sorted.begin(), sorted.end(), norvix::platform::listedBefore);
+        ASSERT_EQ(sorted, after) << order.join(u' ').toStdString();
+        if (tidy) {
+            EXPECT_LE(renamed.size(), std::abs(from - to) + 1) << order.join(u' ').toStdString();
+            for (const QString &name : after)
+                EXPECT_EQ(numberedPrefix(name).size(), width + 1) << name.toStdString();
+        }
     }
 }
 
