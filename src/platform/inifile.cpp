@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMutex>
 #include <QSettings>
 #include <QStringDecoder>
 #include <QTemporaryDir>
@@ -45,6 +46,29 @@ struct PrivateCopy
     QString path = dir.filePath(u"settings.conf"_s);
 };
 
+// The text read or written last and its keys: the file is read again for every setting
+// asked for, and seldom changes.
+struct LastText
+{
+    QMutex mutex;
+    QByteArray bytes;
+    QVariantMap values;
+};
+
+LastText &lastText()
+{
+    static LastText last;
+    return last;
+}
+
+void keepAsLast(const QByteArray &bytes, const QVariantMap &values)
+{
+    LastText &last = lastText();
+    const QMutexLocker lock(&last.mutex);
+    last.bytes = bytes;
+    last.values = values;
+}
+
 QVariantMap valuesOf(const QSettings &settings)
 {
     QVariantMap values;
@@ -73,6 +97,12 @@ std::optional<QVariantMap> read(const QByteArray &bytes, QString *error)
 {
     if (bytes.trimmed().isEmpty())
         return QVariantMap();
+    {
+        LastText &last = lastText();
+        const QMutexLocker lock(&last.mutex);
+        if (last.bytes == bytes)
+            return last.values;
+    }
     QList<QByteArray> lines = linesOf(bytes);
     for (const BadLine &line : badLines(bytes))
         lines[line.number - 1].clear();
@@ -86,7 +116,9 @@ std::optional<QVariantMap> read(const QByteArray &bytes, QString *error)
         return std::nullopt;
     }
     file.close();
-    return valuesOf(QSettings(copy.path, QSettings::IniFormat));
+    QVariantMap values = valuesOf(QSettings(copy.path, QSettings::IniFormat));
+    keepAsLast(bytes, values);
+    return values;
 }
 
 std::optional<QByteArray> write(const QVariantMap &values, QString *error)
@@ -121,6 +153,7 @@ std::optional<QByteArray> write(const QVariantMap &values, QString *error)
     if (!QFile::copy(copy.path, check) ||
         valuesOf(QSettings(check, QSettings::IniFormat)) != written)
         return fail(copy.path);
+    keepAsLast(bytes, written);
     return bytes;
 }
 

@@ -4,6 +4,9 @@
 #include "platform/folderreading.h"
 #include "platform/starttimes.h"
 
+#include <pthread.h>
+#include <sched.h>
+
 namespace norvix::platform {
 
 LeftoverSweep::LeftoverSweep(const QString &folder, const QDateTime &modifiedBefore)
@@ -18,6 +21,10 @@ LeftoverSweep::LeftoverSweep(const QString &folder, const QDateTime &modifiedBef
 LeftoverSweep::~LeftoverSweep()
 {
     m_stop = true;
+    // Idle, on a busy machine it might not run again for a long while: the program's end
+    // would wait for it.
+    const sched_param param{};
+    ::pthread_setschedparam(m_thread.native_handle(), SCHED_OTHER, &param);
     m_thread.join();
 }
 

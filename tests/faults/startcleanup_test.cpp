@@ -58,10 +58,8 @@ TEST(StartCleanup, OnlyTheProgramsLeftoversGoAndOnlyAfterTheFirstPage)
 
     // The walk of the book waits for the first page, not the page for the walk.
     const qsizetype pageShown = log.indexOf(u"page shown"_s);
-    const qsizetype cleared = log.indexOf(u"一時ファイルを 1 個"_s);
     ASSERT_GE(pageShown, 0) << log.toStdString();
-    ASSERT_GE(cleared, 0) << log.toStdString();
-    EXPECT_LT(pageShown, cleared) << log.toStdString();
+    EXPECT_GT(log.indexOf(u"一時ファイルを 1 個"_s), pageShown) << log.toStdString();
     EXPECT_FALSE(QFileInfo::exists(leftover));
     EXPECT_TRUE(QFileInfo::exists(recent));
     EXPECT_EQ(norvix::test::readBytes(backup), "mine");
