@@ -82,7 +82,10 @@ QVariantMap valuesOf(const QSettings &settings)
 QList<BadLine> badLines(const QByteArray &bytes)
 {
     QList<BadLine> bad;
-    const QList<QByteArray> lines = linesOf(bytes);
+    QList<QByteArray> lines = linesOf(bytes);
+    // Editors made on Windows begin the file with a byte order mark; Qt reads past it.
+    if (lines.first().startsWith("\xEF\xBB\xBF"))
+        lines.first().remove(0, 3);
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const std::optional<QString> text = textOf(lines[i]);
         if (!text)

@@ -9,7 +9,7 @@
 namespace norvix::platform {
 
 // removeSaveLeftovers on a thread of its own that runs only when the machine is otherwise
-// idle: a walk of a whole book (some 70 ms for 20,000 pages) never holds up the window.
+// idle: a walk of a whole book (some 100 ms for 20,000 pages) never holds up the window.
 // Destroyed, it stops between files and waits for its thread.
 class LeftoverSweep final
 {

@@ -128,20 +128,15 @@ void SettingsFile::read()
         m_problem = u"読み込めません: %1"_s.arg(file.errorString());
         return;
     }
-    const QList<ini::BadLine> bad = ini::badLines(bytes);
-    QString error;
-    if (std::optional<QVariantMap> stored = ini::read(bytes, &error)) {
+    if (std::optional<QVariantMap> stored = ini::read(bytes)) {
         m_stored = std::move(*stored);
-    } else if (bad.isEmpty()) {
-        // No private copy to be had: the file itself, through QSettings' cache.
+    } else {
+        // No private copy to be had: the file itself, through QSettings and its cache.
         const QSettings direct(m_path, QSettings::IniFormat);
         for (const QString &key : direct.allKeys())
             m_stored.insert(key, direct.value(key));
-    } else {
-        m_problem = error;
     }
-    if (!bad.isEmpty())
-        m_problem = describe(bad);
+    m_problem = describe(ini::badLines(bytes));
     m_state = m_problem.isEmpty() ? State::Ok : State::Damaged;
     for (const KeyInfo &info : allKeys()) {
         if (QString text = textOf(m_stored.value(info.fileKey)); !text.isEmpty())

@@ -152,8 +152,9 @@ TEST_F(SettingsWindowTest, ASaveOnAFullDiskSaysWhyAndKeepsTheFile)
     disk.release();
     EXPECT_TRUE(warning.contains(u"設定を保存できません"_s)) << warning.toStdString();
     EXPECT_TRUE(warning.contains(path)) << warning.toStdString();
-    if (disk.isTmpfs())
+    if (disk.isTmpfs()) {
         EXPECT_TRUE(warning.contains(disk.reason())) << warning.toStdString();
+    }
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(norvix::test::readBytes(path), old);
 }

@@ -140,6 +140,14 @@ TEST_F(SettingsTest, ADamagedFileKeepsItsReadableKeysAndNamesItsBadLines)
     }
 }
 
+// Editors made on Windows put a byte order mark before the first section.
+TEST_F(SettingsTest, AByteOrderMarkIsNoDamage)
+{
+    const SettingsFile file(writeConf("\xEF\xBB\xBF[programs]\r\neditor=gedit\r\n"));
+    EXPECT_EQ(file.state(), SettingsFile::State::Ok) << file.problem().toStdString();
+    EXPECT_EQ(file.value(Key::Editor), u"gedit"_s);
+}
+
 TEST_F(SettingsTest, AnEarlierDamagedCopyIsNeverWrittenOver)
 {
     const QByteArray first = "[programs]\neditor=gedit\nfirst damage\n";
