@@ -77,11 +77,17 @@ constexpr qsizetype kProblemsPerKind = 100;
 struct BookCheck
 {
     QString worksFolder;
-    int pagesRead = 0;
+    int pagesRead = 0;       // the book's pages, those of the archive apart
     QList<Problem> problems; // grouped by kind, then by page and line
+    // What lies inside the archive PACK is reported apart, the same way: copies of the
+    // book's pages would count its problems twice.
+    int archivePagesRead = 0;
+    QList<Problem> archiveProblems;
 
-    // Each problem found, those a page's summary stands for too.
+    // The book's problems of a severity (those of the archive not counted), those a page's
+    // summary stands for too.
     int count(Severity severity) const;
+    int archiveCount(Severity severity) const;
 };
 
 // Checks every page of the works folder and its sub-folders, each read once, in parallel.
@@ -92,9 +98,9 @@ std::optional<BookCheck> checkBook(const QString &worksFolder);
 QString describeProblem(const Problem &problem, bool japanese);
 QString adviceFor(const Problem &problem, bool japanese);
 
-// The report for people: first the folder checked, then problems grouped by kind, each with its
-// page (relative to the works folder), line, what is wrong and what to do; a summary line at the
-// end.
+// The report for people: first the folder checked, then problems grouped by kind, each
+// with its page (relative to the works folder), line, what is wrong and what to do; a
+// summary line at the end; then the same for the archive, when it holds pages or problems.
 QString textReport(const BookCheck &check, bool japanese);
 // The same written as it goes (a report can be larger than is worth holding), with a note
 // after the first line when one is given.
@@ -102,8 +108,9 @@ void writeTextReport(const BookCheck &check, bool japanese, QTextStream &out,
                      const QString &note = {});
 // The same as JSON: {"worksFolder", "pages", "errors", "warnings", "information",
 // "problems": [{"kind", "severity", "page", "line", "subject", "detail", "message",
-// "advice", "repairable"}]}.
-// A problem standing for further ones of its kind on its page also has "omitted".
+// "advice", "repairable"}], "archive": {"folder", "pages", "errors", "warnings",
+// "information", "problems"}}. A problem standing for further ones of its kind on its page
+// also has "omitted".
 QByteArray jsonReport(const BookCheck &check, bool japanese);
 void writeJsonReport(const BookCheck &check, bool japanese, QIODevice &out);
 
@@ -120,7 +127,8 @@ std::optional<RepairPreview> previewRepair(const Problem &problem, QString *erro
 bool applyRepair(const Problem &problem, QString *error = nullptr);
 
 // The exit code of the command-line check: 0 without errors, 1 with errors, 2 when the
-// folder cannot be read.
+// folder cannot be read. Errors inside the archive are reported but do not count: the
+// archive holds copies kept aside, not pages the lesson uses.
 int checkExitCode(const std::optional<BookCheck> &check);
 
 } // namespace norvix::housekeeping

@@ -135,13 +135,27 @@ Severity severityOf(ProblemKind kind)
     return infoOf(kind).severity;
 }
 
-int BookCheck::count(Severity severity) const
+namespace {
+
+int countOf(const QList<Problem> &problems, Severity severity)
 {
     qsizetype n = 0;
     for (const Problem &p : problems)
         if (p.severity() == severity)
             n += p.omitted > 0 ? p.omitted : 1;
     return int(n);
+}
+
+} // namespace
+
+int BookCheck::count(Severity severity) const
+{
+    return countOf(problems, severity);
+}
+
+int BookCheck::archiveCount(Severity severity) const
+{
+    return countOf(archiveProblems, severity);
 }
 
 namespace {
@@ -237,14 +251,14 @@ QString counted(qsizetype n, const QString &noun)
 
 } // namespace
 
-void writeTextReport(const BookCheck &check, bool ja, QTextStream &out, const QString &note)
+namespace {
+
+// Problems grouped by kind, each line with its page, what is wrong and what to do.
+void writeProblemGroups(const BookCheck &check, const QList<Problem> &problems, bool ja,
+                        QTextStream &out)
 {
-    out << (ja ? u"点検したフォルダ: %1\n"_s : u"Folder checked: %1\n"_s)
-               .arg(QDir::toNativeSeparators(check.worksFolder));
-    if (!note.isEmpty())
-        out << note << u'\n';
     std::optional<ProblemKind> group;
-    for (const Problem &p : check.problems) {
+    for (const Problem &p : problems) {
         if (p.kind != group) {
             if (group)
                 out << u'\n';
@@ -258,40 +272,27 @@ void writeTextReport(const BookCheck &check, bool ja, QTextStream &out, const QS
     }
     if (group)
         out << u'\n';
-    out << (ja ? u"%1 ページ: エラー %2、警告 %3、情報 %4\n"_s.arg(check.pagesRead)
-                     .arg(check.count(Severity::Error))
-                     .arg(check.count(Severity::Warning))
-                     .arg(check.count(Severity::Information))
-               : u"%1: %2, %3, %4 information\n"_s
-                     .arg(counted(check.pagesRead, u"page"_s),
-                          counted(check.count(Severity::Error), u"error"_s),
-                          counted(check.count(Severity::Warning), u"warning"_s))
-                     .arg(check.count(Severity::Information)));
 }
 
-QString textReport(const BookCheck &check, bool ja)
+QString summaryLine(int pages, int errors, int warnings, int information, bool ja)
 {
-    QString report;
-    QTextStream out(&report);
-    writeTextReport(check, ja, out);
-    out.flush();
-    return report;
+    return ja ? u"%1 ページ: エラー %2、警告 %3、情報 %4"_s.arg(pages)
+                    .arg(errors)
+                    .arg(warnings)
+                    .arg(information)
+              : u"%1: %2, %3, %4 information"_s
+                    .arg(counted(pages, u"page"_s), counted(errors, u"error"_s),
+                         counted(warnings, u"warning"_s))
+                    .arg(information);
 }
 
-void writeJsonReport(const BookCheck &check, bool ja, QIODevice &out)
+// A problem at a time: a document of a million problems held at once takes gigabytes.
+void writeProblemArray(const BookCheck &check, const QList<Problem> &list, bool ja, QIODevice &out,
+                       const char *indent)
 {
-    // Written a problem at a time, with the keys in the order a whole QJsonObject gives
-    // them: a document of a million problems held at once takes gigabytes.
-    const auto value = [](const QJsonValue &v) {
-        const QByteArray array = QJsonDocument(QJsonArray{v}).toJson(QJsonDocument::Compact);
-        return array.sliced(1, array.size() - 2);
-    };
-    out.write("{\n    \"errors\": " + QByteArray::number(check.count(Severity::Error)) +
-              ",\n    \"information\": " + QByteArray::number(check.count(Severity::Information)) +
-              ",\n    \"pages\": " + QByteArray::number(check.pagesRead) +
-              ",\n    \"problems\": [");
+    out.write("[");
     bool first = true;
-    for (const Problem &p : check.problems) {
+    for (const Problem &p : list) {
         QJsonObject problem{
             {u"kind"_s, kindName(p.kind)},
             {u"severity"_s, severityWord(p.severity(), false)},
@@ -305,13 +306,74 @@ void writeJsonReport(const BookCheck &check, bool ja, QIODevice &out)
         };
         if (p.omitted > 0)
             problem.insert(u"omitted"_s, p.omitted);
-        out.write(first ? "\n        " : ",\n        ");
+        out.write(first ? "\n" : ",\n");
+        out.write(indent);
+        out.write("    ");
         out.write(QJsonDocument(problem).toJson(QJsonDocument::Compact));
         first = false;
     }
-    out.write((first ? "]" : "\n    ]") + QByteArray(",\n    \"warnings\": ") +
-              QByteArray::number(check.count(Severity::Warning)) +
-              ",\n    \"worksFolder\": " + value(check.worksFolder) + "\n}\n");
+    if (!first) {
+        out.write("\n");
+        out.write(indent);
+    }
+    out.write("]");
+}
+
+} // namespace
+
+void writeTextReport(const BookCheck &check, bool ja, QTextStream &out, const QString &note)
+{
+    out << (ja ? u"点検したフォルダ: %1\n"_s : u"Folder checked: %1\n"_s)
+               .arg(QDir::toNativeSeparators(check.worksFolder));
+    if (!note.isEmpty())
+        out << note << u'\n';
+    writeProblemGroups(check, check.problems, ja, out);
+    out << summaryLine(check.pagesRead, check.count(Severity::Error),
+                       check.count(Severity::Warning), check.count(Severity::Information), ja)
+        << u'\n';
+    if (check.archivePagesRead == 0 && check.archiveProblems.isEmpty())
+        return;
+    out << (ja ? u"\n== 書庫（PACK）: 教科書の数には入りません ==\n"_s
+               : u"\n== Archive (PACK): not counted with the book ==\n"_s);
+    writeProblemGroups(check, check.archiveProblems, ja, out);
+    out << (ja ? u"書庫 "_s : u"Archive: "_s)
+        << summaryLine(check.archivePagesRead, check.archiveCount(Severity::Error),
+                       check.archiveCount(Severity::Warning),
+                       check.archiveCount(Severity::Information), ja)
+        << u'\n';
+}
+
+QString textReport(const BookCheck &check, bool ja)
+{
+    QString report;
+    QTextStream out(&report);
+    writeTextReport(check, ja, out);
+    out.flush();
+    return report;
+}
+
+void writeJsonReport(const BookCheck &check, bool ja, QIODevice &out)
+{
+    // The keys in the order a whole QJsonObject gives them.
+    const auto number = [](int n) { return QByteArray::number(n); };
+    const QByteArray folder = [&check] {
+        const QByteArray array =
+            QJsonDocument(QJsonArray{check.worksFolder}).toJson(QJsonDocument::Compact);
+        return array.sliced(1, array.size() - 2);
+    }();
+    out.write("{\n    \"archive\": {\n        \"errors\": " +
+              number(check.archiveCount(Severity::Error)) +
+              ",\n        \"folder\": \"PACK\",\n        \"information\": " +
+              number(check.archiveCount(Severity::Information)) + ",\n        \"pages\": " +
+              number(check.archivePagesRead) + ",\n        \"problems\": ");
+    writeProblemArray(check, check.archiveProblems, ja, out, "        ");
+    out.write(",\n        \"warnings\": " + number(check.archiveCount(Severity::Warning)) +
+              "\n    },\n    \"errors\": " + number(check.count(Severity::Error)) +
+              ",\n    \"information\": " + number(check.count(Severity::Information)) +
+              ",\n    \"pages\": " + number(check.pagesRead) + ",\n    \"problems\": ");
+    writeProblemArray(check, check.problems, ja, out, "    ");
+    out.write(",\n    \"warnings\": " + number(check.count(Severity::Warning)) +
+              ",\n    \"worksFolder\": " + folder + "\n}\n");
 }
 
 QByteArray jsonReport(const BookCheck &check, bool ja)
