@@ -90,16 +90,4 @@ void BookWalk::inWalkOrder(const std::function<void(BookFolder &, const QString 
     visit(QString(), m_rootId);
 }
 
-std::vector<const BookFolder *> BookWalk::unlisted() const
-{
-    std::vector<const BookFolder *> folders;
-    inWalkOrder(
-        [&folders](BookFolder &folder, const QString &) {
-            if (!folder.listed)
-                folders.push_back(&folder);
-        },
-        {});
-    return folders;
-}
-
 } // namespace norvix::platform

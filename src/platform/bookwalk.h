@@ -51,12 +51,9 @@ public:
     // The book in walk order, the same whichever thread read what first: each folder entered
     // once, by the first route in name order (enter gets that route, which may differ from
     // the one it was read by), and each of its files in name order among its sub-folders.
-    // A folder that could not be listed is entered, with no files.
+    // A folder that could not be listed is entered (BookFolder::listed false), with no files.
     void inWalkOrder(const std::function<void(BookFolder &, const QString &relative)> &enter,
                      const std::function<void(BookFolder &, size_t item)> &file) const;
-
-    // The folders that could not be listed, in walk order.
-    std::vector<const BookFolder *> unlisted() const;
 
 protected:
     // The place for a folder found, made under the walk's lock.
