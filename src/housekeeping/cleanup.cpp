@@ -85,6 +85,8 @@ Orphans findOrphans(const QString &folder, const Usage &usage)
 
 Orphans findOrphans(const QStringList &folders, const Usage &usage)
 {
+    if (!usage.unlistedFolders.isEmpty())
+        return {{}, unlistedFolderMessage(usage.unlistedFolders.first())};
     if (!usage.unreadable.isEmpty())
         return orphansOf(folders, usage.unreadable.first(), {}, {});
     // A reference that found its file only by ignoring letter case holds every file of
@@ -156,8 +158,8 @@ QList<ListedFile> pageDeleteSet(const QString &pagePath, const Usage &usage)
         if (file == page || file == recording)
             entry.preselected = true;
         else if (!isPageName(QFileInfo(file).fileName()))
-            // A page that could not be read may use anything.
-            entry.preselected = entry.usedBy.isEmpty() && usage.unreadable.isEmpty();
+            // A page that could not be read (or was not found) may use anything.
+            entry.preselected = entry.usedBy.isEmpty() && usage.complete();
         listed.append(entry);
     }
     return listed;

@@ -63,8 +63,8 @@ struct ListedFile
 
 // A page's delete set: the page, its recording and the files used by no other page are
 // preselected; files other pages use too and the pages it links or embeds are listed
-// unselected, with a page that uses them. While some page of the works folder cannot be
-// read, only the page and its recording are preselected.
+// unselected, with a page that uses them. While some page or folder of the works folder
+// cannot be read, only the page and its recording are preselected.
 QList<ListedFile> pageDeleteSet(const QString &page, const Usage &usage);
 
 // The plan that moves files to the trash.

@@ -4,6 +4,7 @@
 #include "fixturebook.h"
 #include "platform/files.h"
 #include "support/fulldisk.h"
+#include "support/otheruser.h"
 #include "support/printers.h"
 #include "support/testsupport.h"
 
@@ -69,8 +70,11 @@ TEST_F(CleanupTest, OffersExactlyTheFilesNoPageOfTheBookUses)
 
 TEST_F(CleanupTest, AnUnreadablePageStopsTheCleanUp)
 {
+    norvix::test::openToOthers(dir.path());
     QFile::setPermissions(at(u"02_banana.html"_s), {});
-    if (QFileInfo(at(u"02_banana.html"_s)).isReadable())
+    const norvix::test::AsUnprivilegedUser unprivileged;
+    ASSERT_TRUE(unprivileged.ok());
+    if (QFile(at(u"02_banana.html"_s)).open(QIODevice::ReadOnly))
         GTEST_SKIP() << "permissions do not bind this user";
     const Orphans orphans = findOrphans(book.works, findUsage(book.works));
     EXPECT_TRUE(orphans.files.isEmpty());
