@@ -282,12 +282,22 @@ bool deleteOutright(const QString &path, QString *error)
 
 QString deleteOutrightQuestion(const QStringList &files, const QString &reason)
 {
+    // Each folder once with the names under it: full paths wrap unreadably in a message box.
     constexpr qsizetype shownAtMost = 15;
-    QStringList shown = files.mid(0, shownAtMost);
+    QStringList lines;
+    QString folder;
+    for (const QString &file : files.mid(0, shownAtMost)) {
+        const QFileInfo info(file);
+        if (info.path() != folder) {
+            folder = info.path();
+            lines.append(folder + u'/');
+        }
+        lines.append(u"　　"_s + info.fileName());
+    }
     if (files.size() > shownAtMost)
-        shown.append(u"ほか %1 ファイル"_s.arg(files.size() - shownAtMost));
-    return u"次のファイルのドライブにはごみ箱がないため、ごみ箱に移せません。\n%1\n\n"
-           u"元に戻せないように完全に削除してもいいですか？\n\n%2"_s.arg(reason, shown.join(u'\n'));
+        lines.append(u"ほか %1 ファイル"_s.arg(files.size() - shownAtMost));
+    return u"次のファイルはドライブにごみ箱がないため、ごみ箱に移せません。\n%1\n\n"
+           u"元に戻せないように完全に削除してもいいですか？\n\n%2"_s.arg(reason, lines.join(u'\n'));
 }
 
 } // namespace norvix::platform

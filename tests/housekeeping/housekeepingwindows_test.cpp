@@ -2,6 +2,7 @@
 #include "app/housekeepingwiring.h"
 #include "app/mainwindow.h"
 #include "app/startup.h"
+#include "app/uilanguage.h"
 #include "browser/browser.h"
 #include "housekeeping/filetoolwindow.h"
 #include "housekeeping/tagmovewindow.h"
@@ -190,10 +191,13 @@ TEST_F(HousekeepingWindowTest, OnADriveWithoutATrashCleanUpAsksBeforeDeletingFor
         GTEST_SKIP() << drive.unavailable().toStdString();
     m_root = drive.folder();
     norvix::test::makeFixtureBook(works());
+    // The buttons as the program shows them, whatever the test's own language.
+    ASSERT_TRUE(norvix::app::uilanguage::installTranslations(*qApp));
     start();
     const QStringList before = norvix::test::folderSnapshot(works());
     FileToolWindow *tool = m_form->housekeeping().Form3();
     QStringList listed;
+    QStringList buttons;
     const auto cleanUpAnswering = [&](QMessageBox::StandardButton button) {
         QString question;
         whenShown(tool, [&] {
@@ -203,10 +207,15 @@ TEST_F(HousekeepingWindowTest, OnADriveWithoutATrashCleanUpAsksBeforeDeletingFor
         });
         norvix::test::whenShown<QMessageBox>([&](QMessageBox *box) {
             question = box->text();
+            buttons = {box->button(QMessageBox::Yes)->text(), box->button(QMessageBox::No)->text()};
             if (const QString dir = qEnvironmentVariable("NORVIX_SCREENSHOT_DIR");
-                !dir.isEmpty() && button == QMessageBox::No)
+                !dir.isEmpty() && button == QMessageBox::No) {
+                // The whole screen as the teacher sees it, once the question is drawn.
+                EXPECT_TRUE(QTest::qWaitForWindowExposed(box));
+                QTest::qWait(300);
                 QGuiApplication::primaryScreen()->grabWindow(0).save(dir +
                                                                      u"/cleanup-no-trash.png"_s);
+            }
             box->button(button)->click();
         });
         m_form->housekeeping().cleanUpOrphans();
@@ -216,8 +225,15 @@ TEST_F(HousekeepingWindowTest, OnADriveWithoutATrashCleanUpAsksBeforeDeletingFor
     const QString question = cleanUpAnswering(QMessageBox::No);
     ASSERT_EQ(listed.size(), 4);
     EXPECT_TRUE(question.contains(u"ごみ箱がない"_s)) << question.toStdString();
-    for (const QString &file : std::as_const(listed))
-        EXPECT_TRUE(question.contains(file)) << file.toStdString();
+    // Each file by its name under its folder.
+    for (const QString &file : std::as_const(listed)) {
+        const QFileInfo info(file);
+        EXPECT_TRUE(question.contains(u'\n' + info.path() + u"/\n"_s)) << file.toStdString();
+        EXPECT_TRUE(question.contains(u'　' + info.fileName() + u'\n') ||
+                    question.endsWith(u'　' + info.fileName()))
+            << file.toStdString();
+    }
+    EXPECT_EQ(buttons, QStringList({u"はい(&Y)"_s, u"いいえ(&N)"_s}));
     EXPECT_EQ(norvix::test::folderSnapshot(works()), before);
     EXPECT_EQ(notice(), u"ごみ箱がないため、何も削除しませんでした"_s);
 

@@ -117,7 +117,8 @@ TEST(DeletingARecording, WithoutATrashItAsksToDeleteForGood)
             answer(QMessageBox::No, &question);
             EXPECT_FALSE(notes.confirmAndDelete(&window, recording));
             EXPECT_TRUE(question.contains(u"ごみ箱がない"_s)) << question.toStdString();
-            EXPECT_TRUE(question.contains(recording)) << question.toStdString();
+            EXPECT_TRUE(question.contains(drive.folder() + u"/\n　　my page.wav"_s))
+                << question.toStdString();
             EXPECT_EQ(readBytes(recording), "take");
         }
         answer(QMessageBox::Yes, &question);

@@ -194,7 +194,9 @@ TEST(Trash, ADriveWithoutTrashIsToldApartAndTheFileStays)
     EXPECT_EQ(trashFile(drive.folder() + u"/none.png"_s, &error), TrashOutcome::Failed);
 
     const QString question = deleteOutrightQuestion({path}, reason);
-    EXPECT_TRUE(question.contains(path) && question.contains(reason)) << question.toStdString();
+    EXPECT_TRUE(question.contains(drive.folder() + u"/\n　　"_s + japaneseName))
+        << question.toStdString();
+    EXPECT_TRUE(question.contains(reason)) << question.toStdString();
     ASSERT_TRUE(deleteOutright(path, &error)) << error.toStdString();
     EXPECT_FALSE(QFileInfo::exists(path));
     EXPECT_FALSE(deleteOutright(path, &error));
