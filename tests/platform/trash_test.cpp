@@ -151,8 +151,8 @@ TEST(Trash, OnAnotherDriveTheFileGoesToThatDrivesTrash)
         SecondFileSystem drive;
         if (!drive.unavailable().isEmpty())
             GTEST_SKIP() << drive.unavailable().toStdString();
-        // In the fallback the drive's top is shared: only the plain case can be set up there.
-        if (!drive.top().startsWith(QDir::tempPath()) && c.trashBelowTop != u".Trash-%1"_s.arg(uid))
+        // In the fallback the drive's top is shared: nothing is put there.
+        if (!drive.top().startsWith(QDir::tempPath()) && &c != &cases[0])
             continue;
         c.prepare(drive.top());
         const QString path = writeFile(drive.folder(), u"Sub/"_s + japaneseName, "leaf");
