@@ -1,6 +1,8 @@
 #include "housekeeping/cleanup.h"
 
+#include "commands/commandsyntax.h"
 #include "housekeeping/renaming.h"
+#include "platform/copynames.h"
 #include "platform/files.h"
 #include "platform/textcodec.h"
 
@@ -217,7 +219,7 @@ ChangePlan planArchiveCopy(const QString &worksFolder, const QStringList &files)
     const QString works = QDir::cleanPath(QFileInfo(worksFolder).absoluteFilePath());
     const QString archive = archiveFolder(works);
     const QDir worksDir(works);
-    QHash<QString, QSet<QString>> takenIn; // archive folder → names, lower-cased
+    QHash<QString, QSet<QString>> takenIn; // archive folder → names as platform::takenKey
     QHash<QString, QString> copyOf;        // original → its copy
     QStringList copiedPages;
     for (const QString &file : files) {
@@ -229,31 +231,35 @@ ChangePlan planArchiveCopy(const QString &worksFolder, const QStringList &files)
             relative = QFileInfo(source).fileName();
         const QString target = QDir::cleanPath(archive + u'/' + relative);
         const QString folder = QFileInfo(target).absolutePath();
-        if (!takenIn.contains(folder)) {
-            QSet<QString> names;
-            for (const QString &e : QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::Hidden |
-                                                           QDir::NoDotAndDotDot))
-                names.insert(e.toLower());
-            takenIn.insert(folder, names);
-        }
+        if (!takenIn.contains(folder))
+            takenIn.insert(folder, platform::takenNamesIn(folder));
         QSet<QString> &taken = takenIn[folder];
         const QString name = freeName(QFileInfo(target).fileName(), taken);
-        taken.insert(name.toLower());
+        taken.insert(platform::takenKey(name));
         const QString copy = folder + u'/' + name;
         copyOf.insert(source, copy);
         plan.steps.append({FileStep::Kind::Copy, source, copy, {}, {}, {}});
         if (isPageName(name))
             copiedPages.append(source);
     }
-    // The archived pages name their files' archive copies where those got other names.
+    LevelListingsAfter listings(copyOf, true);
+    // The archived pages name their files' archive copies where those got other names, and
+    // their GO names pick the copies of the pages they picked.
     for (const QString &page : std::as_const(copiedPages)) {
         QString error;
         const std::optional<FileStep> step = pageRewrite(
             page, copyOf.value(page),
-            [&copyOf](const Reference &ref, const QString &) -> std::optional<QString> {
-                if (!ref.found() || ref.kind == ReferenceKind::GoName ||
-                    !copyOf.contains(ref.resolved))
+            [&copyOf, &listings](const Reference &ref,
+                                 const QString &written) -> std::optional<QString> {
+                if (!ref.found() || !copyOf.contains(ref.resolved))
                     return std::nullopt;
+                if (ref.kind == ReferenceKind::GoName) {
+                    const QFileInfo copy(copyOf.value(ref.resolved));
+                    const std::optional<QString> name =
+                        goNameFor(listings.pagesOf(copy.absolutePath()),
+                                  commands::DecodeSpaces(written), copy.fileName());
+                    return name && !name->isEmpty() ? name : std::nullopt;
+                }
                 const QString newName = QFileInfo(copyOf.value(ref.resolved)).fileName();
                 if (newName == QFileInfo(ref.resolved).fileName())
                     return std::nullopt;

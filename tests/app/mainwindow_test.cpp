@@ -77,6 +77,13 @@ protected:
     void TearDown() override { norvix::test::closeMainWindow(m_form); }
 
     QString works() const { return m_dir.path() + u"/Biology"_s; }
+    // A window the main window opened stands over its middle, not at the screen's corner.
+    bool standsOverTheMainWindow(const QWidget &window) const
+    {
+        const QPoint offset = window.frameGeometry().center() - m_form->frameGeometry().center();
+        return m_form->frameGeometry().contains(window.frameGeometry().center()) &&
+               offset.manhattanLength() < 40;
+    }
     void page(const QString &name, const QString &title = QString(), const QString &body = {})
     {
         writeFile(works(), name, sjisPage(title, body));
@@ -237,7 +244,8 @@ TEST_F(MainWindowTest, LowerPaneMadeOnFirstUseShowsUnderThePage)
 
 TEST_F(MainWindowTest, NoticesShowForLongTimesOnly)
 {
-    writeFile(works(), u"MWEX/mwex.exe"_s, "MZ");
+    // The program is found in any letter case, as links and commands find it.
+    writeFile(works(), u"MWEX/MWEX.EXE"_s, "MZ");
     page(u"a.htm"_s);
     start();
     EXPECT_TRUE(control<QToolButton>(*m_form, "microWorldsButton")->isVisibleTo(m_form.get()));
@@ -910,6 +918,7 @@ TEST_F(MainWindowTest, BookCheckFromTheTagMenuShowsAProblemsPage)
     ASSERT_TRUE(checker);
     QSignalSpy checked(checker, &norvix::housekeeping::BookCheckWindow::checked);
     EXPECT_TRUE(checker->isVisible());
+    EXPECT_TRUE(standsOverTheMainWindow(*checker));
     EXPECT_EQ(checker->windowTitle(), u"教科書の点検"_s);
     while (checked.isEmpty())
         ASSERT_TRUE(checked.wait(10000));
@@ -944,6 +953,7 @@ TEST_F(MainWindowTest, ClassRecordsFromTheLearnerPanelsMenu)
             window = w;
     ASSERT_TRUE(window);
     EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(standsOverTheMainWindow(*window));
     auto *table = window->findChild<QTableView *>(u"recordTable"_s);
     ASSERT_TRUE(table);
     EXPECT_EQ(table->model()->index(0, 0).data().toString(), u"花子"_s);
@@ -1065,4 +1075,39 @@ TEST_F(MainWindowTest, VideoLinksPlayInThePlayerWindowUntilAPageIsShown)
     m_form->ShowCurrentPage(true);
     EXPECT_FALSE(player->isVisible());
     EXPECT_EQ(player->player()->playbackState(), QMediaPlayer::StoppedState);
+}
+
+// A player closed with its × or with Esc opens again from the same link, and the page
+// behind it stays drawn while it plays.
+TEST_F(MainWindowTest, AClosedPlayerOpensAgainFromTheSameLink)
+{
+    page(u"a.htm"_s, u"a"_s,
+         u"<div style=\"background:#00ff00;height:400px\"><a id=v href=\"clip.avi\">v</a></div>"_s);
+    if (!norvix::test::writeNumberedVideo(works() + u"/clip.avi"_s))
+        GTEST_SKIP() << "gst-launch-1.0 (gstreamer1.0-tools) is needed to make the video";
+    start();
+    const auto pageIsGreen = [&] {
+        const QImage shown = pageBrowser()->grab().toImage();
+        return !shown.isNull() && shown.pixelColor(20, 20) == QColor(0, 255, 0);
+    };
+    ASSERT_TRUE(waitFor(pageIsGreen));
+    const auto playerShown = [&] {
+        const auto *player = m_form->media().playerWindow();
+        return player && player->isVisible();
+    };
+    for (const char *how : {"close", "escape"}) {
+        pageBrowser()->RunScript(u"document.getElementById('v').click()"_s, m_form.get());
+        ASSERT_TRUE(waitFor(playerShown)) << "before " << how;
+        norvix::media::PlayerWindow *player = m_form->media().playerWindow();
+        EXPECT_TRUE(waitFor(pageIsGreen)) << "the page behind the player, before " << how;
+        if (std::string(how) == "close") {
+            player->close();
+        } else {
+            player->activateWindow();
+            QTest::keyClick(player, Qt::Key_Escape);
+        }
+        EXPECT_TRUE(waitFor([&] { return !player->isVisible(); })) << how;
+    }
+    pageBrowser()->RunScript(u"document.getElementById('v').click()"_s, m_form.get());
+    EXPECT_TRUE(waitFor(playerShown)) << "after Esc";
 }
