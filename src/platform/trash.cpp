@@ -100,21 +100,36 @@ TrashPlace trashAtTop(const QString &top)
     return {own, top, {}};
 }
 
+// The device of path, or where it is missing, of its nearest folder that exists.
+std::optional<dev_t> deviceOfNearest(QString path)
+{
+    for (;;) {
+        if (const std::optional<dev_t> device = deviceOf(path))
+            return device;
+        const QString parent = QFileInfo(path).path();
+        if (parent == path)
+            return std::nullopt;
+        path = parent;
+    }
+}
+
 TrashPlace trashFor(const QString &folder)
 {
     const std::optional<dev_t> device = deviceOf(folder);
     if (!device)
         return {{}, {}, u"%1 を開けません（%2）"_s.arg(folder, qt_error_string(errno))};
     const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    if (!dataHome.isEmpty() && QDir::isAbsolutePath(dataHome)) {
+    const bool absolute = !dataHome.isEmpty() && QDir::isAbsolutePath(dataHome);
+    if (absolute)
         QDir().mkpath(dataHome);
-        if (deviceOf(dataHome) == device) {
-            const QString home = dataHome + u"/Trash"_s;
-            const QString why = readyTrash(home);
-            if (!why.isEmpty())
-                return {{}, {}, u"%1 にごみ箱を作れません（%2）"_s.arg(home, why)};
-            return {home, {}, {}};
-        }
+    // Files of the home's drive belong in the home trash even when it cannot be made: a
+    // trash made instead at that drive's top (the system's root) is no user's.
+    if (deviceOfNearest(absolute ? dataHome : QDir::homePath()) == device) {
+        const QString home = dataHome + u"/Trash"_s;
+        const QString why = absolute ? readyTrash(home) : u"ホームフォルダの場所が分かりません"_s;
+        if (!why.isEmpty())
+            return {{}, {}, u"%1 にごみ箱を作れません（%2）"_s.arg(home, why)};
+        return {home, {}, {}};
     }
     return trashAtTop(fileSystemTop(folder, *device));
 }

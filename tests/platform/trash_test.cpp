@@ -203,4 +203,24 @@ TEST(Trash, ADriveWithoutTrashIsToldApartAndTheFileStays)
     EXPECT_TRUE(error.contains(path));
 }
 
+// The home trash that cannot be made (its folder's place is taken by a file) is not made
+// anywhere else on the home's drive: the drive's top is no user's trash.
+TEST(Trash, AHomeTrashThatCannotBeMadeIsNotReplacedByOneAtTheTop)
+{
+    SecondFileSystem drive;
+    if (!drive.unavailable().isEmpty())
+        GTEST_SKIP() << drive.unavailable().toStdString();
+    const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+    writeFile(drive.folder(), u"taken"_s, "a file, no folder");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(drive.folder() + u"/taken/data"_s));
+    const QString path = writeFile(drive.folder(), u"leaf.png"_s, "leaf");
+    QString error;
+    const TrashOutcome outcome = trashFile(path, &error);
+    qputenv("XDG_DATA_HOME", dataHome);
+    EXPECT_EQ(outcome, TrashOutcome::NoTrash);
+    EXPECT_TRUE(error.contains(drive.folder() + u"/taken/data/Trash"_s)) << error.toStdString();
+    EXPECT_EQ(readBytes(path), "leaf");
+    EXPECT_FALSE(QFileInfo::exists(drive.trash()));
+}
+
 } // namespace
