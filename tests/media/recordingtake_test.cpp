@@ -130,6 +130,29 @@ TEST(DeletingARecording, WithoutATrashItAsksToDeleteForGood)
     }
 }
 
+// The outside recorder left the empty file made for it: on a drive without a trash it goes
+// for good (it is the program's own), a file the recorder did not get from the program stays.
+TEST(OutsideRecorderOnADriveWithoutATrash, LeavesNoEmptyFileBehind)
+{
+    SecondFileSystem drive(SecondFileSystem::Top::WithoutTrash);
+    if (!drive.unavailable().isEmpty())
+        GTEST_SKIP() << drive.unavailable().toStdString();
+    QTemporaryDir home;
+    norvix::test::isolateUserFolders(home);
+    qputenv("NORVIX_RECORDER", "true");
+    VoiceNotes notes;
+    QWidget window;
+    QString error;
+    EXPECT_TRUE(notes.record(&window, drive.folder() + u"/intro.wav"_s, &error))
+        << error.toStdString();
+    const QByteArray empty = norvix::media::emptyRecordingTemplate();
+    const QString old = writeFile(drive.folder(), u"old.wav"_s, empty);
+    EXPECT_TRUE(notes.record(&window, old, &error)) << error.toStdString();
+    qunsetenv("NORVIX_RECORDER");
+    EXPECT_EQ(entriesOf(drive.folder()), QStringList{u"old.wav"_s});
+    EXPECT_EQ(readBytes(old), empty);
+}
+
 // The program's own recorder, recording again over a take on a drive without a trash.
 TEST(RecordingAgain, OnADriveWithoutATrashTheLearnerKeepsBothTakes)
 {
