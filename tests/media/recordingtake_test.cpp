@@ -169,16 +169,17 @@ TEST(RecordingAgain, OnADriveWithoutATrashTheLearnerKeepsBothTakes)
     norvix::test::writeToneWav(target);
     const QByteArray old = readBytes(target);
 
+    // Outlive the window, whose last signals may still reach them.
+    qint64 elapsed = 0;
+    QString question;
     RecorderWindow window(VoiceNotes::recordingInput(), target);
     QSignalSpy finished(&window, &QDialog::finished);
-    QString question;
     norvix::test::whenShown<QMessageBox>([&](QMessageBox *box) {
         question = box->text();
         box->button(QMessageBox::No)->click();
     });
     window.open();
     norvix::test::control<QPushButton>(window, "recordButton")->click();
-    qint64 elapsed = 0;
     QObject::connect(&window, &RecorderWindow::elapsedChanged,
                      [&elapsed](qint64 at) { elapsed = at; });
     ASSERT_TRUE(norvix::test::waitFor([&] { return elapsed >= 300; }));
