@@ -7,12 +7,13 @@
 
 #include "platform/trash.h"
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
 namespace norvix::platform {
 
-// Writes data to path through a temporary file (path + "." + six letters) that is synced
+// Writes data to path through a temporary file (SaveFile: hidden, beside path) that is synced
 // and then renamed over it: the old file stays byte for byte as it was if anything fails,
 // and error gets a message for the user that holds the system's reason.
 bool writeFileAtomically(const QString &path, const QByteArray &data, QString *error = nullptr);
@@ -22,10 +23,12 @@ bool writeFileAtomically(const QString &path, const QByteArray &data, QString *e
 bool copyFile(const QString &source, const QString &target, QString *error = nullptr);
 
 // Moves to the trash the temporary files that interrupted atomic saves left under folder
-// (its sub-folders too, never through a folder link): files named as an existing file of
-// their folder plus "." and six letters, and the recorder's hidden
-// ".NAME.recording-XXXXXX.wav", last modified before modifiedBefore. Returns how many went.
-int removeSaveLeftovers(const QString &folder, const QDateTime &modifiedBefore);
+// (its sub-folders too, never through a folder link): SaveFile's hidden ".NAME.norvix-XXXXXX"
+// and the recorder's hidden ".NAME.recording-XXXXXX.wav", last modified before
+// modifiedBefore. Any other name is the user's and stays. Ends early once *stop holds true.
+// Returns how many went.
+int removeSaveLeftovers(const QString &folder, const QDateTime &modifiedBefore,
+                        const std::atomic<bool> *stop = nullptr);
 
 // The absolute, clean path that path names once every folder or file link on the way is
 // followed. Parts that do not exist yet are kept as written after the resolved part that
