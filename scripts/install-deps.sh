@@ -15,6 +15,7 @@ packages=(
     ripgrep imagemagick poppler-utils
     desktop-file-utils dpkg-dev lintian
     clang libclang-rt-14-dev clang-format git
+    libglib2.0-bin gvfs dbus-daemon
 )
 
 missing=()

@@ -10,6 +10,7 @@
 #include "housekeeping/renaming.h"
 #include "housekeeping/tagmovewindow.h"
 #include "navigation/pagedisplay.h"
+#include "platform/trash.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -169,6 +170,21 @@ bool Housekeeping::apply(const hk::ChangePlan &plan)
     return true;
 }
 
+void Housekeeping::trashFiles(const QStringList &files, QString &summary)
+{
+    const hk::WithoutTrash without = hk::filesWithoutTrash(files);
+    if (!without.files.isEmpty() &&
+        QMessageBox::question(&m_window.dialogParent(), u"Norvix"_s,
+                              platform::deleteOutrightQuestion(without.files, without.reason),
+                              QMessageBox::Yes | QMessageBox::No,
+                              QMessageBox::No) != QMessageBox::Yes) {
+        summary = u"ごみ箱がないため、何も削除しませんでした"_s;
+        return;
+    }
+    if (apply(hk::planTrash(files, without.files)))
+        summary = trashSummary(m_last);
+}
+
 void Housekeeping::openFileTool(bool archive)
 {
     MainWindowState &state = m_window.state();
@@ -201,8 +217,7 @@ void Housekeeping::openFileTool(bool archive)
     QString shownPage = page;
     switch (tool.result()) {
     case hk::FileToolWindow::Result::Deleted:
-        if (apply(hk::planTrash(tool.selectedFiles())))
-            summary = trashSummary(m_last);
+        trashFiles(tool.selectedFiles(), summary);
         break;
     case hk::FileToolWindow::Result::Copied:
         if (apply(hk::planArchiveCopy(works, tool.selectedFiles())))
@@ -255,9 +270,8 @@ void Housekeeping::cleanUpOrphans()
     tool.setFiles(u"リンク切れファイルの削除"_s, hk::FileToolWindow::Action::Delete, files);
     tool.exec();
     QString summary = tool.renamed() ? tool.renameSummary() : QString();
-    if (tool.result() == hk::FileToolWindow::Result::Deleted &&
-        apply(hk::planTrash(tool.selectedFiles())))
-        summary = trashSummary(m_last);
+    if (tool.result() == hk::FileToolWindow::Result::Deleted)
+        trashFiles(tool.selectedFiles(), summary);
     else if (tool.result() == hk::FileToolWindow::Result::NothingSelected)
         summary = u"ファイルが選ばれていないため、何もしませんでした"_s;
     reloadLevel(currentPagePath());

@@ -66,6 +66,8 @@ FileStep inverse(const FileStep &step)
         back.kind = FileStep::Kind::Trash;
         back.from = step.to;
         break;
+    case FileStep::Kind::Delete: // never journaled
+        break;
     }
     return back;
 }
@@ -101,6 +103,8 @@ bool take(FileStep &step, QString &error)
         return pf::moveToTrash(step.from, &error, &step.trashed);
     case FileStep::Kind::Restore:
         return pf::restoreFromTrash(step.from, step.to, &error);
+    case FileStep::Kind::Delete:
+        return pf::deleteOutright(step.from, &error);
     case FileStep::Kind::Copy:
         if (QFileInfo::exists(step.to)) {
             error = u"同じ名前のファイルがあります: %1"_s.arg(step.to);
@@ -154,6 +158,7 @@ void checkPlan(ChangePlan &plan)
                 plan.error = u"ファイルに書き込めません: %1"_s.arg(file);
             break;
         case FileStep::Kind::Trash:
+        case FileStep::Kind::Delete:
             if (!exists(step.from))
                 plan.error = u"ファイルが見つかりません: %1"_s.arg(file);
             else if (!folderWritable(step.from))
@@ -200,7 +205,8 @@ ChangeResult carryOut(const ChangePlan &plan, const StepGate &gate)
             result.failedFile = shownFile(step);
             return result;
         }
-        done.append(step);
+        if (step.kind != FileStep::Kind::Delete)
+            done.append(step);
     }
     result.ok = true;
     result.journal.done = done;

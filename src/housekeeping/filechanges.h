@@ -19,6 +19,8 @@ struct FileStep
         Trash,   // from goes to the desktop trash
         Copy,    // from is copied to the new file to (folders made as needed)
         Restore, // the trashed file from goes back to to
+        Delete,  // from is deleted for good (no trash can be had; the user agreed); not
+                 // journaled, since it cannot be undone
     };
     Kind kind = Kind::Rename;
     QString from;

@@ -10,7 +10,6 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
-#include <QStandardPaths>
 #include <QThread>
 
 #include <algorithm>
@@ -49,30 +48,6 @@ void syncFolderOf(const QString &path)
         return;
     ::fsync(fd);
     ::close(fd);
-}
-
-std::optional<dev_t> deviceOf(const QString &path)
-{
-    struct stat st;
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
-        return std::nullopt;
-    return st.st_dev;
-}
-
-// Whether the trash for path needs no folder made at its disk's root: the file lies on the
-// disk of the user's own trash, or its disk already has a trash of this user.
-bool trashNeedsNoRootFolder(const QString &path, const QString &dataHome)
-{
-    const QString folder = QFileInfo(path).absolutePath();
-    const std::optional<dev_t> device = deviceOf(folder);
-    if (!device || deviceOf(dataHome) == device)
-        return true;
-    QString top = folder;
-    while (top != u"/"_s && deviceOf(QFileInfo(top).absolutePath()) == device)
-        top = QFileInfo(top).absolutePath();
-    const QString uid = QString::number(::getuid());
-    return QFileInfo(top + u"/.Trash/"_s + uid).isDir() ||
-           QFileInfo(top + u"/.Trash-"_s + uid).isDir();
 }
 
 } // namespace
@@ -509,42 +484,6 @@ QString withTrailingSeparator(const QString &folder)
     if (!path.endsWith(u'/'))
         path += u'/';
     return path;
-}
-
-bool moveToTrash(const QString &path, QString *error, QString *pathInTrash)
-{
-    // QFile::moveToTrash needs the trash's parent folder; without it Qt "succeeds" by
-    // moving the file somewhere relative to the current folder.
-    const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    if (!dataHome.isEmpty() && QDir::isAbsolutePath(dataHome))
-        QDir().mkpath(dataHome);
-    if (!trashNeedsNoRootFolder(path, dataHome)) {
-        if (error)
-            *error = u"このドライブにはごみ箱がないため、移せません: %1"_s.arg(path);
-        return false;
-    }
-    QString trashed;
-    if (!QFile::moveToTrash(path, &trashed) || !QDir::isAbsolutePath(trashed)) {
-        if (error)
-            *error = u"ごみ箱に移せません: %1"_s.arg(path);
-        return false;
-    }
-    if (pathInTrash)
-        *pathInTrash = trashed;
-    return true;
-}
-
-bool restoreFromTrash(const QString &pathInTrash, const QString &path, QString *error)
-{
-    if (QFileInfo::exists(path) || !QFile::rename(pathInTrash, path)) {
-        if (error)
-            *error = u"ごみ箱から戻せません: %1"_s.arg(path);
-        return false;
-    }
-    // The trash keeps files/<name> with info/<name>.trashinfo beside.
-    const QFileInfo trashed(pathInTrash);
-    QFile::remove(trashed.absolutePath() + u"/../info/"_s + trashed.fileName() + u".trashinfo"_s);
-    return true;
 }
 
 } // namespace norvix::platform

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/trash.h"
+
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -128,13 +130,5 @@ bool listedBefore(const QString &a, const QString &b);
 
 // Folder path in the form levels keep: absolute, clean, ending with "/".
 QString withTrailingSeparator(const QString &folder);
-
-// Moves a file to the desktop trash. Never deletes outright. pathInTrash gets where the
-// file went.
-bool moveToTrash(const QString &path, QString *error = nullptr, QString *pathInTrash = nullptr);
-
-// Puts a file moved to the trash back at its old path (which must be free) and drops its
-// trash record.
-bool restoreFromTrash(const QString &pathInTrash, const QString &path, QString *error = nullptr);
 
 } // namespace norvix::platform

@@ -3,9 +3,9 @@
 
 #include "fixturebook.h"
 #include "platform/files.h"
-#include "support/fulldisk.h"
 #include "support/otheruser.h"
 #include "support/printers.h"
+#include "support/secondfilesystem.h"
 #include "support/testsupport.h"
 
 #include <QDir>
@@ -119,18 +119,63 @@ TEST_F(CleanupTest, TrashGoesToTheUsersTrashAndComesBack)
     EXPECT_TRUE(QDir(trash + u"/info"_s).isEmpty());
 }
 
-TEST(TrashOnAnotherDisk, MakesNoFolderAtThatDisksRoot)
+// A textbook on a USB stick or a share: the clean-up of its unused files.
+TEST(CleanupOnAnotherDrive, GoesToThatDrivesTrashAndComesBack)
 {
-    norvix::test::FullDisk disk;
-    if (!disk.isTmpfs())
-        GTEST_SKIP() << "no second file system can be mounted here";
-    const QString file = writeFile(disk.path(), u"picture.png"_s, "x");
-    QString error;
-    EXPECT_FALSE(norvix::platform::moveToTrash(file, &error));
-    EXPECT_TRUE(QFileInfo::exists(file));
-    EXPECT_TRUE(error.contains(file));
-    EXPECT_EQ(QDir(disk.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-              QStringList{u"picture.png"_s});
+    norvix::test::SecondFileSystem drive;
+    if (!drive.unavailable().isEmpty())
+        GTEST_SKIP() << drive.unavailable().toStdString();
+    const norvix::test::FixtureBook book =
+        norvix::test::makeFixtureBook(drive.folder() + u"/Book"_s);
+    const QStringList before = folderSnapshot(book.works);
+    const QStringList files = {book.works + u"/unused.png"_s, book.works + u"/Sub/stray.jpg"_s};
+    EXPECT_TRUE(filesWithoutTrash(files).files.isEmpty());
+    const ChangeResult done = carryOut(planTrash(files));
+    ASSERT_TRUE(done.ok) << done.error.toStdString();
+    ASSERT_EQ(done.journal.done.size(), 2);
+    for (const FileStep &step : done.journal.done) {
+        EXPECT_FALSE(QFileInfo::exists(step.from));
+        EXPECT_TRUE(step.trashed.startsWith(drive.trash() + u"/files/"_s))
+            << step.trashed.toStdString();
+    }
+    ASSERT_TRUE(undo(done.journal).ok);
+    EXPECT_EQ(folderSnapshot(book.works), before);
+}
+
+TEST(CleanupOnAnotherDrive, WithoutATrashTheFilesAreNamedAndDeletedOnlyWhenAgreed)
+{
+    norvix::test::SecondFileSystem drive(norvix::test::SecondFileSystem::Top::WithoutTrash);
+    if (!drive.unavailable().isEmpty())
+        GTEST_SKIP() << drive.unavailable().toStdString();
+    const norvix::test::FixtureBook book =
+        norvix::test::makeFixtureBook(drive.folder() + u"/Book"_s);
+    // One file of the home drive beside them still goes to the home trash.
+    QTemporaryDir homeDrive;
+    const QString local = writeFile(homeDrive.path(), u"local.png"_s, "x");
+    const QStringList onDrive = {book.works + u"/unused.png"_s, book.works + u"/Sub/stray.jpg"_s};
+    const WithoutTrash without = filesWithoutTrash(onDrive + QStringList{local});
+    EXPECT_EQ(without.files, onDrive);
+    EXPECT_TRUE(without.reason.contains(drive.trash())) << without.reason.toStdString();
+
+    // Planned without agreeing: the first file stops it and nothing changes.
+    const QStringList before = folderSnapshot(book.works);
+    const ChangeResult refused = carryOut(planTrash(onDrive + QStringList{local}));
+    EXPECT_FALSE(refused.ok);
+    EXPECT_TRUE(refused.error.contains(onDrive.first())) << refused.error.toStdString();
+    EXPECT_EQ(folderSnapshot(book.works), before);
+    EXPECT_TRUE(QFileInfo::exists(local));
+
+    const ChangePlan agreed = planTrash(onDrive + QStringList{local}, without.files);
+    EXPECT_EQ(agreed.summary, u"1 ファイルをゴミ箱へ移し、2 ファイルを削除しました"_s);
+    const ChangeResult done = carryOut(agreed);
+    ASSERT_TRUE(done.ok) << done.error.toStdString();
+    for (const QString &file : onDrive + QStringList{local})
+        EXPECT_FALSE(QFileInfo::exists(file)) << file.toStdString();
+    // Only what went to the trash can be undone.
+    ASSERT_EQ(done.journal.done.size(), 1);
+    EXPECT_EQ(done.journal.done.first().from, local);
+    ASSERT_TRUE(undo(done.journal).ok);
+    EXPECT_TRUE(QFileInfo::exists(local));
 }
 
 TEST_F(CleanupTest, ArchiveCopyKeepsLayoutTakesFreeNamesAndLeavesOriginals)
