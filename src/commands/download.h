@@ -9,9 +9,11 @@ namespace norvix::commands {
 
 // DownloadFile: fetches address afresh (no cached copy, the agent-name setting, the
 // system's proxy, at most five redirects) into target, handling the program's events
-// meanwhile. progress gets the running byte count after every block of 1024 bytes. The
-// target is replaced only by a complete transfer with a 2xx status; on any failure it
-// stays as it was and error gets a message for the user.
+// meanwhile. The bytes go to the target's temporary as they arrive (never held whole in
+// memory). progress gets the running count of whole blocks of 1024 bytes, at once for the
+// first block, then at most every 100 ms, and the exact total at the end. The target is
+// replaced only by a complete transfer with a 2xx status; on any failure it stays as it was
+// and error gets a message for the user.
 bool DownloadFile(const QUrl &address, const QString &target,
                   const std::function<void(qint64 bytes)> &progress, QString *error);
 
