@@ -10,10 +10,6 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
-#include <unistd.h>
-
-#include <cerrno>
-
 using namespace Qt::Literals::StringLiterals;
 
 namespace norvix::commands {
@@ -44,24 +40,6 @@ void fail(QString *error, const QString &message)
 {
     if (error)
         *error = message;
-}
-
-bool writeAll(int fd, const QByteArray &bytes, QString *reason)
-{
-    const char *next = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd, next, size_t(left));
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0) {
-            *reason = qt_error_string(written < 0 ? errno : EIO);
-            return false;
-        }
-        next += written;
-        left -= written;
-    }
-    return true;
 }
 
 // One transfer of address into the file open at fd. False with failure set when the
@@ -97,7 +75,7 @@ bool transfer(const QUrl &address, int fd, const std::function<void(qint64)> &pr
             const QByteArray bytes = reply->read(bufferedBytes);
             if (!statusOk() || writeFailed)
                 continue;
-            if (!writeAll(fd, bytes, reason)) {
+            if (!platform::writeToDescriptor(fd, bytes.constData(), bytes.size(), reason)) {
                 writeFailed = true;
                 continue;
             }

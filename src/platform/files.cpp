@@ -120,22 +120,6 @@ SaveResult saveOnce(const QString &path, const FileFiller &fill, QString *reason
     return SaveResult::Saved;
 }
 
-bool writeAll(int fd, const char *next, qint64 left, QString *reason)
-{
-    while (left > 0) {
-        const ssize_t written = ::write(fd, next, size_t(left));
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0) {
-            *reason = qt_error_string(written < 0 ? errno : EIO);
-            return false;
-        }
-        next += written;
-        left -= written;
-    }
-    return true;
-}
-
 constexpr qint64 copyBlock = 1 << 20;
 
 // Copies the rest of in to out in blocks, telling progress the bytes done after each.
@@ -174,7 +158,7 @@ bool streamCopy(int in, int out, const CopyProgress &progress, QString *reason)
                 *reason = u"ファイルを読み込めません。\n"_s + qt_error_string(errno);
                 return false;
             }
-            if (got > 0 && !writeAll(out, buffer.constData(), got, reason))
+            if (got > 0 && !writeToDescriptor(out, buffer.constData(), got, reason))
                 return false;
         }
         if (got == 0)
@@ -184,6 +168,22 @@ bool streamCopy(int in, int out, const CopyProgress &progress, QString *reason)
 }
 
 } // namespace
+
+bool writeToDescriptor(int fd, const char *next, qint64 left, QString *reason)
+{
+    while (left > 0) {
+        const ssize_t written = ::write(fd, next, size_t(left));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0) {
+            *reason = qt_error_string(written < 0 ? errno : EIO);
+            return false;
+        }
+        next += written;
+        left -= written;
+    }
+    return true;
+}
 
 bool writeFileAtomically(const QString &path, const FileFiller &fill, QString *error)
 {
@@ -211,7 +211,7 @@ bool writeFileAtomically(const QString &path, const QByteArray &data, QString *e
     return writeFileAtomically(
         path,
         [&data](int fd, QString *reason) {
-            return writeAll(fd, data.constData(), data.size(), reason);
+            return writeToDescriptor(fd, data.constData(), data.size(), reason);
         },
         error);
 }
@@ -236,8 +236,8 @@ bool copyFile(const QString &source, const QString &target, QString *error,
     const bool copied = writeFileAtomically(
         target,
         [&](int out, QString *reason) {
-            // A retry starts again from the beginning.
-            if (::lseek(in, 0, SEEK_SET) != 0) {
+            // A retry starts again from the beginning (a pipe has none to go back to).
+            if (::lseek(in, 0, SEEK_SET) != 0 && errno != ESPIPE) {
                 *reason = qt_error_string(errno);
                 return false;
             }

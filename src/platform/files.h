@@ -19,6 +19,9 @@ bool writeFileAtomically(const QString &path, const QByteArray &data, QString *e
 // reason when that fails. Called once more from the start when a replace is retried.
 using FileFiller = std::function<bool(int fd, QString *reason)>;
 
+// Writes size bytes of data to fd, again after short writes; false with the system's reason.
+bool writeToDescriptor(int fd, const char *data, qint64 size, QString *reason);
+
 // writeFileAtomically for content that is written piece by piece (a copy, a download),
 // never held whole in memory: fill writes it into the temporary.
 bool writeFileAtomically(const QString &path, const FileFiller &fill, QString *error = nullptr);
