@@ -124,7 +124,7 @@ FileJob::Figures FileJob::figures() const
 }
 
 void waitWithProgress(QWidget &parent, const QString &label, bool stoppable, FileJob &job,
-                      QFutureWatcherBase &watcher)
+                      QFutureWatcherBase &watcher, const FiguresShown &shown)
 {
     if (watcher.isFinished())
         return;
@@ -154,6 +154,8 @@ void waitWithProgress(QWidget &parent, const QString &label, bool stoppable, Fil
         if (job.stopped())
             return;
         const FileJob::Figures f = job.figures();
+        if (shown)
+            shown(f);
         QString text = label;
         if (!f.current.isEmpty())
             text += u"\n%1"_s.arg(f.current);
@@ -161,6 +163,8 @@ void waitWithProgress(QWidget &parent, const QString &label, bool stoppable, Fil
             text += u"\n%1 / %2 ファイル"_s.arg(f.filesDone).arg(f.files);
             if (f.bytes > 0)
                 text += u"　%1 / %2"_s.arg(bytesText(f.bytesDone), bytesText(f.bytes));
+        } else if (f.bytesDone > 0) {
+            text += u"\n%1"_s.arg(bytesText(f.bytesDone));
         }
         dialog.setLabelText(text);
         if (f.bytes > 0) {

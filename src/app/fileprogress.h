@@ -52,20 +52,23 @@ private:
 // Waits for future while the window of parent takes no input at all (clicks, keys, drops
 // made meanwhile are dropped, never run afterwards) and keeps painting; after half a
 // second a window-modal progress dialog shows label, the files or bytes done, the current
-// file's name and, when stoppable, "中止", which stops job.
+// file's name and, when stoppable, "中止", which stops job. shown, when set, is given the
+// figures on the window thread every time the dialog is brought up to date.
+using FiguresShown = std::function<void(const FileJob::Figures &)>;
 void waitWithProgress(QWidget &parent, const QString &label, bool stoppable, FileJob &job,
-                      QFutureWatcherBase &watcher);
+                      QFutureWatcherBase &watcher, const FiguresShown &shown = {});
 
 // Runs work(FileJob &) on a worker thread under waitWithProgress; returns its result.
 template <typename Work>
-auto runFileJob(QWidget &parent, const QString &label, bool stoppable, Work work)
+auto runFileJob(QWidget &parent, const QString &label, bool stoppable, Work work,
+                const FiguresShown &shown = {})
 {
     using Result = decltype(work(std::declval<FileJob &>()));
     FileJob job;
     QFutureWatcher<Result> watcher;
     watcher.setFuture(
         QtConcurrent::run([&job, work = std::move(work)]() mutable { return work(job); }));
-    waitWithProgress(parent, label, stoppable, job, watcher);
+    waitWithProgress(parent, label, stoppable, job, watcher, shown);
     return watcher.result();
 }
 

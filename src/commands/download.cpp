@@ -9,6 +9,7 @@
 #include <QNetworkProxyFactory>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QTimer>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -44,7 +45,7 @@ void fail(QString *error, const QString &message)
 
 // One transfer of address into the file open at fd. False with failure set when the
 // transfer did not end complete with a 2xx status, or with reason when writing failed.
-bool transfer(const QUrl &address, int fd, const std::function<void(qint64)> &progress,
+bool transfer(const QUrl &address, int fd, const std::function<bool(qint64)> &progress,
               QString *failure, QString *reason)
 {
     QNetworkAccessManager manager;
@@ -65,6 +66,7 @@ bool transfer(const QUrl &address, int fd, const std::function<void(qint64)> &pr
     qint64 total = 0;
     qint64 shown = -1;
     bool writeFailed = false;
+    bool stopped = false;
     QElapsedTimer sinceShown;
     const auto statusOk = [&reply] {
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
@@ -86,11 +88,24 @@ bool transfer(const QUrl &address, int fd, const std::function<void(qint64)> &pr
                 (shown < 0 || sinceShown.elapsed() >= progressMilliseconds)) {
                 shown = blocks;
                 sinceShown.start();
-                progress(blocks);
+                stopped = !progress(blocks);
+            }
+            if (stopped) {
+                reply->abort();
+                return;
             }
         }
     };
     QEventLoop loop;
+    // A stop is looked at while no data comes too.
+    QTimer stopCheck;
+    QObject::connect(&stopCheck, &QTimer::timeout, &loop, [&] {
+        if (progress && !stopped && !progress(std::max<qint64>(shown, 0)))
+            stopped = true;
+        if (stopped)
+            reply->abort();
+    });
+    stopCheck.start(int(progressMilliseconds));
     QObject::connect(reply.get(), &QNetworkReply::readyRead, &loop, drain);
     QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
     if (!reply->isFinished())
@@ -100,7 +115,9 @@ bool transfer(const QUrl &address, int fd, const std::function<void(qint64)> &pr
     const QString where = address.toDisplayString();
     const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (reply->error() != QNetworkReply::NoError && status == 0)
+    if (stopped)
+        *failure = u"ダウンロードを中止しました。ファイルは書き込んでいません。\n%1"_s.arg(where);
+    else if (reply->error() != QNetworkReply::NoError && status == 0)
         *failure = u"ダウンロードできませんでした。\n%1\n%2"_s.arg(where, reply->errorString());
     else if (!statusOk())
         *failure = u"ダウンロードできませんでした（HTTP %1）。\n%2"_s.arg(status).arg(where);
@@ -110,15 +127,15 @@ bool transfer(const QUrl &address, int fd, const std::function<void(qint64)> &pr
             u"ダウンロードが途中で切れました。ファイルは書き込んでいません。\n%1"_s.arg(where);
     else if (writeFailed)
         return false;
-    else if (progress && total != shown)
-        progress(total);
+    else if (progress && total != shown && !progress(total))
+        *failure = u"ダウンロードを中止しました。ファイルは書き込んでいません。\n%1"_s.arg(where);
     return failure->isEmpty();
 }
 
 } // namespace
 
 bool DownloadFile(const QUrl &address, const QString &target,
-                  const std::function<void(qint64 bytes)> &progress, QString *error)
+                  const std::function<bool(qint64 bytes)> &progress, QString *error)
 {
     QString failure;
     const bool ok = platform::writeFileAtomically(

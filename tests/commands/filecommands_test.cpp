@@ -84,6 +84,19 @@ public:
         ++reloads;
         return true;
     }
+    // Inline, each report shown in the caption at once.
+    bool runFileWork(const QString &label, const std::function<QString(qint64)> &caption,
+                     const std::function<bool(const WorkProgress &)> &work) override
+    {
+        workLabels << label;
+        return work([&](qint64 bytes) {
+            if (caption && bytes > 0)
+                setCaption(caption(bytes));
+            return bytes < stopAt;
+        });
+    }
+    QStringList workLabels;
+    qint64 stopAt = std::numeric_limits<qint64>::max();
 };
 
 // A web server on 127.0.0.1: /file is 5000 bytes, /cut promises 10000 and closes after
@@ -394,6 +407,36 @@ TEST_F(FileCommandsTest, SaveDownloadsWholeFilesOnlyAndRestoresTheCaption)
     EXPECT_FALSE(QFileInfo::exists(dir.path() + u"/o.bin"_s));
 }
 
+// "中止" while a download or a copy runs: the target stays as it was, nothing is left.
+TEST_F(FileCommandsTest, StoppedSaveAndCopyLeaveTheTargetAsItWas)
+{
+    WebServer server;
+    ASSERT_TRUE(server.isListening());
+    writeFile(host.current, u"source.bin"_s, QByteArray(3 << 20, 's'));
+    const struct
+    {
+        QString command;
+        const char *label;
+    } cases[] = {
+        {u"SAVE "_s + server.address(u"/file"_s) + u" keep.bin"_s, "ダウンロードしています"},
+        {u"COPY source.bin keep.bin"_s, "コピーしています"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.command.toStdString());
+        writeFile(host.current, u"keep.bin"_s, "old");
+        const QStringList before = QDir(host.current).entryList(QDir::Files | QDir::Hidden);
+        host.stopAt = 1;
+        host.workLabels.clear();
+        QString error;
+        EXPECT_FALSE(run(c.command, &error));
+        EXPECT_THAT(error.toStdString(), HasSubstr("中止"));
+        EXPECT_EQ(readBytes(host.current + u"keep.bin"_s), "old");
+        EXPECT_EQ(QDir(host.current).entryList(QDir::Files | QDir::Hidden), before);
+        ASSERT_EQ(host.workLabels.size(), 1);
+        EXPECT_THAT(host.workLabels.first().toStdString(), HasSubstr(c.label));
+    }
+}
+
 // A server in a child process of its own (its memory is not the test's) that answers one
 // GET with size bytes.
 class BigFileServer final
@@ -504,6 +547,7 @@ TEST(Download, WritesToTheFileAsItArrivesInFlatMemory)
             for (const QString &fd : open.entryList(QDir::AllEntries | QDir::System))
                 if (QFile::symLinkTarget(open.filePath(fd)).startsWith(dir.path()))
                     inTemporary += QFileInfo(open.filePath(fd)).size();
+            return true;
         },
         &error);
     ASSERT_TRUE(ok) << error.toStdString();
