@@ -66,12 +66,10 @@ public:
         default:
             return false;
         }
-        const auto *widget = qobject_cast<const QWidget *>(watched);
-        if (widget && (widget == &m_allowed || m_allowed.isAncestorOf(widget)))
-            return false;
-        if (const auto *window = qobject_cast<const QWindow *>(watched);
-            window && window == m_allowed.windowHandle())
-            return false;
+        // The dialog's own parts, its shortcuts (Escape) among them, are allowed.
+        for (const QObject *o = watched; o; o = o->parent())
+            if (o == &m_allowed || o == m_allowed.windowHandle())
+                return false;
         return true;
     }
 
