@@ -35,6 +35,7 @@ struct ChangePlan
     QList<FileStep> steps;
     QString error;   // why the change cannot be made, for the user
     QString summary; // the one-line summary once done
+    QString intent;  // what it will do, for the question asked before it runs
 
     bool ok() const { return error.isEmpty(); }
 };

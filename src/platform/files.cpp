@@ -1,6 +1,7 @@
 #include "platform/files.h"
 
 #include "platform/filesystems.h"
+#include "platform/savefile.h"
 
 #include <QDebug>
 #include <QDir>
@@ -8,7 +9,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSet>
 #include <QStandardPaths>
 #include <QThread>
@@ -87,12 +87,10 @@ SaveResult saveOnce(const QString &path, const FileFiller &fill, QString *reason
 {
     // Unbuffered and written through the descriptor: with QSaveFile's own buffer, a write
     // that fails while commit() flushes it is not noticed and an empty or cut file replaces
-    // the old one; and a short write would carry no reason.
-    QSaveFile file(path);
-    // Where no temporary file can be made beside the target, writing the target in place
-    // would leave a torn file after a failure: refuse instead.
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+    // the old one; and a short write would carry no reason. Where no temporary file can be
+    // made beside the target, nothing is written: the target in place would be torn.
+    SaveFile file(path);
+    if (!file.open()) {
         *reason = u"保存用の一時ファイルを作れません。\n"_s + file.errorString();
         return SaveResult::Failed;
     }
@@ -108,7 +106,7 @@ SaveResult saveOnce(const QString &path, const FileFiller &fill, QString *reason
         return SaveResult::Failed;
     }
     if (!file.commit()) {
-        if (file.error() == QFileDevice::RenameError) {
+        if (file.error() == SaveFile::Error::Rename) {
             *reason = u"一時ファイルを元のファイルに置き換えられませんでした (元のファイルはその"
                       u"ままです)。\n"_s +
                       file.errorString();
@@ -248,10 +246,9 @@ bool copyFile(const QString &source, const QString &target, QString *error,
     return copied;
 }
 
-int removeSaveLeftovers(const QString &folder, const QDateTime &modifiedBefore)
+int removeSaveLeftovers(const QString &folder, const QDateTime &modifiedBefore,
+                        const std::atomic<bool> *stop)
 {
-    // QSaveFile's temporary name: the file's name, ".", six random ASCII letters.
-    static const QRegularExpression leftoverName(u"^(.+)\\.[A-Za-z]{6}$"_s);
     // The recorder's: "." before the recording's name, ".recording-", six random letters or
     // digits, ".wav" (there need be no recording yet).
     static const QRegularExpression recordingLeftover(
@@ -261,15 +258,15 @@ int removeSaveLeftovers(const QString &folder, const QDateTime &modifiedBefore)
         return removed;
     QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks,
                     QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QFileInfo info = it.nextFileInfo();
+    while (it.hasNext() && !(stop && stop->load())) {
+        // Only hidden names can be the program's; the rest need no look at the file.
+        const QString name = it.nextFileInfo().fileName();
+        if (!name.startsWith(u'.') ||
+            (!isSaveTemporaryName(name) && !recordingLeftover.match(name).hasMatch()))
+            continue;
+        const QFileInfo info = it.fileInfo();
         if (info.lastModified() >= modifiedBefore)
             continue;
-        if (!recordingLeftover.match(info.fileName()).hasMatch()) {
-            const QRegularExpressionMatch match = leftoverName.match(info.fileName());
-            if (!match.hasMatch() || !QFileInfo(info.dir(), match.captured(1)).isFile())
-                continue;
-        }
         QString error;
         if (moveToTrash(info.filePath(), &error))
             ++removed;
@@ -577,11 +574,14 @@ QStringList listFiles(const QString &folder, const std::function<bool(const QStr
             names.append(std::move(name));
     }
     ::closedir(dir);
-    std::stable_sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
-        const int c = a.compare(b, Qt::CaseInsensitive);
-        return c != 0 ? c < 0 : a < b;
-    });
+    std::stable_sort(names.begin(), names.end(), listedBefore);
     return names;
+}
+
+bool listedBefore(const QString &a, const QString &b)
+{
+    const int c = a.compare(b, Qt::CaseInsensitive);
+    return c != 0 ? c < 0 : a < b;
 }
 
 QString withTrailingSeparator(const QString &folder)

@@ -5,12 +5,13 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
 namespace norvix::platform {
 
-// Writes data to path through a temporary file (path + "." + six letters) that is synced
+// Writes data to path through a temporary file (SaveFile: hidden, beside path) that is synced
 // and then renamed over it: the old file stays byte for byte as it was if anything fails,
 // and error gets a message for the user that holds the system's reason.
 bool writeFileAtomically(const QString &path, const QByteArray &data, QString *error = nullptr);
@@ -37,10 +38,12 @@ bool copyFile(const QString &source, const QString &target, QString *error = nul
               const CopyProgress &progress = {});
 
 // Moves to the trash the temporary files that interrupted atomic saves left under folder
-// (its sub-folders too, never through a folder link): files named as an existing file of
-// their folder plus "." and six letters, and the recorder's hidden
-// ".NAME.recording-XXXXXX.wav", last modified before modifiedBefore. Returns how many went.
-int removeSaveLeftovers(const QString &folder, const QDateTime &modifiedBefore);
+// (its sub-folders too, never through a folder link): SaveFile's hidden ".NAME.norvix-XXXXXX"
+// and the recorder's hidden ".NAME.recording-XXXXXX.wav", last modified before
+// modifiedBefore. Any other name is the user's and stays. Ends early once *stop holds true.
+// Returns how many went.
+int removeSaveLeftovers(const QString &folder, const QDateTime &modifiedBefore,
+                        const std::atomic<bool> *stop = nullptr);
 
 // The absolute, clean path that path names once every folder or file link on the way is
 // followed. Parts that do not exist yet are kept as written after the resolved part that
@@ -134,8 +137,11 @@ private:
     qint64 m_position = 0;
 };
 
-// The names of the files of folder accepted by the filter, sorted by name ignoring case.
+// The names of the files of folder accepted by the filter, sorted by name ignoring case
+// (listedBefore).
 QStringList listFiles(const QString &folder, const std::function<bool(const QString &)> &accept);
+// The order of listFiles: by name ignoring case, names differing only in case as written.
+bool listedBefore(const QString &a, const QString &b);
 
 // Folder path in the form levels keep: absolute, clean, ending with "/".
 QString withTrailingSeparator(const QString &folder);

@@ -1,4 +1,5 @@
 #include "platform/files.h"
+#include "platform/savefile.h"
 #include "support/fulldisk.h"
 #include "support/testsupport.h"
 
@@ -326,7 +327,9 @@ TEST_F(ResolvedPaths, LinksThatLeadOutAreOutside)
               QFileInfo(elsewhere()).canonicalFilePath() + u"/new.txt"_s);
 }
 
-TEST(SaveLeftovers, OnlyOldTemporaryFilesOfSavesAndRecordingsGo)
+// A teacher's own "NAME.EXT.backup" beside NAME.EXT once looked like a killed save's
+// temporary and went to the trash.
+TEST(SaveLeftovers, OnlyTheProgramsOwnOldTemporariesGo)
 {
     QTemporaryDir dir;
     const QString book = dir.filePath(u"Book"_s);
@@ -340,21 +343,33 @@ TEST(SaveLeftovers, OnlyOldTemporaryFilesOfSavesAndRecordingsGo)
         return path;
     };
     file(u"09_history.htm"_s, old);
-    file(u"09_history.htm.YEjufA"_s, old); // goes
     file(u"sub/deep/r.txt"_s, old);
-    file(u"sub/deep/r.txt.qWeRtY"_s, old); // goes
-    file(u"a.htm"_s, old);
-    file(u"a.htm.AbCdEf"_s, now);      // a save that may still be running
-    file(u"lonely.htm.QwErTy"_s, old); // no file of that name
-    file(u"b.htm"_s, old);
-    file(u"b.htm.abc12z"_s, old); // not six letters
-    file(u"b.htm.AbCdEfG"_s, old);
-    file(u"sub/.02_葉.recording-a1B2c3.wav"_s, old); // a recording cut short: goes
-    file(u"sub/.02_葉.recording-a1B2c4.wav"_s, now); // a recording that may still run
-    file(u"sub/02_葉.recording-a1B2c5.wav"_s, old);  // not hidden: a user's own file
-    // A folder link out of the book is not entered.
-    file(u"../outside/c.htm"_s, old);
-    file(u"../outside/c.htm.ZxCvBn"_s, old);
+    const char *gone[] = {
+        ".09_history.htm.norvix-YEj3fA", "sub/deep/.r.txt.norvix-qWeRtY",
+        "sub/.new page.htm.norvix-a1b2c3", // the first save of a page, killed
+        "sub/.02_葉.recording-a1B2c3.wav", // a recording cut short
+    };
+    const char *kept[] = {
+        "09_history.htm",
+        "sub/deep/r.txt",
+        "02_葉.htm.backup", // the teacher's own copies
+        "leaf.png.before",
+        "09_history.htm.YEjufA",            // what QSaveFile used to leave: may be anyone's
+        "sub/02_葉.recording-a1B2c5.wav",   // not hidden: a user's own file
+        "sub/.x.htm.norvix-rename-1-y.htm", // a renaming's own, for its journal to settle
+        ".norvix-rename-0-a.htm",
+        ".a.htm.norvix-abc12", // not six letters
+        ".a.htm.norvix-ab_12z",
+        "outlink/.c.htm.norvix-ZxCvBn", // behind a folder link out of the book
+    };
+    for (const char *name : gone)
+        file(QString::fromUtf8(name), old);
+    for (const char *name : kept)
+        if (!QString::fromUtf8(name).startsWith(u"outlink/"_s))
+            file(QString::fromUtf8(name), old);
+    file(u".a.htm.norvix-AbCdEf"_s, now); // a save that may still be running
+    file(u"sub/.02_葉.recording-a1B2c4.wav"_s, now);
+    file(u"../outside/.c.htm.norvix-ZxCvBn"_s, old);
     ASSERT_TRUE(QFile::link(dir.filePath(u"outside"_s), book + u"/outlink"_s));
 
     QStringList logged;
@@ -362,22 +377,38 @@ TEST(SaveLeftovers, OnlyOldTemporaryFilesOfSavesAndRecordingsGo)
     log = &logged;
     const QtMessageHandler previous = qInstallMessageHandler(
         [](QtMsgType, const QMessageLogContext &, const QString &text) { log->append(text); });
-    EXPECT_EQ(removeSaveLeftovers(book, now.addSecs(-300)), 3);
+    EXPECT_EQ(removeSaveLeftovers(book, now.addSecs(-300)), 4);
     qInstallMessageHandler(previous);
 
-    for (const char *gone :
-         {"09_history.htm.YEjufA", "sub/deep/r.txt.qWeRtY", "sub/.02_葉.recording-a1B2c3.wav"})
-        EXPECT_FALSE(QFileInfo::exists(book + u'/' + QString::fromUtf8(gone))) << gone;
-    for (const char *kept :
-         {"09_history.htm", "sub/deep/r.txt", "a.htm.AbCdEf", "lonely.htm.QwErTy", "b.htm.abc12z",
-          "b.htm.AbCdEfG", "outlink/c.htm.ZxCvBn", "sub/.02_葉.recording-a1B2c4.wav",
-          "sub/02_葉.recording-a1B2c5.wav"})
-        EXPECT_TRUE(QFileInfo::exists(book + u'/' + QString::fromUtf8(kept))) << kept;
+    for (const char *name : gone)
+        EXPECT_FALSE(QFileInfo::exists(book + u'/' + QString::fromUtf8(name))) << name;
+    for (const char *name : kept)
+        EXPECT_TRUE(QFileInfo::exists(book + u'/' + QString::fromUtf8(name))) << name;
+    EXPECT_TRUE(QFileInfo::exists(book + u"/.a.htm.norvix-AbCdEf"_s));
+    EXPECT_TRUE(QFileInfo::exists(book + u"/sub/.02_葉.recording-a1B2c4.wav"_s));
     // Moved to the trash, not deleted.
     const QString trash = QDir(qEnvironmentVariable("XDG_DATA_HOME")).filePath(u"Trash/files/"_s);
-    EXPECT_TRUE(QFileInfo::exists(trash + u"09_history.htm.YEjufA"_s));
+    EXPECT_TRUE(QFileInfo::exists(trash + u".09_history.htm.norvix-YEj3fA"_s));
     ASSERT_EQ(logged.size(), 1);
-    EXPECT_TRUE(logged.first().contains(u" 3 "_s)) << logged.first().toStdString();
+    EXPECT_TRUE(logged.first().contains(u" 4 "_s)) << logged.first().toStdString();
+}
+
+// What a save that was killed leaves is what the start's clean-up takes.
+TEST(SaveLeftovers, ASavesTemporaryIsHiddenBesideTheFile)
+{
+    QTemporaryDir dir;
+    const QString path = norvix::test::writeFile(dir.path(), u"02_葉.htm"_s, "old");
+    QString temporary;
+    {
+        SaveFile file(path);
+        ASSERT_TRUE(file.open());
+        temporary = file.temporaryPath();
+        EXPECT_TRUE(QFileInfo::exists(temporary));
+    } // not committed: removed
+    EXPECT_EQ(QFileInfo(temporary).absolutePath(), dir.path());
+    EXPECT_TRUE(isSaveTemporaryName(QFileInfo(temporary).fileName())) << temporary.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(temporary));
+    EXPECT_EQ(entriesOf(dir.path()), QStringList{u"02_葉.htm"_s});
 }
 
 } // namespace
