@@ -175,7 +175,9 @@ bool Housekeeping::apply(const hk::ChangePlan &plan)
         runFileJob(m_window.dialogParent(), u"ファイルを変えています…"_s, true,
                    [plan](FileJob &job) { return carryOutStoppably(plan, job); });
     m_window.state().invalidateSearchListing();
-    if (stopped) {
+    // Stopped and taken back whole: a word is enough. A rollback that left something says
+    // what, as any failed change does.
+    if (stopped && result.error.endsWith(u"（元に戻しました）"_s)) {
         report(u"中止しました。ファイルは元のままです。"_s);
         return false;
     }
