@@ -7,6 +7,7 @@
 #include "platform/processes.h"
 #include "support/eventwait.h"
 #include "support/exifjpeg.h"
+#include "support/heldpipe.h"
 #include "support/mainwindowstart.h"
 #include "support/modalsteps.h"
 #include "support/testsupport.h"
@@ -17,7 +18,6 @@
 #include <QBuffer>
 #include <QClipboard>
 #include <QCryptographicHash>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
 #include <QDropEvent>
@@ -37,13 +37,6 @@
 #include <QWebEnginePage>
 
 #include <gtest/gtest.h>
-
-#include <atomic>
-#include <thread>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 using norvix::app::MainWindow;
@@ -216,7 +209,8 @@ TEST_F(FileImportTest, AStoppedPasteLeavesTheFolderAsItWasAndTheWindowTakesNoCli
     const QString img = photo(m_files.path(), u"IMG_0001.JPG"_s, QSize(120, 90));
     writeFile(m_files.path(), u"clips/one.wav"_s, QByteArray(70000, 'o'));
     const QString stream = m_files.filePath(u"stream.wav"_s);
-    ASSERT_EQ(::mkfifo(QFile::encodeName(stream).constData(), 0600), 0);
+    norvix::test::HeldPipe held(stream);
+    ASSERT_TRUE(held.made());
     auto *copied = new QMimeData;
     copied->setUrls({QUrl::fromLocalFile(writeFile(m_files.path(), u"a.wav"_s, "RIFF a")),
                      QUrl::fromLocalFile(img), QUrl::fromLocalFile(m_files.filePath(u"clips"_s)),
@@ -224,23 +218,6 @@ TEST_F(FileImportTest, AStoppedPasteLeavesTheFolderAsItWasAndTheWindowTakesNoCli
                      QUrl::fromLocalFile(writeFile(m_files.path(), u"c.wav"_s, "RIFF c"))});
     QApplication::clipboard()->setMimeData(copied);
 
-    // Once stopped (or after a while, should no dialog come), the copy gets a first block and
-    // must stop there.
-    std::atomic<bool> stopped = false;
-    std::thread feeder([&stopped, stream] {
-        QDeadlineTimer deadline(10000);
-        int fd = -1;
-        while (fd < 0 && !deadline.hasExpired()) {
-            fd = ::open(QFile::encodeName(stream).constData(), O_WRONLY | O_NONBLOCK);
-            if (fd < 0)
-                QThread::msleep(10);
-        }
-        for (QDeadlineTimer wait(3000); !stopped && !wait.hasExpired();)
-            QThread::msleep(10);
-        const QByteArray block(65536, 's');
-        if (fd >= 0 && ::write(fd, block.constData(), size_t(block.size())) >= 0)
-            ::close(fd);
-    });
     QWindow *window = m_form->windowHandle();
     const QPoint secondTag =
         tags()->button(1)->mapTo(m_form.get(), tags()->button(1)->rect().center());
@@ -269,13 +246,12 @@ TEST_F(FileImportTest, AStoppedPasteLeavesTheFolderAsItWasAndTheWindowTakesNoCli
             stopText = stop ? stop->text() : QString();
             if (stop)
                 QTest::mouseClick(stop, Qt::LeftButton);
-            stopped = true;
+            held.release(); // the copy goes on only now, and must stop at its first block
         });
         poll->start(20);
     });
     control<QAction>(*m_form, "pasteAction")->trigger();
     early.stop();
-    feeder.join();
 
     EXPECT_EQ(modality, Qt::WindowModal);
     EXPECT_EQ(stopText, u"中止"_s);
