@@ -78,7 +78,7 @@ const QString &shownFile(const FileStep &step)
     return step.kind == FileStep::Kind::Restore ? step.to : step.from;
 }
 
-bool take(FileStep &step, QString &error)
+bool take(FileStep &step, QString &error, const CopyWatch &copying = {})
 {
     switch (step.kind) {
     case FileStep::Kind::Rename:
@@ -111,7 +111,7 @@ bool take(FileStep &step, QString &error)
             return false;
         }
         QDir().mkpath(QFileInfo(step.to).absolutePath());
-        return pf::copyFile(step.from, step.to, &error);
+        return pf::copyFile(step.from, step.to, &error, copying);
     }
     return false;
 }
@@ -185,7 +185,7 @@ void checkPlan(ChangePlan &plan)
     }
 }
 
-ChangeResult carryOut(const ChangePlan &plan, const StepGate &gate)
+ChangeResult carryOut(const ChangePlan &plan, const StepGate &gate, const CopyWatch &copying)
 {
     ChangeResult result;
     if (!plan.ok()) {
@@ -199,7 +199,7 @@ ChangeResult carryOut(const ChangePlan &plan, const StepGate &gate)
         const bool passed = !gate || gate(i);
         if (!passed)
             error = u"ファイルを変えられません: %1"_s.arg(shownFile(step));
-        if (!passed || !take(step, error)) {
+        if (!passed || !take(step, error, copying)) {
             rollBack(done);
             result.error = error + u"（元に戻しました）"_s;
             result.failedFile = shownFile(step);

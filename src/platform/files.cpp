@@ -56,7 +56,9 @@ namespace {
 
 enum class SaveResult { Saved, Failed, RenameFailed };
 
-SaveResult saveOnce(const QString &path, const QByteArray &data, QString *reason)
+// Makes the temporary beside path, has fill write the new content to its descriptor, syncs
+// it and renames it over path. Whatever fails, the temporary goes and path stays as it was.
+SaveResult saveOnce(const QString &path, const FileFiller &fill, QString *reason)
 {
     // Unbuffered and written through the descriptor: with QSaveFile's own buffer, a write
     // that fails while commit() flushes it is not noticed and an empty or cut file replaces
@@ -67,24 +69,12 @@ SaveResult saveOnce(const QString &path, const QByteArray &data, QString *reason
         *reason = u"保存用の一時ファイルを作れません。\n"_s + file.errorString();
         return SaveResult::Failed;
     }
-    const int fd = file.handle();
-    const char *next = data.constData();
-    qsizetype left = data.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd, next, size_t(left));
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0) {
-            const int code = written < 0 ? errno : EIO;
-            file.cancelWriting();
-            *reason = qt_error_string(code);
-            return SaveResult::Failed;
-        }
-        next += written;
-        left -= written;
+    if (!fill(file.handle(), reason)) {
+        file.cancelWriting();
+        return SaveResult::Failed;
     }
     // Some file systems report a lost write only here; the rename must not publish it.
-    if (::fsync(fd) != 0 && errno != EINVAL) {
+    if (::fsync(file.handle()) != 0 && errno != EINVAL) {
         const int code = errno;
         file.cancelWriting();
         *reason = qt_error_string(code);
@@ -103,18 +93,81 @@ SaveResult saveOnce(const QString &path, const QByteArray &data, QString *reason
     return SaveResult::Saved;
 }
 
+constexpr qint64 copyBlock = 1 << 20;
+
+// Copies the rest of in to out in blocks, telling progress the bytes done after each.
+bool streamCopy(int in, int out, const CopyProgress &progress, QString *reason)
+{
+    qint64 done = 0;
+    bool kernelCopy = true; // copy_file_range, until the system refuses it for these files
+    QByteArray buffer;
+    for (;;) {
+        if (progress && !progress(done)) {
+            *reason = u"中止しました。"_s;
+            return false;
+        }
+        ssize_t got = -1;
+        if (kernelCopy) {
+            got = ::copy_file_range(in, nullptr, out, nullptr, size_t(copyBlock), 0);
+            if (got < 0 && errno == EINTR)
+                continue;
+            // Other file systems, old kernels, special files: plain reads and writes.
+            if (got < 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL ||
+                            errno == EOPNOTSUPP || errno == EPERM)) {
+                kernelCopy = false;
+                continue;
+            }
+            if (got < 0) {
+                *reason = qt_error_string(errno);
+                return false;
+            }
+        } else {
+            if (buffer.isEmpty())
+                buffer.resize(copyBlock);
+            got = ::read(in, buffer.data(), size_t(copyBlock));
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0) {
+                *reason = u"ファイルを読み込めません。\n"_s + qt_error_string(errno);
+                return false;
+            }
+            if (got > 0 && !writeToDescriptor(out, buffer.constData(), got, reason))
+                return false;
+        }
+        if (got == 0)
+            return true;
+        done += got;
+    }
+}
+
 } // namespace
 
-bool writeFileAtomically(const QString &path, const QByteArray &data, QString *error)
+bool writeToDescriptor(int fd, const char *next, qint64 left, QString *reason)
+{
+    while (left > 0) {
+        const ssize_t written = ::write(fd, next, size_t(left));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0) {
+            *reason = qt_error_string(written < 0 ? errno : EIO);
+            return false;
+        }
+        next += written;
+        left -= written;
+    }
+    return true;
+}
+
+bool writeFileAtomically(const QString &path, const FileFiller &fill, QString *error)
 {
     QString reason;
-    SaveResult result = saveOnce(path, data, &reason);
+    SaveResult result = saveOnce(path, fill, &reason);
     // A file server may refuse to replace a file another machine holds open (SMB sharing
     // rules); such a refusal passes once the reader is done.
     if (result == SaveResult::RenameFailed && isNetworkFileSystem(path)) {
         for (int attempt = 1; attempt <= 5 && result == SaveResult::RenameFailed; ++attempt) {
             QThread::msleep(quint64(40 * attempt));
-            result = saveOnce(path, data, &reason);
+            result = saveOnce(path, fill, &reason);
         }
     }
     if (result != SaveResult::Saved) {
@@ -126,18 +179,46 @@ bool writeFileAtomically(const QString &path, const QByteArray &data, QString *e
     return true;
 }
 
-bool copyFile(const QString &source, const QString &target, QString *error)
+bool writeFileAtomically(const QString &path, const QByteArray &data, QString *error)
 {
-    QFile in(source);
-    QByteArray bytes;
-    if (in.open(QIODevice::ReadOnly))
-        bytes = in.readAll();
-    if (!in.isOpen() || in.error() != QFileDevice::NoError) {
+    return writeFileAtomically(
+        path,
+        [&data](int fd, QString *reason) {
+            return writeToDescriptor(fd, data.constData(), data.size(), reason);
+        },
+        error);
+}
+
+bool copyFile(const QString &source, const QString &target, QString *error,
+              const CopyProgress &progress)
+{
+    const auto unreadable = [&](int code) {
         if (error)
-            *error = u"ファイルを読み込めません: %1\n%2"_s.arg(source, in.errorString());
+            *error = u"ファイルを読み込めません: %1\n%2"_s.arg(source, qt_error_string(code));
         return false;
+    };
+    const int in = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return unreadable(errno);
+    struct stat info;
+    if (::fstat(in, &info) != 0 || S_ISDIR(info.st_mode)) {
+        const int code = S_ISDIR(info.st_mode) ? EISDIR : errno;
+        ::close(in);
+        return unreadable(code);
     }
-    return writeFileAtomically(target, bytes, error);
+    const bool copied = writeFileAtomically(
+        target,
+        [&](int out, QString *reason) {
+            // A retry starts again from the beginning (a pipe has none to go back to).
+            if (::lseek(in, 0, SEEK_SET) != 0 && errno != ESPIPE) {
+                *reason = qt_error_string(errno);
+                return false;
+            }
+            return streamCopy(in, out, progress, reason);
+        },
+        error);
+    ::close(in);
+    return copied;
 }
 
 int removeSaveLeftovers(const QString &folder, const QDateTime &modifiedBefore,

@@ -18,9 +18,26 @@ namespace norvix::platform {
 // and error gets a message for the user that holds the system's reason.
 bool writeFileAtomically(const QString &path, const QByteArray &data, QString *error = nullptr);
 
-// Copies source to target through writeFileAtomically (a target there is replaced).
+// Writes the new content of a file to the descriptor of its temporary; false with the
+// reason when that fails. Called once more from the start when a replace is retried.
+using FileFiller = std::function<bool(int fd, QString *reason)>;
+
+// Writes size bytes of data to fd, again after short writes; false with the system's reason.
+bool writeToDescriptor(int fd, const char *data, qint64 size, QString *reason);
+
+// writeFileAtomically for content that is written piece by piece (a copy, a download),
+// never held whole in memory: fill writes it into the temporary.
+bool writeFileAtomically(const QString &path, const FileFiller &fill, QString *error = nullptr);
+
+// Told the bytes copied so far while a copy goes on (at its start and after every block);
+// returning false stops the copy, which then leaves nothing behind.
+using CopyProgress = std::function<bool(qint64 bytesDone)>;
+
+// Copies source to target through writeFileAtomically (a target there is replaced),
+// streaming block by block.
 // error gets a message for the user that holds the system's reason.
-bool copyFile(const QString &source, const QString &target, QString *error = nullptr);
+bool copyFile(const QString &source, const QString &target, QString *error = nullptr,
+              const CopyProgress &progress = {});
 
 // Moves to the trash the temporary files that interrupted atomic saves left under folder
 // (its sub-folders too, never through a folder link): SaveFile's hidden ".NAME.norvix-XXXXXX"

@@ -207,6 +207,23 @@ TEST_F(CleanupTest, ArchiveCopyKeepsLayoutTakesFreeNamesAndLeavesOriginals)
     EXPECT_EQ(after, originals);
 }
 
+// "中止" in the middle of a big file: the copy stops within a block, the steps done are
+// undone and the archive is as it was, without a part of the file or a temporary.
+TEST_F(CleanupTest, ArchiveCopyStoppedInsideABigFileLeavesTheArchiveAsItWas)
+{
+    writeFile(book.works, u"PACK/old.html"_s, "old");
+    const QString video = writeFile(book.works, u"video.avi"_s, QByteArray(6 << 20, 'v'));
+    const QStringList archived = folderSnapshot(at(u"PACK"_s));
+    const ChangePlan plan = planArchiveCopy(book.works, {at(u"Sub/bg.gif"_s), video});
+    ASSERT_TRUE(plan.ok()) << plan.error.toStdString();
+    qint64 told = 0;
+    const ChangeResult result =
+        carryOut(plan, {}, [&told](qint64 bytes) { return (told = bytes) < (2 << 20); });
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(told, 2 << 20);
+    EXPECT_EQ(folderSnapshot(at(u"PACK"_s)), archived); // hidden files too
+}
+
 // Every problem the check finds, archive copies named as the pages they were copied from.
 QStringList problemsAsInTheBook(const QString &works)
 {

@@ -16,6 +16,8 @@
 #include <optional>
 
 #include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -168,6 +170,93 @@ TEST(AtomicWrite, CopyIntoAFullDiskLeavesNoFile)
     EXPECT_EQ(norvix::test::readBytes(target), QByteArray(6000, 'p'));
     EXPECT_FALSE(copyFile(source.filePath(u"missing.jpg"_s), target, &error));
     EXPECT_TRUE(error.contains(u"missing.jpg"_s)) << error.toStdString();
+}
+
+// The size of this process's address space, from /proc.
+qint64 addressSpaceBytes()
+{
+    QFile status(u"/proc/self/status"_s);
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmSize:"))
+            return line.mid(7).trimmed().split(' ').value(0).toLongLong() * 1024;
+    return -1;
+}
+
+// A copy never holds the file in memory: in a child whose address space may grow by less
+// than the file's size, the copy still succeeds, byte for byte.
+TEST(StreamingCopy, CopiesAFileLargerThanTheMemoryItMayUse)
+{
+    QTemporaryDir dir;
+    constexpr qint64 size = 192 * 1024 * 1024;
+    const QString source = dir.filePath(u"video.avi"_s);
+    {
+        QFile file(source);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.write("head") == 4);
+        ASSERT_TRUE(file.resize(size - 4)); // sparse: cheap to make
+        ASSERT_TRUE(file.seek(size - 4));
+        ASSERT_TRUE(file.write("tail") == 4);
+    }
+    const QString target = dir.filePath(u"copy.avi"_s);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const rlimit limit{rlim_t(addressSpaceBytes() + 64 * 1024 * 1024),
+                           rlim_t(addressSpaceBytes() + 64 * 1024 * 1024)};
+        if (::setrlimit(RLIMIT_AS, &limit) != 0)
+            ::_exit(3);
+        ::_exit(copyFile(source, target) ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the copy was killed (signal " << WTERMSIG(status) << ")";
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    QFile copy(target);
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.size(), size);
+    EXPECT_EQ(copy.read(4), "head");
+    ASSERT_TRUE(copy.seek(size - 4));
+    EXPECT_EQ(copy.read(4), "tail");
+}
+
+// A copy reports its bytes as it goes and stops when told: the old target stays byte for
+// byte and no temporary is left.
+TEST(StreamingCopy, StoppedCopyLeavesTheFolderAsItWas)
+{
+    QTemporaryDir dir;
+    const QByteArray big(5 * 1024 * 1024 + 17, 'v');
+    const QString source = norvix::test::writeFile(dir.path(), u"in/big.bin"_s, big);
+    const QString folder = dir.filePath(u"out"_s);
+    for (const bool existing : {false, true}) {
+        SCOPED_TRACE(existing);
+        if (existing)
+            norvix::test::writeFile(folder, u"big.bin"_s, "old");
+        QDir().mkpath(folder);
+        const QStringList before = entriesOf(folder);
+        QList<qint64> told;
+        QString error;
+        EXPECT_FALSE(copyFile(source, folder + u"/big.bin"_s, &error, [&told](qint64 done) {
+            told << done;
+            return done < 2 * 1024 * 1024;
+        }));
+        EXPECT_TRUE(error.contains(u"中止"_s)) << error.toStdString();
+        EXPECT_EQ(entriesOf(folder), before);
+        if (existing) {
+            EXPECT_EQ(norvix::test::readBytes(folder + u"/big.bin"_s), "old");
+        }
+        ASSERT_GE(told.size(), 3);
+        EXPECT_EQ(told.first(), 0);
+        EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
+    }
+    QList<qint64> told;
+    ASSERT_TRUE(copyFile(source, folder + u"/big.bin"_s, nullptr, [&told](qint64 done) {
+        told << done;
+        return true;
+    }));
+    EXPECT_TRUE(norvix::test::readBytes(folder + u"/big.bin"_s) == big);
+    EXPECT_EQ(told.last(), big.size());
 }
 
 TEST(AtomicWrite, KeepsPermissionsAndWritesThroughFileLinks)
