@@ -98,12 +98,7 @@ protected:
     {
         m_form = std::make_unique<MainWindow>(
             norvix::test::launcherStart(m_dir.path(), u"Biology.norvix"_s));
-        MainWindow::Desktop desktop = norvix::test::quietDesktop();
-        desktop.openUrl = [this](const QUrl &url) {
-            m_opened << url;
-            return m_openWorks;
-        };
-        m_form->setDesktop(desktop);
+        m_form->setDesktop(norvix::test::recordingDesktop(m_opened, m_openWorks));
         PageOutput::Dialogs dialogs;
         dialogs.print.printer = [this] {
             auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
