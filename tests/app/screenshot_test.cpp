@@ -2,6 +2,7 @@
 #include "app/pagepane.h"
 #include "app/startup.h"
 #include "browser/browser.h"
+#include "commands/commandrunner.h"
 #include "navigation/tagbutton.h"
 #include "navigation/tagpane.h"
 #include "support/eventwait.h"
@@ -43,19 +44,47 @@ double inkIn(const QImage &image, const QRect &rect)
     return all ? double(ink) / all : 0;
 }
 
+// Where the pictures go: drawn through OpenGL, to a folder of their own.
+QString screenshotFolder()
+{
+    const bool software = QQuickWindow::graphicsApi() == QSGRendererInterface::Software;
+    const QString folder = QStringLiteral(NORVIX_BUILD_DIR) +
+                           (software ? u"/screenshots"_s : u"/screenshots/opengl"_s);
+    QDir().mkpath(folder);
+    return folder;
+}
+
+// The window grabbed from the screen once the upper half of view shows ink.
+QImage grabOnceDrawn(QWidget &form, const QWidget *view)
+{
+    const QRect rect(view->mapTo(&form, QPoint(0, 0)), view->size());
+    QImage image;
+    for (int i = 0; i < 200; ++i) {
+        QTest::qWait(50);
+        image = form.screen()->grabWindow(form.winId()).toImage();
+        if (inkIn(image, rect.adjusted(0, 0, 0, -rect.height() / 2)) > 0.005)
+            break;
+    }
+    return image;
+}
+
+// The start of a copy of the sample in dir: answers write the learner's record into the book.
+norvix::app::StartupInfo sampleCopy(const QTemporaryDir &dir)
+{
+    const QString sample = dir.path() + u"/Sample"_s;
+    norvix::test::copyFolder(norvix::test::sourceDir() + u"/examples/Sample"_s, sample);
+    return norvix::app::deriveStartup(sample + u".norvix"_s, {}, QDir::currentPath(), QString());
+}
+
 // The sample textbook as a teacher sees it, captured from the real display into
 // build/screenshots/sample.png.
 TEST(Screenshot, SampleTextbook)
 {
     if (QGuiApplication::platformName() != u"xcb"_s)
         GTEST_SKIP() << "needs an X display";
-    // A copy: answering the quiz writes the learner's record into the book.
     QTemporaryDir dir;
-    const QString sample = dir.path() + u"/Sample"_s;
-    norvix::test::copyFolder(norvix::test::sourceDir() + u"/examples/Sample"_s, sample);
-    const auto info =
-        norvix::app::deriveStartup(sample + u".norvix"_s, {}, QDir::currentPath(), QString());
-    ASSERT_EQ(info.WorksFolder, sample);
+    const auto info = sampleCopy(dir);
+    ASSERT_EQ(info.WorksFolder, dir.path() + u"/Sample"_s);
     norvix::app::MainWindow form(info);
     Browser *const pageView = control<Browser>(form, "pageBrowser");
     Browser *const coverView = control<Browser>(form, "coverBrowser");
@@ -91,11 +120,7 @@ TEST(Screenshot, SampleTextbook)
     const QRect coverRect(coverView->mapTo(&form, QPoint(0, 0)), coverView->size());
     const QImage shot = grabPainted();
     ASSERT_FALSE(shot.isNull());
-    // Drawn through OpenGL, the pictures go to a folder of their own.
-    const bool software = QQuickWindow::graphicsApi() == QSGRendererInterface::Software;
-    const QString folder = QStringLiteral(NORVIX_BUILD_DIR) +
-                           (software ? u"/screenshots"_s : u"/screenshots/opengl"_s);
-    QDir().mkpath(folder);
+    const QString folder = screenshotFolder();
     ASSERT_TRUE(shot.save(folder + u"/sample.png"_s));
     EXPECT_GT(inkIn(shot, pageRect), 0.005);
     EXPECT_GT(inkIn(shot, coverRect), 0.005);
@@ -139,6 +164,42 @@ TEST(Screenshot, SampleTextbook)
     ASSERT_TRUE(again.wait(20000));
     ASSERT_TRUE(grabPainted().save(folder + u"/sample-narrow.png"_s));
 
+    form.setWindowTitle(u"終"_s);
+    form.close();
+}
+
+// The next pupil's start: たろう answered the quiz in the last run; the history page of the
+// new run shows the new run's learner (no record yet), into
+// build/screenshots/history-after-restart.png.
+TEST(Screenshot, HistoryPageAfterARestart)
+{
+    if (QGuiApplication::platformName() != u"xcb"_s)
+        GTEST_SKIP() << "needs an X display";
+    QTemporaryDir dir;
+    const auto info = sampleCopy(dir);
+    {
+        norvix::app::MainWindow last(info);
+        QSignalSpy page(control<Browser>(last, "pageBrowser"), &Browser::DocumentComplete);
+        last.start();
+        ASSERT_TRUE(page.count() > 0 || page.wait(20000));
+        QString error;
+        ASSERT_TRUE(last.commands().RunCommand(u"HIS たろう"_s, &error));
+        ASSERT_TRUE(last.commands().RunCommand(u"HISJS sDAT[1]=+1"_s, &error));
+        last.setWindowTitle(u"終"_s);
+        last.close();
+    }
+    norvix::app::MainWindow form(info);
+    Browser *const pageView = control<Browser>(form, "pageBrowser");
+    QSignalSpy page(pageView, &Browser::DocumentComplete);
+    form.start();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    ASSERT_TRUE(page.count() > 0 || page.wait(20000));
+    form.state().levels.SetCurrentIndex(8);
+    QSignalSpy history(pageView, &Browser::DocumentComplete);
+    form.ShowCurrentPage(true);
+    ASSERT_TRUE(history.wait(20000));
+    ASSERT_TRUE(
+        grabOnceDrawn(form, pageView).save(screenshotFolder() + u"/history-after-restart.png"_s));
     form.setWindowTitle(u"終"_s);
     form.close();
 }
