@@ -15,6 +15,7 @@
 #include <QImage>
 #include <QQuickWindow>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -74,6 +75,14 @@ norvix::app::StartupInfo sampleCopy(const QTemporaryDir &dir)
     const QString sample = dir.path() + u"/Sample"_s;
     norvix::test::copyFolder(norvix::test::sourceDir() + u"/examples/Sample"_s, sample);
     return norvix::app::deriveStartup(sample + u".norvix"_s, {}, QDir::currentPath(), QString());
+}
+
+// Starts form; true once it is on screen with its first page loaded.
+bool startOnScreen(norvix::app::MainWindow &form)
+{
+    QSignalSpy page(control<Browser>(form, "pageBrowser"), &Browser::DocumentComplete);
+    form.start();
+    return QTest::qWaitForWindowExposed(&form) && (page.count() > 0 || page.wait(20000));
 }
 
 // The sample textbook as a teacher sees it, captured from the real display into
@@ -190,16 +199,48 @@ TEST(Screenshot, HistoryPageAfterARestart)
     }
     norvix::app::MainWindow form(info);
     Browser *const pageView = control<Browser>(form, "pageBrowser");
-    QSignalSpy page(pageView, &Browser::DocumentComplete);
-    form.start();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    ASSERT_TRUE(page.count() > 0 || page.wait(20000));
+    ASSERT_TRUE(startOnScreen(form));
     form.state().levels.SetCurrentIndex(8);
     QSignalSpy history(pageView, &Browser::DocumentComplete);
     form.ShowCurrentPage(true);
     ASSERT_TRUE(history.wait(20000));
     ASSERT_TRUE(
         grabOnceDrawn(form, pageView).save(screenshotFolder() + u"/history-after-restart.png"_s));
+    form.setWindowTitle(u"終"_s);
+    form.close();
+}
+
+// A grown book: the sample with 35 pages. Every caption shows whole inside its tag and the
+// pane scrolls; into build/screenshots/tags-35.png at the window scale 1.25 (ctest runs it
+// so), tags-35-at-<scale>.png at any other.
+TEST(Screenshot, ThirtyFiveTags)
+{
+    if (QGuiApplication::platformName() != u"xcb"_s)
+        GTEST_SKIP() << "needs an X display";
+    QTemporaryDir dir;
+    const auto info = sampleCopy(dir);
+    for (int i = 10; i <= 35; ++i)
+        norvix::test::writeSjis(info.WorksFolder, u"%1_追加.htm"_s.arg(i),
+                                u"<HTML><HEAD><TITLE>追加のページ%1#観察のまとめ</TITLE></HEAD>"
+                                u"<BODY>%1</BODY></HTML>"_s.arg(i));
+    norvix::app::MainWindow form(info);
+    Browser *const pageView = control<Browser>(form, "pageBrowser");
+    ASSERT_TRUE(startOnScreen(form));
+    auto *const tags = control<norvix::navigation::TagPane>(form, "tagPane");
+    ASSERT_EQ(tags->count(), 35);
+    EXPECT_GT(tags->verticalScrollBar()->maximum(), 0);
+    const int edge = 2 + norvix::navigation::TagButton::focusFrameWidth;
+    for (const norvix::navigation::TagButton *tag : tags->buttons()) {
+        SCOPED_TRACE(tag->index());
+        const QRect caption = tag->captionRect();
+        EXPECT_TRUE(tag->rect().adjusted(edge, edge, -edge, -edge).contains(caption))
+            << caption.x() << "," << caption.y() << " " << caption.width() << "x"
+            << caption.height() << " in " << tag->width() << "x" << tag->height();
+    }
+    const QImage shot = grabOnceDrawn(form, pageView);
+    const double scale = form.devicePixelRatioF();
+    const QString name = scale == 1.25 ? u"tags-35"_s : u"tags-35-at-%1"_s.arg(scale);
+    ASSERT_TRUE(shot.save(screenshotFolder() + u'/' + name + u".png"_s));
     form.setWindowTitle(u"終"_s);
     form.close();
 }
