@@ -65,7 +65,8 @@ TEST(TagPane, EveryTagOfAHugeLevelShowsWhereItIsScrolledTo)
 
 // However many pages a level has, at the window scale this runs at (QT_SCALE_FACTOR; ctest
 // runs it at 1 and 1.5), two-line captions show whole: each inside its own tag, clear of
-// the focus frame, of the neighbouring tags and of the scroll bar; past what the pane
+// the focus frame, of the neighbouring tags and of the scroll bar, a long one beside a
+// picture too; past what the pane
 // holds it scrolls, and the keyboard walk brings the focused tag into view.
 TEST(TagPane, CaptionsShowWholeHoweverManyTags)
 {
@@ -76,10 +77,11 @@ TEST(TagPane, CaptionsShowWholeHoweverManyTags)
         SCOPED_TRACE(n);
         QStringList titles;
         for (int i = 0; i < n; ++i)
-            titles.append(i % 3 ? u"葉のつくり#葉脈と気孔%1"_s.arg(i)
-                                : u"\"!\"根のはたらき#根毛?ヒント"_s);
+            titles.append(i % 3 == 0   ? u"\"!\"根のはたらき#根毛?ヒント"_s
+                          : i % 3 == 1 ? u"葉のつくり#葉脈と気孔%1"_s.arg(i)
+                                       : u"\"!!\"学習の記録#確認テストの成績と記録"_s);
         TagPane pane;
-        pane.resize(150, height);
+        pane.resize(120, height); // the window's tag pane
         pane.show();
         pane.CreateTagButtons(titles, u"/"_s, 20, 2);
         pane.highlight(1, true, 2);
