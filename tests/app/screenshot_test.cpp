@@ -212,7 +212,7 @@ TEST(Screenshot, HistoryPageAfterARestart)
 
 // A grown book: the sample with 35 pages. Every caption shows whole inside its tag and the
 // pane scrolls; into build/screenshots/tags-35.png at the window scale 1.25 (ctest runs it
-// so), tags-35-at-<scale>.png at any other.
+// so too).
 TEST(Screenshot, ThirtyFiveTags)
 {
     if (QGuiApplication::platformName() != u"xcb"_s)
@@ -237,10 +237,10 @@ TEST(Screenshot, ThirtyFiveTags)
             << caption.x() << "," << caption.y() << " " << caption.width() << "x"
             << caption.height() << " in " << tag->width() << "x" << tag->height();
     }
-    const QImage shot = grabOnceDrawn(form, pageView);
-    const double scale = form.devicePixelRatioF();
-    const QString name = scale == 1.25 ? u"tags-35"_s : u"tags-35-at-%1"_s.arg(scale);
-    ASSERT_TRUE(shot.save(screenshotFolder() + u'/' + name + u".png"_s));
+    // The picture at the scale the README names; at others the geometry is the check.
+    if (form.devicePixelRatioF() == 1.25) {
+        EXPECT_TRUE(grabOnceDrawn(form, pageView).save(screenshotFolder() + u"/tags-35.png"_s));
+    }
     form.setWindowTitle(u"終"_s);
     form.close();
 }
