@@ -181,3 +181,35 @@ TEST_F(LinkedFileTest, AFileNothingCanOpenIsNamedInAMessage)
         << message.toStdString();
     EXPECT_EQ(m_opened.size(), 1);
 }
+
+// A program or a desktop entry beside a page does not start from a plain link.
+TEST_F(LinkedFileTest, AProgramLinkedFromAPageIsNotStarted)
+{
+    const QString tool = writeFile(works(), u"tool"_s,
+                                   "\x7f"
+                                   "ELF\2\1\1");
+    ASSERT_TRUE(QFile::setPermissions(tool, QFile::permissions(tool) | QFileDevice::ExeOwner));
+    writeFile(works(), u"run.desktop"_s, "[Desktop Entry]\nType=Application\nExec=tool\n");
+    writeFile(works(), u"x1.htm"_s,
+              norvix::test::sjisPage(
+                  u"one"_s, u"<a href=\"tool\">tool</a> <a href=\"run.desktop\">run</a>"_s));
+    start();
+    for (const QString &name : {u"tool"_s, u"run.desktop"_s}) {
+        SCOPED_TRACE(name.toStdString());
+        QVariant at;
+        ASSERT_TRUE(norvix::test::runScriptAndWait(
+            pageBrowser(),
+            u"(function () { var r = document.querySelector('a[href=\"%1\"]')"
+            u".getBoundingClientRect(); return [r.left + r.width / 2, r.top + r.height / 2]; })()"_s
+                .arg(name),
+            m_form.get(), &at));
+        const QVariantList point = at.toList();
+        ASSERT_EQ(point.size(), 2);
+        QTest::mouseClick(pageBrowser()->view()->focusProxy(), Qt::LeftButton, {},
+                          QPoint(point[0].toInt(), point[1].toInt()));
+        const QString message = nextMessage();
+        EXPECT_TRUE(message.contains(u"「%1」はプログラム"_s.arg(name))) << message.toStdString();
+        EXPECT_TRUE(m_opened.isEmpty());
+        m_form->endNotice();
+    }
+}
