@@ -156,9 +156,11 @@ bool Housekeeping::apply(const hk::ChangePlan &plan)
         QMessageBox::warning(&m_window.dialogParent(), u"Norvix"_s, plan.error);
         return false;
     }
+    hk::ChangePlan recorded = plan;
+    recorded.journalFolder = m_window.state().WorksFolder;
     const hk::ChangeResult result =
         withProgress(m_window.dialogParent(), u"ファイルを変えています…"_s,
-                     [plan] { return hk::carryOut(plan); });
+                     [recorded] { return hk::carryOut(recorded); });
     m_window.state().invalidateSearchListing();
     if (!result.ok) {
         QMessageBox::warning(&m_window.dialogParent(), u"Norvix"_s, result.error);

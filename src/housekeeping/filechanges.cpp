@@ -1,5 +1,6 @@
 #include "housekeeping/filechanges.h"
 
+#include "housekeeping/journalfile.h"
 #include "platform/files.h"
 
 #include <QDir>
@@ -112,13 +113,22 @@ bool take(FileStep &step, QString &error)
     return false;
 }
 
-void rollBack(QList<FileStep> &done)
+// Takes back the steps done after step failed; the message says what was undone or,
+// exactly, what is left changed.
+QString rollBack(const QList<FileStep> &done, const QStringList &madeFolders,
+                 const QString &journalFolder, const QString &failure)
 {
-    while (!done.isEmpty()) {
-        FileStep back = inverse(done.takeLast());
-        QString ignored;
-        take(back, ignored);
+    const TakeBack back = takeBack(done, madeFolders);
+    if (back.left == 0) {
+        if (!journalFolder.isEmpty())
+            removeJournal(journalFolder);
+        return failure + u"（元に戻しました）"_s;
     }
+    QString text = failure + u"\n\n元に戻せませんでした: "_s + back.error +
+                   u"\nまだ元に戻っていないもの:\n"_s + leftChangedText(done, back.left);
+    if (!journalFolder.isEmpty())
+        text += u"\n次に起動したときに、もう一度元に戻します。"_s;
+    return text;
 }
 
 } // namespace
@@ -187,6 +197,21 @@ ChangeResult carryOut(const ChangePlan &plan, const StepGate &gate)
         result.error = plan.error;
         return result;
     }
+    const QString &folder = plan.journalFolder;
+    const QStringList madeFolders = foldersCopiesMake(plan.steps);
+    if (!folder.isEmpty() && !plan.steps.isEmpty()) {
+        if (hasJournal(folder)) {
+            result.error = u"前回の変更がまだ元に戻っていないため、何も変えませんでした"
+                           "（次に起動したときに元に戻します）: %1"_s.arg(journalPath(folder));
+            return result;
+        }
+        QString error;
+        if (!writeJournal(folder, plan.steps, madeFolders, &error)) {
+            removeJournal(folder);
+            result.error = error + u"（変更の記録を書けないため、何も変えませんでした）"_s;
+            return result;
+        }
+    }
     QList<FileStep> done;
     for (int i = 0; i < plan.steps.size(); ++i) {
         FileStep step = plan.steps.at(i);
@@ -194,23 +219,32 @@ ChangeResult carryOut(const ChangePlan &plan, const StepGate &gate)
         const bool passed = !gate || gate(i);
         if (!passed)
             error = u"ファイルを変えられません: %1"_s.arg(shownFile(step));
-        if (!passed || !take(step, error)) {
-            rollBack(done);
-            result.error = error + u"（元に戻しました）"_s;
+        bool taken = passed && take(step, error);
+        if (taken && step.kind == FileStep::Kind::Trash && !folder.isEmpty() &&
+            !noteTrashed(folder, i, step.trashed, &error)) {
+            done.append(step); // in the trash: taken back with the rest
+            taken = false;
+        }
+        if (!taken) {
+            result.error = rollBack(done, madeFolders, folder, error);
             result.failedFile = shownFile(step);
             return result;
         }
         done.append(step);
     }
+    if (!folder.isEmpty())
+        removeJournal(folder);
     result.ok = true;
     result.journal.done = done;
     result.journal.summary = plan.summary;
+    result.journal.journalFolder = folder;
     return result;
 }
 
 ChangeResult undo(const ChangeJournal &journal)
 {
     ChangePlan back;
+    back.journalFolder = journal.journalFolder;
     for (auto it = journal.done.crbegin(); it != journal.done.crend(); ++it)
         back.steps.append(inverse(*it));
     checkPlan(back);
