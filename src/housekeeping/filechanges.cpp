@@ -3,6 +3,7 @@
 #include "housekeeping/journalfile.h"
 #include "platform/files.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -115,15 +116,16 @@ bool take(FileStep &step, QString &error)
 
 // Takes back the steps done after step failed; the message says what was undone or,
 // exactly, what is left changed.
-QString rollBack(const QList<FileStep> &done, const QStringList &madeFolders,
+QString rollBack(const QList<FileStep> &done, const QStringList &madeFolders, JournalMarks &marks,
                  const QString &journalFolder, const QString &failure)
 {
-    const TakeBack back = takeBack(done, madeFolders);
+    const TakeBack back = takeBack(done, madeFolders, marks);
     if (back.left == 0) {
         if (!journalFolder.isEmpty())
             removeJournal(journalFolder);
         return failure + u"（元に戻しました）"_s;
     }
+    qWarning().noquote() << leftChangedText(done, back.left, -1); // every file, for the log
     QString text = failure + u"\n\n元に戻せませんでした: "_s + back.error +
                    u"\nまだ元に戻っていないもの:\n"_s + leftChangedText(done, back.left);
     if (!journalFolder.isEmpty())
@@ -212,6 +214,11 @@ ChangeResult carryOut(const ChangePlan &plan, const StepGate &gate)
             return result;
         }
     }
+    JournalMarks noMarks;
+    std::unique_ptr<JournalMarks> recorded;
+    if (!folder.isEmpty() && !plan.steps.isEmpty())
+        recorded = std::make_unique<JournalMarks>(folder);
+    JournalMarks &marks = recorded ? *recorded : noMarks;
     QList<FileStep> done;
     for (int i = 0; i < plan.steps.size(); ++i) {
         FileStep step = plan.steps.at(i);
@@ -220,13 +227,14 @@ ChangeResult carryOut(const ChangePlan &plan, const StepGate &gate)
         if (!passed)
             error = u"ファイルを変えられません: %1"_s.arg(shownFile(step));
         bool taken = passed && take(step, error);
-        if (taken && step.kind == FileStep::Kind::Trash && !folder.isEmpty() &&
-            !noteTrashed(folder, i, step.trashed, &error)) {
-            done.append(step); // in the trash: taken back with the rest
+        if (taken && ((step.kind == FileStep::Kind::Trash && !folder.isEmpty() &&
+                       !noteTrashed(folder, i, step.trashed, &error)) ||
+                      !marks.taken(i, &error))) {
+            done.append(step); // taken, but not in the record: taken back with the rest
             taken = false;
         }
         if (!taken) {
-            result.error = rollBack(done, madeFolders, folder, error);
+            result.error = rollBack(done, madeFolders, marks, folder, error);
             result.failedFile = shownFile(step);
             return result;
         }

@@ -2,6 +2,7 @@
 
 #include "platform/files.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -26,6 +27,11 @@ namespace pf = norvix::platform;
 QString bytesPath(const QString &folder)
 {
     return journalPath(folder) + u".bytes"_s;
+}
+
+QString marksPath(const QString &folder)
+{
+    return journalPath(folder) + u".marks"_s;
 }
 
 QString trashedPath(const QString &folder)
@@ -170,8 +176,9 @@ std::optional<Record> readJournal(const QString &folder, QString &error)
     return record;
 }
 
-// Whether the last step of a plan is in effect: then every step before it is too.
-bool lastStepTaken(const FileStep &step)
+// Whether the step under way when the program stopped was taken (the disk is just
+// before or just after it).
+bool inEffect(const FileStep &step)
 {
     switch (step.kind) {
     case FileStep::Kind::Rename:
@@ -184,9 +191,26 @@ bool lastStepTaken(const FileStep &step)
     case FileStep::Kind::Copy:
         return present(step.to);
     case FileStep::Kind::Trash:
-        return !present(step.from) && !step.trashed.isEmpty();
+        return !present(step.from);
     }
     return false;
+}
+
+// How many of the first steps are in effect, by the marks and the step under way.
+qsizetype stepsInEffect(const QList<FileStep> &steps, const QByteArray &marks)
+{
+    const qsizetype n = qMin(steps.size(), marks.size() / 2);
+    qsizetype taken = 0;
+    while (taken < n && marks.at(2 * taken) == '+')
+        ++taken;
+    qsizetype back = taken;
+    while (back > 0 && marks.at(2 * (back - 1) + 1) == '-')
+        --back;
+    if (back < taken)
+        return back; // taking back was under way: the step below may be back already
+    if (taken < steps.size() && inEffect(steps.at(taken)))
+        ++taken;
+    return taken;
 }
 
 // What the teacher calls a change of these steps.
@@ -349,8 +373,9 @@ bool writeJournal(const QString &folder, const QList<FileStep> &steps,
         folders.append(stored(folder, made));
     const QJsonObject root{{u"version"_s, 1}, {u"steps"_s, list}, {u"madeFolders"_s, folders}};
     QFile::remove(trashedPath(folder));
-    // The bytes first: a record on disk always has its bytes.
+    // Its parts first: a record on disk always has them.
     return pf::writeFileAtomically(bytesPath(folder), blob, error) &&
+           pf::writeFileAtomically(marksPath(folder), QByteArray(2 * steps.size(), '.'), error) &&
            pf::writeFileAtomically(journalPath(folder), QJsonDocument(root).toJson(), error);
 }
 
@@ -368,10 +393,29 @@ void removeJournal(const QString &folder)
     // The record goes first: parts left without it are cleared at the next start.
     QFile::remove(journalPath(folder));
     QFile::remove(bytesPath(folder));
+    QFile::remove(marksPath(folder));
     QFile::remove(trashedPath(folder));
 }
 
-TakeBack takeBack(const QList<FileStep> &steps, const QStringList &madeFolders,
+JournalMarks::JournalMarks(const QString &folder)
+    : m_file(std::make_unique<QFile>(marksPath(folder)))
+{
+    m_file->open(QIODevice::ReadWrite | QIODevice::Unbuffered);
+}
+
+bool JournalMarks::mark(qint64 at, char c, QString *error)
+{
+    if (!m_file)
+        return true;
+    if (m_file->isOpen() && m_file->seek(at) && m_file->write(&c, 1) == 1)
+        return true;
+    if (error)
+        *error =
+            u"変更の記録に書き込めません: %1\n%2"_s.arg(m_file->fileName(), m_file->errorString());
+    return false;
+}
+
+TakeBack takeBack(const QList<FileStep> &steps, const QStringList &madeFolders, JournalMarks &marks,
                   const StepGate &gate)
 {
     TakeBack result;
@@ -394,14 +438,15 @@ TakeBack takeBack(const QList<FileStep> &steps, const QStringList &madeFolders,
                     break;
             }
         }
-        if (back == Back::Failed) {
-            result.left = i + 1;
+        const bool failed = back == Back::Failed;
+        if (back == Back::Taken)
+            putBack.insert(originals.at(i));
+        if (failed || !marks.takenBack(i, &error)) {
+            result.left = failed ? i + 1 : i;
             result.error = error;
             result.filesPutBack = int(putBack.size());
             return result;
         }
-        if (back == Back::Taken)
-            putBack.insert(originals.at(i));
     }
     for (const QString &folder : madeFolders)
         QDir().rmdir(folder); // only when empty
@@ -409,63 +454,68 @@ TakeBack takeBack(const QList<FileStep> &steps, const QStringList &madeFolders,
     return result;
 }
 
-QString leftChangedText(const QList<FileStep> &steps, qsizetype left)
+QString leftChangedText(const QList<FileStep> &steps, qsizetype left, qsizetype shown)
 {
-    struct State
-    {
-        QString now;
-        bool rewritten = false;
-        bool copied = false;
-        bool trashed = false;
-    };
     const QStringList originals = originalFiles(steps);
     QStringList order;
-    QHash<QString, State> states;
+    QHash<QString, QString> nameNow; // original → its name now
+    QSet<QString> rewritten, copied, trashed;
     for (qsizetype i = 0; i < left && i < steps.size(); ++i) {
         const FileStep &step = steps.at(i);
         const QString &original = originals.at(i);
-        if (!states.contains(original)) {
+        if (!nameNow.contains(original)) {
             order.append(original);
-            states.insert(original, {original});
+            nameNow.insert(original, original);
         }
-        State &state = states[original];
         switch (step.kind) {
         case FileStep::Kind::Rename:
-            state.now = step.to;
+            nameNow[original] = step.to;
             break;
         case FileStep::Kind::Write:
-            state.rewritten = true;
+            rewritten.insert(original);
             break;
         case FileStep::Kind::Copy:
-            state.copied = true;
+            copied.insert(original);
             break;
         case FileStep::Kind::Trash:
-            state.trashed = true;
+            trashed.insert(original);
             break;
         case FileStep::Kind::Restore:
             break;
         }
     }
-    QStringList lines;
+    QStringList renamedLines, rewrittenLines, copiedLines, trashedLines;
     for (const QString &original : std::as_const(order)) {
-        const State &state = states.value(original);
-        if (state.copied)
-            lines.append(u"・コピーが残っています: %1"_s.arg(original));
-        else if (state.trashed)
-            lines.append(u"・ごみ箱に移したままです: %1"_s.arg(original));
-        else if (state.now != original)
-            lines.append(u"・%1 は %2 の名前のまま%3"_s.arg(
-                original, state.now, state.rewritten ? u"（書き換えたまま）"_s : QString()));
-        else if (state.rewritten)
-            lines.append(u"・%1 は書き換えたまま"_s.arg(original));
+        const QString &now = nameNow.value(original);
+        if (copied.contains(original)) {
+            copiedLines.append(original);
+            continue;
+        }
+        if (trashed.contains(original)) {
+            trashedLines.append(original);
+            continue;
+        }
+        if (now != original)
+            renamedLines.append(u"%1 → %2"_s.arg(original, now));
+        if (rewritten.contains(original))
+            rewrittenLines.append(now);
     }
-    constexpr qsizetype shown = 12;
-    if (lines.size() > shown) {
-        const qsizetype more = lines.size() - shown;
-        lines.resize(shown);
-        lines.append(u"・ほか %1 件"_s.arg(more));
-    }
-    return lines.join(u'\n');
+    QStringList text;
+    const auto group = [&text, shown](const QString &title, const QStringList &lines) {
+        if (lines.isEmpty())
+            return;
+        text.append(u"%1: %2 件"_s.arg(title).arg(lines.size()));
+        const qsizetype listed = shown < 0 ? lines.size() : qMin(shown, lines.size());
+        for (qsizetype i = 0; i < listed; ++i)
+            text.append(u"・"_s + lines.at(i));
+        if (listed < lines.size())
+            text.append(u"・ほか %1 件"_s.arg(lines.size() - listed));
+    };
+    group(u"書き換えたままのページ"_s, rewrittenLines);
+    group(u"名前が変わったままのファイル"_s, renamedLines);
+    group(u"残っているコピー"_s, copiedLines);
+    group(u"ごみ箱に移したままのファイル"_s, trashedLines);
+    return text.join(u'\n');
 }
 
 Recovery recoverUnfinishedChange(const QString &worksFolder, const StepGate &gate)
@@ -480,24 +530,30 @@ Recovery recoverUnfinishedChange(const QString &worksFolder, const StepGate &gat
     recovery.found = true;
     QString error;
     const std::optional<Record> record = readJournal(worksFolder, error);
-    if (!record) {
+    bool read = false;
+    const QByteArray marks = bytesOf(marksPath(worksFolder), &read);
+    if (!record || !read) {
         recovery.message = u"前回中断されたファイルの変更を元に戻せませんでした: %1"_s.arg(error);
         return recovery;
     }
     const QString what = changeName(record->steps);
-    if (record->steps.isEmpty() || lastStepTaken(record->steps.last())) {
+    const qsizetype inEffect = stepsInEffect(record->steps, marks);
+    if (inEffect == record->steps.size()) {
         removeJournal(worksFolder);
         recovery.complete = true;
         recovery.message = u"前回中断された%1は最後まで済んでいました"_s.arg(what);
         return recovery;
     }
-    const TakeBack back = takeBack(record->steps, record->madeFolders, gate);
+    const QList<FileStep> steps = record->steps.first(inEffect);
+    JournalMarks marking(worksFolder);
+    const TakeBack back = takeBack(steps, record->madeFolders, marking, gate);
     recovery.filesPutBack = back.filesPutBack;
     if (back.left > 0) {
+        qWarning().noquote() << leftChangedText(steps, back.left, -1);
         recovery.message =
             u"前回中断された%1を元に戻せませんでした: %2\nまだ元に戻っていないもの:\n%3\n"
-            "次に起動したときに、もう一度元に戻します。"_s.arg(
-                what, back.error, leftChangedText(record->steps, back.left));
+            "次に起動したときに、もう一度元に戻します。"_s.arg(what, back.error,
+                                                               leftChangedText(steps, back.left));
         return recovery;
     }
     removeJournal(worksFolder);
