@@ -1,4 +1,5 @@
 // The program's start clears what killed saves left in the works folder.
+#include "changekill.h"
 #include "support/testsupport.h"
 
 #include <QDateTime>
@@ -14,6 +15,9 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
+namespace ck = norvix::changekill;
+const QString kChild = QStringLiteral(NORVIX_CHANGE_CHILD);
+
 void setModified(const QString &path, const QDateTime &when)
 {
     QFile file(path);
@@ -21,28 +25,20 @@ void setModified(const QString &path, const QDateTime &when)
     ASSERT_TRUE(file.setFileTime(when, QFileDevice::FileModificationTime));
 }
 
-TEST(StartCleanup, LeftoversOfKilledSavesGoAndTheLogSaysHowMany)
+// Starts the program as the launcher in folder; what it wrote to standard error up to the
+// missing browser helper's message (it stops there, before any window or page).
+QString startUntilTheWindow(const QString &launcher)
 {
-    QTemporaryDir dir;
-    const QString launcher = dir.path() + u"/Biology.norvix"_s;
-    ASSERT_TRUE(QFile::link(QStringLiteral(NORVIX_PROGRAM), launcher));
-    const QString works = dir.path() + u"/Biology"_s;
-    norvix::test::writeFile(works, u"09_history.htm"_s, "page");
-    const QString leftover =
-        norvix::test::writeFile(works, u"09_history.htm.YEjufA"_s, QByteArray(100000, 'x'));
-    const QString recent = norvix::test::writeFile(works, u"09_history.htm.KqTzwB"_s, "x");
-    setModified(leftover, QDateTime::currentDateTime().addSecs(-3600));
-
     QProcess program;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment(); // trash: the test's own
     env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
     env.insert(u"QTWEBENGINE_DISABLE_SANDBOX"_s, u"1"_s);
-    // The start stops at the missing helper's message, after the clean-up.
-    env.insert(u"QTWEBENGINEPROCESS_PATH"_s, dir.path() + u"/none/QtWebEngineProcess"_s);
+    env.insert(u"QTWEBENGINEPROCESS_PATH"_s,
+               QFileInfo(launcher).path() + u"/none/QtWebEngineProcess"_s);
     program.setProcessEnvironment(env);
-    program.setWorkingDirectory(dir.path());
+    program.setWorkingDirectory(QFileInfo(launcher).path());
     program.start(launcher, {});
-    ASSERT_TRUE(program.waitForStarted(10000));
+    EXPECT_TRUE(program.waitForStarted(10000));
     QString log;
     for (int i = 0; i < 100 && !log.contains(u"QtWebEngineProcess"_s); ++i) {
         program.waitForReadyRead(100);
@@ -50,11 +46,83 @@ TEST(StartCleanup, LeftoversOfKilledSavesGoAndTheLogSaysHowMany)
     }
     program.kill();
     program.waitForFinished(5000);
+    return log;
+}
+
+QString launcherIn(const QTemporaryDir &dir)
+{
+    const QString launcher = dir.path() + u"/Biology.norvix"_s;
+    EXPECT_TRUE(QFile::link(QStringLiteral(NORVIX_PROGRAM), launcher));
+    return launcher;
+}
+
+TEST(StartCleanup, LeftoversOfKilledSavesGoAndTheLogSaysHowMany)
+{
+    QTemporaryDir dir;
+    const QString launcher = launcherIn(dir);
+    const QString works = dir.path() + u"/Biology"_s;
+    norvix::test::writeFile(works, u"09_history.htm"_s, "page");
+    const QString leftover =
+        norvix::test::writeFile(works, u"09_history.htm.YEjufA"_s, QByteArray(100000, 'x'));
+    const QString recent = norvix::test::writeFile(works, u"09_history.htm.KqTzwB"_s, "x");
+    setModified(leftover, QDateTime::currentDateTime().addSecs(-3600));
+
+    const QString log = startUntilTheWindow(launcher);
 
     EXPECT_TRUE(log.contains(u"一時ファイルを 1 個"_s)) << log.toStdString();
     EXPECT_FALSE(QFileInfo::exists(leftover));
     EXPECT_TRUE(QFileInfo::exists(recent));
     EXPECT_EQ(norvix::test::readBytes(works + u"/09_history.htm"_s), "page");
+}
+
+// A renumbering killed part-way is taken back at the next start before anything reads the
+// book; one that cannot be taken back (a page edited since) keeps its record through the
+// start's sweep for the start after.
+TEST(StartCleanup, ARenumberingCutOffIsTakenBackBeforeTheBookIsRead)
+{
+    for (const bool editedSince : {false, true}) {
+        SCOPED_TRACE(editedSince);
+        QTemporaryDir dir;
+        const QString launcher = launcherIn(dir);
+        const QString works = dir.path() + u"/Biology"_s;
+        ck::makeBook(works, 10);
+        const QStringList before = ck::fileState(works);
+        // The same change on a copy, to know its steps.
+        const QString peek = dir.filePath(u"peek"_s);
+        ck::makeBook(peek, 10);
+        const int steps = ck::runChildProcess(kChild, ck::Mode::Renumber, peek, -1).steps;
+        ASSERT_GT(steps, 10);
+        ASSERT_FALSE(ck::runChildProcess(kChild, ck::Mode::Renumber, works, steps - 1).finished);
+        const QStringList record =
+            QDir(works).entryList({u".norvix-journal*"_s}, QDir::Files | QDir::Hidden);
+        ASSERT_FALSE(record.isEmpty());
+        if (editedSince) {
+            const QString page = works + u'/' + QDir(works).entryList({u"1???_*.html"_s}).value(0);
+            QFile file(page);
+            ASSERT_TRUE(file.open(QIODevice::Append));
+            file.write("<!-- edited -->");
+            file.close();
+            for (const QString &name : record)
+                setModified(works + u'/' + name, QDateTime::currentDateTime().addSecs(-3600));
+        }
+
+        const QString log = startUntilTheWindow(launcher);
+
+        if (editedSince) {
+            EXPECT_TRUE(log.contains(
+                u"前回中断された名前の変更を元に戻せませんでした: ページが変わっているため戻せません"_s))
+                << log.toStdString();
+            EXPECT_EQ(QDir(works).entryList({u".norvix-journal*"_s}, QDir::Files | QDir::Hidden),
+                      record);
+        } else {
+            // Ten pages renamed back, three of the sub-folder that link them rewritten back.
+            EXPECT_TRUE(log.contains(u"前回中断された名前の変更を元に戻しました: 13 件"_s))
+                << log.toStdString();
+            EXPECT_EQ(ck::fileState(works), before);
+        }
+        // Taken back before the start went on to the window.
+        EXPECT_LT(log.indexOf(u"前回中断された"_s), log.indexOf(u"QtWebEngineProcess"_s));
+    }
 }
 
 } // namespace
