@@ -69,13 +69,23 @@ void makeBook(const QString &folder, int pages)
     write(folder + u"/sub/s.png"_s, "PNG sub");
 }
 
-QStringList fileState(const QString &folder)
+QStringList fileState(const QString &folder, QStringList *saveTemporaries)
 {
+    static const QRegularExpression temporary(
+        u"^(.+)\\.[A-Za-z]{6}$|^\\..+\\.norvix-[A-Za-z0-9]{6}$"_s);
     QStringList state;
     QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
+        if (const QRegularExpressionMatch m = temporary.match(it.fileName()); m.hasMatch()) {
+            if (m.captured(1).isEmpty() ||
+                QFileInfo::exists(it.fileInfo().dir().filePath(m.captured(1)))) {
+                if (saveTemporaries)
+                    saveTemporaries->append(QDir(folder).relativeFilePath(path));
+                continue;
+            }
+        }
         QFile file(path);
         QCryptographicHash hash(QCryptographicHash::Sha1);
         if (file.open(QIODevice::ReadOnly))

@@ -12,8 +12,11 @@ namespace norvix::changekill {
 // sub-folder "sub" with pages of its own; every reference resolves.
 void makeBook(const QString &folder, int pages);
 
-// Every file under folder (hidden ones too) with a digest of its bytes, sorted.
-QStringList fileState(const QString &folder);
+// Every file under folder (hidden ones too) with a digest of its bytes, and every folder,
+// sorted. Temporaries of an atomic save that a kill cut off (a file's name and "." and six
+// letters, or ".NAME.norvix-" and six) are left out and go to saveTemporaries: they are no
+// page, and the start's sweep takes them.
+QStringList fileState(const QString &folder, QStringList *saveTemporaries = nullptr);
 
 struct Scan
 {

@@ -47,6 +47,7 @@ int main(int argc, char *argv[])
 
         int asBefore = 0, asAfter = 0, other = 0, killedChanges = 0, killedRecoveries = 0;
         int mostBroken = 0;
+        int savesCut = 0; // runs leaving a save's temporary for the sweep
         QElapsedTimer total;
         total.start();
         for (int run = 0; run < runs; ++run) {
@@ -61,7 +62,9 @@ int main(int argc, char *argv[])
                     ck::runChildProcess(self, ck::Mode::Recover, book, -1, delay).finished ? 0 : 1;
             }
             norvix::housekeeping::recoverUnfinishedChange(book);
-            const QStringList state = ck::fileState(book);
+            QStringList temporaries;
+            const QStringList state = ck::fileState(book, &temporaries);
+            savesCut += temporaries.isEmpty() ? 0 : 1;
             const ck::Scan scan = ck::scanReferences(book);
             if (state == before && scan == beforeScan) {
                 ++asBefore;
@@ -88,8 +91,8 @@ int main(int argc, char *argv[])
             << killedChanges << ", recoveries killed " << killedRecoveries << "; outcomes: before "
             << asBefore << ", after " << asAfter << ", neither " << other
             << " (most broken references " << mostBroken << "; before " << beforeScan.broken
-            << ", after " << afterScan.broken << "); " << total.elapsed() / 1000 << " s"
-            << Qt::endl;
+            << ", after " << afterScan.broken << "); runs leaving a cut save's temporary "
+            << savesCut << "; " << total.elapsed() / 1000 << " s" << Qt::endl;
     }
     return 0;
 }
