@@ -135,6 +135,8 @@ QString modeName(Mode mode)
         return u"renumber"_s;
     case Mode::Archive:
         return u"archive"_s;
+    case Mode::Trash:
+        return u"trash"_s;
     case Mode::Recover:
         return u"recover"_s;
     }
@@ -194,6 +196,11 @@ int runChild(const QString &mode, const QString &folder, int killAt)
         files.append({folder + u"/pic0.png"_s, folder + u"/pic1.png"_s});
         files.sort();
         plan = hk::planArchiveCopy(folder, files);
+    } else if (mode == modeName(Mode::Trash)) {
+        QStringList pictures;
+        for (int k = 0; k < 5; ++k)
+            pictures.append(folder + u"/pic%1.png"_s.arg(k));
+        plan = hk::planTrash(pictures);
     } else {
         return 2;
     }

@@ -28,7 +28,7 @@ struct Scan
 Scan scanReferences(const QString &folder);
 
 // What a run of the child does.
-enum class Mode { Renumber, Archive, Recover };
+enum class Mode { Renumber, Archive, Trash, Recover };
 QString modeName(Mode mode);
 
 // The child's work, in its own process: the change (or the start's recovery) on folder,

@@ -229,7 +229,7 @@ QString changeName(const QList<FileStep> &steps)
     return u"名前の変更"_s;
 }
 
-enum class Back { Taken, Passed, Failed };
+enum class Back { Taken, Passed, Failed, LeftInTrash };
 
 // Takes one step back when it is in effect; passes when it is not (never taken, or taken
 // back already).
@@ -278,10 +278,10 @@ Back reverseStep(const FileStep &step, QString &error)
     case FileStep::Kind::Trash:
         if (present(step.from))
             return Back::Passed;
-        if (step.trashed.isEmpty()) {
-            error = u"ごみ箱に移したままです（ごみ箱から戻してください）: %1"_s.arg(step.from);
-            return Back::Failed;
-        }
+        // Killed between the move and its note: the file is whole in the trash, and waiting
+        // for it would keep every later start from going on.
+        if (step.trashed.isEmpty())
+            return Back::LeftInTrash;
         return pf::restoreFromTrash(step.trashed, step.from, &error) ? Back::Taken : Back::Failed;
     case FileStep::Kind::Restore:
         if (!present(step.to))
@@ -441,6 +441,8 @@ TakeBack takeBack(const QList<FileStep> &steps, const QStringList &madeFolders, 
         const bool failed = back == Back::Failed;
         if (back == Back::Taken)
             putBack.insert(originals.at(i));
+        if (back == Back::LeftInTrash)
+            result.leftInTrash.append(steps.at(i).from);
         if (failed || !marks.takenBack(i, &error)) {
             result.left = failed ? i + 1 : i;
             result.error = error;
@@ -560,6 +562,9 @@ Recovery recoverUnfinishedChange(const QString &worksFolder, const StepGate &gat
     recovery.complete = true;
     recovery.message =
         u"前回中断された%1を元に戻しました: %2 件"_s.arg(what).arg(back.filesPutBack);
+    if (!back.leftInTrash.isEmpty())
+        recovery.message += u"\nごみ箱に移したままのファイル（ごみ箱から戻せます）:\n・"_s +
+                            back.leftInTrash.join(u"\n・"_s);
     return recovery;
 }
 

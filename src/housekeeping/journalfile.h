@@ -61,9 +61,10 @@ private:
 
 struct TakeBack
 {
-    qsizetype left = 0;   // the first `left` steps are still in effect; 0: all taken back
-    int filesPutBack = 0; // files that got their old name, bytes or place back
-    QString error;        // why the step after those left could not be taken back
+    qsizetype left = 0;      // the first `left` steps are still in effect; 0: all taken back
+    int filesPutBack = 0;    // files that got their old name, bytes or place back
+    QString error;           // why the step after those left could not be taken back
+    QStringList leftInTrash; // trashed files whose place in the trash was never noted
 };
 
 // Takes back steps carried out in order (a plan's first steps, the last perhaps not

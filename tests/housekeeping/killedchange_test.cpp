@@ -70,7 +70,9 @@ TEST(KilledChange, EndsAsBeforeOrAfterOnceTheStartRecovers)
     {
         ck::Mode mode;
         QString name;
-    } changes[] = {{ck::Mode::Renumber, u"名前の変更"_s}, {ck::Mode::Archive, u"書庫へのコピー"_s}};
+    } changes[] = {{ck::Mode::Renumber, u"名前の変更"_s},
+                   {ck::Mode::Archive, u"書庫へのコピー"_s},
+                   {ck::Mode::Trash, u"ファイルの削除"_s}};
     for (const auto &change : changes) {
         SCOPED_TRACE(ck::modeName(change.mode).toStdString());
         const BookStates states = statesOf(change.mode, book);
