@@ -72,19 +72,17 @@ void makeBook(const QString &folder, int pages)
 QStringList fileState(const QString &folder, QStringList *saveTemporaries)
 {
     static const QRegularExpression temporary(
-        u"^(.+)\\.[A-Za-z]{6}$|^\\..+\\.norvix-[A-Za-z0-9]{6}$"_s);
+        u"^.+\\.[A-Za-z]{6}$|^\\..+\\.norvix-[A-Za-z0-9]{6}$"_s);
     QStringList state;
     QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        if (const QRegularExpressionMatch m = temporary.match(it.fileName()); m.hasMatch()) {
-            if (m.captured(1).isEmpty() ||
-                QFileInfo::exists(it.fileInfo().dir().filePath(m.captured(1)))) {
-                if (saveTemporaries)
-                    saveTemporaries->append(QDir(folder).relativeFilePath(path));
-                continue;
-            }
+        // (The generated book has no such names of its own.)
+        if (temporary.match(it.fileName()).hasMatch()) {
+            if (saveTemporaries)
+                saveTemporaries->append(QDir(folder).relativeFilePath(path));
+            continue;
         }
         QFile file(path);
         QCryptographicHash hash(QCryptographicHash::Sha1);

@@ -13,9 +13,8 @@ namespace norvix::changekill {
 void makeBook(const QString &folder, int pages);
 
 // Every file under folder (hidden ones too) with a digest of its bytes, and every folder,
-// sorted. Temporaries of an atomic save that a kill cut off (a file's name and "." and six
-// letters, or ".NAME.norvix-" and six) are left out and go to saveTemporaries: they are no
-// page, and the start's sweep takes them.
+// sorted. Temporaries of an atomic save that a kill cut off (a name and "." and six letters,
+// or ".NAME.norvix-" and six) are left out and go to saveTemporaries: they are no page.
 QStringList fileState(const QString &folder, QStringList *saveTemporaries = nullptr);
 
 struct Scan
