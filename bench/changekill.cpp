@@ -184,6 +184,8 @@ int runChild(const QString &mode, const QString &folder, int killAt)
     hk::ChangePlan plan;
     if (mode == modeName(Mode::Renumber)) {
         QStringList order = QDir(folder).entryList({u"*.html"_s}, QDir::Files, QDir::Name);
+        if (order.size() < 2)
+            return 2;
         order.move(order.size() - 1, 0);
         plan = hk::planRenames(hk::tagOrderRenames(folder, order), hk::findUsage(folder));
     } else if (mode == modeName(Mode::Archive)) {

@@ -4,6 +4,7 @@
 //
 //   norvix_change_kill_bench [runs=300] [pages=200] [seed]
 //   norvix_change_kill_bench child MODE FOLDER KILLAT      (the process that is killed)
+//   norvix_change_kill_bench book FOLDER [PAGES]           (the generated book alone)
 #include "changekill.h"
 
 #include "housekeeping/journalfile.h"
@@ -24,6 +25,10 @@ int main(int argc, char *argv[])
     const QStringList args = app.arguments().mid(1);
     if (args.value(0) == u"child"_s)
         return ck::runChild(args.value(1), args.value(2), args.value(3).toInt());
+    if (args.value(0) == u"book"_s) {
+        ck::makeBook(args.value(1), args.value(2, u"200"_s).toInt());
+        return 0;
+    }
     const int runs = args.value(0, u"300"_s).toInt();
     const int pages = args.value(1, u"200"_s).toInt();
     const quint32 seed =
