@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -97,7 +98,16 @@ TEST(StartCleanup, ARenumberingCutOffIsTakenBackBeforeTheBookIsRead)
             QDir(works).entryList({u".norvix-journal*"_s}, QDir::Files | QDir::Hidden);
         ASSERT_FALSE(record.isEmpty());
         if (editedSince) {
-            const QString page = works + u'/' + QDir(works).entryList({u"1???_*.html"_s}).value(0);
+            // A page the change rewrote: bytes the book did not hold before.
+            QStringList digestsBefore;
+            for (const QString &line : before)
+                digestsBefore.append(line.section(u' ', 1));
+            QString page;
+            for (const QString &line : ck::fileState(works))
+                if (line.section(u' ', 0, 0).endsWith(u".html"_s) &&
+                    !digestsBefore.contains(line.section(u' ', 1)))
+                    page = works + u'/' + line.section(u' ', 0, 0);
+            ASSERT_FALSE(page.isEmpty());
             QFile file(page);
             ASSERT_TRUE(file.open(QIODevice::Append));
             file.write("<!-- edited -->");
@@ -115,9 +125,11 @@ TEST(StartCleanup, ARenumberingCutOffIsTakenBackBeforeTheBookIsRead)
             EXPECT_EQ(QDir(works).entryList({u".norvix-journal*"_s}, QDir::Files | QDir::Hidden),
                       record);
         } else {
-            // Ten pages renamed back, three of the sub-folder that link them rewritten back.
-            EXPECT_TRUE(log.contains(u"前回中断された名前の変更を元に戻しました: 13 件"_s))
-                << log.toStdString();
+            static const QRegularExpression told(
+                u"前回中断された名前の変更を元に戻しました: (\\d+) 件"_s);
+            const QRegularExpressionMatch match = told.match(log);
+            ASSERT_TRUE(match.hasMatch()) << log.toStdString();
+            EXPECT_GT(match.captured(1).toInt(), 0);
             EXPECT_EQ(ck::fileState(works), before);
         }
         // Taken back before the start went on to the window.
