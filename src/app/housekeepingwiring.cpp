@@ -9,6 +9,7 @@
 #include "housekeeping/references.h"
 #include "housekeeping/renaming.h"
 #include "housekeeping/tagmovewindow.h"
+#include "navigation/pagedisplay.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -184,8 +185,9 @@ void Housekeeping::openFileTool(bool archive)
     const QString works = state.WorksFolder;
     QList<hk::ListedFile> files;
     if (archive) {
-        for (const QString &file : withProgress(m_window.dialogParent(), u"ページを調べています…"_s,
-                                                [page] { return hk::collectPageFiles(page); }))
+        for (const QString &file :
+             withProgress(m_window.dialogParent(), u"ページを調べています…"_s,
+                          [page, works] { return hk::collectCopiedPageFiles(page, works); }))
             files.append({file, true, {}});
     } else {
         files = withProgress(m_window.dialogParent(), u"ページを調べています…"_s, [page, works] {
@@ -272,13 +274,18 @@ void Housekeeping::openArchive()
     if (state.levels.isEmpty() ||
         QDir::cleanPath(state.levels.topFolder()).toLower() == archive.toLower())
         return;
-    if (!QFileInfo(archive).isDir() ||
-        navigation::LevelStack::listPages(archive, state.levels.albumMode()).isEmpty())
+    const QStringList pages = navigation::archivePages(state.WorksFolder, state.levels.albumMode());
+    if (pages.isEmpty())
         return;
     state.BrowseDepth = 0;
     state.levels.SetCurrentIndex(state.levels.CurrentIndex() + state.LinkPageStep);
     if (!state.levels.LoadLevel(archive, 0, true))
         return;
+    // Pages archived from sub-folders lie in sub-folders of the archive.
+    if (state.levels.top().pages != pages) {
+        state.levels.top().pages = pages;
+        state.levels.LoadTitles();
+    }
     m_window.RebuildTags();
     m_window.ShowCurrentPage(true);
 }
@@ -301,16 +308,24 @@ void Housekeeping::changeTagOrder()
     QStringList order = state.levels.top().pages;
     order.move(current, *target);
     renamePages(
-        [folder = state.levels.topFolder(), order] { return hk::tagOrderRenames(folder, order); });
+        [folder = state.levels.topFolder(), order] { return hk::tagOrderRenames(folder, order); },
+        u"タグの表示順を変えます。"_s);
 }
 
-void Housekeeping::renamePages(const std::function<QList<hk::FileRename>()> &renames)
+void Housekeeping::renamePages(const std::function<QList<hk::FileRename>()> &renames,
+                               const QString &question)
 {
     const QString page = currentPagePath();
     const QString works = m_window.state().WorksFolder;
     const hk::ChangePlan plan =
         withProgress(m_window.dialogParent(), u"ページを調べています…"_s,
                      [renames, works] { return hk::planRenames(renames(), hk::findUsage(works)); });
+    // Renamed files break links from outside the book: the teacher sees how many first.
+    if (!question.isEmpty() && plan.ok() && !plan.steps.isEmpty() &&
+        QMessageBox::question(&m_window.dialogParent(), u"Norvix"_s,
+                              question + u'\n' + plan.intent + u"。よろしいですか"_s,
+                              QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+        return;
     const bool done = apply(plan);
     reloadLevel(done ? pathAfter(m_last, page) : page);
     if (done)

@@ -19,6 +19,7 @@
 #include "browser/browser.h"
 #include "commands/commandrunner.h"
 #include "commands/learnerpanel.h"
+#include "commands/linktarget.h"
 #include "navigation/pagedisplay.h"
 #include "navigation/tagmenu.h"
 #include "navigation/textconversions.h"
@@ -260,7 +261,7 @@ void MainWindow::start()
     connect(m_pagePane, &PagePane::pageDownloadComplete, m_coverPane, &CoverPane::releaseCoverLoad,
             Qt::SingleShotConnection);
     QTimer::singleShot(kCoverLoadWaitMilliseconds, m_coverPane, &CoverPane::releaseCoverLoad);
-    m_coverPane->setMicroWorldsShown(QFileInfo::exists(m_state.WorksFolder + u"/MWEX/mwex.exe"_s));
+    m_coverPane->setMicroWorldsShown(!commands::MicroWorldsProgram(m_state.WorksFolder).isEmpty());
     LayoutCoverPane();
     show();
     platform::starttimes::mark("shown");

@@ -2,6 +2,7 @@
 
 #include "commands/commandsyntax.h"
 #include "commands/download.h"
+#include "commands/linktarget.h"
 #include "media/galleries.h"
 #include "platform/files.h"
 #include "platform/settings.h"
@@ -128,7 +129,9 @@ QString FileCommands::resolveAbsoluteOrCurrent(const QString &word) const
 
 QString FileCommands::microWorldsProgram() const
 {
-    return platform::resolveIgnoringCase(m_host.worksFolder() + u"/MWEX/mwex.exe"_s);
+    // Where it is missing, the place it was looked for names it in the message.
+    const QString found = MicroWorldsProgram(m_host.worksFolder());
+    return found.isEmpty() ? m_host.worksFolder() + u"/MWEX/mwex.exe"_s : found;
 }
 
 bool FileCommands::run(const QStringList &words, QString *error)

@@ -208,6 +208,22 @@ BookRead readBook(const QString &worksFolder, pf::ReadingThreads &crew)
     return book;
 }
 
+// Moves what lies inside the archive out of the book's pages and problems, keeping the order
+// of both.
+void setArchiveApart(BookCheck &check)
+{
+    const QString archive = archiveFolder(check.worksFolder) + u'/';
+    QList<Problem> &problems = check.problems;
+    qsizetype kept = 0;
+    for (qsizetype i = 0; i < problems.size(); ++i) {
+        if (problems[i].page.startsWith(archive))
+            check.archiveProblems.append(std::move(problems[i]));
+        else if (kept++ != i)
+            problems[kept - 1] = std::move(problems[i]);
+    }
+    problems.resize(kept);
+}
+
 } // namespace
 
 std::optional<BookCheck> checkBook(const QString &worksFolder)
@@ -221,7 +237,11 @@ std::optional<BookCheck> checkBook(const QString &worksFolder)
     // one table queue on its lock.
     pf::ReadingThreads crew(std::max(1, QThread::idealThreadCount()));
     BookRead book = readBook(check.worksFolder, crew);
-    check.pagesRead = int(book.pages.size());
+    const QString archive = archiveFolder(check.worksFolder) + u'/';
+    check.archivePagesRead =
+        int(std::count_if(book.pages.begin(), book.pages.end(),
+                          [&archive](const QString &page) { return page.startsWith(archive); }));
+    check.pagesRead = int(book.pages.size()) - check.archivePagesRead;
     const QStringList &pages = book.pages;
     const std::vector<PageResult *> &results = book.results;
     const QStringList &folders = book.folders;
@@ -385,6 +405,7 @@ std::optional<BookCheck> checkBook(const QString &worksFolder)
             });
     crew.post([&book] { book.used = {}; });
     crew.wait();
+    setArchiveApart(check);
     return check;
 }
 

@@ -67,10 +67,16 @@ struct Problem
 struct BookCheck
 {
     QString worksFolder;
-    int pagesRead = 0;
+    int pagesRead = 0;       // the book's pages, those of the archive apart
     QList<Problem> problems; // grouped by kind, then by page and line
+    // What lies inside the archive PACK is reported apart, the same way: copies of the
+    // book's pages would count its problems twice.
+    int archivePagesRead = 0;
+    QList<Problem> archiveProblems;
 
+    // The book's problems of a severity (those of the archive not counted).
     int count(Severity severity) const;
+    int archiveCount(Severity severity) const;
 };
 
 // Checks every page of the works folder and its sub-folders, each read once, in parallel.
@@ -82,11 +88,13 @@ QString describeProblem(const Problem &problem, bool japanese);
 QString adviceFor(const Problem &problem, bool japanese);
 
 // The report for people: problems grouped by kind, each with its page (relative to the
-// works folder), line, what is wrong and what to do; a summary line at the end.
+// works folder), line, what is wrong and what to do; a summary line at the end; then the
+// same for the archive, when it holds pages or problems.
 QString textReport(const BookCheck &check, bool japanese);
 // The same as JSON: {"worksFolder", "pages", "errors", "warnings", "information",
 // "problems": [{"kind", "severity", "page", "line", "subject", "detail", "message",
-// "advice", "repairable"}]}.
+// "advice", "repairable"}], "archive": {"folder", "pages", "errors", "warnings",
+// "information", "problems"}}.
 QByteArray jsonReport(const BookCheck &check, bool japanese);
 
 // The page text a repair gives, for showing before it is applied; nothing when the page
@@ -102,7 +110,8 @@ std::optional<RepairPreview> previewRepair(const Problem &problem, QString *erro
 bool applyRepair(const Problem &problem, QString *error = nullptr);
 
 // The exit code of the command-line check: 0 without errors, 1 with errors, 2 when the
-// folder cannot be read.
+// folder cannot be read. Errors inside the archive are reported but do not count: the
+// archive holds copies kept aside, not pages the lesson uses.
 int checkExitCode(const std::optional<BookCheck> &check);
 
 } // namespace norvix::housekeeping

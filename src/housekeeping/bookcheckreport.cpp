@@ -129,10 +129,24 @@ Severity severityOf(ProblemKind kind)
     return infoOf(kind).severity;
 }
 
-int BookCheck::count(Severity severity) const
+namespace {
+
+int countOf(const QList<Problem> &problems, Severity severity)
 {
     return int(std::count_if(problems.begin(), problems.end(),
                              [severity](const Problem &p) { return p.severity() == severity; }));
+}
+
+} // namespace
+
+int BookCheck::count(Severity severity) const
+{
+    return countOf(problems, severity);
+}
+
+int BookCheck::archiveCount(Severity severity) const
+{
+    return countOf(archiveProblems, severity);
 }
 
 namespace {
@@ -220,11 +234,14 @@ QString counted(qsizetype n, const QString &noun)
 
 } // namespace
 
-QString textReport(const BookCheck &check, bool ja)
+namespace {
+
+// Problems grouped by kind, each line with its page, what is wrong and what to do.
+QString problemGroups(const BookCheck &check, const QList<Problem> &problems, bool ja)
 {
     QString out;
     std::optional<ProblemKind> group;
-    for (const Problem &p : check.problems) {
+    for (const Problem &p : problems) {
         if (p.kind != group) {
             group = p.kind;
             if (!out.isEmpty())
@@ -238,22 +255,25 @@ QString textReport(const BookCheck &check, bool ja)
     }
     if (!out.isEmpty())
         out += u'\n';
-    out += ja ? u"%1 ページ: エラー %2、警告 %3、情報 %4\n"_s.arg(check.pagesRead)
-                    .arg(check.count(Severity::Error))
-                    .arg(check.count(Severity::Warning))
-                    .arg(check.count(Severity::Information))
-              : u"%1: %2, %3, %4 information\n"_s
-                    .arg(counted(check.pagesRead, u"page"_s),
-                         counted(check.count(Severity::Error), u"error"_s),
-                         counted(check.count(Severity::Warning), u"warning"_s))
-                    .arg(check.count(Severity::Information));
     return out;
 }
 
-QByteArray jsonReport(const BookCheck &check, bool ja)
+QString summaryLine(int pages, int errors, int warnings, int information, bool ja)
+{
+    return ja ? u"%1 ページ: エラー %2、警告 %3、情報 %4"_s.arg(pages)
+                    .arg(errors)
+                    .arg(warnings)
+                    .arg(information)
+              : u"%1: %2, %3, %4 information"_s
+                    .arg(counted(pages, u"page"_s), counted(errors, u"error"_s),
+                         counted(warnings, u"warning"_s))
+                    .arg(information);
+}
+
+QJsonArray problemArray(const BookCheck &check, const QList<Problem> &list, bool ja)
 {
     QJsonArray problems;
-    for (const Problem &p : check.problems) {
+    for (const Problem &p : list) {
         const QString severity = severityWord(p.severity(), false);
         problems.append(QJsonObject{
             {u"kind"_s, kindName(p.kind)},
@@ -267,13 +287,48 @@ QByteArray jsonReport(const BookCheck &check, bool ja)
             {u"repairable"_s, p.repairable()},
         });
     }
+    return problems;
+}
+
+} // namespace
+
+QString textReport(const BookCheck &check, bool ja)
+{
+    QString out = problemGroups(check, check.problems, ja);
+    out += summaryLine(check.pagesRead, check.count(Severity::Error),
+                       check.count(Severity::Warning), check.count(Severity::Information), ja) +
+           u'\n';
+    if (check.archivePagesRead == 0 && check.archiveProblems.isEmpty())
+        return out;
+    out += ja ? u"\n== 書庫（PACK）: 教科書の数には入りません ==\n"_s
+              : u"\n== Archive (PACK): not counted with the book ==\n"_s;
+    out += problemGroups(check, check.archiveProblems, ja);
+    out += (ja ? u"書庫 "_s : u"Archive: "_s) +
+           summaryLine(check.archivePagesRead, check.archiveCount(Severity::Error),
+                       check.archiveCount(Severity::Warning),
+                       check.archiveCount(Severity::Information), ja) +
+           u'\n';
+    return out;
+}
+
+QByteArray jsonReport(const BookCheck &check, bool ja)
+{
+    const QJsonObject archive{
+        {u"folder"_s, u"PACK"_s},
+        {u"pages"_s, check.archivePagesRead},
+        {u"errors"_s, check.archiveCount(Severity::Error)},
+        {u"warnings"_s, check.archiveCount(Severity::Warning)},
+        {u"information"_s, check.archiveCount(Severity::Information)},
+        {u"problems"_s, problemArray(check, check.archiveProblems, ja)},
+    };
     const QJsonObject report{
         {u"worksFolder"_s, check.worksFolder},
         {u"pages"_s, check.pagesRead},
         {u"errors"_s, check.count(Severity::Error)},
         {u"warnings"_s, check.count(Severity::Warning)},
         {u"information"_s, check.count(Severity::Information)},
-        {u"problems"_s, problems},
+        {u"problems"_s, problemArray(check, check.problems, ja)},
+        {u"archive"_s, archive},
     };
     return QJsonDocument(report).toJson(QJsonDocument::Indented);
 }

@@ -1,5 +1,6 @@
 #include "housekeeping/cleanup.h"
 
+#include "commands/commandsyntax.h"
 #include "housekeeping/renaming.h"
 #include "platform/copynames.h"
 #include "platform/files.h"
@@ -206,15 +207,24 @@ ChangePlan planArchiveCopy(const QString &worksFolder, const QStringList &files)
         if (isPageName(name))
             copiedPages.append(source);
     }
-    // The archived pages name their files' archive copies where those got other names.
+    LevelListingsAfter listings(copyOf, true);
+    // The archived pages name their files' archive copies where those got other names, and
+    // their GO names pick the copies of the pages they picked.
     for (const QString &page : std::as_const(copiedPages)) {
         QString error;
         const std::optional<FileStep> step = pageRewrite(
             page, copyOf.value(page),
-            [&copyOf](const Reference &ref, const QString &) -> std::optional<QString> {
-                if (!ref.found() || ref.kind == ReferenceKind::GoName ||
-                    !copyOf.contains(ref.resolved))
+            [&copyOf, &listings](const Reference &ref,
+                                 const QString &written) -> std::optional<QString> {
+                if (!ref.found() || !copyOf.contains(ref.resolved))
                     return std::nullopt;
+                if (ref.kind == ReferenceKind::GoName) {
+                    const QFileInfo copy(copyOf.value(ref.resolved));
+                    const std::optional<QString> name =
+                        goNameFor(listings.pagesOf(copy.absolutePath()),
+                                  commands::DecodeSpaces(written), copy.fileName());
+                    return name && !name->isEmpty() ? name : std::nullopt;
+                }
                 const QString newName = QFileInfo(copyOf.value(ref.resolved)).fileName();
                 if (newName == QFileInfo(ref.resolved).fileName())
                     return std::nullopt;

@@ -35,6 +35,7 @@ struct ChangePlan
     QList<FileStep> steps;
     QString error;   // why the change cannot be made, for the user
     QString summary; // the one-line summary once done
+    QString intent;  // what it will do, for the question asked before it runs
     // Where the change keeps its record while it is under way (the works folder), so a
     // change cut off is put right at the next start; none when empty.
     QString journalFolder;

@@ -145,6 +145,10 @@ Usage usageOf(const QList<PageReferences> &read);
 // file it refers to, the same again for each page it embeds (sources and title pictures
 // that are pages), each page read once. Paths are absolute, first the page.
 QStringList collectPageFiles(const QString &pagePath);
+// The file set of a page that is copied away from its book: the same, with every page of
+// the set inside worksFolder read in turn, the pages it only links to as well, so that
+// every copied page finds every file it uses among the copies.
+QStringList collectCopiedPageFiles(const QString &pagePath, const QString &worksFolder);
 
 // The text of a reference's file name for a new name (spaces as %20, quotes escaped).
 QString writtenName(const QString &name);

@@ -496,11 +496,14 @@ QStringList listFiles(const QString &folder, const std::function<bool(const QStr
             names.append(std::move(name));
     }
     ::closedir(dir);
-    std::stable_sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
-        const int c = a.compare(b, Qt::CaseInsensitive);
-        return c != 0 ? c < 0 : a < b;
-    });
+    std::stable_sort(names.begin(), names.end(), listedBefore);
     return names;
+}
+
+bool listedBefore(const QString &a, const QString &b)
+{
+    const int c = a.compare(b, Qt::CaseInsensitive);
+    return c != 0 ? c < 0 : a < b;
 }
 
 QString withTrailingSeparator(const QString &folder)

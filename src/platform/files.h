@@ -117,8 +117,11 @@ private:
     qint64 m_position = 0;
 };
 
-// The names of the files of folder accepted by the filter, sorted by name ignoring case.
+// The names of the files of folder accepted by the filter, sorted by name ignoring case
+// (listedBefore).
 QStringList listFiles(const QString &folder, const std::function<bool(const QString &)> &accept);
+// The order of listFiles: by name ignoring case, names differing only in case as written.
+bool listedBefore(const QString &a, const QString &b);
 
 // Folder path in the form levels keep: absolute, clean, ending with "/".
 QString withTrailingSeparator(const QString &folder);

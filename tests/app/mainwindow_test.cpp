@@ -237,7 +237,8 @@ TEST_F(MainWindowTest, LowerPaneMadeOnFirstUseShowsUnderThePage)
 
 TEST_F(MainWindowTest, NoticesShowForLongTimesOnly)
 {
-    writeFile(works(), u"MWEX/mwex.exe"_s, "MZ");
+    // The program is found in any letter case, as links and commands find it.
+    writeFile(works(), u"MWEX/MWEX.EXE"_s, "MZ");
     page(u"a.htm"_s);
     start();
     EXPECT_TRUE(control<QToolButton>(*m_form, "microWorldsButton")->isVisibleTo(m_form.get()));

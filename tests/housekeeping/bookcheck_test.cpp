@@ -2,6 +2,7 @@
 
 #include "authoring/quizmarkup.h"
 #include "checkbooks.h"
+#include "housekeeping/cleanup.h"
 #include "platform/textcodec.h"
 #include "support/testsupport.h"
 
@@ -194,6 +195,54 @@ TEST(BookCheck, RepairsAreShownThenWrittenAndRefuseAChangedPage)
     for (const Problem &p : again->problems)
         EXPECT_TRUE(p.kind != ProblemKind::StaleQuiz && p.kind != ProblemKind::CaseOnly)
             << kindName(p.kind).toStdString();
+}
+
+// An archive copy repeats its page's problems: they are listed in a group of their own and
+// leave the book's counts and exit code as they were.
+TEST(BookCheck, ProblemsInsideTheArchiveAreAGroupOfTheirOwn)
+{
+    QTemporaryDir dir;
+    const QString works = dir.filePath(u"Book"_s);
+    makeSoundBook(works);
+    norvix::test::writeFile(works, u"09_broken.html"_s,
+                            norvix::test::sjisPage(u"壊"_s, u"<img src=\"missing.png\">"_s));
+    const auto before = checkBook(works);
+    ASSERT_TRUE(before);
+    ASSERT_EQ(before->count(Severity::Error), 1);
+    ASSERT_TRUE(carryOut(planArchiveCopy(
+                             works, collectCopiedPageFiles(works + u"/09_broken.html"_s, works)))
+                    .ok);
+    const auto after = checkBook(works);
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->count(Severity::Error), 1);
+    EXPECT_EQ(after->pagesRead, before->pagesRead);
+    EXPECT_EQ(after->archivePagesRead, 1);
+    ASSERT_EQ(after->archiveProblems.size(), 1);
+    EXPECT_EQ(after->archiveProblems.first().page, works + u"/PACK/09_broken.html"_s);
+    EXPECT_EQ(checkExitCode(after), 1);
+
+    const QString text = textReport(*after, true);
+    const qsizetype archive = text.indexOf(u"== 書庫（PACK）"_s);
+    ASSERT_GE(archive, 0) << text.toStdString();
+    EXPECT_EQ(text.indexOf(u"PACK/09_broken.html"_s),
+              text.indexOf(u"PACK/09_broken.html"_s, archive));
+    EXPECT_TRUE(text.contains(u"6 ページ: エラー 1、警告 0、情報 0\n"_s)) << text.toStdString();
+    EXPECT_TRUE(text.endsWith(u"書庫 1 ページ: エラー 1、警告 0、情報 0\n"_s))
+        << text.toStdString();
+    const QJsonObject json = QJsonDocument::fromJson(jsonReport(*after, false)).object();
+    EXPECT_EQ(json[u"errors"_s].toInt(), 1);
+    EXPECT_EQ(json[u"problems"_s].toArray().size(), 1);
+    const QJsonObject inArchive = json[u"archive"_s].toObject();
+    EXPECT_EQ(inArchive[u"errors"_s].toInt(), 1);
+    EXPECT_EQ(inArchive[u"problems"_s].toArray().at(0).toObject()[u"page"_s].toString(),
+              u"PACK/09_broken.html"_s);
+
+    // Broken only in the archive: reported, yet the book is sound.
+    ASSERT_TRUE(QFile::remove(works + u"/09_broken.html"_s));
+    const auto archiveOnly = checkBook(works);
+    ASSERT_TRUE(archiveOnly);
+    EXPECT_EQ(archiveOnly->archiveCount(Severity::Error), 1);
+    EXPECT_EQ(checkExitCode(archiveOnly), 0);
 }
 
 } // namespace

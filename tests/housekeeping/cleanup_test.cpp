@@ -1,8 +1,10 @@
+#include "housekeeping/bookcheck.h"
 #include "housekeeping/cleanup.h"
 
 #include "fixturebook.h"
 #include "platform/files.h"
 #include "support/fulldisk.h"
+#include "support/printers.h"
 #include "support/testsupport.h"
 
 #include <QDir>
@@ -10,11 +12,14 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <optional>
+
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace norvix::housekeeping;
 using norvix::test::folderSnapshot;
+using norvix::test::sjisPage;
 using norvix::test::writeFile;
 
 namespace {
@@ -151,6 +156,52 @@ TEST_F(CleanupTest, ArchiveCopyKeepsLayoutTakesFreeNamesAndLeavesOriginals)
                                [](const QString &l) { return l.startsWith(u"PACK/"_s); }),
                 after.end());
     EXPECT_EQ(after, originals);
+}
+
+// Every problem the check finds, archive copies named as the pages they were copied from.
+QStringList problemsAsInTheBook(const QString &works)
+{
+    const std::optional<BookCheck> check = checkBook(works);
+    EXPECT_TRUE(check);
+    QStringList lines;
+    if (!check)
+        return lines;
+    for (const QList<Problem> *group : {&check->problems, &check->archiveProblems})
+        for (const Problem &p : *group)
+            lines.append(kindName(p.kind) + u' ' +
+                         QDir(works).relativeFilePath(p.page).remove(u"PACK/"_s) + u' ' +
+                         p.subject);
+    lines.sort();
+    lines.removeDuplicates();
+    return lines;
+}
+
+TEST(ArchiveCopy, EveryCopiedPageFindsEveryFileItUses)
+{
+    QTemporaryDir dir;
+    const QString works = dir.path();
+    // a links to b, which shows a picture and goes to c; the same within a sub-folder.
+    writeFile(works, u"01_a.html"_s, sjisPage(u"A"_s, u"<a href=\"02_b.html\">b</a>"_s));
+    writeFile(works, u"02_b.html"_s,
+              sjisPage(u"B"_s, u"<img src=\"pics/b.png\"><a href=\"$GO c\">c</a>"_s));
+    writeFile(works, u"03_c.html"_s, sjisPage(u"C"_s, u"<img src=\"c.png\">"_s));
+    writeFile(works, u"pics/b.png"_s, "png");
+    writeFile(works, u"c.png"_s, "png");
+    writeFile(works, u"Sub/01_x.html"_s, sjisPage(u"X"_s, u"<a href=\"02_y.html\">y</a>"_s));
+    writeFile(works, u"Sub/02_y.html"_s, sjisPage(u"Y"_s, u"<img src=\"../pics/b.png\">"_s));
+    const QStringList before = problemsAsInTheBook(works);
+    for (const QString &page : {u"01_a.html"_s, u"Sub/01_x.html"_s, u"01_a.html"_s}) {
+        const ChangeResult done =
+            carryOut(planArchiveCopy(works, collectCopiedPageFiles(works + u'/' + page, works)));
+        ASSERT_TRUE(done.ok) << done.error.toStdString();
+    }
+    EXPECT_TRUE(QFileInfo::exists(works + u"/PACK/pics/b.png"_s));
+    EXPECT_TRUE(QFileInfo::exists(works + u"/PACK/Sub/02_y.html"_s));
+    EXPECT_EQ(problemsAsInTheBook(works), before);
+    // The second copy's GO picks its own c, not the first copy's.
+    const PageReferences second = readPageReferences(works + u"/PACK/02_b_002.html"_s);
+    ASSERT_EQ(second.references.size(), 2);
+    EXPECT_EQ(second.references.at(1).resolved, works + u"/PACK/03_c_002.html"_s);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "navigation/tagpane.h"
 #include "support/eventwait.h"
 #include "support/mainwindowstart.h"
+#include "support/modalsteps.h"
 #include "support/testsupport.h"
 #include "support/windowcontrols.h"
 
@@ -21,6 +22,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -190,12 +192,21 @@ TEST_F(HousekeepingWindowTest, TagOrderMovesTheTagKeepsTheLinksAndUndoes)
         move->positionEdit()->setText(u"1"_s);
         move->moveButton()->click();
     });
+    // Before anything is renamed the teacher is told how many files change.
+    QString question;
+    norvix::test::whenShown<QMessageBox>([&question](QMessageBox *box) {
+        question = box->text();
+        box->button(QMessageBox::Yes)->click();
+    });
     m_form->housekeeping().changeTagOrder();
+    EXPECT_EQ(question,
+              u"タグの表示順を変えます。\n1 ファイルの名前を変えます（1 ページを書き換え）。"
+              u"よろしいですか"_s);
     EXPECT_EQ(tagTexts(), QStringList({u"C"_s, u"A"_s, u"B"_s}));
     EXPECT_EQ(m_form->state().levels.CurrentIndex(), 0);
     EXPECT_EQ(m_form->state().levels.top().pages,
-              QStringList({u"1000_c.html"_s, u"1010_a.html"_s, u"1020_b.html"_s}));
-    EXPECT_TRUE(norvix::test::readBytes(works() + u"/1010_a.html"_s).contains("1000_c.html"));
+              QStringList({u"0990_c.html"_s, u"1000_a.html"_s, u"1010_b.html"_s}));
+    EXPECT_TRUE(norvix::test::readBytes(works() + u"/1000_a.html"_s).contains("0990_c.html"));
     // "元に戻す" in the tag menu.
     m_form->onTagPressed(0, Qt::RightButton, QPoint(10, 10));
     auto *menu = control<QMenu>(*m_form, "tagMenu");
@@ -248,6 +259,22 @@ TEST_F(HousekeepingWindowTest, APageCopiedToTheArchiveOpensAsALevel)
     EXPECT_EQ(m_form->state().levels.levelCount(), 2);
     m_form->housekeeping().openArchive(); // already open: nothing more
     EXPECT_EQ(m_form->state().levels.levelCount(), 2);
+
+    // A page archived from a sub-folder level is counted and shown with the others.
+    m_form->state().levels.PopLevel();
+    ASSERT_TRUE(m_form->state().levels.LoadLevel(works() + u"/Sub"_s, 0, true));
+    m_form->RebuildTags();
+    m_form->ShowCurrentPage(true);
+    whenShown(tool, [tool] { tool->archiveButton()->click(); });
+    m_form->housekeeping().archivePageFiles();
+    ASSERT_TRUE(QFileInfo::exists(works() + u"/PACK/Sub/page.html"_s));
+    EXPECT_TRUE(waitFor([&] { return archive->text() == u"書庫5"_s; }, 10000))
+        << archive->text().toStdString();
+    m_form->housekeeping().openArchive();
+    EXPECT_EQ(QDir::cleanPath(m_form->state().levels.topFolder()), works() + u"/PACK"_s);
+    EXPECT_TRUE(m_form->state().levels.top().pages.contains(u"Sub/page.html"_s));
+    EXPECT_EQ(tagTexts().size(), 5);
+    EXPECT_TRUE(tagTexts().contains(u"下"_s)) << tagTexts().join(u',').toStdString();
 }
 
 } // namespace
