@@ -15,6 +15,7 @@
 #include <QTextStream>
 #include <QThread>
 
+#include <algorithm>
 #include <csignal>
 
 using namespace Qt::StringLiterals;
@@ -186,7 +187,7 @@ int runChild(const QString &mode, const QString &folder, int killAt)
         QStringList order = QDir(folder).entryList({u"*.html"_s}, QDir::Files, QDir::Name);
         if (order.size() < 2)
             return 2;
-        order.move(order.size() - 1, 0);
+        std::reverse(order.begin(), order.end()); // every page changes place
         plan = hk::planRenames(hk::tagOrderRenames(folder, order), hk::findUsage(folder));
     } else if (mode == modeName(Mode::Archive)) {
         QStringList files;

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 using namespace norvix::housekeeping;
 namespace ck = norvix::changekill;
@@ -24,7 +26,7 @@ namespace {
 ChangePlan renumbering(const QString &book)
 {
     QStringList order = QDir(book).entryList({u"*.html"_s}, QDir::Files, QDir::Name);
-    order.move(order.size() - 1, 0);
+    std::reverse(order.begin(), order.end()); // every page changes place
     ChangePlan plan = planRenames(tagOrderRenames(book, order), findUsage(book));
     plan.journalFolder = book;
     return plan;
