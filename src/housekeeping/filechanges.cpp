@@ -114,7 +114,7 @@ bool take(FileStep &step, QString &error)
     return false;
 }
 
-// Takes back the steps done after step failed; the message says what was undone or,
+// Takes back the steps done once a step failed; the message says that they were undone or,
 // exactly, what is left changed.
 QString rollBack(const QList<FileStep> &done, const QStringList &madeFolders, JournalMarks &marks,
                  const QString &journalFolder, const QString &failure)
@@ -199,9 +199,10 @@ ChangeResult carryOut(const ChangePlan &plan, const StepGate &gate)
         result.error = plan.error;
         return result;
     }
-    const QString &folder = plan.journalFolder;
+    const bool journaled = !plan.journalFolder.isEmpty() && !plan.steps.isEmpty();
+    const QString folder = journaled ? plan.journalFolder : QString();
     const QStringList madeFolders = foldersCopiesMake(plan.steps);
-    if (!folder.isEmpty() && !plan.steps.isEmpty()) {
+    if (journaled) {
         if (hasJournal(folder)) {
             result.error = u"前回の変更がまだ元に戻っていないため、何も変えませんでした"
                            "（次に起動したときに元に戻します）: %1"_s.arg(journalPath(folder));
@@ -214,11 +215,7 @@ ChangeResult carryOut(const ChangePlan &plan, const StepGate &gate)
             return result;
         }
     }
-    JournalMarks noMarks;
-    std::unique_ptr<JournalMarks> recorded;
-    if (!folder.isEmpty() && !plan.steps.isEmpty())
-        recorded = std::make_unique<JournalMarks>(folder);
-    JournalMarks &marks = recorded ? *recorded : noMarks;
+    JournalMarks marks(folder);
     QList<FileStep> done;
     for (int i = 0; i < plan.steps.size(); ++i) {
         FileStep step = plan.steps.at(i);
@@ -227,7 +224,7 @@ ChangeResult carryOut(const ChangePlan &plan, const StepGate &gate)
         if (!passed)
             error = u"ファイルを変えられません: %1"_s.arg(shownFile(step));
         bool taken = passed && take(step, error);
-        if (taken && ((step.kind == FileStep::Kind::Trash && !folder.isEmpty() &&
+        if (taken && ((step.kind == FileStep::Kind::Trash && journaled &&
                        !noteTrashed(folder, i, step.trashed, &error)) ||
                       !marks.taken(i, &error))) {
             done.append(step); // taken, but not in the record: taken back with the rest
@@ -240,7 +237,7 @@ ChangeResult carryOut(const ChangePlan &plan, const StepGate &gate)
         }
         done.append(step);
     }
-    if (!folder.isEmpty())
+    if (journaled)
         removeJournal(folder);
     result.ok = true;
     result.journal.done = done;

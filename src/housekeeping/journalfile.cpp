@@ -398,8 +398,10 @@ void removeJournal(const QString &folder)
 }
 
 JournalMarks::JournalMarks(const QString &folder)
-    : m_file(std::make_unique<QFile>(marksPath(folder)))
 {
+    if (folder.isEmpty())
+        return;
+    m_file = std::make_unique<QFile>(marksPath(folder));
     m_file->open(QIODevice::ReadWrite | QIODevice::Unbuffered);
 }
 

@@ -46,7 +46,6 @@ void removeJournal(const QString &folder);
 class JournalMarks final
 {
 public:
-    JournalMarks() = default;
     explicit JournalMarks(const QString &folder);
     JournalMarks(const JournalMarks &) = delete;
     JournalMarks &operator=(const JournalMarks &) = delete;
