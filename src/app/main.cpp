@@ -9,7 +9,7 @@
 #include "browser/browser.h"
 #include "browser/rendering.h"
 #include "housekeeping/journalfile.h"
-#include "platform/files.h"
+#include "platform/leftoversweep.h"
 #include "platform/logfile.h"
 #include "platform/starttimes.h"
 
@@ -159,7 +159,7 @@ int main(int argc, char *argv[])
             "(NORVIX_RENDERING=opengl draws them through OpenGL)"_s);
 
     // A change of many files cut off last time is put right before anything reads the book
-    // (and before the sweep below, which must not see its files half way).
+    // (and before the leftover sweep, which must not see its files half way).
     const norvix::housekeeping::Recovery recovery =
         norvix::housekeeping::recoverUnfinishedChange(start.WorksFolder);
     if (!recovery.message.isEmpty()) {
@@ -169,12 +169,6 @@ int main(int argc, char *argv[])
             qWarning().noquote() << recovery.message;
     }
 
-    // Temporary files of saves that a crash or kill interrupted (older ones only: another
-    // copy of the program may be saving right now).
-    norvix::platform::removeSaveLeftovers(start.WorksFolder,
-                                          QDateTime::currentDateTime().addSecs(-5 * 60));
-
-    norvix::platform::starttimes::mark("leftovers removed");
     const QString problem = norvix::browser::Browser::startProblem();
     if (!problem.isEmpty()) {
         QTextStream(stderr) << u"Norvix: "_s << problem << Qt::endl;
@@ -200,5 +194,10 @@ int main(int argc, char *argv[])
             else
                 QMessageBox::warning(&window, title, recovery.message);
         });
+    // Temporary files of saves that a crash or kill interrupted (older ones only: another
+    // copy of the program may be saving right now), cleared once the first page is on its
+    // way.
+    const norvix::platform::LeftoverSweep sweep(start.WorksFolder,
+                                                QDateTime::currentDateTime().addSecs(-5 * 60));
     return app.exec();
 }

@@ -315,7 +315,12 @@ void MainWindow::stepScale(int steps)
         m_scale = windowscale::startScale(m_state.WorksFolder);
     const double next = windowscale::steppedScale(m_scale, steps);
     m_scale = next;
-    windowscale::rememberScale(m_state.WorksFolder, next);
+    QString error;
+    if (!windowscale::rememberScale(m_state.WorksFolder, next, &error)) {
+        ShowFailure(u"表示の大きさ %1% を覚えられませんでした。\n"_s.arg(qRound(next * 100)) +
+                    error);
+        return;
+    }
     // Qt takes its scale once, at start.
     ShowFailure(
         u"表示の大きさを %1% にしました。次に起動したときから、この大きさになります。"_s.arg(

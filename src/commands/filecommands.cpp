@@ -219,13 +219,16 @@ bool FileCommands::save(const QStringList &words, QString *error)
     if (!mayWrite(target, {}, error))
         return false;
     makeParentFolder(target);
-    const bool ok = DownloadFile(
-        QUrl(address), target,
-        [this](qint64 bytes) {
-            m_host.setCaption(QString::number(bytes) + u" Byte 完了しました。"_s);
-        },
-        error);
+    QString failure;
+    const bool ok = m_host.runFileWork(
+        u"ダウンロードしています…\n%1"_s.arg(target),
+        [](qint64 bytes) { return QString::number(bytes) + u" Byte 完了しました。"_s; },
+        [&](const FileCommandHost::WorkProgress &progress) {
+            return DownloadFile(QUrl(address), target, progress, &failure);
+        });
     m_host.setCaption(m_host.pageAddress());
+    if (!ok)
+        fail(error, failure);
     return ok;
 }
 
@@ -240,7 +243,15 @@ bool FileCommands::copy(const QStringList &words, QString *error)
     if (!mayWrite(target, source, error))
         return false;
     makeParentFolder(target);
-    return platform::copyFile(source, target, error);
+    QString failure;
+    const bool ok =
+        m_host.runFileWork(u"コピーしています…\n%1"_s.arg(target), {},
+                           [&](const FileCommandHost::WorkProgress &progress) {
+                               return platform::copyFile(source, target, &failure, progress);
+                           });
+    if (!ok)
+        fail(error, failure);
+    return ok;
 }
 
 bool FileCommands::startProgram(const QStringList &words, QString *error)

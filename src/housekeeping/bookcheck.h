@@ -6,6 +6,9 @@
 
 #include <optional>
 
+class QIODevice;
+class QTextStream;
+
 // The textbook checker: what is broken in a works folder before a lesson, page by page,
 // with what to do about it, and the mechanical repairs.
 namespace norvix::housekeeping {
@@ -14,6 +17,7 @@ enum class Severity { Error, Warning, Information };
 
 enum class ProblemKind {
     Unreadable,         // the page cannot be read
+    UnlistedFolder,     // a folder that cannot be listed: its pages are not checked
     MissingFile,        // a reference to a file that does not exist
     CaseOnly,           // found only by ignoring letter case
     Backslash,          // found only by reading "\" as "/"
@@ -27,7 +31,7 @@ enum class ProblemKind {
     DecodeError,        // bytes that do not decode in the page's encoding
     CharsetMismatch,    // the declared charset contradicts the bytes
     TitleCut,           // a title line longer than its tag shows
-    SharedRecording,    // two pages of a folder with one recording name
+    SharedRecording,    // pages of a folder with one recording name: on the first, naming the rest
     OrphanFile,         // a file no page uses, as the clean-up offers it
     NotFind,            // a page the search leaves out
 };
@@ -59,10 +63,16 @@ struct Problem
     QString subject; // the reference, name or text concerned
     QString detail;  // what it resolves to, the other page, ...
     Repair repair;
+    // More than kProblemsPerKind of one kind on a page: this one stands for the rest, from
+    // its line on, and says how many they are.
+    qsizetype omitted = 0;
 
     Severity severity() const { return severityOf(kind); }
     bool repairable() const { return repair.type != Repair::Type::None; }
 };
+
+// The problems of one kind a page reports one by one.
+constexpr qsizetype kProblemsPerKind = 100;
 
 struct BookCheck
 {
@@ -74,7 +84,8 @@ struct BookCheck
     int archivePagesRead = 0;
     QList<Problem> archiveProblems;
 
-    // The book's problems of a severity (those of the archive not counted).
+    // The book's problems of a severity (those of the archive not counted), those a page's
+    // summary stands for too.
     int count(Severity severity) const;
     int archiveCount(Severity severity) const;
 };
@@ -87,15 +98,21 @@ std::optional<BookCheck> checkBook(const QString &worksFolder);
 QString describeProblem(const Problem &problem, bool japanese);
 QString adviceFor(const Problem &problem, bool japanese);
 
-// The report for people: problems grouped by kind, each with its page (relative to the
-// works folder), line, what is wrong and what to do; a summary line at the end; then the
-// same for the archive, when it holds pages or problems.
+// The report for people: first the folder checked, then problems grouped by kind, each
+// with its page (relative to the works folder), line, what is wrong and what to do; a
+// summary line at the end; then the same for the archive, when it holds pages or problems.
 QString textReport(const BookCheck &check, bool japanese);
+// The same written as it goes (a report can be larger than is worth holding), with a note
+// after the first line when one is given.
+void writeTextReport(const BookCheck &check, bool japanese, QTextStream &out,
+                     const QString &note = {});
 // The same as JSON: {"worksFolder", "pages", "errors", "warnings", "information",
 // "problems": [{"kind", "severity", "page", "line", "subject", "detail", "message",
 // "advice", "repairable"}], "archive": {"folder", "pages", "errors", "warnings",
-// "information", "problems"}}.
+// "information", "problems"}}. A problem standing for further ones of its kind on its page
+// also has "omitted".
 QByteArray jsonReport(const BookCheck &check, bool japanese);
+void writeJsonReport(const BookCheck &check, bool japanese, QIODevice &out);
 
 // The page text a repair gives, for showing before it is applied; nothing when the page
 // has changed since the check so that the repair no longer fits.

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -85,6 +86,8 @@ Orphans findOrphans(const QString &folder, const Usage &usage)
 
 Orphans findOrphans(const QStringList &folders, const Usage &usage)
 {
+    if (!usage.unlistedFolders.isEmpty())
+        return {{}, unlistedFolderMessage(usage.unlistedFolders.first())};
     if (!usage.unreadable.isEmpty())
         return orphansOf(folders, usage.unreadable.first(), {}, {});
     // A reference that found its file only by ignoring letter case holds every file of
@@ -156,21 +159,55 @@ QList<ListedFile> pageDeleteSet(const QString &pagePath, const Usage &usage)
         if (file == page || file == recording)
             entry.preselected = true;
         else if (!isPageName(QFileInfo(file).fileName()))
-            // A page that could not be read may use anything.
-            entry.preselected = entry.usedBy.isEmpty() && usage.unreadable.isEmpty();
+            // A page that could not be read (or was not found) may use anything.
+            entry.preselected = entry.usedBy.isEmpty() && usage.complete();
         listed.append(entry);
     }
     return listed;
 }
 
-ChangePlan planTrash(const QStringList &files)
+ChangePlan planTrash(const QStringList &files, const QStringList &deleteOutright)
 {
     ChangePlan plan;
-    for (const QString &file : files)
-        plan.steps.append({FileStep::Kind::Trash, file, {}, {}, {}, {}});
-    plan.summary = u"%1 ファイルをゴミ箱へ移しました"_s.arg(files.size());
+    QStringList deleted;
+    for (const QString &file : files) {
+        if (deleteOutright.contains(file))
+            deleted.append(file);
+        else
+            plan.steps.append({FileStep::Kind::Trash, file, {}, {}, {}, {}});
+    }
+    // Last, so that a failing move to the trash is undone before anything is lost.
+    for (const QString &file : std::as_const(deleted))
+        plan.steps.append({FileStep::Kind::Delete, file, {}, {}, {}, {}});
+    const qsizetype trashed = files.size() - deleted.size();
+    if (deleted.isEmpty())
+        plan.summary = u"%1 ファイルをゴミ箱へ移しました"_s.arg(trashed);
+    else if (trashed == 0)
+        plan.summary = u"%1 ファイルを削除しました"_s.arg(deleted.size());
+    else
+        plan.summary = u"%1 ファイルをゴミ箱へ移し、%2 ファイルを削除しました"_s.arg(trashed).arg(
+            deleted.size());
     checkPlan(plan);
     return plan;
+}
+
+WithoutTrash filesWithoutTrash(const QStringList &files)
+{
+    WithoutTrash without;
+    QHash<QString, bool> folderHasTrash;
+    for (const QString &file : files) {
+        const QString folder = QFileInfo(file).absolutePath();
+        auto known = folderHasTrash.constFind(folder);
+        if (known == folderHasTrash.constEnd()) {
+            QString reason;
+            known = folderHasTrash.insert(folder, norvix::platform::hasTrash(file, &reason));
+            if (!*known && without.reason.isEmpty())
+                without.reason = reason;
+        }
+        if (!*known)
+            without.files.append(file);
+    }
+    return without;
 }
 
 QString archiveFolder(const QString &worksFolder)

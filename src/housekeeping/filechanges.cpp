@@ -68,6 +68,8 @@ FileStep inverse(const FileStep &step)
         back.kind = FileStep::Kind::Trash;
         back.from = step.to;
         break;
+    case FileStep::Kind::Delete: // never journaled
+        break;
     }
     return back;
 }
@@ -78,7 +80,7 @@ const QString &shownFile(const FileStep &step)
     return step.kind == FileStep::Kind::Restore ? step.to : step.from;
 }
 
-bool take(FileStep &step, QString &error)
+bool take(FileStep &step, QString &error, const CopyWatch &copying = {})
 {
     switch (step.kind) {
     case FileStep::Kind::Rename:
@@ -103,13 +105,15 @@ bool take(FileStep &step, QString &error)
         return pf::moveToTrash(step.from, &error, &step.trashed);
     case FileStep::Kind::Restore:
         return pf::restoreFromTrash(step.from, step.to, &error);
+    case FileStep::Kind::Delete:
+        return pf::deleteOutright(step.from, &error);
     case FileStep::Kind::Copy:
         if (QFileInfo::exists(step.to)) {
             error = u"同じ名前のファイルがあります: %1"_s.arg(step.to);
             return false;
         }
         QDir().mkpath(QFileInfo(step.to).absolutePath());
-        return pf::copyFile(step.from, step.to, &error);
+        return pf::copyFile(step.from, step.to, &error, copying);
     }
     return false;
 }
@@ -166,6 +170,7 @@ void checkPlan(ChangePlan &plan)
                 plan.error = u"ファイルに書き込めません: %1"_s.arg(file);
             break;
         case FileStep::Kind::Trash:
+        case FileStep::Kind::Delete:
             if (!exists(step.from))
                 plan.error = u"ファイルが見つかりません: %1"_s.arg(file);
             else if (!folderWritable(step.from))
@@ -192,7 +197,7 @@ void checkPlan(ChangePlan &plan)
     }
 }
 
-ChangeResult carryOut(const ChangePlan &plan, const StepGate &gate)
+ChangeResult carryOut(const ChangePlan &plan, const StepGate &gate, const CopyWatch &copying)
 {
     ChangeResult result;
     if (!plan.ok()) {
@@ -223,7 +228,7 @@ ChangeResult carryOut(const ChangePlan &plan, const StepGate &gate)
         const bool passed = !gate || gate(i);
         if (!passed)
             error = u"ファイルを変えられません: %1"_s.arg(shownFile(step));
-        bool taken = passed && take(step, error);
+        bool taken = passed && take(step, error, copying);
         if (taken && ((step.kind == FileStep::Kind::Trash && journaled &&
                        !noteTrashed(folder, i, step.trashed, &error)) ||
                       !marks.taken(i, &error))) {
@@ -235,12 +240,14 @@ ChangeResult carryOut(const ChangePlan &plan, const StepGate &gate)
             result.failedFile = shownFile(step);
             return result;
         }
-        done.append(step);
+        done.append(step); // a deletion too: the marks count every step
     }
     if (journaled)
         removeJournal(folder);
     result.ok = true;
-    result.journal.done = done;
+    for (const FileStep &step : std::as_const(done))
+        if (step.kind != FileStep::Kind::Delete) // cannot be undone
+            result.journal.done.append(step);
     result.journal.summary = plan.summary;
     result.journal.journalFolder = folder;
     return result;

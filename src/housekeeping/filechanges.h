@@ -19,6 +19,8 @@ struct FileStep
         Trash,   // from goes to the desktop trash
         Copy,    // from is copied to the new file to (folders made as needed)
         Restore, // the trashed file from goes back to to
+        Delete,  // from is deleted for good (no trash can be had; the user agreed); not
+                 // journaled, since it cannot be undone
     };
     Kind kind = Kind::Rename;
     QString from;
@@ -68,12 +70,17 @@ void checkPlan(ChangePlan &plan);
 // it to break a change part-way).
 using StepGate = std::function<bool(int step)>;
 
+// Told the bytes a Copy step has copied so far while it copies; returning false makes the
+// step fail at once, leaving no part of its copy.
+using CopyWatch = std::function<bool(qint64 bytes)>;
+
 // Carries out a checked plan. With a journal folder, the plan is recorded there before the
 // first step and the record goes after the last (refused while an earlier record is
 // there). When a step fails, the steps done are taken back in reverse, each checked and
 // retried; where one still fails, the error names what is left changed and the record
-// stays for the next start (recoverUnfinishedChange).
-ChangeResult carryOut(const ChangePlan &plan, const StepGate &gate = {});
+// stays for the next start (recoverUnfinishedChange). Deletions cannot be taken back.
+ChangeResult carryOut(const ChangePlan &plan, const StepGate &gate = {},
+                      const CopyWatch &copying = {});
 
 // Undoes a journal (the last step first). Refuses, changing nothing, when a file has
 // changed since (a rewritten page edited, a target taken).

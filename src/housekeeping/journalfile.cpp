@@ -70,6 +70,8 @@ const char *kindName(FileStep::Kind kind)
         return "copy";
     case FileStep::Kind::Restore:
         return "restore";
+    case FileStep::Kind::Delete:
+        return "delete";
     }
     return "";
 }
@@ -78,7 +80,7 @@ std::optional<FileStep::Kind> kindNamed(const QString &name)
 {
     for (const FileStep::Kind kind :
          {FileStep::Kind::Rename, FileStep::Kind::Write, FileStep::Kind::Trash,
-          FileStep::Kind::Copy, FileStep::Kind::Restore})
+          FileStep::Kind::Copy, FileStep::Kind::Restore, FileStep::Kind::Delete})
         if (name == QLatin1StringView(kindName(kind)))
             return kind;
     return std::nullopt;
@@ -98,6 +100,8 @@ QString reverseText(const FileStep &step)
         return u"delete the copy"_s;
     case FileStep::Kind::Restore:
         return u"move to the trash again"_s;
+    case FileStep::Kind::Delete:
+        return u"none: deleted for good, as the user agreed"_s;
     }
     return {};
 }
@@ -191,6 +195,7 @@ bool inEffect(const FileStep &step)
     case FileStep::Kind::Copy:
         return present(step.to);
     case FileStep::Kind::Trash:
+    case FileStep::Kind::Delete:
         return !present(step.from);
     }
     return false;
@@ -222,7 +227,7 @@ QString changeName(const QList<FileStep> &steps)
     };
     if (has(FileStep::Kind::Copy))
         return u"書庫へのコピー"_s;
-    if (has(FileStep::Kind::Trash))
+    if (has(FileStep::Kind::Trash) || has(FileStep::Kind::Delete))
         return u"ファイルの削除"_s;
     if (has(FileStep::Kind::Restore))
         return u"削除の取り消し"_s;
@@ -287,6 +292,8 @@ Back reverseStep(const FileStep &step, QString &error)
         if (!present(step.to))
             return Back::Passed;
         return pf::moveToTrash(step.to, &error) ? Back::Taken : Back::Failed;
+    case FileStep::Kind::Delete:
+        return Back::Passed; // nothing can bring it back
     }
     return Back::Failed;
 }
@@ -309,6 +316,7 @@ QStringList originalFiles(const QList<FileStep> &steps)
             originals.append(originOf.value(step.from, step.from));
             break;
         case FileStep::Kind::Trash:
+        case FileStep::Kind::Delete:
             originals.append(step.from);
             break;
         case FileStep::Kind::Copy:
@@ -485,6 +493,7 @@ QString leftChangedText(const QList<FileStep> &steps, qsizetype left, qsizetype 
             trashed.insert(original);
             break;
         case FileStep::Kind::Restore:
+        case FileStep::Kind::Delete:
             break;
         }
     }

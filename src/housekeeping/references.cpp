@@ -581,11 +581,13 @@ ReadingCache::Scope::~Scope()
 Usage findUsage(const QString &worksFolder)
 {
     ReadingCache reading;
-    return usageOf(QtConcurrent::blockingMapped(worksFolderPages(worksFolder, &reading),
-                                                [&reading](const QString &page) {
-                                                    const ReadingCache::Scope scope(reading);
-                                                    return readPageReferences(page);
-                                                }));
+    BookPages book = worksFolderPages(worksFolder, &reading);
+    Usage usage = usageOf(QtConcurrent::blockingMapped(book.pages, [&reading](const QString &page) {
+        const ReadingCache::Scope scope(reading);
+        return readPageReferences(page);
+    }));
+    usage.unlistedFolders = std::move(book.unlisted);
+    return usage;
 }
 
 Usage usageOf(const QList<PageReferences> &read)

@@ -127,10 +127,13 @@ struct Usage
 {
     QStringList pages;                           // every page read, sorted
     QStringList unreadable;                      // pages that could not be read
+    QList<UnlistedFolder> unlistedFolders;       // folders whose pages are not known
     QHash<QString, QStringList> users;           // resolved file → the pages that use it, sorted
     QHash<QString, QList<Reference>> references; // page → its references
 
     bool isUsed(const QString &file) const { return users.contains(file); }
+    // Whether every page of the book was read: otherwise any file may be in use.
+    bool complete() const { return unreadable.isEmpty() && unlistedFolders.isEmpty(); }
     // Whether a file is used by some page other than those in except.
     bool isUsedBesides(const QString &file, const QSet<QString> &except) const;
 };

@@ -384,6 +384,11 @@ std::optional<FileStep> pageRewrite(const QString &page, const QString &writeTo,
 ChangePlan planRenames(const QList<FileRename> &requested, const Usage &usage)
 {
     ChangePlan plan;
+    // A page in a folder that could not be listed may refer to a renamed file.
+    if (!usage.unlistedFolders.isEmpty()) {
+        plan.error = unlistedFolderMessage(usage.unlistedFolders.first());
+        return plan;
+    }
     if (!usage.unreadable.isEmpty()) {
         plan.error = u"読めないページがあります: %1"_s.arg(usage.unreadable.first());
         return plan;

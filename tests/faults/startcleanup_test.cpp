@@ -1,4 +1,5 @@
-// The program's start clears what killed saves left in the works folder.
+// The program's start clears what killed saves left in the works folder, and only that, and
+// takes back a change of many files that a kill cut off.
 #include "changekill.h"
 #include "support/testsupport.h"
 
@@ -26,22 +27,21 @@ void setModified(const QString &path, const QDateTime &when)
     ASSERT_TRUE(file.setFileTime(when, QFileDevice::FileModificationTime));
 }
 
-// Starts the program as the launcher in folder; what it wrote to standard error up to the
-// missing browser helper's message (it stops there, before any window or page).
-QString startUntilTheWindow(const QString &launcher)
+// Starts the program as the launcher (beside its works folder) and reads what it writes to
+// standard error, with the start's times, until the leftover sweep is done.
+QString startUntilTheSweep(const QString &launcher)
 {
     QProcess program;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment(); // trash: the test's own
     env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
     env.insert(u"QTWEBENGINE_DISABLE_SANDBOX"_s, u"1"_s);
-    env.insert(u"QTWEBENGINEPROCESS_PATH"_s,
-               QFileInfo(launcher).path() + u"/none/QtWebEngineProcess"_s);
+    env.insert(u"NORVIX_START_TIMES"_s, u"1"_s);
     program.setProcessEnvironment(env);
     program.setWorkingDirectory(QFileInfo(launcher).path());
     program.start(launcher, {});
     EXPECT_TRUE(program.waitForStarted(10000));
     QString log;
-    for (int i = 0; i < 100 && !log.contains(u"QtWebEngineProcess"_s); ++i) {
+    for (int i = 0; i < 600 && !log.contains(u"leftovers removed"_s); ++i) {
         program.waitForReadyRead(100);
         log += QString::fromUtf8(program.readAllStandardError());
     }
@@ -57,23 +57,33 @@ QString launcherIn(const QTemporaryDir &dir)
     return launcher;
 }
 
-TEST(StartCleanup, LeftoversOfKilledSavesGoAndTheLogSaysHowMany)
+TEST(StartCleanup, OnlyTheProgramsLeftoversGoAndOnlyAfterTheFirstPage)
 {
     QTemporaryDir dir;
     const QString launcher = launcherIn(dir);
     const QString works = dir.path() + u"/Biology"_s;
-    norvix::test::writeFile(works, u"09_history.htm"_s, "page");
+    const QDateTime anHourAgo = QDateTime::currentDateTime().addSecs(-3600);
+    norvix::test::writeFile(works, u"02_葉.htm"_s, "<HTML><BODY>page</BODY></HTML>");
+    norvix::test::writeFile(works, u"leaf.png"_s, "png");
     const QString leftover =
-        norvix::test::writeFile(works, u"09_history.htm.YEjufA"_s, QByteArray(100000, 'x'));
-    const QString recent = norvix::test::writeFile(works, u"09_history.htm.KqTzwB"_s, "x");
-    setModified(leftover, QDateTime::currentDateTime().addSecs(-3600));
+        norvix::test::writeFile(works, u".02_葉.htm.norvix-YEj4fA"_s, QByteArray(100000, 'x'));
+    const QString recent = norvix::test::writeFile(works, u".02_葉.htm.norvix-KqTzwB"_s, "x");
+    // The teacher's own copies, named as QSaveFile names its temporaries.
+    const QString backup = norvix::test::writeFile(works, u"02_葉.htm.backup"_s, "mine");
+    const QString before = norvix::test::writeFile(works, u"leaf.png.before"_s, "mine too");
+    for (const QString &path : {leftover, backup, before})
+        setModified(path, anHourAgo);
 
-    const QString log = startUntilTheWindow(launcher);
+    const QString log = startUntilTheSweep(launcher);
 
-    EXPECT_TRUE(log.contains(u"一時ファイルを 1 個"_s)) << log.toStdString();
+    // The walk of the book waits for the first page, not the page for the walk.
+    const qsizetype pageShown = log.indexOf(u"page shown"_s);
+    ASSERT_GE(pageShown, 0) << log.toStdString();
+    EXPECT_GT(log.indexOf(u"一時ファイルを 1 個"_s), pageShown) << log.toStdString();
     EXPECT_FALSE(QFileInfo::exists(leftover));
     EXPECT_TRUE(QFileInfo::exists(recent));
-    EXPECT_EQ(norvix::test::readBytes(works + u"/09_history.htm"_s), "page");
+    EXPECT_EQ(norvix::test::readBytes(backup), "mine");
+    EXPECT_EQ(norvix::test::readBytes(before), "mine too");
 }
 
 // A renumbering killed part-way is taken back at the next start before anything reads the
@@ -116,7 +126,7 @@ TEST(StartCleanup, ARenumberingCutOffIsTakenBackBeforeTheBookIsRead)
                 setModified(works + u'/' + name, QDateTime::currentDateTime().addSecs(-3600));
         }
 
-        const QString log = startUntilTheWindow(launcher);
+        const QString log = startUntilTheSweep(launcher);
 
         if (editedSince) {
             EXPECT_TRUE(log.contains(
@@ -125,15 +135,18 @@ TEST(StartCleanup, ARenumberingCutOffIsTakenBackBeforeTheBookIsRead)
             EXPECT_EQ(QDir(works).entryList({u".norvix-journal*"_s}, QDir::Files | QDir::Hidden),
                       record);
         } else {
-            static const QRegularExpression told(
+            static const QRegularExpression putBack(
                 u"前回中断された名前の変更を元に戻しました: (\\d+) 件"_s);
-            const QRegularExpressionMatch match = told.match(log);
+            const QRegularExpressionMatch match = putBack.match(log);
             ASSERT_TRUE(match.hasMatch()) << log.toStdString();
             EXPECT_GT(match.captured(1).toInt(), 0);
             EXPECT_EQ(ck::fileState(works), before);
         }
-        // Taken back before the start went on to the window.
-        EXPECT_LT(log.indexOf(u"前回中断された"_s), log.indexOf(u"QtWebEngineProcess"_s));
+        // Taken back before the first page, and its record kept through the sweep.
+        const qsizetype told = log.indexOf(u"前回中断された"_s);
+        ASSERT_GE(told, 0) << log.toStdString();
+        EXPECT_LT(told, log.indexOf(u"page shown"_s)) << log.toStdString();
+        EXPECT_TRUE(log.contains(u"leftovers removed"_s)) << log.toStdString();
     }
 }
 

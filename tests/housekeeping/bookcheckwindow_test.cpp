@@ -69,7 +69,7 @@ TEST(BookCheckWindow, ListsByKindOpensPagesAndRepairsAfterShowingTheChange)
     for (int g = 0; g < tree->topLevelItemCount(); ++g)
         groups << tree->topLevelItem(g)->text(0);
     EXPECT_EQ(groups.first(), u"エラー: ファイルが見つからない参照（1）"_s);
-    EXPECT_TRUE(groups.contains(u"警告: 録音の名前が同じページ（2）"_s))
+    EXPECT_TRUE(groups.contains(u"警告: 録音の名前が同じページ（1）"_s))
         << groups.join(u'\n').toStdString();
     EXPECT_EQ(groups.last(), u"情報: NOTFIND で検索から外したページ（1）"_s);
 

@@ -3,8 +3,9 @@
 
 #include "fixturebook.h"
 #include "platform/files.h"
-#include "support/fulldisk.h"
+#include "support/otheruser.h"
 #include "support/printers.h"
+#include "support/secondfilesystem.h"
 #include "support/testsupport.h"
 
 #include <QDir>
@@ -69,8 +70,11 @@ TEST_F(CleanupTest, OffersExactlyTheFilesNoPageOfTheBookUses)
 
 TEST_F(CleanupTest, AnUnreadablePageStopsTheCleanUp)
 {
+    norvix::test::openToOthers(dir.path());
     QFile::setPermissions(at(u"02_banana.html"_s), {});
-    if (QFileInfo(at(u"02_banana.html"_s)).isReadable())
+    const norvix::test::AsUnprivilegedUser unprivileged;
+    ASSERT_TRUE(unprivileged.ok());
+    if (QFile(at(u"02_banana.html"_s)).open(QIODevice::ReadOnly))
         GTEST_SKIP() << "permissions do not bind this user";
     const Orphans orphans = findOrphans(book.works, findUsage(book.works));
     EXPECT_TRUE(orphans.files.isEmpty());
@@ -115,18 +119,63 @@ TEST_F(CleanupTest, TrashGoesToTheUsersTrashAndComesBack)
     EXPECT_TRUE(QDir(trash + u"/info"_s).isEmpty());
 }
 
-TEST(TrashOnAnotherDisk, MakesNoFolderAtThatDisksRoot)
+// A textbook on a USB stick or a share: the clean-up of its unused files.
+TEST(CleanupOnAnotherDrive, GoesToThatDrivesTrashAndComesBack)
 {
-    norvix::test::FullDisk disk;
-    if (!disk.isTmpfs())
-        GTEST_SKIP() << "no second file system can be mounted here";
-    const QString file = writeFile(disk.path(), u"picture.png"_s, "x");
-    QString error;
-    EXPECT_FALSE(norvix::platform::moveToTrash(file, &error));
-    EXPECT_TRUE(QFileInfo::exists(file));
-    EXPECT_TRUE(error.contains(file));
-    EXPECT_EQ(QDir(disk.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-              QStringList{u"picture.png"_s});
+    norvix::test::SecondFileSystem drive;
+    if (!drive.unavailable().isEmpty())
+        GTEST_SKIP() << drive.unavailable().toStdString();
+    const norvix::test::FixtureBook book =
+        norvix::test::makeFixtureBook(drive.folder() + u"/Book"_s);
+    const QStringList before = folderSnapshot(book.works);
+    const QStringList files = {book.works + u"/unused.png"_s, book.works + u"/Sub/stray.jpg"_s};
+    EXPECT_TRUE(filesWithoutTrash(files).files.isEmpty());
+    const ChangeResult done = carryOut(planTrash(files));
+    ASSERT_TRUE(done.ok) << done.error.toStdString();
+    ASSERT_EQ(done.journal.done.size(), 2);
+    for (const FileStep &step : done.journal.done) {
+        EXPECT_FALSE(QFileInfo::exists(step.from));
+        EXPECT_TRUE(step.trashed.startsWith(drive.trash() + u"/files/"_s))
+            << step.trashed.toStdString();
+    }
+    ASSERT_TRUE(undo(done.journal).ok);
+    EXPECT_EQ(folderSnapshot(book.works), before);
+}
+
+TEST(CleanupOnAnotherDrive, WithoutATrashTheFilesAreNamedAndDeletedOnlyWhenAgreed)
+{
+    norvix::test::SecondFileSystem drive(norvix::test::SecondFileSystem::Top::WithoutTrash);
+    if (!drive.unavailable().isEmpty())
+        GTEST_SKIP() << drive.unavailable().toStdString();
+    const norvix::test::FixtureBook book =
+        norvix::test::makeFixtureBook(drive.folder() + u"/Book"_s);
+    // One file of the home drive beside them still goes to the home trash.
+    QTemporaryDir homeDrive;
+    const QString local = writeFile(homeDrive.path(), u"local.png"_s, "x");
+    const QStringList onDrive = {book.works + u"/unused.png"_s, book.works + u"/Sub/stray.jpg"_s};
+    const WithoutTrash without = filesWithoutTrash(onDrive + QStringList{local});
+    EXPECT_EQ(without.files, onDrive);
+    EXPECT_TRUE(without.reason.contains(drive.trash())) << without.reason.toStdString();
+
+    // Planned without agreeing: the first file stops it and nothing changes.
+    const QStringList before = folderSnapshot(book.works);
+    const ChangeResult refused = carryOut(planTrash(onDrive + QStringList{local}));
+    EXPECT_FALSE(refused.ok);
+    EXPECT_TRUE(refused.error.contains(onDrive.first())) << refused.error.toStdString();
+    EXPECT_EQ(folderSnapshot(book.works), before);
+    EXPECT_TRUE(QFileInfo::exists(local));
+
+    const ChangePlan agreed = planTrash(onDrive + QStringList{local}, without.files);
+    EXPECT_EQ(agreed.summary, u"1 ファイルをゴミ箱へ移し、2 ファイルを削除しました"_s);
+    const ChangeResult done = carryOut(agreed);
+    ASSERT_TRUE(done.ok) << done.error.toStdString();
+    for (const QString &file : onDrive + QStringList{local})
+        EXPECT_FALSE(QFileInfo::exists(file)) << file.toStdString();
+    // Only what went to the trash can be undone.
+    ASSERT_EQ(done.journal.done.size(), 1);
+    EXPECT_EQ(done.journal.done.first().from, local);
+    ASSERT_TRUE(undo(done.journal).ok);
+    EXPECT_TRUE(QFileInfo::exists(local));
 }
 
 TEST_F(CleanupTest, ArchiveCopyKeepsLayoutTakesFreeNamesAndLeavesOriginals)
@@ -156,6 +205,23 @@ TEST_F(CleanupTest, ArchiveCopyKeepsLayoutTakesFreeNamesAndLeavesOriginals)
                                [](const QString &l) { return l.startsWith(u"PACK/"_s); }),
                 after.end());
     EXPECT_EQ(after, originals);
+}
+
+// "中止" in the middle of a big file: the copy stops within a block, the steps done are
+// undone and the archive is as it was, without a part of the file or a temporary.
+TEST_F(CleanupTest, ArchiveCopyStoppedInsideABigFileLeavesTheArchiveAsItWas)
+{
+    writeFile(book.works, u"PACK/old.html"_s, "old");
+    const QString video = writeFile(book.works, u"video.avi"_s, QByteArray(6 << 20, 'v'));
+    const QStringList archived = folderSnapshot(at(u"PACK"_s));
+    const ChangePlan plan = planArchiveCopy(book.works, {at(u"Sub/bg.gif"_s), video});
+    ASSERT_TRUE(plan.ok()) << plan.error.toStdString();
+    qint64 told = 0;
+    const ChangeResult result =
+        carryOut(plan, {}, [&told](qint64 bytes) { return (told = bytes) < (2 << 20); });
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(told, 2 << 20);
+    EXPECT_EQ(folderSnapshot(at(u"PACK"_s)), archived); // hidden files too
 }
 
 // Every problem the check finds, archive copies named as the pages they were copied from.

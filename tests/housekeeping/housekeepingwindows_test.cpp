@@ -2,6 +2,7 @@
 #include "app/housekeepingwiring.h"
 #include "app/mainwindow.h"
 #include "app/startup.h"
+#include "app/uilanguage.h"
 #include "browser/browser.h"
 #include "housekeeping/filetoolwindow.h"
 #include "housekeeping/tagmovewindow.h"
@@ -10,6 +11,7 @@
 #include "support/eventwait.h"
 #include "support/mainwindowstart.h"
 #include "support/modalsteps.h"
+#include "support/secondfilesystem.h"
 #include "support/testsupport.h"
 #include "support/windowcontrols.h"
 
@@ -24,6 +26,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -111,11 +114,11 @@ protected:
         qputenv("HOME", m_oldHome);
     }
 
-    QString works() const { return m_dir.path() + u"/Biology"_s; }
+    QString works() const { return m_root + u"/Biology"_s; }
 
     void start()
     {
-        m_info = norvix::test::launcherStart(m_dir.path(), u"Biology.norvix"_s);
+        m_info = norvix::test::launcherStart(m_root, u"Biology.norvix"_s);
         m_form = std::make_unique<norvix::app::MainWindow>(m_info);
         m_form->setDesktop(norvix::test::quietDesktop());
         ASSERT_TRUE(norvix::test::startAndWaitForFirstPage(*m_form));
@@ -149,6 +152,7 @@ protected:
 
     QTemporaryDir m_home;
     QTemporaryDir m_dir;
+    QString m_root = m_dir.path(); // where the launcher and the works folder are
     QByteArray m_oldHome;
     norvix::app::StartupInfo m_info;
     std::unique_ptr<norvix::app::MainWindow> m_form;
@@ -177,6 +181,105 @@ TEST_F(HousekeepingWindowTest, CleanUpListsTheUnusedFilesAndTrashesTheChosenOnes
     EXPECT_TRUE(m_form->housekeeping().canUndo());
     m_form->housekeeping().undoLast();
     EXPECT_TRUE(QFileInfo::exists(works() + u"/unused.png"_s));
+}
+
+TEST_F(HousekeepingWindowTest, OnADriveWithoutATrashCleanUpAsksBeforeDeletingForGood)
+{
+    // Made before the window, so the window's worker threads see the drive.
+    norvix::test::SecondFileSystem drive(norvix::test::SecondFileSystem::Top::WithoutTrash);
+    if (!drive.unavailable().isEmpty())
+        GTEST_SKIP() << drive.unavailable().toStdString();
+    m_root = drive.folder();
+    norvix::test::makeFixtureBook(works());
+    // The buttons as the program shows them, whatever the test's own language.
+    ASSERT_TRUE(norvix::app::uilanguage::installTranslations(*qApp));
+    start();
+    const QStringList before = norvix::test::folderSnapshot(works());
+    FileToolWindow *tool = m_form->housekeeping().Form3();
+    QStringList listed;
+    QStringList buttons;
+    const auto cleanUpAnswering = [&](QMessageBox::StandardButton button) {
+        QString question;
+        whenShown(tool, [&] {
+            listed = tool->listedFiles();
+            tool->setConfirm([](const QString &) { return true; });
+            tool->deleteButton()->click();
+        });
+        norvix::test::whenShown<QMessageBox>([&](QMessageBox *box) {
+            question = box->text();
+            buttons = {box->button(QMessageBox::Yes)->text(), box->button(QMessageBox::No)->text()};
+            if (const QString dir = qEnvironmentVariable("NORVIX_SCREENSHOT_DIR");
+                !dir.isEmpty() && button == QMessageBox::No) {
+                // The whole screen as the teacher sees it, once the question is drawn.
+                EXPECT_TRUE(QTest::qWaitForWindowExposed(box));
+                QTest::qWait(300);
+                QGuiApplication::primaryScreen()->grabWindow(0).save(dir +
+                                                                     u"/cleanup-no-trash.png"_s);
+            }
+            box->button(button)->click();
+        });
+        m_form->housekeeping().cleanUpOrphans();
+        return question;
+    };
+
+    const QString question = cleanUpAnswering(QMessageBox::No);
+    ASSERT_EQ(listed.size(), 4);
+    EXPECT_TRUE(question.contains(u"ごみ箱がない"_s)) << question.toStdString();
+    // Each file by its name under its folder.
+    for (const QString &file : std::as_const(listed)) {
+        const QFileInfo info(file);
+        EXPECT_TRUE(question.contains(u'\n' + info.path() + u"/\n"_s)) << file.toStdString();
+        EXPECT_TRUE(question.contains(u'　' + info.fileName() + u'\n') ||
+                    question.endsWith(u'　' + info.fileName()))
+            << file.toStdString();
+    }
+    EXPECT_EQ(buttons, QStringList({u"はい(&Y)"_s, u"いいえ(&N)"_s}));
+    EXPECT_EQ(norvix::test::folderSnapshot(works()), before);
+    EXPECT_EQ(notice(), u"ごみ箱がないため、何も削除しませんでした"_s);
+
+    cleanUpAnswering(QMessageBox::Yes);
+    for (const QString &file : std::as_const(listed))
+        EXPECT_FALSE(QFileInfo::exists(file)) << file.toStdString();
+    EXPECT_EQ(notice(), u"4 ファイルを削除しました"_s);
+    // Nothing deleted for good offers an undo.
+    EXPECT_FALSE(m_form->housekeeping().canUndo());
+    EXPECT_FALSE(QFileInfo(drive.trash()).isDir());
+}
+
+TEST_F(HousekeepingWindowTest, OnADriveWithATrashThePagesFilesGoToThatTrashAndComeBack)
+{
+    norvix::test::SecondFileSystem drive;
+    if (!drive.unavailable().isEmpty())
+        GTEST_SKIP() << drive.unavailable().toStdString();
+    m_root = drive.folder();
+    norvix::test::makeFixtureBook(works());
+    start();
+    const QStringList before = norvix::test::folderSnapshot(works());
+    FileToolWindow *tool = m_form->housekeeping().Form3();
+    QStringList chosen;
+    whenShown(tool, [&] {
+        chosen = tool->selectedFiles();
+        tool->setConfirm([](const QString &) { return true; });
+        tool->deleteButton()->click();
+    });
+    QString warning; // none is expected
+    norvix::test::whenShown<QMessageBox>([&](QMessageBox *box) {
+        warning = box->text();
+        box->accept();
+    });
+    m_form->housekeeping().deletePageFiles();
+    EXPECT_TRUE(warning.isEmpty()) << warning.toStdString();
+    ASSERT_FALSE(chosen.isEmpty());
+    for (const QString &file : std::as_const(chosen)) {
+        EXPECT_FALSE(QFileInfo::exists(file)) << file.toStdString();
+        EXPECT_TRUE(QFileInfo::exists(drive.trash() + u"/files/"_s + QFileInfo(file).fileName()))
+            << file.toStdString();
+    }
+    EXPECT_EQ(
+        notice(),
+        u"%1 ファイルをゴミ箱へ移しました（%2/files）"_s.arg(chosen.size()).arg(drive.trash()));
+    m_form->housekeeping().undoLast();
+    EXPECT_EQ(norvix::test::folderSnapshot(works()), before);
 }
 
 TEST_F(HousekeepingWindowTest, TagOrderMovesTheTagKeepsTheLinksAndUndoes)
