@@ -69,7 +69,10 @@ int main(int argc, char *argv[])
             norvix::housekeeping::recoverUnfinishedChange(book);
             QStringList temporaries;
             const QStringList state = ck::fileState(book, &temporaries);
-            savesCut += temporaries.isEmpty() ? 0 : 1;
+            if (!temporaries.isEmpty() && savesCut++ == 0)
+                QTextStream(stderr)
+                    << "run " << run << " leaves for the sweep: " << temporaries.join(u", "_s)
+                    << Qt::endl;
             const ck::Scan scan = ck::scanReferences(book);
             if (state == before && scan == beforeScan) {
                 ++asBefore;

@@ -1,6 +1,7 @@
 #include "housekeeping/journalfile.h"
 
 #include "platform/files.h"
+#include "platform/savefile.h"
 
 #include <QDebug>
 #include <QDir>
@@ -328,6 +329,34 @@ QStringList originalFiles(const QList<FileStep> &steps)
     return originals;
 }
 
+// The temporaries of copies a kill cut off: the copies' own (no one else writes a file of
+// a name the change chose) and any in the folders the change made.
+void removeCutCopies(const QList<FileStep> &steps, const QStringList &madeFolders)
+{
+    const auto removeIn = [](const QString &folder, const QString &pattern) {
+        const QDir dir(folder);
+        for (const QString &name : dir.entryList({pattern}, QDir::Files | QDir::Hidden))
+            if (pf::isSaveTemporaryName(name))
+                QFile::remove(dir.filePath(name));
+    };
+    for (const FileStep &step : steps)
+        if (step.kind == FileStep::Kind::Copy)
+            removeIn(QFileInfo(step.to).absolutePath(),
+                     u"."_s + QFileInfo(step.to).fileName() + u".norvix-*"_s);
+    for (const QString &folder : madeFolders)
+        removeIn(folder, u".*"_s);
+}
+
+// The temporaries of the record's own parts (a kill while it was written or marked).
+void removeCutJournalSaves(const QString &folder)
+{
+    const QDir dir(folder);
+    for (const QString &name :
+         dir.entryList({u"..norvix-journal*.norvix-*"_s}, QDir::Files | QDir::Hidden))
+        if (pf::isSaveTemporaryName(name))
+            QFile::remove(dir.filePath(name));
+}
+
 } // namespace
 
 QString journalPath(const QString &folder)
@@ -541,6 +570,7 @@ Recovery recoverUnfinishedChange(const QString &worksFolder, const StepGate &gat
         return recovery;
     }
     recovery.found = true;
+    removeCutJournalSaves(worksFolder);
     QString error;
     const std::optional<Record> record = readJournal(worksFolder, error);
     bool read = false;
@@ -557,6 +587,7 @@ Recovery recoverUnfinishedChange(const QString &worksFolder, const StepGate &gat
         recovery.message = u"前回中断された%1は最後まで済んでいました"_s.arg(what);
         return recovery;
     }
+    removeCutCopies(record->steps, record->madeFolders);
     const QList<FileStep> steps = record->steps.first(inEffect);
     JournalMarks marking(worksFolder);
     const TakeBack back = takeBack(steps, record->madeFolders, marking, gate);
