@@ -5,6 +5,8 @@
 #include "housekeeping/journalfile.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
@@ -114,6 +116,23 @@ TEST(KilledChange, ARecoveryKilledInTurnRecoversAgain)
         EXPECT_EQ(ck::fileState(book), states.before);
         EXPECT_EQ(ck::scanReferences(book), states.beforeScan);
     }
+}
+
+// Killed inside the last copy (sub/s.png): its save's temporary is there beside the other
+// copies, in the folders the change made.
+TEST(KilledChange, ACopyCutOffInsideItsFileLeavesNoFolderBehind)
+{
+    QTemporaryDir dir;
+    const QString book = dir.filePath(u"book"_s);
+    const BookStates states = statesOf(ck::Mode::Archive, book);
+    killChangeAt(ck::Mode::Archive, book, states.steps - 1);
+    ASSERT_TRUE(QFileInfo(book + u"/PACK/sub/03_s.html"_s).isFile());
+    QFile cut(book + u"/PACK/sub/.s.png.norvix-Ab12Cd"_s);
+    ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+    cut.close();
+    const auto recovery = recoverUnfinishedChange(book);
+    EXPECT_TRUE(recovery.complete) << recovery.message.toStdString();
+    EXPECT_EQ(ck::fileState(book), states.before);
 }
 
 } // namespace
