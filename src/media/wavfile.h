@@ -13,8 +13,8 @@ enum class RecordingContent {
     Other,   // no WAV file (an MP3, a file cut short): never taken for an empty recording
 };
 
-// Judges by the bytes the data chunk really holds: an empty recording of the recorder
-// declares a RIFF size of 0x7FFF0024, and a file may be cut short after its header.
+// Judges by the bytes the data chunk really holds: an unfinished recording of a recorder
+// may declare a RIFF size of 0x7FFF0024, and a file may be cut short after its header.
 RecordingContent recordingContent(const QString &path);
 
 // The 58-byte PCM WAV file without samples that an outside recorder is given to open
