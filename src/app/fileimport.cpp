@@ -32,8 +32,6 @@ namespace norvix::app {
 
 namespace {
 
-constexpr int kNoticeMilliseconds = 1700;
-
 // Text is taken too, to be refused with a word rather than silently.
 bool mayHoldFiles(const QMimeData &data)
 {
@@ -136,9 +134,8 @@ void FileImport::acceptDrop(const QMimeData &data)
 {
     const importing::HandedFiles handed = importing::handedFiles(data);
     if (handed.files.isEmpty()) {
-        m_window.ShowNotice(
-            u"ファイルだけを取り込めます（ウェブのアドレスや文字は取り込めません）。"_s,
-            kNoticeMilliseconds);
+        m_window.ShowMessage(
+            u"ファイルだけを取り込めます（ウェブのアドレスや文字は取り込めません）。"_s);
         return;
     }
     importFiles(handed.files);
@@ -168,9 +165,8 @@ void FileImport::paste()
             importFiles({picture}, false);
         return;
     }
-    m_window.ShowNotice(u"クリップボードに貼り付けられるファイルや画像がありません。"
-                        "ファイルマネージャーでファイルをコピーしてから貼り付けてください。"_s,
-                        kNoticeMilliseconds);
+    m_window.ShowMessage(u"クリップボードに貼り付けられるファイルや画像がありません。"
+                         "ファイルマネージャーでファイルをコピーしてから貼り付けてください。"_s);
 }
 
 void FileImport::importFiles(QStringList files, bool launcherAllowed)
@@ -179,8 +175,7 @@ void FileImport::importFiles(QStringList files, bool launcherAllowed)
     if (state.levels.isEmpty())
         return;
     if (m_busy) {
-        m_window.ShowNotice(u"ほかのファイルを取り込んでいます。終わってからもう一度どうぞ。"_s,
-                            kNoticeMilliseconds);
+        m_window.ShowMessage(u"ほかのファイルを取り込んでいます。終わってからもう一度どうぞ。"_s);
         return;
     }
     if (launcherAllowed && importing::isLauncherPicture(files.first())) {
@@ -207,9 +202,8 @@ void FileImport::importFiles(QStringList files, bool launcherAllowed)
         state.invalidateSearchListing();
         reloadLevel();
         if (outcome.leftOver.isEmpty())
-            m_window.ShowNotice(
-                u"取り込みを中止しました。この取り込みでコピーしたファイルとページは消しました。"_s,
-                kNoticeMilliseconds);
+            m_window.ShowMessage(
+                u"取り込みを中止しました。この取り込みでコピーしたファイルとページは消しました。"_s);
         else
             QMessageBox::warning(
                 &m_window.dialogParent(), QApplication::applicationDisplayName(),

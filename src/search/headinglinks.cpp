@@ -65,9 +65,12 @@ bool linkEndAt(QStringView text, qsizetype i)
     return next == '>' || next == ' ' || next == '\t' || next == '\r' || next == '\n';
 }
 
+// How every link made here begins.
+constexpr QStringView kLinkMade = u"<A href=\"$LOOK ";
+
 QString lookLink(const QString &word)
 {
-    return u"<A href=\"$LOOK "_s + word + u"\">"_s + word + u"</A>"_s;
+    return kLinkMade.toString() + word + u"\">"_s + word + u"</A>"_s;
 }
 
 // Where the things linking looks for stand in the body: every "<", every link start and
@@ -678,7 +681,7 @@ QString headingLinkedText(const QString &text, bool link, const QStringList &wor
 }
 
 bool rewriteHeadingLinks(const QString &pagePath, bool link, const QStringList &wordsLongestFirst,
-                         QString *error)
+                         QString *error, int *links)
 {
     pf::FileLock lock(pagePath); // another machine may link or edit the page meanwhile
     if (!lock.lock(error))
@@ -693,6 +696,8 @@ bool rewriteHeadingLinks(const QString &pagePath, bool link, const QStringList &
         return false;
     }
     const QString text = headingLinkedText(page->text, link, wordsLongestFirst);
+    if (links)
+        *links = link ? int(text.count(kLinkMade)) : 0;
     const QString lines = asLines(text);
     return pf::writeFileAtomically(pagePath, pf::encodeText(lines, page->encoding), error);
 }

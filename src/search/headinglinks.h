@@ -28,8 +28,9 @@ QString headingLinkedText(const QString &text, bool link, const QStringList &wor
 // unlinks) and writes it back atomically in
 // its own encoding with CR LF line ends. On failure the page is left as it was and error
 // says why (a page whose bytes do not decode cleanly is not rewritten, since writing it
-// back would replace those bytes).
+// back would replace those bytes). links, when given, receives the number of links the
+// page holds as written.
 bool rewriteHeadingLinks(const QString &pagePath, bool link, const QStringList &wordsLongestFirst,
-                         QString *error);
+                         QString *error, int *links = nullptr);
 
 } // namespace norvix::search

@@ -106,12 +106,7 @@ protected:
         });
         poll->start(10);
     }
-    QString notice() const
-    {
-        return control<QWidget>(*m_form, "waitPanel")->isVisible()
-                   ? control<QLabel>(*m_form, "waitCaption")->text()
-                   : QString();
-    }
+    QString notice() const { return norvix::test::shownMessage(*m_form); }
     bool shows(const QString &ending) const
     {
         return waitFor([&] {
