@@ -242,20 +242,27 @@ void FileImport::makeLauncher(const QString &picture, qsizetype ignored)
         QMessageBox::warning(&parent, title, made.error);
         return;
     }
-    QString text = u"起動用のファイル「%1」と教材フォルダ「%2」を作りました。"_s.arg(
-        QFileInfo(made.launcher).fileName(), made.name);
+    const QString place = QDir::toNativeSeparators(QFileInfo(made.launcher).absolutePath());
+    QString text = u"新しい教科書「%1」を始めるためのファイルを、%2 に作りました。\n\n"
+                   u"教科書のフォルダー: %1\n起動用のファイル: %3\n"
+                   u"デスクトップの項目: %4（アイコン: %5）"_s.arg(
+                       made.name, place, QFileInfo(made.launcher).fileName(),
+                       QFileInfo(made.desktopEntry).fileName(), QFileInfo(made.icon).fileName());
     if (ignored > 0)
-        text += u"\n一緒に渡されたほかのファイル（%1 個）は取り込んでいません。"_s.arg(ignored);
+        text += u"\n\n一緒に渡されたほかのファイル（%1 個）は取り込んでいません。"_s.arg(ignored);
     text += u"\n\nデスクトップのアプリケーションの一覧にも「%1」を加えますか。"_s.arg(made.name);
     const auto answer =
         QMessageBox::question(&parent, title, text, QMessageBox::Yes | QMessageBox::No);
     if (answer != QMessageBox::Yes)
         return;
     QString error;
-    if (importing::installDesktopEntry(
-            made, QStandardPaths::writableLocation(QStandardPaths::ApplicationsLocation), &error)
-            .isEmpty())
+    const QString installed = importing::installDesktopEntry(
+        made, QStandardPaths::writableLocation(QStandardPaths::ApplicationsLocation), &error);
+    if (installed.isEmpty())
         QMessageBox::warning(&parent, title, error);
+    else
+        m_window.ShowMessage(u"アプリケーションの一覧に「%1」を加えました。\n%2"_s.arg(
+            made.name, QDir::toNativeSeparators(installed)));
 }
 
 void FileImport::reloadLevel()

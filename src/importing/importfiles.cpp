@@ -253,9 +253,9 @@ FileKind kindOfExtension(const QString &extension)
 {
     static const QStringList projects{u".mw2"_s, u".mwx"_s};
     static const QStringList photos{u".jpeg"_s, u".jpg"_s};
-    static const QStringList pictures{u".gif"_s, u".png"_s,  u".wmf"_s, u".emf"_s,
-                                      u".tif"_s, u".tiff"_s, u".fpx"_s, u".pcd"_s,
-                                      u".mif"_s, u".dcm"_s,  u".webp"_s};
+    static const QStringList pictures{u".gif"_s, u".png"_s,  u".wmf"_s,  u".emf"_s,
+                                      u".tif"_s, u".tiff"_s, u".fpx"_s,  u".pcd"_s,
+                                      u".mif"_s, u".dcm"_s,  u".webp"_s, u".svg"_s};
     static const QStringList documents{u".pdf"_s, u".avi"_s, u".wmv"_s, u".mpg"_s,
                                        u".mp4"_s, u".mov"_s, u".txt"_s, u".doc"_s,
                                        u".xls"_s, u".jtd"_s, u".jtdc"_s};
