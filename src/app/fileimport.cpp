@@ -224,6 +224,10 @@ void FileImport::importFiles(QStringList files, bool launcherAllowed)
             u"取り込めなかったファイルがあります。\n%1\n\n取り込んだファイル: %2"_s.arg(
                 report.failures().join(u'\n'), done.isEmpty() ? u"なし"_s : done.join(u"、"_s)));
     }
+    if (const QStringList copied = report.copiedWithoutPage(); !copied.isEmpty())
+        m_window.ShowMessage(
+            u"次のものは、ページを作らずにこのフォルダーへコピーしました。\n%1"_s.arg(
+                copied.join(u'\n')));
     if (const QStringList renamed = report.renamings(); !renamed.isEmpty())
         QMessageBox::information(
             &parent, title,

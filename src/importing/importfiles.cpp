@@ -307,6 +307,18 @@ QStringList ImportReport::done() const
     return names;
 }
 
+QStringList ImportReport::copiedWithoutPage() const
+{
+    QStringList names;
+    for (const ImportedFile &f : files) {
+        if (!f.error.isEmpty() || !f.page.isEmpty() || f.file.isEmpty())
+            continue;
+        const QFileInfo info(f.file);
+        names << (info.isDir() && !info.isSymLink() ? info.fileName() + u'/' : info.fileName());
+    }
+    return names;
+}
+
 ImportReport ImportFiles(QStringList &handOver, const ImportSettings &settings,
                          const ImportProgress &progress)
 {

@@ -51,7 +51,8 @@ RecorderWindow::RecorderWindow(const QAudioDevice &input, const QString &target,
     : QDialog(parent), m_ui(std::make_unique<::Ui::RecorderWindow>()), m_target(target)
 {
     m_ui->setupUi(this);
-    m_ui->recorderInput->setText(u"入力：%1"_s.arg(input.description()));
+    m_ui->recorderInput->setText(u"入力：%1"_s.arg(
+        input.description().isEmpty() ? u"名前のない入力"_s : input.description()));
     QFont big = m_ui->recorderElapsed->font();
     big.setPointSize(big.pointSize() * 2);
     m_ui->recorderElapsed->setFont(big);

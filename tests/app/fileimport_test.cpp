@@ -160,12 +160,20 @@ TEST_F(FileImportTest, DroppedFilesBecomeTagsAndTheLevelKeepsItsIndex)
     ASSERT_TRUE(waitFor([&] { return !size.isEmpty(); }));
     EXPECT_EQ(size, u"600x450"_s);
 
-    // Outside the tags the window takes drops too; no progress stays behind.
+    // Outside the tags the window takes drops too; no progress stays behind. Sounds and
+    // folders get no page: what became of each is said.
+    writeFile(m_files.path(), u"clips/one.wav"_s, "RIFF");
     drop(m_form.get(), uri(writeFile(m_files.path(), u"a.wav"_s, "RIFF")) + "\r\n" +
                            uri(writeFile(m_files.path(), u"b.wav"_s, "RIFF")) + "\r\n" +
+                           uri(m_files.filePath(u"clips"_s)) + "\r\n" +
                            uri(writeFile(m_files.path(), u"c.wav"_s, "RIFF")));
     EXPECT_TRUE(QFileInfo::exists(works() + u"/c.wav"_s));
+    EXPECT_TRUE(QFileInfo::exists(works() + u"/clips/one.wav"_s));
     EXPECT_EQ(m_form->findChild<QProgressDialog *>(), nullptr);
+    EXPECT_TRUE(notice().startsWith(u"次のものは、ページを作らずにこのフォルダーへコピーしました。"
+                                    u"\na.wav\nb.wav\nclips/\nc.wav"_s))
+        << notice().toStdString();
+    control<QAbstractButton>(*m_form, "messageClose")->click();
     drop(tags(), "https://example.com/picture.jpg\r\n");
     EXPECT_TRUE(notice().startsWith(u"ファイルだけを取り込めます"_s));
     EXPECT_EQ(tags()->count(), 3);

@@ -238,3 +238,15 @@ TEST_F(RecorderTest, AnMp3SoundLinkPlaysToTheEnd)
     EXPECT_GE(notes.player()->duration(), 900);
     EXPECT_EQ(notes.player()->error(), QMediaPlayer::NoError);
 }
+
+// The input's name is the system's description of it; a device that has none is still named.
+TEST_F(RecorderTest, TheInputIsNamedAsTheSystemDescribesIt)
+{
+    const QAudioDevice input = VoiceNotes::recordingInput();
+    RecorderWindow described(input, target);
+    EXPECT_EQ(control<QLabel>(described, "recorderInput")->text(),
+              input.description().isEmpty() ? u"入力：名前のない入力"_s
+                                            : u"入力："_s + input.description());
+    RecorderWindow unnamed(QAudioDevice(), target);
+    EXPECT_EQ(control<QLabel>(unnamed, "recorderInput")->text(), u"入力：名前のない入力"_s);
+}
