@@ -1,6 +1,7 @@
 #pragma once
 
 class QMenu;
+class QString;
 
 namespace norvix::app {
 
@@ -10,6 +11,12 @@ class WindowParts;
 // of the command runner and the name dialog Form7 behind the learner's name on the cover
 // pane.
 void connectLearnerRecords(WindowParts &window);
+
+// Before a page of the current level is shown: the level's history pages read the current
+// learner's record, also when the book was left pointing at another learner's (the last
+// run's, a book copied from another machine). Done once per level and learner, and again
+// whenever a history page itself is shown.
+void pointHistoryPagesAtLearner(WindowParts &window, const QString &shownPage);
 
 // Adds "クラスの記録" to the learner panel's menu: the class's records of the works folder's
 // history folder in one window, opened once and raised on later choices.
