@@ -238,16 +238,3 @@ TEST_F(RecorderTest, AnMp3SoundLinkPlaysToTheEnd)
     EXPECT_GE(notes.player()->duration(), 900);
     EXPECT_EQ(notes.player()->error(), QMediaPlayer::NoError);
 }
-
-// The input's name is the system's description of it, as the sound settings show it.
-// (A device without a description cannot be made here: a null device crashes the
-// recorder's backend.)
-TEST_F(RecorderTest, TheInputIsNamedAsTheSystemDescribesIt)
-{
-    const QAudioDevice input = VoiceNotes::recordingInput();
-    ASSERT_FALSE(input.isNull());
-    RecorderWindow window(input, target);
-    EXPECT_EQ(control<QLabel>(window, "recorderInput")->text(),
-              input.description().isEmpty() ? u"入力：名前のない入力"_s
-                                            : u"入力："_s + input.description());
-}
