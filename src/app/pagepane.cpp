@@ -96,6 +96,7 @@ PagePane::PagePane(QWidget *parent) : QWidget(parent)
     connect(m_pageBrowser, &Browser::PageSaved, this, &PagePane::pageSaved);
     connect(m_pageBrowser, &Browser::WholePrinted, this, &PagePane::wholePagePrinted);
     connect(m_pageBrowser, &Browser::ZoomStepRequested, this, &PagePane::pageZoomStepRequested);
+    connect(m_pageBrowser, &Browser::FileHandedOver, this, &PagePane::fileHandedOver);
 }
 
 QString PagePane::pageAddress() const
@@ -121,6 +122,7 @@ Browser *PagePane::lowerBrowser()
         emit lowerPageLoaded();
     });
     connect(m_lowerBrowser, &Browser::RenderProcessFailed, this, &PagePane::browserFailed);
+    connect(m_lowerBrowser, &Browser::FileHandedOver, this, &PagePane::fileHandedOver);
     return m_lowerBrowser;
 }
 

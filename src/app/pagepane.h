@@ -100,6 +100,8 @@ signals:
     void wholePagePrinted(bool ok);
     // Ctrl + wheel or Ctrl + "+"/"-"/"0" in the page (0: back to 100 %).
     void pageZoomStepRequested(int steps);
+    // A link in the page or the lower pane led to a file the browser does not show.
+    void fileHandedOver(const QString &path);
 
 private:
     Browser *viewBrowser(View view) const;
