@@ -142,7 +142,7 @@ bool Housekeeping::levelIsFolder() const
 
 void Housekeeping::report(const QString &text)
 {
-    m_window.ShowNotice(text, 3000);
+    m_window.ShowMessage(text);
 }
 
 void Housekeeping::reloadLevel(const QString &currentPage)

@@ -52,8 +52,6 @@ using namespace colours;
 namespace {
 
 const QString kClosing = u"終"_s;
-// How long a notice stays on the wait panel.
-constexpr int kNoticeMilliseconds = 1700;
 // The longest the cover waits for the first page at start.
 constexpr int kCoverLoadWaitMilliseconds = 1000;
 
@@ -306,9 +304,9 @@ void MainWindow::ShowNotice(const QString &text, int milliseconds)
     m_noticeTimer->start();
 }
 
-void MainWindow::ShowFailure(const QString &text)
+void MainWindow::ShowMessage(const QString &text)
 {
-    ShowNotice(text, kNoticeMilliseconds);
+    m_pagePane->showMessage(text);
 }
 
 void MainWindow::stepScale(int steps)

@@ -90,8 +90,9 @@ public:
     // FormShowICHI
     void loadWorksFolder();
     void ShowNotice(const QString &text, int milliseconds) override;
-    // An action that cannot be carried out says why on the wait panel.
-    void ShowFailure(const QString &text);
+    void ShowMessage(const QString &text) override;
+    // An action that cannot be carried out says why, as every message does.
+    void ShowFailure(const QString &text) { ShowMessage(text); }
     // Ctrl + "+"/"-": the textbook's scale factor one step larger or smaller, remembered
     // for its works folder.
     void stepScale(int steps);

@@ -24,8 +24,6 @@ namespace norvix::app {
 
 namespace {
 
-// Long enough to read a line or two on the wait panel.
-constexpr int kMessageMilliseconds = 2500;
 const QString kNotPrinted = u"印刷できませんでした。"_s;
 // The settings group of the page zoom remembered per textbook.
 const QString kPageZoomGroup = u"pagezoom"_s;
@@ -68,7 +66,7 @@ PageOutput::~PageOutput() = default;
 
 void PageOutput::tell(const QString &text)
 {
-    m_window.ShowNotice(text, kMessageMilliseconds);
+    m_window.ShowMessage(text);
 }
 
 void PageOutput::onPrintPressed(Qt::MouseButton button)
@@ -89,6 +87,7 @@ void PageOutput::onPrintPressed(Qt::MouseButton button)
     const QImage picture = pane.capturePane(m_window.state().ScrollHidden);
     if (button == Qt::RightButton) {
         QGuiApplication::clipboard()->setImage(picture);
+        tell(u"ページの絵をクリップボードにコピーしました。ほかのプログラムに貼り付けられます。"_s);
         return;
     }
     const output::PrintOutcome outcome =
@@ -179,6 +178,13 @@ void PageOutput::onHelpPressed()
         state.ActiveBrowser = 1;
         bar.setHelpHighlighted(true);
         pane.showPage(QUrl::fromLocalFile(help));
+        return;
+    }
+    if (state.HelpAddress.trimmed().isEmpty()) {
+        tell(u"このフォルダーには解説のページ（%1）がありません。"
+             u"ヘルプのアドレスも決められていないため、開くページがありません。"
+             u"「設定」で「ヘルプのアドレス」を入れると、"
+             u"このボタンでそのページが開きます。"_s.arg(state.FolderHelpFile));
         return;
     }
     const QUrl address = QUrl::fromUserInput(state.HelpAddress.trimmed());

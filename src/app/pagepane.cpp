@@ -1,12 +1,14 @@
 #include "app/pagepane.h"
 
 #include "app/commandbar.h"
+#include "app/messagebar.h"
 #include "app/panecolours.h"
 #include "browser/browser.h"
 #include "output/zoompicture.h"
 
 #include <QLabel>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
@@ -66,6 +68,8 @@ PagePane::PagePane(QWidget *parent) : QWidget(parent)
     m_snapshot = new output::ZoomPicture(this);
     m_snapshot->setObjectName(u"snapshot"_s);
     m_snapshot->hide();
+
+    m_messageBar = new MessageBar(this);
 
     m_barArea = colouredPanel(kTeal, this, u"barArea"_s);
     m_barArea->setFixedHeight(24);
@@ -246,17 +250,30 @@ QRect withoutScrollBar(QRect area, bool scrollBarHidden)
 
 } // namespace
 
+QImage PagePane::grabWithoutMessage(const QRect &area)
+{
+    // The message is the program's word to the teacher, not part of the page.
+    const bool shown = m_messageBar->isVisible();
+    m_messageBar->setVisible(false);
+    const auto restore = qScopeGuard([this, shown] {
+        m_messageBar->setVisible(shown);
+        m_messageBar->raise();
+    });
+    return grab(area).toImage();
+}
+
 void PagePane::captureSnapshot(bool scrollBarHidden)
 {
     const QRect area = withoutScrollBar(m_browserArea->geometry(), scrollBarHidden);
-    m_snapshot->setPicture(grab(area).toImage());
+    m_snapshot->setPicture(grabWithoutMessage(area));
     m_snapshot->move(area.topLeft());
     m_snapshot->raise();
+    m_messageBar->raise();
 }
 
 QImage PagePane::capturePane(bool scrollBarHidden)
 {
-    return grab(withoutScrollBar(rect(), scrollBarHidden)).toImage();
+    return grabWithoutMessage(withoutScrollBar(rect(), scrollBarHidden));
 }
 
 void PagePane::showFooter(const QString &text)
@@ -327,6 +344,11 @@ void PagePane::hideWait()
     m_waitCaption->clear();
     m_waitPanel->hide();
     m_waitShadow->hide();
+}
+
+void PagePane::showMessage(const QString &text)
+{
+    m_messageBar->showMessage(text);
 }
 
 void PagePane::destroyBrowsers()

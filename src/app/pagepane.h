@@ -18,6 +18,7 @@ class ZoomPicture;
 namespace norvix::app {
 
 class CommandBar;
+class MessageBar;
 
 // The centre pane (kabe): the page, the lower pane under it, the wait panel over them
 // and the command bar at the bottom.
@@ -79,9 +80,13 @@ public:
     void setPageZoom(double factor);
     double pageZoom() const;
     void showBrowsers();
-    // The wait panel "しばらく，お待ちください。" with a line of text.
+    // The wait panel "しばらく，お待ちください。" with a line of text: only while the user
+    // waits for something.
     void showWait(const QString &text);
     void hideWait();
+    // What an action did or why it failed, on the message bar over the page until the
+    // user clicks it away.
+    void showMessage(const QString &text);
     // The pages go while the event loop and the profile are still there.
     void destroyBrowsers();
 
@@ -100,6 +105,7 @@ signals:
 
 private:
     Browser *viewBrowser(View view) const;
+    QImage grabWithoutMessage(const QRect &area);
 
     QWidget *m_browserArea; // kabeBrowser
     // WebBrowser3, the upper pane, always stays at height 0 and is never loaded: it is not made.
@@ -108,10 +114,11 @@ private:
     QWidget *m_waitShadow;             // Pmathub
     QWidget *m_waitPanel;              // Pmathu
     QLabel *m_waitCaption;             // PmathuCaption
-    output::ZoomPicture *m_snapshot;   // Image1
-    QWidget *m_barArea;                // kabe2
-    CommandBar *m_commandBar;          // kabe3
-    QLabel *m_footer;                  // footer
+    MessageBar *m_messageBar;
+    output::ZoomPicture *m_snapshot; // Image1
+    QWidget *m_barArea;              // kabe2
+    CommandBar *m_commandBar;        // kabe3
+    QLabel *m_footer;                // footer
 };
 
 } // namespace norvix::app

@@ -27,8 +27,6 @@ QString extensionOf(const QString &path)
 QImage iconPicture(const QString &path, QString *error)
 {
     QImageReader reader(path);
-    if (extensionOf(path) == u".svg"_s)
-        reader.setScaledSize(QSize(kLargestIcon, kLargestIcon));
     QImage best;
     const int count = qMax(1, reader.imageCount());
     for (int i = 0; i < count; ++i) {
@@ -97,12 +95,7 @@ bool writeEntry(const QString &path, const QString &text, QString *error)
 bool isLauncherPicture(const QString &path)
 {
     const QString extension = extensionOf(path);
-    if (extension == u".bmp"_s || extension == u".ico"_s || extension == u".svg"_s)
-        return true;
-    if (extension != u".png"_s)
-        return false;
-    const QSize size = QImageReader(path).size();
-    return size.isValid() && size.width() == size.height() && size.width() <= kLargestIcon;
+    return extension == u".bmp"_s || extension == u".ico"_s;
 }
 
 Launcher MakeLauncher(const QString &picture, const QString &programPath, const QString &folder)

@@ -61,7 +61,8 @@ RecorderWindow::RecorderWindow(const QAudioDevice &input, const QString &target,
       m_inputName(input.description()), m_writer(std::make_unique<WavWriter>(sampleRate, 1, 16))
 {
     m_ui->setupUi(this);
-    m_ui->recorderInput->setText(u"入力：%1"_s.arg(m_inputName));
+    m_ui->recorderInput->setText(
+        u"入力：%1"_s.arg(m_inputName.isEmpty() ? u"名前のない入力"_s : m_inputName));
     QFont big = m_ui->recorderElapsed->font();
     big.setPointSize(big.pointSize() * 2);
     m_ui->recorderElapsed->setFont(big);

@@ -26,8 +26,8 @@ const QList<KeyInfo> &allKeys()
         {Key::Paint, u"programs/paint"_s, "NORVIX_PAINT", {}, true},
         {Key::Recorder, u"programs/recorder"_s, "NORVIX_RECORDER", {}, true},
         {Key::WindowsRunner, u"programs/windowsRunner"_s, "NORVIX_WINDOWS_RUNNER", {}, true},
-        {Key::HelpAddress, u"addresses/help"_s, "NORVIX_HELP_ADDRESS",
-         u"https://norvix.example.org/help/"_s},
+        // No help address until the school sets one: the help button then only says so.
+        {Key::HelpAddress, u"addresses/help"_s, "NORVIX_HELP_ADDRESS", {}},
         {Key::NewFolderHelp, u"addresses/newFolderHelp"_s, "NORVIX_NEW_FOLDER_HELP", {}},
         {Key::PluginAddress, u"addresses/plugin"_s, "NORVIX_PLUGIN_ADDRESS",
          u"https://norvix.example.org/microworlds-plugin/"_s},

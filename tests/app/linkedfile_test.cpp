@@ -116,8 +116,8 @@ protected:
             return !pageBrowser()->isLoading() && pageBrowser()->LocationURL().endsWith(ending);
         });
     }
-    // The text of the message the window shows next: a message box (closed here) or the
-    // notice over the page.
+    // The text of the message the window shows next: a message box or the message bar over
+    // the page (either closed here).
     QString nextMessage()
     {
         QString text;
@@ -125,8 +125,10 @@ protected:
             if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
                 text = box->text();
                 box->close();
-            } else if (control<QWidget>(*m_form, "waitPanel")->isVisible()) {
-                text = control<QLabel>(*m_form, "waitCaption")->text();
+            } else if (!norvix::test::shownMessage(*m_form).isEmpty()) {
+                text = norvix::test::shownMessage(*m_form);
+                QTest::mouseClick(control<QWidget>(*m_form, "messageBar"), Qt::LeftButton, {},
+                                  QPoint(4, 4));
             }
             return !text.isEmpty();
         });

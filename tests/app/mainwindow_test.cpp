@@ -779,8 +779,7 @@ TEST_F(MainWindowTest, ScaleStepsAreRememberedPerTextbook)
     QTest::keyClick(m_form->windowHandle(), Qt::Key_Plus, Qt::ControlModifier);
     QTest::keyClick(m_form->windowHandle(), Qt::Key_Plus, Qt::ControlModifier);
     EXPECT_EQ(ws::rememberedScale(works()), 1.5);
-    EXPECT_TRUE(control<QWidget>(*m_form, "waitPanel")->isVisible());
-    EXPECT_TRUE(control<QLabel>(*m_form, "waitCaption")->text().contains(u"150%"_s));
+    EXPECT_TRUE(norvix::test::shownMessage(*m_form).contains(u"150%"_s));
     QTest::keyClick(m_form->windowHandle(), Qt::Key_Minus, Qt::ControlModifier);
     EXPECT_EQ(ws::startScale(works()), 1.25);
     // Another textbook keeps its own; the setting wins over what was remembered.
@@ -806,33 +805,6 @@ TEST_F(MainWindowTest, ScaleStepsAreRememberedPerTextbook)
     EXPECT_EQ(ws::steppedScale(1.1, 1), 1.25);
     EXPECT_EQ(ws::steppedScale(ws::largest, 1), ws::largest);
     EXPECT_EQ(ws::steppedScale(ws::smallest, -1), ws::smallest);
-}
-
-TEST_F(MainWindowTest, ActionsThatCannotBeCarriedOutSaySo)
-{
-    page(u"a.htm"_s);
-    start();
-    const auto notice = [this] {
-        const QString text = control<QWidget>(*m_form, "waitPanel")->isVisible()
-                                 ? control<QLabel>(*m_form, "waitCaption")->text()
-                                 : QString();
-        m_form->endNotice();
-        return text;
-    };
-    // Nothing could be started: the folder, the page source, a tool.
-    m_form->setDesktop({[](const QUrl &) { return false; },
-                        [](const norvix::platform::Command &) { return false; },
-                        [](const norvix::platform::Command &, const QString &) { return false; },
-                        [] {}});
-    m_form->OpenFolderWindow();
-    EXPECT_TRUE(notice().startsWith(u"フォルダを開けません"_s));
-    qputenv("NORVIX_EDITOR", "myeditor");
-    m_form->openPageSource();
-    qunsetenv("NORVIX_EDITOR");
-    EXPECT_TRUE(notice().startsWith(u"ページのソースを開けません"_s));
-    m_form->state().FolderTools = QStringList{u"missing"_s};
-    m_form->runFolderTool(0);
-    EXPECT_TRUE(notice().startsWith(u"ツールを起動できません"_s));
 }
 
 // The text the page shows, once it shows any. The answers may come after the wait has

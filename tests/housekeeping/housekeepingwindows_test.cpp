@@ -148,7 +148,14 @@ protected:
         return texts;
     }
 
-    QString notice() const { return control<QLabel>(*m_form, "waitCaption")->text(); }
+    // The message shown, read and clicked away as the teacher does.
+    QString notice() const
+    {
+        const QString text = norvix::test::shownMessage(*m_form);
+        if (auto *bar = control<QWidget>(*m_form, "messageBar"); bar && bar->isVisible())
+            QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(4, 4));
+        return text;
+    }
 
     QTemporaryDir m_home;
     QTemporaryDir m_dir;

@@ -170,6 +170,16 @@ TEST_F(PageOutputTest, RightClickCopiesThePaneWithTheAddressInPlaceOfTheBar)
     EXPECT_TRUE(near(copied.pixelColor(copied.width() - 10, 10), kTopRight));
     // The bottom strip is the white footer, not the teal command bar.
     EXPECT_TRUE(near(copied.pixelColor(3, copied.height() - 3), Qt::white));
+    // What was done is said, and the saying is not part of the next picture.
+    const QString said = norvix::test::shownMessage(*m_form);
+    EXPECT_TRUE(said.contains(u"クリップボードにコピーしました"_s)) << said.toStdString();
+    QApplication::clipboard()->clear();
+    press("printPanel", Qt::RightButton);
+    const QImage again = QApplication::clipboard()->image();
+    ASSERT_FALSE(again.isNull());
+    EXPECT_TRUE(near(again.pixelColor(10, 10), kTopLeft));
+    EXPECT_TRUE(
+        near(again.pixelColor(again.width() / 2, 30), copied.pixelColor(again.width() / 2, 30)));
 }
 
 TEST_F(PageOutputTest, PrintPutsThePanePictureAtItsFixedPlace)
@@ -205,9 +215,8 @@ TEST_F(PageOutputTest, CommandBarComesBackWhenPrintingFails)
     EXPECT_EQ(m_printDialogs, 1);
     EXPECT_TRUE(barShown());
     EXPECT_FALSE(QFile::exists(m_pdf));
-    const QLabel *wait = control<QLabel>(*m_form, "waitCaption");
-    EXPECT_TRUE(wait->isVisible());
-    EXPECT_TRUE(wait->text().contains(u"印刷"_s)) << wait->text().toStdString();
+    const QString said = norvix::test::shownMessage(*m_form);
+    EXPECT_TRUE(said.contains(u"印刷"_s)) << said.toStdString();
 }
 
 TEST_F(PageOutputTest, ZoomPictureDoublesAroundTheClickedPointAndGoesBack)
@@ -281,7 +290,7 @@ TEST_F(PageOutputTest, ShiftPrintPutsTheWholePageIntoThePdfAsText)
     // A second print while the engine works would never finish: it is refused aloud.
     QTest::mousePress(panel("printPanel"), Qt::LeftButton, Qt::ShiftModifier);
     EXPECT_EQ(m_printDialogs, 1);
-    EXPECT_TRUE(control<QLabel>(*m_form, "waitCaption")->text().contains(u"お待ちください"_s));
+    EXPECT_TRUE(norvix::test::shownMessage(*m_form).contains(u"前の印刷が終わるまで"_s));
     ASSERT_TRUE(printed.wait(30000));
     EXPECT_TRUE(printed.at(0).at(0).toBool());
     const QString text = norvix::test::pdfText(m_pdf);
@@ -354,18 +363,18 @@ TEST_F(PageOutputTest, ZoomAndScaleStepsOnAFullDiskSayTheyWereNotRemembered)
     qunsetenv("NORVIX_SCALE");
     start();
     disk.fill();
-    const QLabel *caption = control<QLabel>(*m_form, "waitCaption");
     const auto says = [&](const QString &text) {
         return waitFor([&] {
-            return caption->isVisible() && caption->text().contains(text) &&
-                   (!disk.isTmpfs() || caption->text().contains(disk.reason()));
+            const QString said = norvix::test::shownMessage(*m_form);
+            return said.contains(text) && (!disk.isTmpfs() || said.contains(disk.reason()));
         });
     };
     QTest::keyClick(pageBrowser()->view()->focusProxy(), Qt::Key_Minus, Qt::ControlModifier);
-    EXPECT_TRUE(says(u"ページの拡大率を覚えられませんでした"_s)) << caption->text().toStdString();
+    EXPECT_TRUE(says(u"ページの拡大率を覚えられませんでした"_s))
+        << norvix::test::shownMessage(*m_form).toStdString();
     QTest::keyClick(m_form->windowHandle(), Qt::Key_Plus, Qt::ControlModifier);
     EXPECT_TRUE(says(u"表示の大きさ 125% を覚えられませんでした"_s))
-        << caption->text().toStdString();
+        << norvix::test::shownMessage(*m_form).toStdString();
     disk.release();
     EXPECT_EQ(norvix::test::readBytes(path), old);
 }
@@ -389,6 +398,14 @@ TEST_F(PageOutputTest, HelpShowsTheFolderHelpInRedAndBack)
 TEST_F(PageOutputTest, WithoutHelpFileTheHelpAddressOpensOnTheDesktop)
 {
     start();
+    // Until a help address is set, the button opens nothing and says where to set one.
+    press("helpPanel");
+    EXPECT_TRUE(m_opened.isEmpty());
+    const QString hint = norvix::test::shownMessage(*m_form);
+    EXPECT_TRUE(hint.contains(u"「設定」"_s) && hint.contains(u"ヘルプのアドレス"_s))
+        << hint.toStdString();
+    EXPECT_EQ(panel("helpPanel")->textColor(), QColor(Qt::black));
+
     m_form->state().HelpAddress = u"https://help.example.org/norvix/"_s;
     press("helpPanel");
     ASSERT_EQ(m_opened.size(), 1);
@@ -398,10 +415,8 @@ TEST_F(PageOutputTest, WithoutHelpFileTheHelpAddressOpensOnTheDesktop)
 
     m_openWorks = false;
     press("helpPanel");
-    const QLabel *wait = control<QLabel>(*m_form, "waitCaption");
-    EXPECT_TRUE(wait->isVisible());
-    EXPECT_TRUE(wait->text().contains(u"ヘルプのページを開けません"_s))
-        << wait->text().toStdString();
+    const QString said = norvix::test::shownMessage(*m_form);
+    EXPECT_TRUE(said.contains(u"ヘルプのページを開けません"_s)) << said.toStdString();
 }
 
 } // namespace

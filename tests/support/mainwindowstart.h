@@ -5,6 +5,7 @@
 #include "browser/browser.h"
 #include "support/windowcontrols.h"
 
+#include <QLabel>
 #include <QList>
 #include <QSignalSpy>
 #include <QString>
@@ -47,6 +48,13 @@ inline app::MainWindow::Desktop recordingDesktop(QList<QUrl> &opened, const bool
                       &browser::Browser::DocumentComplete);
     form.start();
     return loaded.wait(20000);
+}
+
+// The text of the message bar over the page, empty while it is closed.
+inline QString shownMessage(const QWidget &form)
+{
+    const auto *bar = control<QWidget>(form, "messageBar");
+    return bar && bar->isVisible() ? control<QLabel>(form, "messageText")->text() : QString();
 }
 
 // Closes the window without its question (it takes the title it has when the program
