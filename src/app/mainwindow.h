@@ -6,6 +6,7 @@
 #include "app/startup.h"
 #include "app/windowparts.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QWidget>
 
@@ -92,9 +93,6 @@ public:
     void ShowNotice(const QString &text, int milliseconds) override;
     // An action that cannot be carried out says why on the wait panel.
     void ShowFailure(const QString &text);
-    // Ctrl + "+"/"-": the textbook's scale factor one step larger or smaller, remembered
-    // for its works folder.
-    void stepScale(int steps);
     // Timer1Timer: the wait panel goes; a batch run ends here.
     void endNotice();
     void ExitFromMenu();
@@ -160,6 +158,7 @@ signals:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
 
 private:
     bool confirmClose();
@@ -172,6 +171,8 @@ private:
     void destroySearchWindow();
     void pushSearchLevel(navigation::Level level);
     void setOuterSize(int width, int height);
+    // The whole window, frame included, inside the screen's available area.
+    void fitIntoScreen();
     void applyPaneWidths();
     void reportBrowserFailure(const QString &message);
     void runMenuAction(int action, int tool);
@@ -199,7 +200,7 @@ private:
     int m_tagWidth = 120;
     bool m_browserFailureShown = false;
     bool m_closing = false;
-    double m_scale = 0; // the scale factor stepped to in this run; 0 until the first step
+    QElapsedTimer m_shownAt; // since the works folder was first shown
 };
 
 } // namespace norvix::app

@@ -7,6 +7,7 @@
 
 #include <QLabel>
 #include <QPointer>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
@@ -62,6 +63,24 @@ PagePane::PagePane(QWidget *parent) : QWidget(parent)
     pv->addWidget(m_waitCaption, 1);
     m_waitShadow->hide();
     m_waitPanel->hide();
+
+    m_zoomLevel = new QLabel(m_browserArea);
+    m_zoomLevel->setObjectName(u"zoomLevel"_s);
+    m_zoomLevel->setAlignment(Qt::AlignCenter);
+    m_zoomLevel->setAutoFillBackground(true);
+    QFont zf = m_zoomLevel->font();
+    zf.setPixelSize(20);
+    zf.setBold(true);
+    m_zoomLevel->setFont(zf);
+    QPalette zp = m_zoomLevel->palette();
+    zp.setColor(QPalette::Window, QColor(0x30, 0x30, 0x30));
+    zp.setColor(QPalette::WindowText, Qt::white);
+    m_zoomLevel->setPalette(zp);
+    m_zoomLevel->hide();
+    m_zoomLevelTimer = new QTimer(this);
+    m_zoomLevelTimer->setSingleShot(true);
+    m_zoomLevelTimer->setInterval(1500);
+    connect(m_zoomLevelTimer, &QTimer::timeout, m_zoomLevel, &QWidget::hide);
 
     m_snapshot = new output::ZoomPicture(this);
     m_snapshot->setObjectName(u"snapshot"_s);
@@ -303,6 +322,18 @@ void PagePane::setPageZoom(double factor)
 double PagePane::pageZoom() const
 {
     return m_pageBrowser ? m_pageBrowser->Zoom() : 1.0;
+}
+
+void PagePane::showZoomLevel(double factor)
+{
+    m_zoomLevel->setText(u"%1%"_s.arg(qRound(factor * 100)));
+    const QSize size = m_zoomLevel->fontMetrics().size(0, u"500%"_s) + QSize(24, 12);
+    // Top right, clear of the page's scroll bar.
+    m_zoomLevel->setGeometry(qMax(0, m_browserArea->width() - size.width() - 28), 12, size.width(),
+                             size.height());
+    m_zoomLevel->show();
+    m_zoomLevel->raise();
+    m_zoomLevelTimer->start();
 }
 
 void PagePane::showBrowsers()

@@ -9,6 +9,7 @@
 class QImage;
 class QLabel;
 class QPrinter;
+class QTimer;
 class QUrl;
 
 namespace norvix::output {
@@ -78,6 +79,8 @@ public:
     // How large the page itself is drawn (1 for 100 %).
     void setPageZoom(double factor);
     double pageZoom() const;
+    // The zoom level ("110%") over the page's corner for a moment.
+    void showZoomLevel(double factor);
     void showBrowsers();
     // The wait panel "しばらく，お待ちください。" with a line of text.
     void showWait(const QString &text);
@@ -110,6 +113,8 @@ private:
     QWidget *m_barArea;                // kabe2
     CommandBar *m_commandBar;          // kabe3
     QLabel *m_footer;                  // footer
+    QLabel *m_zoomLevel;
+    QTimer *m_zoomLevelTimer;
 };
 
 } // namespace norvix::app
