@@ -92,7 +92,8 @@ MainWindow::MainWindow(const StartupInfo &start, QWidget *parent)
     m_files->fileCommands().recordSound = [this](const QString &path, QString *error) {
         return m_media->recordSound(path, error);
     };
-    connectClassRecords(*this, *m_pasteMenu);
+    m_classRecordsAction = connectClassRecords(*this, *this);
+    buildPaneMenus();
     m_authoring = std::make_unique<PageAuthoring>(*this);
     connectPageOutput();
     m_housekeeping = std::make_unique<Housekeeping>(*this);
@@ -173,15 +174,58 @@ void MainWindow::buildWindow()
     });
     setPaneWidths(190, 120);
 
+    // Shared by the tag pane's menu and the tag menu.
+    m_pasteAction = new QAction(u"貼り付け"_s, this);
+    m_pasteAction->setObjectName(u"pasteAction"_s);
+}
+
+void MainWindow::buildPaneMenus()
+{
     m_pasteMenu = new QMenu(this);
     m_pasteMenu->setObjectName(u"pasteMenu"_s);
-    m_pasteAction = m_pasteMenu->addAction(u"貼り付け"_s);
-    m_pasteAction->setObjectName(u"pasteAction"_s);
-    connect(m_pasteMenu, &QMenu::aboutToShow, this, [this] {
-        // PopupMenu1Popup
-        const QMimeData *data = QApplication::clipboard()->mimeData();
-        m_pasteAction->setEnabled(data && !data->formats().isEmpty());
-    });
+    addMenuItems(*m_pasteMenu, navigation::paneMenuItems());
+
+    m_learnerMenu = new QMenu(this);
+    m_learnerMenu->setObjectName(u"learnerMenu"_s);
+    QAction *name = m_learnerMenu->addAction(u"名前の入力…"_s);
+    connect(name, &QAction::triggered, m_coverPane, &CoverPane::learnerNamePressed);
+    m_learnerMenu->addAction(m_classRecordsAction);
+    connect(m_coverPane, &CoverPane::learnerNameMenuRequested, m_learnerMenu,
+            [this](const QPoint &at) { m_learnerMenu->popup(at); });
+    connect(m_tagColumn, &TagColumn::levelBackMenuRequested, m_pasteMenu,
+            [this](const QPoint &at) { m_pasteMenu->popup(at); });
+    connect(m_pagePane, &PagePane::pageMenuRequested, m_pasteMenu,
+            [this](const QPoint &at) { m_pasteMenu->popup(at); });
+}
+
+void MainWindow::addMenuItems(QMenu &menu, const std::vector<navigation::TagMenuItem> &items)
+{
+    using A = navigation::TagMenuAction;
+    for (const navigation::TagMenuItem &item : items) {
+        switch (item.action) {
+        case A::Separator:
+            menu.addSeparator();
+            break;
+        case A::Paste:
+            menu.addAction(m_pasteAction);
+            // PopupMenu1Popup
+            connect(&menu, &QMenu::aboutToShow, m_pasteAction, [action = m_pasteAction] {
+                const QMimeData *data = QApplication::clipboard()->mimeData();
+                action->setEnabled(data && !data->formats().isEmpty());
+            });
+            break;
+        case A::ClassRecords:
+            menu.addAction(m_classRecordsAction);
+            break;
+        default: {
+            QAction *a = menu.addAction(item.caption);
+            connect(a, &QAction::triggered, this,
+                    [this, action = int(item.action), tool = item.tool] {
+                        runMenuAction(action, tool);
+                    });
+        }
+        }
+    }
 }
 
 void MainWindow::connectPanes()

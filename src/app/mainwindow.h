@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QAction;
 class QMenu;
@@ -23,6 +24,9 @@ struct Command;
 }
 namespace norvix::commands {
 class CommandRunner;
+}
+namespace norvix::navigation {
+struct TagMenuItem;
 }
 namespace norvix::search {
 class SearchWindow;
@@ -176,6 +180,9 @@ private:
     void applyPaneWidths();
     void reportBrowserFailure(const QString &message);
     void runMenuAction(int action, int tool);
+    void buildPaneMenus();
+    // Items of the tag menu or the pane's; paste and the class's records are shared actions.
+    void addMenuItems(QMenu &menu, const std::vector<navigation::TagMenuItem> &items);
 
     StartupInfo m_start;
     MainWindowState m_state;
@@ -191,10 +198,12 @@ private:
     PagePane *m_pagePane = nullptr;   // kabe
     TagColumn *m_tagColumn = nullptr; // kabeRight
     QSplitter *m_splitter = nullptr;  // Splitter2 is its first handle, Splitter1 its second
-    QMenu *m_pasteMenu = nullptr;     // PopupMenu1
+    QMenu *m_pasteMenu = nullptr;     // PopupMenu1, the tag pane's own menu
     QAction *m_pasteAction = nullptr; // Paste1
-    QPointer<QMenu> m_tagMenu;        // TagMenu
-    QTimer *m_noticeTimer = nullptr;  // Timer1
+    QAction *m_classRecordsAction = nullptr;
+    QMenu *m_learnerMenu = nullptr;  // the learner name's: the name and the class's records
+    QPointer<QMenu> m_tagMenu;       // TagMenu
+    QTimer *m_noticeTimer = nullptr; // Timer1
     search::SearchWindow *m_searchWindow = nullptr; // Form4
     int m_coverWidth = 190;
     int m_tagWidth = 120;

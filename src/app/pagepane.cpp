@@ -111,6 +111,7 @@ PagePane::PagePane(QWidget *parent) : QWidget(parent)
     connect(m_pageBrowser, &Browser::PageSaved, this, &PagePane::pageSaved);
     connect(m_pageBrowser, &Browser::WholePrinted, this, &PagePane::wholePagePrinted);
     connect(m_pageBrowser, &Browser::ZoomStepRequested, this, &PagePane::pageZoomStepRequested);
+    connect(m_pageBrowser, &Browser::OwnMenuRequested, this, &PagePane::pageMenuRequested);
 }
 
 QString PagePane::pageAddress() const
@@ -322,6 +323,12 @@ void PagePane::setPageZoom(double factor)
 double PagePane::pageZoom() const
 {
     return m_pageBrowser ? m_pageBrowser->Zoom() : 1.0;
+}
+
+void PagePane::setOwnPageMenu(bool own)
+{
+    if (m_pageBrowser)
+        m_pageBrowser->SetOwnMenu(own);
 }
 
 void PagePane::showZoomLevel(double factor)

@@ -79,6 +79,8 @@ public:
     // How large the page itself is drawn (1 for 100 %).
     void setPageZoom(double factor);
     double pageZoom() const;
+    // With own, a right click on the page asks for the program's menu (pageMenuRequested).
+    void setOwnPageMenu(bool own);
     // The zoom level ("110%") over the page's corner for a moment.
     void showZoomLevel(double factor);
     void showBrowsers();
@@ -98,6 +100,7 @@ signals:
     void wholePagePrinted(bool ok);
     // Ctrl + wheel or Ctrl + "+"/"-"/"0" in the page (0: back to 100 %).
     void pageZoomStepRequested(int steps);
+    void pageMenuRequested(const QPoint &globalPos);
 
 private:
     Browser *viewBrowser(View view) const;

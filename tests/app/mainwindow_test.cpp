@@ -351,7 +351,8 @@ TEST_F(MainWindowTest, RightClickShowsThePagePlainlyAndOpensTheMenu)
               (QStringList{u"！  タグチェックのオン，オフ"_s, u"-"_s, u"⊿　タグの表示順を変える"_s,
                            u"abc タグをファイル名順に表示"_s, u"-"_s, u"[ ]  ページの修正"_s,
                            u"■  ページのソース"_s, u"/~　削除/名前変換"_s, u"-"_s, u"-"_s,
-                           u"calc"_s, u"-"_s, u"✓　教科書の点検"_s, u"◎　設定"_s, u"×　終了"_s}));
+                           u"calc"_s, u"-"_s, u"貼り付け"_s, u"クラスの記録…"_s, u"-"_s,
+                           u"✓　教科書の点検"_s, u"◎　設定"_s, u"-"_s, u"×　終了"_s}));
     EXPECT_EQ(m_form->state().FolderTools, QStringList{u"calc"_s});
     tagMenu()->close();
 
@@ -363,7 +364,7 @@ TEST_F(MainWindowTest, RightClickShowsThePagePlainlyAndOpensTheMenu)
             modal->close();
         }
     });
-    tagMenu()->actions().at(tagMenu()->actions().size() - 2)->trigger();
+    tagMenu()->actions().at(tagMenu()->actions().size() - 3)->trigger();
     EXPECT_EQ(settingsTitle, u"設定"_s);
 
     m_form->onTagPressed(1, Qt::RightButton, QPoint(10, 10));
@@ -379,8 +380,9 @@ TEST_F(MainWindowTest, RightClickShowsThePagePlainlyAndOpensTheMenu)
     m_form->state().levels.PushLevel(web);
     m_form->RebuildTags();
     m_form->onTagPressed(0, Qt::RightButton, QPoint(10, 10));
-    EXPECT_EQ(menuTexts(), (QStringList{u"-"_s, u"calc"_s, u"-"_s, u"✓　教科書の点検"_s,
-                                        u"◎　設定"_s, u"×　終了"_s}));
+    EXPECT_EQ(menuTexts(),
+              (QStringList{u"-"_s, u"calc"_s, u"-"_s, u"貼り付け"_s, u"クラスの記録…"_s, u"-"_s,
+                           u"✓　教科書の点検"_s, u"◎　設定"_s, u"-"_s, u"×　終了"_s}));
     EXPECT_EQ(m_form->windowTitle(), u"http://127.0.0.1:1/x.htm"_s);
     tagMenu()->close();
 }
