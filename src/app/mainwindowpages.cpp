@@ -5,6 +5,7 @@
 #include "app/commandbar.h"
 #include "app/coverpane.h"
 #include "app/housekeepingwiring.h"
+#include "app/learnerrecords.h"
 #include "app/mainwindowmedia.h"
 #include "app/pageauthoring.h"
 #include "app/pagepane.h"
@@ -303,6 +304,8 @@ void MainWindow::ShowCurrentPage(bool navigate)
         m_state.CurrentPagePath = address.path;
     m_state.CurrentPageURL = address.url;
     m_tagColumn->focusTag(m_state.levels.CurrentIndex());
+    if (!address.web)
+        pointHistoryPagesAtLearner(*this, address.path);
     m_pagePane->showPage(address.navigation);
     setWindowTitle(m_state.CurrentPageURL);
 }

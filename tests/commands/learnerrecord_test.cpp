@@ -5,8 +5,10 @@
 #include "support/printers.h"
 #include "support/testsupport.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -195,6 +197,26 @@ TEST_F(RecordCommands, HisPointsHistoryPagesAtTheLearnersRecord)
     EXPECT_TRUE(HIS({u"HIS"_s}, context, &name).error.isEmpty());
     EXPECT_EQ(name, u"Norvix"_s);
     EXPECT_EQ(historyFolderName, u"history/Norvix"_s);
+}
+
+// What the program does at start and on every level: a page left pointing at the last
+// learner's record is pointed back; one that already reads the current record (in the
+// Windows form with "\\" too) keeps its bytes.
+TEST_F(RecordCommands, HistoryPagesAreTurnedToTheCurrentLearnerOnly)
+{
+    QString taro = kHistoryPage;
+    taro.replace(u"history\\Norvix.txt"_s, u"history/たろう.txt"_s);
+    writeSjis(works, u"11_HISTORY3.htm"_s, taro);
+    ASSERT_TRUE(levels.LoadLevel(works, 0, true));
+    const QByteArray windowsMade = readBytes(works + u"/09_history.html"_s);
+    const QDateTime written = QFileInfo(works + u"/09_history.html"_s).lastModified();
+
+    EXPECT_TRUE(pointHistoryPages(context).error.isEmpty());
+    QString expected = kHistoryPage;
+    expected.replace(u"history\\Norvix.txt"_s, u"history/Norvix.txt"_s);
+    EXPECT_EQ(readBytes(works + u"/11_HISTORY3.htm"_s), sjis(expected));
+    EXPECT_EQ(readBytes(works + u"/09_history.html"_s), windowsMade);
+    EXPECT_EQ(QFileInfo(works + u"/09_history.html"_s).lastModified(), written);
 }
 
 TEST_F(RecordCommands, HisjsWritesTheCurrentLearnersRecordOnly)
