@@ -15,6 +15,7 @@
 #include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -184,7 +185,20 @@ TEST_F(PaneMenuTest, TheLearnerNamesRightClickOffersTheClassRecords)
 {
     start(2);
     QWidget *name = control<QWidget>(*m_form, "learnerName");
+    // A name dialog in place of the menu is taken away, so the test fails rather than waits.
+    bool askedOnRightClick = false;
+    QTimer guard;
+    guard.setInterval(100);
+    QObject::connect(&guard, &QTimer::timeout, [&askedOnRightClick] {
+        if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+            askedOnRightClick = true;
+            dialog->reject();
+        }
+    });
+    guard.start();
     QMenu *menu = rightClick(name);
+    guard.stop();
+    EXPECT_FALSE(askedOnRightClick);
     ASSERT_TRUE(menu);
     EXPECT_EQ(itemsOf(*menu), (QStringList{u"名前の入力…"_s, u"クラスの記録…"_s}));
     EXPECT_TRUE(
