@@ -11,6 +11,7 @@ packages=(
     fonts-noto-cjk
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav gstreamer1.0-tools
     pulseaudio pulseaudio-utils
+    cups-daemon cups-client
     xvfb xauth x11-utils
     ripgrep imagemagick poppler-utils curl time openbox
     desktop-file-utils dpkg-dev lintian

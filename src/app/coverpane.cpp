@@ -80,6 +80,7 @@ CoverPane::CoverPane(QWidget *parent) : QWidget(parent)
 
     m_coverBrowser->setScrollBarsShown(false);
     connect(m_coverBrowser, &Browser::BeforeNavigate2, this, &CoverPane::coverNavigationRequested);
+    connect(m_coverBrowser, &Browser::FileHandedOver, this, &CoverPane::fileHandedOver);
     // WebBrowser4DocumentComplete
     connect(m_coverBrowser, &Browser::DocumentComplete, this,
             [this] { m_coverBrowser->HideScrollBars(); });

@@ -53,6 +53,8 @@ signals:
     void learnerAreaPressed(Qt::MouseButton button, const QPoint &globalPos);
     void coverNavigationRequested(norvix::browser::NavigationRequest &request);
     void browserFailed(const QString &message);
+    // A link in the cover led to a file the browser does not show.
+    void fileHandedOver(const QString &path);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

@@ -239,6 +239,7 @@ void MainWindow::connectPanes()
     connect(cover, &CoverPane::coverNavigationRequested, this,
             &MainWindow::onCoverNavigationRequested);
     connect(cover, &CoverPane::browserFailed, this, &MainWindow::reportBrowserFailure);
+    connect(cover, &CoverPane::fileHandedOver, this, &MainWindow::openLinkedFile);
 
     PagePane *page = m_pagePane;
     connect(page, &PagePane::navigationRequested, this, &MainWindow::onPageNavigationRequested);
@@ -246,6 +247,7 @@ void MainWindow::connectPanes()
     connect(page, &PagePane::pageDownloadComplete, this, &MainWindow::onPageDownloadComplete);
     connect(page, &PagePane::lowerPageLoaded, this, &MainWindow::onLowerPageLoaded);
     connect(page, &PagePane::browserFailed, this, &MainWindow::reportBrowserFailure);
+    connect(page, &PagePane::fileHandedOver, this, &MainWindow::openLinkedFile);
 
     CommandBar *bar = &page->commandBar();
     connect(bar, &CommandBar::backPressed, this, &MainWindow::onBackPressed);

@@ -152,6 +152,9 @@ public:
     void onPageLoaded(const QString &address);                   // WebBrowser1DocumentComplete
     void onPageDownloadComplete();                               // WebBrowser1DownloadComplete
     void onLowerPageLoaded();                                    // WebBrowser2DocumentComplete
+    // A link to a file the browser does not show (a document page's file): the desktop's
+    // program for its kind opens it where it lies.
+    void openLinkedFile(const QString &path);
 
 signals:
     // The first page of the works folder was handed to the browser (tests wait on it).

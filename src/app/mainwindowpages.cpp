@@ -222,6 +222,23 @@ void MainWindow::OpenFolderWindow()
         ShowFailure(u"フォルダを開けません（ファイルマネージャーが見つかりません）。\n"_s + folder);
 }
 
+void MainWindow::openLinkedFile(const QString &path)
+{
+    const QFileInfo file(path);
+    // A program or launcher linked from a page starts only through the commands, which
+    // know who asked.
+    if ((file.isExecutable() && !file.isDir()) ||
+        file.suffix().compare(u"desktop"_s, Qt::CaseInsensitive) == 0) {
+        ShowFailure(
+            u"「%1」はプログラムなので、リンクからは開きません。\n%2"_s.arg(file.fileName(), path));
+        return;
+    }
+    if (!m_desktop.openUrl(QUrl::fromLocalFile(path)))
+        ShowFailure(
+            u"「%1」を開けません（この種類のファイルを開くプログラムが見つかりません）。\n%2"_s.arg(
+                file.fileName(), path));
+}
+
 void MainWindow::openPageSource()
 {
     if (m_state.levels.isEmpty() || m_state.levels.PageCount() == 0)

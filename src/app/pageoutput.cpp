@@ -98,12 +98,25 @@ void PageOutput::onPrintPressed(Qt::MouseButton button)
         return;
     }
     const output::PrintOutcome outcome =
-        output::printJob(&m_window.dialogParent(), m_window.state().WorksName, m_dialogs.print,
+        output::printJob(&m_window.dialogParent(), jobTitle(), m_dialogs.print,
                          [&picture](QPainter &painter, QPrinter &printer) {
                              return output::paintPicture(painter, printer, picture);
                          });
     if (outcome.kind == output::PrintOutcome::Kind::Failed)
         tell(outcome.message);
+}
+
+QString PageOutput::jobTitle() const
+{
+    const MainWindowState &state = m_window.state();
+    if (!state.WorksName.isEmpty())
+        return state.WorksName;
+    if (!state.levels.isEmpty()) {
+        const QString title = state.levels.top().titles.value(state.levels.CurrentIndex());
+        if (!title.trimmed().isEmpty())
+            return title;
+    }
+    return QFileInfo(QUrl(m_window.pagePane().pageAddress()).path()).completeBaseName();
 }
 
 void PageOutput::printWholePage()
@@ -112,8 +125,8 @@ void PageOutput::printWholePage()
         tell(u"前の印刷が終わるまでお待ちください。"_s);
         return;
     }
-    m_wholePagePrinter = output::choosePrinter(&m_window.dialogParent(), m_window.state().WorksName,
-                                               m_dialogs.print);
+    m_wholePagePrinter =
+        output::choosePrinter(&m_window.dialogParent(), jobTitle(), m_dialogs.print);
     if (m_wholePagePrinter && !m_window.pagePane().printWholePage(m_wholePagePrinter.get())) {
         m_wholePagePrinter.reset();
         tell(kNotPrinted);

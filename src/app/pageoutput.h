@@ -47,6 +47,8 @@ private:
     void printWholePage();
     void leaveZoom();
     void tell(const QString &text);
+    // The print job's name: the textbook's, or in album mode (no textbook name) the page's.
+    QString jobTitle() const;
 
     WindowParts &m_window;
     std::function<bool(const QUrl &)> m_openUrl;

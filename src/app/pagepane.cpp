@@ -112,6 +112,7 @@ PagePane::PagePane(QWidget *parent) : QWidget(parent)
     connect(m_pageBrowser, &Browser::WholePrinted, this, &PagePane::wholePagePrinted);
     connect(m_pageBrowser, &Browser::ZoomStepRequested, this, &PagePane::pageZoomStepRequested);
     connect(m_pageBrowser, &Browser::OwnMenuRequested, this, &PagePane::pageMenuRequested);
+    connect(m_pageBrowser, &Browser::FileHandedOver, this, &PagePane::fileHandedOver);
 }
 
 QString PagePane::pageAddress() const
@@ -137,6 +138,7 @@ Browser *PagePane::lowerBrowser()
         emit lowerPageLoaded();
     });
     connect(m_lowerBrowser, &Browser::RenderProcessFailed, this, &PagePane::browserFailed);
+    connect(m_lowerBrowser, &Browser::FileHandedOver, this, &PagePane::fileHandedOver);
     return m_lowerBrowser;
 }
 

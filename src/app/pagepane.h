@@ -101,6 +101,8 @@ signals:
     // Ctrl + wheel or Ctrl + "+"/"-"/"0" in the page (0: back to 100 %).
     void pageZoomStepRequested(int steps);
     void pageMenuRequested(const QPoint &globalPos);
+    // A link in the page or the lower pane led to a file the browser does not show.
+    void fileHandedOver(const QString &path);
 
 private:
     Browser *viewBrowser(View view) const;

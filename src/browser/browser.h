@@ -9,6 +9,7 @@
 
 #include <functional>
 
+class QWebEngineDownloadRequest;
 class QWebEngineLoadingInfo;
 class QPrinter;
 class QWebEngineProfile;
@@ -109,6 +110,9 @@ signals:
     // A SavePage ended; ok is false when the engine could not write it.
     void PageSaved(const QString &path, bool ok);
     void WholePrinted(bool ok);
+    // A link led to a local file the engine does not show (a document, a video it cannot
+    // play); it was not downloaded. The program opens it where it lies.
+    void FileHandedOver(const QString &path);
     // Ctrl + wheel over the page, or Ctrl + "+"/"-"/"0" with the keyboard in it: steps
     // larger (positive) or smaller; 0 asks for 100 %.
     void ZoomStepRequested(int steps);
@@ -121,6 +125,7 @@ protected:
 private:
     bool decide(const QUrl &url, QWebEnginePage::NavigationType type, bool newWindow);
     void collectWrittenTargets();
+    void handOverDownload(QWebEngineDownloadRequest *download);
     void retryAbortedNavigation(const QWebEngineLoadingInfo &info);
     void storeWrittenTargets(const QUrl &of, const QVariantList &found);
 

@@ -125,8 +125,9 @@ TEST(DeletingARecording, WithoutATrashItAsksToDeleteForGood)
         EXPECT_TRUE(notes.confirmAndDelete(&window, recording));
         EXPECT_FALSE(QFileInfo::exists(recording));
         EXPECT_EQ(QFileInfo::exists(drive.trash() + u"/files/my page.wav"_s), withTrash);
-        if (withTrash)
+        if (withTrash) {
             EXPECT_EQ(question, recording + u"を削除してもいいですか"_s);
+        }
     }
 }
 

@@ -97,16 +97,10 @@ protected:
                !control<QWidget>(*m_form, "footer")->isVisible();
     }
 
-    void start()
+    void start(const QString &launcher = u"Biology.norvix"_s)
     {
-        m_form = std::make_unique<MainWindow>(
-            norvix::test::launcherStart(m_dir.path(), u"Biology.norvix"_s));
-        MainWindow::Desktop desktop = norvix::test::quietDesktop();
-        desktop.openUrl = [this](const QUrl &url) {
-            m_opened << url;
-            return m_openWorks;
-        };
-        m_form->setDesktop(desktop);
+        m_form = std::make_unique<MainWindow>(norvix::test::launcherStart(m_dir.path(), launcher));
+        m_form->setDesktop(norvix::test::recordingDesktop(m_opened, m_openWorks));
         PageOutput::Dialogs dialogs;
         dialogs.print.printer = [this] {
             auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
@@ -117,6 +111,7 @@ protected:
         };
         dialogs.print.choosePrinter = [this](QPrinter &printer, QWidget *) {
             ++m_printDialogs;
+            m_jobTitle = printer.docName();
             m_footerDuringDialog = control<QLabel>(*m_form, "footer")->isVisible()
                                        ? control<QLabel>(*m_form, "footer")->text()
                                        : QString();
@@ -155,6 +150,7 @@ protected:
     bool m_openWorks = true;
     QString m_pdf = m_dir.filePath(u"print.pdf"_s);
     int m_printDialogs = 0;
+    QString m_jobTitle;
     QString m_footerDuringDialog;
     bool m_failInDialog = false;
     QString m_savePath;
@@ -184,17 +180,24 @@ TEST_F(PageOutputTest, PrintPutsThePanePictureAtItsFixedPlace)
     start();
     press("printPanel");
     EXPECT_EQ(m_printDialogs, 1);
+    EXPECT_EQ(m_jobTitle, u"Biology"_s);
     EXPECT_TRUE(m_footerDuringDialog.endsWith(u"a.htm"_s)) << m_footerDuringDialog.toStdString();
     EXPECT_TRUE(barShown());
-    const norvix::test::PdfPicture seen = norvix::test::measurePdf(m_pdf);
-    ASSERT_TRUE(seen.problem.isEmpty()) << seen.problem.toStdString();
-    EXPECT_EQ(seen.images, 1);
-    EXPECT_NEAR(seen.widthMm, 176, 0.5);
-    EXPECT_NEAR(seen.inkMm.left(), 20, 0.6);
-    EXPECT_NEAR(seen.inkMm.top(), 20, 0.6);
-    EXPECT_NEAR(seen.inkMm.width(), 176, 0.6);
+    norvix::test::PdfPicture seen;
+    EXPECT_TRUE(norvix::test::printedAsPagePicture(m_pdf, &seen));
     // The white footer at the bottom of the picture leaves no ink.
     EXPECT_GT(seen.inkMm.height(), 100);
+}
+
+// An album has no textbook name: its print jobs are named after the page.
+TEST_F(PageOutputTest, AnAlbumPrintJobIsNamedAfterThePage)
+{
+    writeFile(m_dir.path(), u"trip.html"_s, sjisPage(u"遠足の写真"_s, quarters()));
+    start(u"_trip.norvix"_s);
+    press("printPanel");
+    EXPECT_EQ(m_printDialogs, 1);
+    EXPECT_EQ(m_jobTitle, u"遠足の写真"_s);
+    EXPECT_TRUE(QFile::exists(m_pdf));
 }
 
 TEST_F(PageOutputTest, CommandBarComesBackWhenPrintingFails)

@@ -5,6 +5,7 @@
 #include "browser/browser.h"
 #include "support/windowcontrols.h"
 
+#include <QList>
 #include <QSignalSpy>
 #include <QString>
 #include <QUrl>
@@ -25,6 +26,18 @@ inline app::MainWindow::Desktop quietDesktop()
 {
     return {[](const QUrl &) { return true; }, [](const platform::Command &) { return true; },
             [](const platform::Command &, const QString &) { return true; }, [] {}};
+}
+
+// The same desktop, but it records every address it is asked to open in opened and
+// answers with opens (read at each call).
+inline app::MainWindow::Desktop recordingDesktop(QList<QUrl> &opened, const bool &opens)
+{
+    app::MainWindow::Desktop desktop = quietDesktop();
+    desktop.openUrl = [&opened, &opens](const QUrl &url) {
+        opened << url;
+        return opens;
+    };
+    return desktop;
 }
 
 // Starts the window; true once its first page has loaded.
