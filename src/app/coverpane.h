@@ -47,6 +47,8 @@ signals:
     void playPressed(Qt::MouseButton button);
     void microWorldsPressed(); // hMWEXMouseDown
     void learnerNamePressed();
+    // The right button on the learner's name, at globalPos on the screen.
+    void learnerNameMenuRequested(const QPoint &globalPos);
     // A press on the learner buttons' panel outside the buttons.
     void learnerAreaPressed(Qt::MouseButton button, const QPoint &globalPos);
     void coverNavigationRequested(norvix::browser::NavigationRequest &request);

@@ -17,7 +17,6 @@
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
-#include <QMenu>
 #include <QPointer>
 #include <QTimer>
 #include <QUrl>
@@ -109,12 +108,12 @@ void connectLearnerRecords(WindowParts &window)
                      });
 }
 
-void connectClassRecords(WindowParts &window, QMenu &learnerMenu)
+QAction *connectClassRecords(WindowParts &window, QObject &owner)
 {
-    QAction *action = learnerMenu.addAction(u"クラスの記録…"_s);
+    auto *action = new QAction(u"クラスの記録…"_s, &owner);
     action->setObjectName(u"classRecordsAction"_s);
     auto shown = std::make_shared<QPointer<commands::ClassRecordsWindow>>();
-    QObject::connect(action, &QAction::triggered, &learnerMenu, [&window, shown] {
+    QObject::connect(action, &QAction::triggered, &owner, [&window, shown] {
         if (!*shown) {
             *shown = new commands::ClassRecordsWindow(window.state().WorksFolder + u"/history"_s,
                                                       &window.dialogParent());
@@ -125,6 +124,7 @@ void connectClassRecords(WindowParts &window, QMenu &learnerMenu)
         (*shown)->raise();
         (*shown)->activateWindow();
     });
+    return action;
 }
 
 } // namespace norvix::app

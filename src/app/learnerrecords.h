@@ -1,6 +1,7 @@
 #pragma once
 
-class QMenu;
+class QAction;
+class QObject;
 class QString;
 
 namespace norvix::app {
@@ -18,8 +19,9 @@ void connectLearnerRecords(WindowParts &window);
 // whenever a history page itself is shown.
 void pointHistoryPagesAtLearner(WindowParts &window, const QString &shownPage);
 
-// Adds "クラスの記録" to the learner panel's menu: the class's records of the works folder's
-// history folder in one window, opened once and raised on later choices.
-void connectClassRecords(WindowParts &window, QMenu &learnerMenu);
+// The action "クラスの記録…" (owned by owner): the class's records of the works folder's
+// history folder in one window, opened once and raised on later choices. The main window puts
+// it on the learner name's menu and the tag pane's.
+QAction *connectClassRecords(WindowParts &window, QObject &owner);
 
 } // namespace norvix::app

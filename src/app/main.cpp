@@ -129,16 +129,8 @@ int main(int argc, char *argv[])
     if (!drawnInSoftware)
         QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication::setApplicationName(u"Norvix"_s);
-    {
-        // The scale must be known before the application object: it is the textbook's,
-        // so the start is worked out from the raw command line first.
-        QStringList raw;
-        for (int i = 1; i < argc; ++i)
-            raw << QString::fromLocal8Bit(argv[i]);
-        const auto early = startupFor(QString::fromLocal8Bit(argv[0]), raw);
-        norvix::app::windowscale::applyBeforeStart(
-            norvix::app::windowscale::startScale(early.WorksFolder));
-    }
+    // Qt takes the scale once, before the application object.
+    norvix::app::windowscale::applyBeforeStart(norvix::app::windowscale::startScale());
     norvix::platform::starttimes::mark("scale known");
     norvix::browser::Browser::prepareEngineLanguage("ja");
     norvix::app::startwarmup::beginBeforeApplication();

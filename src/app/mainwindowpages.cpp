@@ -81,23 +81,15 @@ void MainWindow::BuildTagMenu()
     m_state.FolderTools += tools;
     m_tagMenu = new QMenu(this);
     m_tagMenu->setObjectName(u"tagMenu"_s);
-    for (const navigation::TagMenuItem &item :
-         navigation::tagMenuItems(level.pages.at(current), tools)) {
-        // Renumbering is for levels that are a folder's own pages.
-        if ((item.action == navigation::TagMenuAction::TagOrder ||
-             item.action == navigation::TagMenuAction::FileNameOrder) &&
-            !m_housekeeping->levelIsFolder())
-            continue;
-        if (item.action == navigation::TagMenuAction::Separator) {
-            m_tagMenu->addSeparator();
-            continue;
-        }
-        QAction *a = m_tagMenu->addAction(item.caption);
-        const int action = int(item.action);
-        const int tool = item.tool;
-        connect(a, &QAction::triggered, this,
-                [this, action, tool] { runMenuAction(action, tool); });
-    }
+    std::vector<navigation::TagMenuItem> items =
+        navigation::tagMenuItems(level.pages.at(current), tools);
+    // Renumbering is for levels that are a folder's own pages.
+    if (!m_housekeeping->levelIsFolder())
+        std::erase_if(items, [](const navigation::TagMenuItem &item) {
+            return item.action == navigation::TagMenuAction::TagOrder ||
+                   item.action == navigation::TagMenuAction::FileNameOrder;
+        });
+    addMenuItems(*m_tagMenu, items);
     addUndoItem(*m_tagMenu, *m_housekeeping);
 }
 
@@ -137,6 +129,8 @@ void MainWindow::runMenuAction(int action, int tool)
         m_housekeeping->deletePageFiles();
         break;
     case A::Separator:
+    case A::Paste:
+    case A::ClassRecords:
         break;
     }
 }
@@ -301,7 +295,10 @@ void MainWindow::ShowCurrentPage(bool navigate)
     m_pagePane->showBrowsers();
     m_state.BrowseDepth = 0;
     m_state.LinkPageStep = 0;
-    if (m_state.levels.isEmpty() || m_state.levels.PageCount() == 0) {
+    const bool noPages = m_state.levels.isEmpty() || m_state.levels.PageCount() == 0;
+    // A book without pages has no tag to right-click: its page offers the pane's menu.
+    m_pagePane->setOwnPageMenu(noPages);
+    if (noPages) {
         bar.setHelpHighlighted(true);
         const QString help = m_state.levels.topFolder() + m_state.FolderHelpFile;
         if (QFileInfo(help).isFile())

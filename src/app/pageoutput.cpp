@@ -53,13 +53,19 @@ PageOutput::PageOutput(WindowParts &window, std::function<bool(const QUrl &)> op
     pane.setPageZoom(
         output::pagezoom::parse(windowscale::rememberedText(kPageZoomGroup, worksFolder))
             .value_or(1.0));
-    connect(&pane, &PagePane::pageZoomStepRequested, this, [this, &pane, worksFolder](int steps) {
-        const double zoom = output::pagezoom::stepped(pane.pageZoom(), steps);
-        pane.setPageZoom(zoom);
-        QString error;
-        if (!windowscale::rememberText(kPageZoomGroup, worksFolder, QString::number(zoom), &error))
-            tell(u"ページの拡大率を覚えられませんでした。\n"_s + error);
-    });
+    connect(&pane, &PagePane::pageZoomStepRequested, this, &PageOutput::stepPageZoom);
+}
+
+void PageOutput::stepPageZoom(int steps)
+{
+    PagePane &pane = m_window.pagePane();
+    const double zoom = output::pagezoom::stepped(pane.pageZoom(), steps);
+    pane.setPageZoom(zoom);
+    pane.showZoomLevel(zoom);
+    QString error;
+    if (!windowscale::rememberText(kPageZoomGroup, m_window.state().WorksFolder,
+                                   QString::number(zoom), &error))
+        tell(u"ページの拡大率を覚えられませんでした。\n"_s + error);
 }
 
 PageOutput::~PageOutput() = default;

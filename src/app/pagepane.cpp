@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QScopeGuard>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
@@ -65,6 +66,24 @@ PagePane::PagePane(QWidget *parent) : QWidget(parent)
     m_waitShadow->hide();
     m_waitPanel->hide();
 
+    m_zoomLevel = new QLabel(m_browserArea);
+    m_zoomLevel->setObjectName(u"zoomLevel"_s);
+    m_zoomLevel->setAlignment(Qt::AlignCenter);
+    m_zoomLevel->setAutoFillBackground(true);
+    QFont zf = m_zoomLevel->font();
+    zf.setPixelSize(20);
+    zf.setBold(true);
+    m_zoomLevel->setFont(zf);
+    QPalette zp = m_zoomLevel->palette();
+    zp.setColor(QPalette::Window, QColor(0x30, 0x30, 0x30));
+    zp.setColor(QPalette::WindowText, Qt::white);
+    m_zoomLevel->setPalette(zp);
+    m_zoomLevel->hide();
+    m_zoomLevelTimer = new QTimer(this);
+    m_zoomLevelTimer->setSingleShot(true);
+    m_zoomLevelTimer->setInterval(1500);
+    connect(m_zoomLevelTimer, &QTimer::timeout, m_zoomLevel, &QWidget::hide);
+
     m_snapshot = new output::ZoomPicture(this);
     m_snapshot->setObjectName(u"snapshot"_s);
     m_snapshot->hide();
@@ -96,6 +115,7 @@ PagePane::PagePane(QWidget *parent) : QWidget(parent)
     connect(m_pageBrowser, &Browser::PageSaved, this, &PagePane::pageSaved);
     connect(m_pageBrowser, &Browser::WholePrinted, this, &PagePane::wholePagePrinted);
     connect(m_pageBrowser, &Browser::ZoomStepRequested, this, &PagePane::pageZoomStepRequested);
+    connect(m_pageBrowser, &Browser::OwnMenuRequested, this, &PagePane::pageMenuRequested);
     connect(m_pageBrowser, &Browser::FileHandedOver, this, &PagePane::fileHandedOver);
 }
 
@@ -322,6 +342,24 @@ void PagePane::setPageZoom(double factor)
 double PagePane::pageZoom() const
 {
     return m_pageBrowser ? m_pageBrowser->Zoom() : 1.0;
+}
+
+void PagePane::setOwnPageMenu(bool own)
+{
+    if (m_pageBrowser)
+        m_pageBrowser->SetOwnMenu(own);
+}
+
+void PagePane::showZoomLevel(double factor)
+{
+    m_zoomLevel->setText(u"%1%"_s.arg(qRound(factor * 100)));
+    const QSize size = m_zoomLevel->fontMetrics().size(0, u"500%"_s) + QSize(24, 12);
+    // Top right, clear of the page's scroll bar.
+    m_zoomLevel->setGeometry(qMax(0, m_browserArea->width() - size.width() - 28), 12, size.width(),
+                             size.height());
+    m_zoomLevel->show();
+    m_zoomLevel->raise();
+    m_zoomLevelTimer->start();
 }
 
 void PagePane::showBrowsers()

@@ -9,6 +9,7 @@
 class QImage;
 class QLabel;
 class QPrinter;
+class QTimer;
 class QUrl;
 
 namespace norvix::output {
@@ -79,6 +80,10 @@ public:
     // How large the page itself is drawn (1 for 100 %).
     void setPageZoom(double factor);
     double pageZoom() const;
+    // With own, a right click on the page asks for the program's menu (pageMenuRequested).
+    void setOwnPageMenu(bool own);
+    // The zoom level ("110%") over the page's corner for a moment.
+    void showZoomLevel(double factor);
     void showBrowsers();
     // The wait panel "しばらく，お待ちください。" with a line of text: only while the user
     // waits for something.
@@ -100,6 +105,7 @@ signals:
     void wholePagePrinted(bool ok);
     // Ctrl + wheel or Ctrl + "+"/"-"/"0" in the page (0: back to 100 %).
     void pageZoomStepRequested(int steps);
+    void pageMenuRequested(const QPoint &globalPos);
     // A link in the page or the lower pane led to a file the browser does not show.
     void fileHandedOver(const QString &path);
 
@@ -119,6 +125,8 @@ private:
     QWidget *m_barArea;              // kabe2
     CommandBar *m_commandBar;        // kabe3
     QLabel *m_footer;                // footer
+    QLabel *m_zoomLevel;
+    QTimer *m_zoomLevelTimer;
 };
 
 } // namespace norvix::app

@@ -74,6 +74,8 @@ Browser::Browser(QWidget *parent, QWebEngineProfile *profile) : QWidget(parent)
     connect(m_view, &QWebEngineView::printFinished, this, printed);
     // Files dropped on a page go to the window around it, not into the page.
     m_view->setAcceptDrops(false);
+    connect(m_view, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { emit OwnMenuRequested(m_view->mapToGlobal(pos)); });
     layout->addWidget(m_view);
 
     // The written targets stay over a cancelled navigation, which starts and ends a load
@@ -321,6 +323,11 @@ bool Browser::PrintWhole(QPrinter *printer)
     else
         m_view->print(printer);
     return true;
+}
+
+void Browser::SetOwnMenu(bool own)
+{
+    m_view->setContextMenuPolicy(own ? Qt::CustomContextMenu : Qt::DefaultContextMenu);
 }
 
 void Browser::SetZoom(double factor)

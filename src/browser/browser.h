@@ -59,6 +59,9 @@ public:
     // working links), else drawn on the printer. printer must live until WholePrinted;
     // false when a print is still running (the engine would never finish the second).
     bool PrintWhole(QPrinter *printer);
+    // With own, a right click on the page asks for the program's menu (OwnMenuRequested)
+    // in place of the engine's.
+    void SetOwnMenu(bool own);
     // The page's zoom (the engine's zoom factor), kept within what the engine accepts.
     void SetZoom(double factor);
     double Zoom() const;
@@ -113,6 +116,8 @@ signals:
     // Ctrl + wheel over the page, or Ctrl + "+"/"-"/"0" with the keyboard in it: steps
     // larger (positive) or smaller; 0 asks for 100 %.
     void ZoomStepRequested(int steps);
+    // A right click on the page while SetOwnMenu is on, at globalPos on the screen.
+    void OwnMenuRequested(const QPoint &globalPos);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -6,8 +6,11 @@
 #include "app/startup.h"
 #include "app/windowscale.h"
 #include "browser/browser.h"
+#include "navigation/tagbutton.h"
+#include "navigation/tagpane.h"
 #include "output/zoompicture.h"
 #include "platform/processes.h"
+#include "platform/settings.h"
 #include "support/eventwait.h"
 #include "support/fulldisk.h"
 #include "support/mainwindowstart.h"
@@ -342,7 +345,7 @@ TEST_F(PageOutputTest, PageZoomStepsAndIsRememberedPerTextbook)
     QTest::keyClick(input, Qt::Key_Minus, Qt::ControlModifier);
     QTest::keyClick(input, Qt::Key_Minus, Qt::ControlModifier);
     EXPECT_TRUE(waitFor([&] { return qAbs(redWidth() - 160) <= 2; })) << redWidth();
-    EXPECT_EQ(norvix::app::windowscale::rememberedScale(works()), std::nullopt);
+    EXPECT_EQ(norvix::app::windowscale::rememberedText(u"scale"_s, works()), QString());
 
     TearDown();
     start();
@@ -350,9 +353,52 @@ TEST_F(PageOutputTest, PageZoomStepsAndIsRememberedPerTextbook)
     EXPECT_TRUE(waitFor([&] { return qAbs(redWidth() - 160) <= 2; })) << redWidth();
 }
 
-// The page zoom and the window scale are written at every step; on a full disk the step says
-// it was not remembered and the settings file stays as it was.
-TEST_F(PageOutputTest, ZoomAndScaleStepsOnAFullDiskSayTheyWereNotRemembered)
+// After a tag click (the keyboard on the tag, not in the page) Ctrl + "+"/"-"/"0" still zoom
+// the page, at once and visibly, and leave the window scale alone.
+TEST_F(PageOutputTest, ZoomKeysOutsideThePageZoomThePageAndShowTheLevel)
+{
+    namespace settings = norvix::platform::settings;
+    const QString scaleBefore = settings::SettingsFile().value(settings::Key::WindowScale);
+    start();
+    QApplication::setActiveWindow(m_form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_form.get()));
+    auto *tags = control<norvix::navigation::TagPane>(*m_form, "tagPane");
+    QTest::mouseClick(tags->button(0), Qt::LeftButton);
+    ASSERT_TRUE(shows(u"a.htm"_s));
+    ASSERT_EQ(QApplication::focusWidget(), tags->button(0));
+    auto *level = control<QLabel>(*m_form, "zoomLevel");
+    const struct
+    {
+        Qt::Key key;
+        double zoom;
+        const char *shown;
+    } steps[] = {{Qt::Key_Plus, 1.1, "110%"},
+                 {Qt::Key_Equal, 1.25, "125%"},
+                 {Qt::Key_Minus, 1.1, "110%"},
+                 {Qt::Key_0, 1.0, "100%"}};
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.shown);
+        QTest::keyClick(m_form->windowHandle(), step.key, Qt::ControlModifier);
+        EXPECT_DOUBLE_EQ(pageBrowser()->Zoom(), step.zoom);
+        ASSERT_TRUE(level->isVisible());
+        EXPECT_EQ(level->text(), QString::fromLatin1(step.shown));
+        // Seen over the page: inside the pane, drawn dark over the page's red quarter.
+        const QRect where(level->mapTo(pane(), QPoint(0, 0)), level->size());
+        EXPECT_TRUE(pane()->rect().contains(where));
+        EXPECT_TRUE(near(pane()->grab().toImage().pixelColor(where.topLeft() + QPoint(2, 2)),
+                         QColor(0x30, 0x30, 0x30)));
+    }
+    EXPECT_EQ(QApplication::focusWidget(), tags->button(0));
+    EXPECT_FALSE(control<QWidget>(*m_form, "waitPanel")->isVisible());
+    EXPECT_EQ(settings::SettingsFile().value(settings::Key::WindowScale), scaleBefore);
+    EXPECT_EQ(norvix::app::windowscale::rememberedText(u"scale"_s, works()), QString());
+    // The level goes after a moment.
+    EXPECT_TRUE(waitFor([&] { return !level->isVisible(); }, 5000));
+}
+
+// The page zoom is written at every step; on a full disk the step says it was not remembered
+// and the settings file stays as it was.
+TEST_F(PageOutputTest, ZoomStepsOnAFullDiskSayTheyWereNotRemembered)
 {
     norvix::test::FullDisk disk;
     const QByteArray config = qgetenv("XDG_CONFIG_HOME");
@@ -360,7 +406,6 @@ TEST_F(PageOutputTest, ZoomAndScaleStepsOnAFullDiskSayTheyWereNotRemembered)
     const auto restore = qScopeGuard([&] { qputenv("XDG_CONFIG_HOME", config); });
     const QByteArray old = "[programs]\neditor=gedit\n";
     const QString path = writeFile(disk.path(), u"norvix/norvix.conf"_s, old);
-    qunsetenv("NORVIX_SCALE");
     start();
     disk.fill();
     const auto says = [&](const QString &text) {
@@ -371,9 +416,6 @@ TEST_F(PageOutputTest, ZoomAndScaleStepsOnAFullDiskSayTheyWereNotRemembered)
     };
     QTest::keyClick(pageBrowser()->view()->focusProxy(), Qt::Key_Minus, Qt::ControlModifier);
     EXPECT_TRUE(says(u"ページの拡大率を覚えられませんでした"_s))
-        << norvix::test::shownMessage(*m_form).toStdString();
-    QTest::keyClick(m_form->windowHandle(), Qt::Key_Plus, Qt::ControlModifier);
-    EXPECT_TRUE(says(u"表示の大きさ 125% を覚えられませんでした"_s))
         << norvix::test::shownMessage(*m_form).toStdString();
     disk.release();
     EXPECT_EQ(norvix::test::readBytes(path), old);
