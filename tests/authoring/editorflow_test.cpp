@@ -164,8 +164,9 @@ TEST_F(EditorFlowTest, ClosingWithChangesAsksFirst)
                     asked.contains(u"キャンセル"_s))
             << qPrintable(asked.join(u'|'));
         EXPECT_EQ(page().contains(u"<TITLE>\"leaf.png\"変更#"_s), c.saved) << qPrintable(page());
-        if (!c.saved)
+        if (!c.saved) {
             EXPECT_EQ(norvix::test::readBytes(path), before);
+        }
     }
 
     // Nothing changed: "閉じる" closes without a question and writes nothing.
