@@ -226,7 +226,7 @@ void FileImport::importFiles(QStringList files, bool launcherAllowed)
     }
     if (const QStringList copied = report.copiedWithoutPage(); !copied.isEmpty())
         m_window.ShowMessage(
-            u"次のものは、ページを作らずにこのフォルダーへコピーしました。\n%1"_s.arg(
+            u"次のものは、ページを作らずにこのフォルダへコピーしました。\n%1"_s.arg(
                 copied.join(u'\n')));
     if (const QStringList renamed = report.renamings(); !renamed.isEmpty())
         QMessageBox::information(
@@ -248,7 +248,7 @@ void FileImport::makeLauncher(const QString &picture, qsizetype ignored)
     }
     const QString place = QDir::toNativeSeparators(QFileInfo(made.launcher).absolutePath());
     QString text = u"新しい教科書「%1」を始めるためのファイルを、%2 に作りました。\n\n"
-                   u"教科書のフォルダー: %1\n起動用のファイル: %3\n"
+                   u"教科書のフォルダ: %1\n起動用のファイル: %3\n"
                    u"デスクトップの項目: %4（アイコン: %5）"_s.arg(
                        made.name, place, QFileInfo(made.launcher).fileName(),
                        QFileInfo(made.desktopEntry).fileName(), QFileInfo(made.icon).fileName());

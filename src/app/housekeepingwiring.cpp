@@ -202,7 +202,7 @@ void Housekeeping::trashFiles(const QStringList &files, QString &summary)
                               platform::deleteOutrightQuestion(without.files, without.reason),
                               QMessageBox::Yes | QMessageBox::No,
                               QMessageBox::No) != QMessageBox::Yes) {
-        summary = u"ごみ箱がないため、何も削除しませんでした"_s;
+        summary = u"ゴミ箱がないため、何も削除しませんでした"_s;
         return;
     }
     if (apply(hk::planTrash(files, without.files)))

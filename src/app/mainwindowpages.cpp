@@ -252,7 +252,8 @@ void MainWindow::openPageSource()
     if (editor && m_desktop.startDetached(*editor))
         return;
     if (!m_desktop.openUrl(QUrl::fromLocalFile(file)))
-        ShowFailure(u"ページのソースを開けません（テキストエディタが見つかりません）。\n"_s + file);
+        ShowFailure(u"ページのソースを開けません（テキストエディターが見つかりません）。\n"_s +
+                    file);
 }
 
 void MainWindow::runFolderTool(int tool)

@@ -187,7 +187,7 @@ void PageOutput::onHelpPressed()
         return;
     }
     if (state.HelpAddress.trimmed().isEmpty()) {
-        tell(u"このフォルダーには解説のページ（%1）がありません。"
+        tell(u"このフォルダには解説のページ（%1）がありません。"
              u"ヘルプのアドレスも決められていないため、開くページがありません。"
              u"「設定」で「ヘルプのアドレス」を入れると、"
              u"このボタンでそのページが開きます。"_s.arg(state.FolderHelpFile));

@@ -36,7 +36,7 @@ QString labelFor(Key key)
     case Key::HelpAddress:
         return u"ヘルプのアドレス"_s;
     case Key::NewFolderHelp:
-        return u"新しいフォルダーのヘルプ"_s;
+        return u"新しいフォルダのヘルプ"_s;
     case Key::PluginAddress:
         return u"プラグインのページ"_s;
     case Key::WebSearch:

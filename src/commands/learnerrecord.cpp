@@ -207,7 +207,7 @@ RecordOutcome JS(const QStringList &words, const RecordContext &context)
     if (folder.isEmpty() ||
         (!pf::liesInside(path, folder) && !pf::liesInside(path, context.worksFolder))) {
         RecordOutcome outcome;
-        outcome.error = u"記録ファイルの場所が教材フォルダの外です: %1"_s.arg(path);
+        outcome.error = u"記録ファイルの場所が教科書フォルダの外です: %1"_s.arg(path);
         return outcome;
     }
     return UpdateRecordFile(path, words.value(2), historyFolderOf(context.worksFolder),

@@ -556,7 +556,7 @@ QString leftChangedText(const QList<FileStep> &steps, qsizetype left, qsizetype 
     group(u"書き換えたままのページ"_s, rewrittenLines);
     group(u"名前が変わったままのファイル"_s, renamedLines);
     group(u"残っているコピー"_s, copiedLines);
-    group(u"ごみ箱に移したままのファイル"_s, trashedLines);
+    group(u"ゴミ箱に移したままのファイル"_s, trashedLines);
     return text.join(u'\n');
 }
 
@@ -605,7 +605,7 @@ Recovery recoverUnfinishedChange(const QString &worksFolder, const StepGate &gat
     recovery.message =
         u"前回中断された%1を元に戻しました: %2 件"_s.arg(what).arg(back.filesPutBack);
     if (!back.leftInTrash.isEmpty())
-        recovery.message += u"\nごみ箱に移したままのファイル（ごみ箱から戻せます）:\n・"_s +
+        recovery.message += u"\nゴミ箱に移したままのファイル（ゴミ箱から戻せます）:\n・"_s +
                             back.leftInTrash.join(u"\n・"_s);
     return recovery;
 }

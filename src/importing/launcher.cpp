@@ -140,7 +140,7 @@ Launcher MakeLauncher(const QString &picture, const QString &programPath, const 
         return fail(why);
     };
     if (!QDir().mkpath(made.worksFolder))
-        return undo(u"教材フォルダを作れません: %1"_s.arg(made.worksFolder));
+        return undo(u"教科書フォルダを作れません: %1"_s.arg(made.worksFolder));
     QImageWriter writer(made.icon, "png");
     if (!writer.write(icon))
         return undo(u"アイコンを保存できません: %1\n%2"_s.arg(made.icon, writer.errorString()));

@@ -209,7 +209,7 @@ bool SettingsFile::store(const QHash<QString, QString> &values, bool replaceDama
     if (!bytes)
         return failed(u"設定ファイルに書き込めません: %1\n%2"_s.arg(m_path, reason));
     if (!QDir().mkpath(QFileInfo(m_path).absolutePath()))
-        return failed(u"設定ファイルのフォルダーを作れません: %1"_s.arg(m_path));
+        return failed(u"設定ファイルのフォルダを作れません: %1"_s.arg(m_path));
     QString aside;
     if (m_state == State::Damaged) {
         aside = damagedCopyPath();

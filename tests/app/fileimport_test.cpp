@@ -170,7 +170,7 @@ TEST_F(FileImportTest, DroppedFilesBecomeTagsAndTheLevelKeepsItsIndex)
     EXPECT_TRUE(QFileInfo::exists(works() + u"/c.wav"_s));
     EXPECT_TRUE(QFileInfo::exists(works() + u"/clips/one.wav"_s));
     EXPECT_EQ(m_form->findChild<QProgressDialog *>(), nullptr);
-    EXPECT_TRUE(notice().startsWith(u"次のものは、ページを作らずにこのフォルダーへコピーしました。"
+    EXPECT_TRUE(notice().startsWith(u"次のものは、ページを作らずにこのフォルダへコピーしました。"
                                     u"\na.wav\nb.wav\nclips/\nc.wav"_s))
         << notice().toStdString();
     control<QAbstractButton>(*m_form, "messageClose")->click();
@@ -461,7 +461,7 @@ TEST_F(FileImportTest, IconPictureMakesTheBooksLauncher)
 
     // The question says what was made, where.
     for (const QString &part :
-         {u"%1 に作りました"_s.arg(m_dir.path()), u"教科書のフォルダー: apple"_s,
+         {u"%1 に作りました"_s.arg(m_dir.path()), u"教科書のフォルダ: apple"_s,
           u"起動用のファイル: apple.norvix"_s, u"デスクトップの項目: apple.desktop"_s,
           u"ほかのファイル（1 個）は取り込んでいません"_s})
         EXPECT_TRUE(question.contains(part)) << part.toStdString() << "\n"

@@ -268,7 +268,7 @@ TEST_F(RecordCommands, LinksInsideTheBookDoNotLeadRecordsOut)
     for (const QString &file :
          {u"outlink/f.txt"_s, u"outlink/new/f.txt"_s, u"sub/../outlink/f.txt"_s}) {
         const RecordOutcome outcome = JS({u"JS"_s, file, u"x=1"_s}, context);
-        EXPECT_TRUE(outcome.error.contains(u"教材フォルダの外"_s)) << file.toStdString();
+        EXPECT_TRUE(outcome.error.contains(u"教科書フォルダの外"_s)) << file.toStdString();
     }
     historyFolderName = u"history/Mallory"_s;
     EXPECT_TRUE(HISJS({u"HISJS"_s, u"x=1"_s}, context).error.contains(u"history フォルダの外"_s));

@@ -231,7 +231,7 @@ TEST_F(HousekeepingWindowTest, OnADriveWithoutATrashCleanUpAsksBeforeDeletingFor
 
     const QString question = cleanUpAnswering(QMessageBox::No);
     ASSERT_EQ(listed.size(), 4);
-    EXPECT_TRUE(question.contains(u"ごみ箱がない"_s)) << question.toStdString();
+    EXPECT_TRUE(question.contains(u"ゴミ箱がない"_s)) << question.toStdString();
     // Each file by its name under its folder.
     for (const QString &file : std::as_const(listed)) {
         const QFileInfo info(file);
@@ -242,7 +242,7 @@ TEST_F(HousekeepingWindowTest, OnADriveWithoutATrashCleanUpAsksBeforeDeletingFor
     }
     EXPECT_EQ(buttons, QStringList({u"はい(&Y)"_s, u"いいえ(&N)"_s}));
     EXPECT_EQ(norvix::test::folderSnapshot(works()), before);
-    EXPECT_EQ(notice(), u"ごみ箱がないため、何も削除しませんでした"_s);
+    EXPECT_EQ(notice(), u"ゴミ箱がないため、何も削除しませんでした"_s);
 
     cleanUpAnswering(QMessageBox::Yes);
     for (const QString &file : std::as_const(listed))

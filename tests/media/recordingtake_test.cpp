@@ -116,7 +116,7 @@ TEST(DeletingARecording, WithoutATrashItAsksToDeleteForGood)
         if (!withTrash) {
             answer(QMessageBox::No, &question);
             EXPECT_FALSE(notes.confirmAndDelete(&window, recording));
-            EXPECT_TRUE(question.contains(u"ごみ箱がない"_s)) << question.toStdString();
+            EXPECT_TRUE(question.contains(u"ゴミ箱がない"_s)) << question.toStdString();
             EXPECT_TRUE(question.contains(drive.folder() + u"/\n　　my page.wav"_s))
                 << question.toStdString();
             EXPECT_EQ(readBytes(recording), "take");
