@@ -113,18 +113,17 @@ BookRead readBook(const QString &worksFolder, pf::ReadingThreads &crew)
     // that need a case-insensitive look-up (those the walk lists, once for every thread),
     // each reference resolved once per thread.
     auto reading = std::make_shared<ReadingCache>();
-    const QString history = worksFolder + u"/history"_s;
     // Each run of pages notes the files its pages use.
     std::mutex readMutex;
     std::vector<std::shared_ptr<FolderRead>> &folderReads = book.folderReads;
     std::vector<UsedFiles> usedByRun;
-    const auto readRun = [&reading, &history, &readMutex, &usedByRun](const QStringList &pages,
-                                                                      qsizetype from, qsizetype to,
-                                                                      PageResult *results) {
+    const auto readRun = [&reading, &worksFolder, &readMutex,
+                          &usedByRun](const QStringList &pages, qsizetype from, qsizetype to,
+                                      PageResult *results) {
         const ReadingCache::Scope scope(*reading);
         UsedFiles used;
         for (qsizetype i = from; i < to; ++i)
-            results[i - from] = checkPage(pages.at(i), history, used);
+            results[i - from] = checkPage(pages.at(i), worksFolder, used);
         const std::lock_guard lock(readMutex);
         usedByRun.push_back(std::move(used));
     };

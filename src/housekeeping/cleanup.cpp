@@ -148,7 +148,7 @@ Orphans findOrphans(const QStringList &folders, const UsedFiles &used)
 
 QList<ListedFile> pageDeleteSet(const QString &pagePath, const Usage &usage)
 {
-    const QStringList files = collectPageFiles(pagePath);
+    const QStringList files = collectPageFiles(pagePath, usage.worksFolder);
     const QString page = files.first();
     const QString recording = recordingOf(page);
     QList<ListedFile> listed;
@@ -250,7 +250,7 @@ ChangePlan planArchiveCopy(const QString &worksFolder, const QStringList &files)
     for (const QString &page : std::as_const(copiedPages)) {
         QString error;
         const std::optional<FileStep> step = pageRewrite(
-            page, copyOf.value(page),
+            page, copyOf.value(page), worksFolder,
             [&copyOf, &listings](const Reference &ref,
                                  const QString &written) -> std::optional<QString> {
                 if (!ref.found() || !copyOf.contains(ref.resolved))

@@ -26,6 +26,9 @@ enum class ReferenceKind {
     TitlePicture, // the picture a tag title names in double quotes
     CommandFile,  // a file named by a link command ($WAV x.wav, $tool.exe, ...)
     GoName,       // the page name of $GO / $GOSUB
+    // Only while reading, never in a reference found:
+    Handler,   // an event handler (onclick=...), whose script strings may run link commands
+    SourceSet, // srcset=, a list of sources
 };
 
 enum class Resolution {
@@ -49,6 +52,9 @@ struct Reference
     QString target;   // the absolute clean path the reference means, before any lookup
     QString resolved; // the existing file or folder it names; empty when Missing
     Resolution resolution = Resolution::Missing;
+    // A file the command makes as the book is used (a recording, a picture, a copy): not
+    // missing before it is first made.
+    bool madeByProgram = false;
 
     bool found() const { return resolution != Resolution::Missing; }
     // Whether the page embeds what it names (a source or title picture that is a page).
@@ -68,11 +74,14 @@ private:
 
 // The references in a page's text, in the order they are written. pageFolder is the
 // folder of the page (the base of relative references); GO names are looked up among
-// the pages of that folder. Web addresses, mail links, scripts and "#" anchors are no
-// references and are left out. lines: the text's, when made already.
-QList<Reference> findReferences(const QString &text, const QString &pageFolder);
+// the pages of that folder. worksFolder: the base of the commands that read the works
+// folder ($WAV, $PAINT, $dir); the page's folder when empty. Web addresses, mail links,
+// scripts and "#" anchors are no references and are left out. lines: the text's, when
+// made already.
 QList<Reference> findReferences(const QString &text, const QString &pageFolder,
-                                const LineIndex &lines);
+                                const QString &worksFolder = QString());
+QList<Reference> findReferences(const QString &text, const QString &pageFolder,
+                                const LineIndex &lines, const QString &worksFolder = QString());
 
 // A page read and its references found.
 struct PageReferences
@@ -82,7 +91,7 @@ struct PageReferences
     QString error; // why it could not be read
     QList<Reference> references;
 };
-PageReferences readPageReferences(const QString &pagePath);
+PageReferences readPageReferences(const QString &pagePath, const QString &worksFolder = QString());
 
 // The recording that belongs to a page: its name without order prefix, ".wav", in the
 // page's folder (whether or not it exists).
@@ -125,6 +134,7 @@ private:
 // Who uses what in a works folder.
 struct Usage
 {
+    QString worksFolder;                         // absolute, clean
     QStringList pages;                           // every page read, sorted
     QStringList unreadable;                      // pages that could not be read
     QList<UnlistedFolder> unlistedFolders;       // folders whose pages are not known
@@ -147,7 +157,7 @@ Usage usageOf(const QList<PageReferences> &read);
 // The file set of one page: the page, its recording when it exists, and every existing
 // file it refers to, the same again for each page it embeds (sources and title pictures
 // that are pages), each page read once. Paths are absolute, first the page.
-QStringList collectPageFiles(const QString &pagePath);
+QStringList collectPageFiles(const QString &pagePath, const QString &worksFolder = QString());
 // The file set of a page that is copied away from its book: the same, with every page of
 // the set inside worksFolder read in turn, the pages it only links to as well, so that
 // every copied page finds every file it uses among the copies.
