@@ -299,15 +299,18 @@ PageLayout readPageLayout(const QString &text, const QString &folder)
         layout.bodyStart = r.left(pos);
     }
 
-    // The editor's comment is "<!--" comment "--><P></P>", blanks allowed between the parts.
-    // A comment followed by a paragraph with text is not it (that text would be lost), and an
-    // empty one stays as it stands, like every empty element.
+    // The editor's comment is "<!--" comment "--><P></P>", blanks allowed before the
+    // paragraph and line ends inside it. A comment followed by a paragraph with text, even a
+    // blank, is not it (that text would be lost, and the writer puts such a paragraph right
+    // after a comment it kept), and an empty one stays as it stands, like every empty element.
     const qsizetype comment = r.indexOf(u"<!--"_s, pos);
     const qsizetype commentEnd = comment >= 0 ? r.indexOf(u"-->"_s, comment + 4) : -1;
     if (commentEnd > comment + 4) {
         qsizetype at = skipBlanks(r, commentEnd + 3);
         if (r.sliced(at).startsWith(u"<P>"_s, Qt::CaseInsensitive)) {
-            at = skipBlanks(r, at + 3);
+            at += 3;
+            while (at < r.size() && (r[at] == u'\r' || r[at] == u'\n'))
+                ++at;
             if (r.sliced(at).startsWith(u"</P>"_s, Qt::CaseInsensitive)) {
                 layout.beforeComment = r.sliced(pos, comment - pos);
                 f.Edit4 = r.sliced(comment + 4, commentEnd - comment - 4);
@@ -343,7 +346,10 @@ PageLayout readPageLayout(const QString &text, const QString &folder)
         if (para < 0 || (div >= 0 && div < para))
             break;
         const QString before = r.sliced(pos, para - pos);
-        const bool picture = isPictureContent(element.content);
+        // Told by the content as it is written back: its lines joined ("sr" + "c=" is a
+        // picture's "src=" on the next save).
+        const QString field = contentToField(element.content);
+        const bool picture = isPictureContent(field);
         const bool pictureSlot = k == 0 || k == 2;
         if (k == 3 && picture) {
             // No slot is left for it: it stays in the page as it stands.
@@ -355,7 +361,7 @@ PageLayout readPageLayout(const QString &text, const QString &folder)
         layout.slotBefore[k] = before;
         const int target = pictureSlot == picture ? k : k + 1;
         tags[target] = element.openingTag;
-        contents[target] = contentToField(element.content);
+        contents[target] = field;
         k = target + 1;
     }
     f.ETAGSRC1 = tags[0];
