@@ -231,9 +231,11 @@ PageResult checkPage(const QString &page, const QString &historyFolder, UsedFile
     // A page whose name begins with "_" has no tag: no recording, no title in the listing.
     const QString fileName = info.fileName();
     const bool tagPage = !fileName.startsWith(u'_');
-    const QString recording = recordingOf(page);
+    const QStringList recordings = recordingsOf(page);
+    // Pages share a recording when they share its names: the program's own name stands for
+    // them.
     if (tagPage)
-        result.recording = recording;
+        result.recording = recordings.last();
     QByteArray bytes;
     // Plain system calls read most pages; QFile says why one cannot be read.
     if (pf::FileStartReader reader(page); !reader.isOpen() || !reader.read(bytes, -1)) {
@@ -241,7 +243,7 @@ PageResult checkPage(const QString &page, const QString &historyFolder, UsedFile
         if (!file.open(QIODevice::ReadOnly)) {
             references.error = file.errorString();
             result.problems.append({ProblemKind::Unreadable, page, 0, file.errorString(), {}, {}});
-            used.add(references, recording);
+            used.add(references, recordings);
             return result;
         }
         bytes = file.readAll();
@@ -258,7 +260,7 @@ PageResult checkPage(const QString &page, const QString &historyFolder, UsedFile
         checkTitle(title, page, result.problems);
     references.references = findReferences(text, result.folder, lines);
     checkReferences(references.references, text, page, historyFolder, result.problems);
-    used.add(references, recording);
+    used.add(references, recordings);
     checkChains(text, page, lines, result.problems, result.calls);
     const qsizetype begin = text.indexOf(kBeginMarker);
     if (begin >= 0) {

@@ -155,6 +155,22 @@ TEST_F(RenameBook, AReadOnlyPageStopsThePlanBeforeAnythingChanges)
     EXPECT_EQ(folderSnapshot(works()), before);
 }
 
+// A recording named by the original rule ("%20" for each blank) goes along in its own form;
+// a name without blanks has only the one form.
+TEST_F(RenameBook, ARenamedPageTakesItsEncodedRecordingAlong)
+{
+    writeFile(works(), u"1030_my page.html"_s, sjisPage(u"M"_s, u"m"_s));
+    writeFile(works(), u"my%20page.wav"_s, "RIFF");
+    const auto rename = [this](const QString &from, const QString &to) {
+        return carryOut(planRenames({{at(from), at(to)}}, findUsage(works()))).ok;
+    };
+    ASSERT_TRUE(rename(u"1030_my page.html"_s, u"1030_new page.html"_s));
+    EXPECT_EQ(QDir(works()).entryList({u"*.wav"_s}),
+              QStringList({u"b.wav"_s, u"new%20page.wav"_s}));
+    ASSERT_TRUE(rename(u"1030_new page.html"_s, u"1030_plain.html"_s));
+    EXPECT_EQ(QDir(works()).entryList({u"*.wav"_s}), QStringList({u"b.wav"_s, u"plain.wav"_s}));
+}
+
 TEST_F(RenameBook, UndoPutsEveryNameAndPageBack)
 {
     const QStringList before = folderSnapshot(works());
