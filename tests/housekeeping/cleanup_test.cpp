@@ -4,6 +4,7 @@
 #include "platform/files.h"
 #include "support/fulldisk.h"
 #include "support/testsupport.h"
+#include "support/unprivileged.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -88,11 +89,18 @@ TEST_F(CleanupTest, ARecordingUnderTheEncodedNameIsThePages)
 TEST_F(CleanupTest, AnUnreadablePageStopsTheCleanUp)
 {
     QFile::setPermissions(at(u"02_banana.html"_s), {});
-    if (QFileInfo(at(u"02_banana.html"_s)).isReadable())
+    // The error, then the files offered.
+    const QStringList found = norvix::test::whereFilePermissionsBind([this]() -> QStringList {
+        if (QFileInfo(at(u"02_banana.html"_s)).isReadable())
+            return {u"readable"_s};
+        const Orphans orphans = findOrphans(book.works, findUsage(book.works));
+        return QStringList{orphans.error} + orphans.files;
+    });
+    if (found == QStringList{u"readable"_s})
         GTEST_SKIP() << "permissions do not bind this user";
-    const Orphans orphans = findOrphans(book.works, findUsage(book.works));
-    EXPECT_TRUE(orphans.files.isEmpty());
-    EXPECT_TRUE(orphans.error.contains(u"02_banana.html"_s));
+    ASSERT_FALSE(found.isEmpty());
+    EXPECT_TRUE(found.first().contains(u"02_banana.html"_s)) << found.first().toStdString();
+    EXPECT_EQ(found.size(), 1);
 }
 
 TEST_F(CleanupTest, DeleteSetPreselectsOnlyThePagesOwnFiles)

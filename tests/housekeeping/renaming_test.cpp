@@ -3,14 +3,13 @@
 #include "fixturebook.h"
 #include "platform/textcodec.h"
 #include "support/testsupport.h"
+#include "support/unprivileged.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace norvix::housekeeping;
@@ -144,14 +143,16 @@ TEST_F(RenameBook, APartWayFailureLeavesTheFolderAsItWas)
 
 TEST_F(RenameBook, AReadOnlyPageStopsThePlanBeforeAnythingChanges)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "permissions do not bind root";
     QFile::setPermissions(at(u"Sub/x.html"_s), QFile::ReadOwner);
     const QStringList before = folderSnapshot(works());
-    const ChangePlan plan = moveCToFront();
-    EXPECT_FALSE(plan.ok());
-    EXPECT_TRUE(plan.error.contains(at(u"Sub/x.html"_s)));
-    EXPECT_FALSE(carryOut(plan).ok);
+    // The plan's error, and whether carrying it out did anything.
+    const QStringList outcome = norvix::test::whereFilePermissionsBind([this] {
+        const ChangePlan plan = moveCToFront();
+        return QStringList{plan.error, carryOut(plan).ok ? u"carried out"_s : u"refused"_s};
+    });
+    ASSERT_EQ(outcome.size(), 2);
+    EXPECT_TRUE(outcome[0].contains(at(u"Sub/x.html"_s))) << outcome[0].toStdString();
+    EXPECT_EQ(outcome[1], u"refused"_s);
     EXPECT_EQ(folderSnapshot(works()), before);
 }
 
