@@ -6,11 +6,11 @@
 
 namespace norvix::test {
 
-// Runs check where file permissions bind, and returns what it returned. As root, that is a
-// child process whose capabilities no longer override file permissions (its files stay
-// root's, so the owner's bits decide); it reports back through a pipe and ends without
-// running anything of the test's. Otherwise check runs here. Empty with a test failure
-// when the child could not report.
+// Runs check where file permissions bind, and returns what it returned. As root, check runs
+// on a thread of its own without the capabilities that override file permissions (its
+// files stay root's, so the owner's bits decide); the thread pool is emptied before and
+// after, so that the pool threads it uses are started from that thread and lack them too.
+// Otherwise check runs here.
 QStringList whereFilePermissionsBind(const std::function<QStringList()> &check);
 
 } // namespace norvix::test
