@@ -15,6 +15,16 @@ namespace {
 
 constexpr auto kMicroWorldsClassId = u"D467AA06-E4F1-454C-B08C-916996C09579";
 
+// Where the closing tag at `close` ends: after its ">", or after its name where a "<" comes
+// first. Rewritten as "</NAME>", a tag that took what stands up to a later ">" would lose
+// markup ("</P <!-->" would take a comment's start along).
+qsizetype closingTagEnd(const QString &text, qsizetype close, qsizetype nameSize)
+{
+    const qsizetype gt = text.indexOf(u'>', close);
+    const qsizetype lt = text.indexOf(u'<', close + 1);
+    return gt >= 0 && (lt < 0 || gt < lt) ? gt + 1 : close + 1 + nameSize;
+}
+
 // Where an element read without its closing tag ends: at the next element of the layout
 // or at the end of the body.
 qsizetype nextLayoutElement(const QString &text, qsizetype from)
@@ -48,8 +58,7 @@ bool readElement(const QString &text, qsizetype open, QStringView closingName, E
     const qsizetype next = nextLayoutElement(text, contentStart);
     if (close >= 0 && close <= next) {
         element.content = text.sliced(contentStart, close - contentStart);
-        const qsizetype closeGt = text.indexOf(u'>', close);
-        element.end = closeGt >= 0 ? closeGt + 1 : close + 1 + closingName.size();
+        element.end = closingTagEnd(text, close, closingName.size());
     } else {
         element.content = text.sliced(contentStart, next - contentStart);
         element.end = next;
@@ -200,8 +209,7 @@ PageStart cutHeadAndTitle(const QString &text)
         qsizetype after;
         if (close >= 0) {
             start.title = text.sliced(titleStart, close - titleStart);
-            const qsizetype closeGt = text.indexOf(u'>', close);
-            after = closeGt >= 0 ? closeGt + 1 : close + 7;
+            after = closingTagEnd(text, close, 6);
         } else {
             // Without a closing tag the title ends where the next tag begins.
             qsizetype next = text.indexOf(u'<', titleStart);
@@ -406,8 +414,7 @@ PageLayout readPageLayout(const QString &text, const QString &folder)
             const QString textAfter = r.sliced(objectEnd + 9, divClose - objectEnd - 9);
             // A line end between the two keeps their joint from making a tag.
             f.Memo3 = contentToField(textBefore + u"\r\n"_s + textAfter);
-            const qsizetype closeGt = r.indexOf(u'>', divClose);
-            pos = closeGt >= 0 ? closeGt + 1 : divClose + 5;
+            pos = closingTagEnd(r, divClose, 4);
         }
     }
     layout.rest = r.mid(pos);

@@ -296,6 +296,9 @@ TEST(PageLayout, SecondSaveWritesTheFirst)
         // The first paragraph's lines join into a picture's "src=", so that it is a picture
         // paragraph on the next read.
         {"picture attribute over two lines", u"><P>sr\nc=<P>a<P>b"_s},
+        // The paragraph's "</P" without its ">" took the first comment's start along: the
+        // comment after it then read as the editor's.
+        {"closing tag cut short before a comment", u"><H1>><P>z</P <!--><!-->--><P></P><H1>"_s},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
