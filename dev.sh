@@ -89,13 +89,11 @@ test)
     start_sound_server
     # Tests that need a real display (screen captures) use this server; the rest run on
     # the offscreen platform.
-    # A test that fails is run once more before the run fails, so that engine or sound
-    # server timing on a loaded machine does not fail a whole run; ctest still prints the
-    # first failure, and such a failure is a fault to find (the last one was a page load
-    # the engine aborted, now made again by the browser).
+    # A test that fails fails the run: a failure that comes and goes is a race to find,
+    # never something to retry.
     status=0
     (cd "$build_dir" && xvfb-run -a -s "-screen 0 1600x1000x24" \
-        ctest --output-on-failure -j "$(nproc)" --repeat until-pass:2 ${NORVIX_CTEST_ARGS:-}) ||
+        ctest --output-on-failure -j "$(nproc)" ${NORVIX_CTEST_ARGS:-}) ||
         status=$?
     # NORVIX_FUZZ_SECONDS=0 leaves the fuzzing out.
     # The test run fuzzes from a fixed seed, so it repeats the runs checked before landing;

@@ -1,6 +1,7 @@
 #include "authoring/editortags.h"
 
 #include "authoring/pagetext.h"
+#include "platform/copynames.h"
 #include "platform/files.h"
 #include "platform/sjistext.h"
 
@@ -103,8 +104,8 @@ std::optional<ProjectFields> insertProject(const QString &source, const QString 
     if (!size)
         return fail(u"マイクロワールドの作品ファイルではありません: %1"_s.arg(source));
     const QFileInfo info(source);
-    const QString target = freeNumberedPath(folder, projectStamp(info.lastModified()),
-                                            platform::fileExtension(info.fileName()), true);
+    const QString target = platform::freeCopyPath(
+        folder, projectStamp(info.lastModified()) + platform::fileExtension(info.fileName()));
     QString copyError;
     if (!platform::copyFile(source, target, &copyError))
         return fail(u"作品ファイルをコピーできません: %1\n%2"_s.arg(target, copyError));

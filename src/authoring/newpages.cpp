@@ -91,7 +91,7 @@ void NewBlankPage(navigation::LevelStack &levels, AuthoringHost &host)
     if (levels.isEmpty())
         return;
     const QString folder = levels.topFolder();
-    const QString proposed = freeNumberedPath(folder, u"TXT"_s, u".html"_s, false);
+    const QString proposed = freeNumberedPath(folder, u"TXT"_s, u".html"_s);
     const QString chosen = host.askSaveFileName(folder, proposed);
     if (chosen.isEmpty())
         return;

@@ -2,6 +2,8 @@
 
 #include "authoring/editortags.h"
 #include "authoring/pagetext.h"
+#include "importing/photofacts.h"
+#include "platform/copynames.h"
 #include "platform/files.h"
 #include "platform/settings.h"
 #include "ui_pageeditorwindow.h"
@@ -202,9 +204,13 @@ QString PageEditorWindow::SetAlignAttribute(const QString &tag, const QString &a
 void PageEditorWindow::setPreview(QLabel *image, const QString &path)
 {
     // A file that is missing or no picture leaves the preview empty.
+    // Upright, as the page shows it: a phone's portrait photo is stored turned.
     QPixmap picture;
-    if (!path.isEmpty())
-        picture.load(platform::resolveIgnoringCase(path));
+    if (!path.isEmpty()) {
+        QImageReader reader(platform::resolveIgnoringCase(path));
+        reader.setAutoTransform(true);
+        picture = QPixmap::fromImage(reader.read());
+    }
     image->setPixmap(picture);
     image->setProperty("previewPath", picture.isNull() ? QString() : path);
 }
@@ -292,17 +298,13 @@ void PageEditorWindow::onPictureButtonReleased(int tag)
     if (!source.isEmpty()) {
         QImageReader reader(source);
         QSize size;
-        if (reader.canRead()) {
-            size = reader.size();
-            if (size.isEmpty())
-                size = reader.read().size();
-        }
+        if (reader.canRead())
+            size = importing::shownPictureSize(reader);
         const QFileInfo info(source);
         if (size.isEmpty()) {
             m_message(u"画像を読み込めません: %1"_s.arg(source));
         } else {
-            const QString target = freeNumberedPath(m_folder, info.completeBaseName(),
-                                                    platform::fileExtension(info.fileName()), true);
+            const QString target = platform::freeCopyPath(m_folder, info.fileName());
             QString copyError;
             if (!platform::copyFile(source, target, &copyError)) {
                 m_message(u"画像をコピーできません: %1\n%2"_s.arg(target, copyError));

@@ -88,13 +88,10 @@ int freeNumber(const QString &folder, const QString &base, const QString &extens
     return n;
 }
 
-QString freeNumberedPath(const QString &folder, const QString &base, const QString &extension,
-                         bool unnumberedFirst)
+QString freeNumberedPath(const QString &folder, const QString &base, const QString &extension)
 {
-    QString name = base + extension;
-    if (!unnumberedFirst || nameTaken(folder, name))
-        name = base + QString::number(freeNumber(folder, base, extension)) + extension;
-    return QDir(folder).filePath(name);
+    return QDir(folder).filePath(base + QString::number(freeNumber(folder, base, extension)) +
+                                 extension);
 }
 
 } // namespace norvix::authoring

@@ -29,10 +29,9 @@ QString firstQuotedValue(QStringView text);
 // ignored).
 int freeNumber(const QString &folder, const QString &base, const QString &extension);
 
-// A free file name in folder: base + extension when unnumberedFirst and that is free,
-// else base + n + extension for the smallest n from 1 up. Names differing only in letter
-// case count as taken. Returns the full path.
-QString freeNumberedPath(const QString &folder, const QString &base, const QString &extension,
-                         bool unnumberedFirst);
+// A free name for a new page in folder: base + n + extension for the smallest n from 1 up
+// ("TXT1.html"). Names differing only in letter case count as taken. Returns the full path.
+// Copies take their names by platform::freeCopyName instead.
+QString freeNumberedPath(const QString &folder, const QString &base, const QString &extension);
 
 } // namespace norvix::authoring

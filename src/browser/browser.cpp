@@ -455,6 +455,62 @@ void Browser::FindText(const QString &text, QObject *context, std::function<void
     });
 }
 
+void Browser::MarkWords(const QStringList &words, QObject *context, std::function<void(int)> done)
+{
+    QStringList quoted;
+    for (const QString &word : words)
+        if (!word.isEmpty())
+            quoted.append(jsString(word));
+    // Text nodes of what is shown, as FindText reads them; each occurrence inside one node
+    // is wrapped in a <mark>. Only ASCII letters fold, as the search compares them.
+    const QString script = uR"JS((function (needles) {
+  if (!document.body || !needles.length) return 0;
+  function fold(s) { return s.replace(/[a-z]+/g, function (m) { return m.toUpperCase(); }); }
+  var unseen = { SCRIPT: 1, STYLE: 1, NOSCRIPT: 1, TEMPLATE: 1, MARK: 1, TEXTAREA: 1, SELECT: 1 };
+  var walker = document.createTreeWalker(document.body,
+    NodeFilter.SHOW_ELEMENT | NodeFilter.SHOW_TEXT, { acceptNode: function (n) {
+      if (n.nodeType === Node.ELEMENT_NODE)
+        return unseen[n.tagName] || getComputedStyle(n).display === 'none'
+          ? NodeFilter.FILTER_REJECT : NodeFilter.FILTER_SKIP;
+      return NodeFilter.FILTER_ACCEPT;
+    } });
+  var nodes = [], n;
+  while ((n = walker.nextNode())) nodes.push(n);
+  var folded = needles.map(fold), made = 0, first = null;
+  nodes.forEach(function (node) {
+    var text = node.nodeValue, upper = fold(text), spans = [];
+    folded.forEach(function (needle) {
+      for (var at = upper.indexOf(needle); at >= 0; at = upper.indexOf(needle, at + needle.length))
+        spans.push([at, at + needle.length]);
+    });
+    if (!spans.length) return;
+    spans.sort(function (a, b) { return a[0] - b[0] || b[1] - a[1]; });
+    var parts = document.createDocumentFragment(), done = 0;
+    spans.forEach(function (s) {
+      if (s[0] < done) return;
+      parts.appendChild(document.createTextNode(text.slice(done, s[0])));
+      var mark = document.createElement('mark');
+      mark.setAttribute('data-norvix-found', '');
+      mark.style.background = '#ffff00';
+      mark.style.color = '#000000';
+      mark.textContent = text.slice(s[0], s[1]);
+      parts.appendChild(mark);
+      if (!first) first = mark;
+      done = s[1];
+      ++made;
+    });
+    parts.appendChild(document.createTextNode(text.slice(done)));
+    node.parentNode.replaceChild(parts, node);
+  });
+  if (first) first.scrollIntoView({ block: 'center' });
+  return made;
+})([%1]))JS"_s;
+    RunScript(script.arg(quoted.join(u',')), context, [done = std::move(done)](const QVariant &v) {
+        if (done)
+            done(v.toInt());
+    });
+}
+
 void Browser::ScrollToTop()
 {
     RunScript(u"window.scrollTo(0, 0)"_s, this);

@@ -78,6 +78,9 @@ public:
     void setScrollBarsShown(bool shown);
     // Finds text in the body, selects it and scrolls it to the top; done(found).
     void FindText(const QString &text, QObject *context, std::function<void(bool)> done = {});
+    // Marks every shown occurrence of each word (ASCII letters without case), as the
+    // browser's find marks them, and scrolls the first into view; done(marks made).
+    void MarkWords(const QStringList &words, QObject *context, std::function<void(int)> done = {});
     void ScrollToTop();
 
     QWebEngineView *view() const { return m_view; }

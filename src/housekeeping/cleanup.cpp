@@ -1,6 +1,7 @@
 #include "housekeeping/cleanup.h"
 
 #include "housekeeping/renaming.h"
+#include "platform/copynames.h"
 #include "platform/files.h"
 #include "platform/textcodec.h"
 
@@ -183,7 +184,7 @@ ChangePlan planArchiveCopy(const QString &worksFolder, const QStringList &files)
     const QString works = QDir::cleanPath(QFileInfo(worksFolder).absoluteFilePath());
     const QString archive = archiveFolder(works);
     const QDir worksDir(works);
-    QHash<QString, QSet<QString>> takenIn; // archive folder → names, lower-cased
+    QHash<QString, QSet<QString>> takenIn; // archive folder → names as platform::takenKey
     QHash<QString, QString> copyOf;        // original → its copy
     QStringList copiedPages;
     for (const QString &file : files) {
@@ -195,16 +196,11 @@ ChangePlan planArchiveCopy(const QString &worksFolder, const QStringList &files)
             relative = QFileInfo(source).fileName();
         const QString target = QDir::cleanPath(archive + u'/' + relative);
         const QString folder = QFileInfo(target).absolutePath();
-        if (!takenIn.contains(folder)) {
-            QSet<QString> names;
-            for (const QString &e : QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::Hidden |
-                                                           QDir::NoDotAndDotDot))
-                names.insert(e.toLower());
-            takenIn.insert(folder, names);
-        }
+        if (!takenIn.contains(folder))
+            takenIn.insert(folder, platform::takenNamesIn(folder));
         QSet<QString> &taken = takenIn[folder];
         const QString name = freeName(QFileInfo(target).fileName(), taken);
-        taken.insert(name.toLower());
+        taken.insert(platform::takenKey(name));
         const QString copy = folder + u'/' + name;
         copyOf.insert(source, copy);
         plan.steps.append({FileStep::Kind::Copy, source, copy, {}, {}, {}});

@@ -1,6 +1,7 @@
 #include "housekeeping/renaming.h"
 
 #include "commands/commandsyntax.h"
+#include "platform/copynames.h"
 #include "platform/files.h"
 #include "platform/textcodec.h"
 
@@ -31,31 +32,21 @@ QString folderFile(const QString &folder, const QString &name)
     return QDir::cleanPath(folder + u'/' + name);
 }
 
-QSet<QString> lowerNamesIn(const QString &folder)
-{
-    QSet<QString> names;
-    const QStringList entries = QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::Hidden |
-                                                       QDir::System | QDir::NoDotAndDotDot);
-    for (const QString &e : entries)
-        names.insert(e.toLower());
-    return names;
-}
-
 // New names for pages of one folder: each page's wanted name, made free by the collision
 // rule against the names that stay and the names given before it.
 QList<FileRename> assignNames(const QString &folder, const QStringList &pages,
                               const QStringList &wanted)
 {
-    QSet<QString> taken = lowerNamesIn(folder);
+    QSet<QString> taken = pf::takenNamesIn(folder);
     for (qsizetype i = 0; i < pages.size(); ++i)
         if (wanted.at(i) != pages.at(i))
-            taken.remove(pages.at(i).toLower());
+            taken.remove(pf::takenKey(pages.at(i)));
     QList<FileRename> renames;
     for (qsizetype i = 0; i < pages.size(); ++i) {
         if (wanted.at(i) == pages.at(i))
             continue;
         const QString name = freeName(wanted.at(i), taken);
-        taken.insert(name.toLower());
+        taken.insert(pf::takenKey(name));
         if (name != pages.at(i))
             renames.append({folderFile(folder, pages.at(i)), folderFile(folder, name)});
     }
@@ -94,18 +85,7 @@ bool isIndexPage(const QString &name)
 
 QString freeName(const QString &wanted, const QSet<QString> &taken)
 {
-    if (!taken.contains(wanted.toLower()))
-        return wanted;
-    const qsizetype dot = wanted.lastIndexOf(u'.');
-    const QString stem = dot >= 0 ? wanted.left(dot) : wanted;
-    const QString extension = dot >= 0 ? wanted.mid(dot) : QString();
-    QString digits;
-    for (int k = 1;; ++k) {
-        digits += QString::number(k);
-        const QString name = stem + digits + extension;
-        if (!taken.contains(name.toLower()))
-            return name;
-    }
+    return pf::freeCopyName(wanted, taken);
 }
 
 QList<FileRename> tagOrderRenames(const QString &folder, const QStringList &pagesInOrder)
@@ -169,15 +149,15 @@ QList<FileRename> pictureRenames(const QStringList &listed, const QStringList &s
         const QFileInfo info(entry);
         const QString folder = info.absolutePath();
         if (!takenIn.contains(folder))
-            takenIn.insert(folder, lowerNamesIn(folder));
+            takenIn.insert(folder, pf::takenNamesIn(folder));
         QSet<QString> &taken = takenIn[folder];
         const QString extension = pf::fileExtension(info.fileName());
         for (int k = 0;; ++k) {
             const QString number = QString::number(k);
             const QString candidate =
                 (dot >= 0 ? name.left(dot) + number + name.mid(dot) : name + number) + extension;
-            if (!taken.contains(candidate.toLower())) {
-                taken.insert(candidate.toLower());
+            if (!taken.contains(pf::takenKey(candidate))) {
+                taken.insert(pf::takenKey(candidate));
                 renames.append({QDir::cleanPath(entry), folderFile(folder, candidate)});
                 break;
             }
@@ -271,7 +251,7 @@ ChangePlan planRenames(const QList<FileRename> &requested, const Usage &usage)
         const QString key = r.to.toLower();
         const QString folder = QFileInfo(r.to).absolutePath();
         if (!namesIn.contains(folder))
-            namesIn.insert(folder, lowerNamesIn(folder));
+            namesIn.insert(folder, pf::takenNamesIn(folder));
         const bool taken = namesIn.value(folder).contains(QFileInfo(key).fileName());
         if (targets.contains(key) || (taken && !sourcesLower.contains(key))) {
             plan.error = u"同じ名前のファイルがあります: %1"_s.arg(r.to);

@@ -28,8 +28,9 @@ QString numberedPrefix(const QString &name);
 // any letter case); such pages keep their names.
 bool isIndexPage(const QString &name);
 
-// The first name the collision rule finds free: wanted, then with 1, 12, 123 … added in
-// front of its extension. taken holds the names in use, lower-cased.
+// The free name for wanted by the rule every copy follows (platform/copynames.h): wanted,
+// else wanted with "_002", "_003", … before its extension. taken holds the names in use as
+// platform::takenKey gives them.
 QString freeName(const QString &wanted, const QSet<QString> &taken);
 
 // TagOrderClick: the pages of folder, in their new order, numbered 1000_, 1010_, …; the

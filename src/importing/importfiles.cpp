@@ -2,6 +2,8 @@
 
 #include "authoring/editortags.h"
 #include "importing/generatedpages.h"
+#include "importing/photofacts.h"
+#include "platform/copynames.h"
 #include "platform/files.h"
 #include "platform/sjistext.h"
 #include "platform/textcodec.h"
@@ -10,7 +12,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
+#include <QSet>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -23,22 +25,23 @@ bool taken(const QString &folder, const QString &name)
     return !platform::findEntryIgnoringCase(folder, name).isEmpty();
 }
 
-// The first of base, base-2, base-3, … for which every one of the extensions is free.
-QString freeBaseName(const QString &folder, const QString &base, const QStringList &extensions)
+// The names of the target folder while one hand-over goes in: as it was before, and with
+// what went in since, so that the files of one drop take the numbers of the free-name rule
+// in their order and only a name taken before counts as a renaming.
+struct FolderNames
 {
-    const auto isFree = [&](const QString &candidate) {
-        for (const QString &extension : extensions)
-            if (taken(folder, candidate + extension))
-                return false;
-        return true;
-    };
-    if (isFree(base))
-        return base;
-    int n = 2;
-    while (!isFree(base + u'-' + QString::number(n)))
-        ++n;
-    return base + u'-' + QString::number(n);
-}
+    QSet<QString> before;
+    QSet<QString> now;
+
+    // The stem the file (and its page) go in under; renamed when it is not the wanted one
+    // because of a file that was there before.
+    QString freeStem(const QString &wanted, const QStringList &extensions, bool *renamed) const
+    {
+        *renamed = platform::freeCopyStem(wanted, extensions, before) != wanted;
+        return platform::freeCopyStem(wanted, extensions, now);
+    }
+    void add(const QString &name) { now.insert(platform::takenKey(name)); }
+};
 
 QString pageExtension(FileKind kind)
 {
@@ -81,6 +84,7 @@ bool copyFolderTree(const QString &source, const QString &target, QString *error
 struct Entry
 {
     QString source;
+    QString problem; // why a file of this kind is not taken in; empty when it is
     QString name;
     QString extension; // lower case, with its dot
     FileKind kind = FileKind::Other;
@@ -97,7 +101,17 @@ Entry describe(const QString &source)
     e.name = info.fileName();
     e.extension = platform::asciiLower(platform::fileExtension(e.name));
     e.kind = info.isDir() ? FileKind::Other : kindOfExtension(e.extension);
-    e.dates = dateTextsFor(info.lastModified());
+    if (e.kind == FileKind::Unshowable) {
+        e.problem =
+            u"この形式（%1）の画像はページに表示できないため、取り込みませんでした。"
+            u"JPEG などに変換してから取り込んでください。"_s.arg(e.extension.mid(1).toUpper());
+        return e;
+    }
+    // A photo is dated when it was taken; a copy off a phone has the time of the copy.
+    std::optional<QDateTime> time;
+    if (e.kind == FileKind::Photo || e.kind == FileKind::Picture)
+        time = shootingTime(source);
+    e.dates = dateTextsFor(time.value_or(info.lastModified()));
     if (isDoubleByteName(e.name)) {
         e.title = e.name.left(e.name.size() - e.extension.size());
         e.heading = e.title;
@@ -131,37 +145,26 @@ QString pageText(const Entry &e, const QString &fileName, QSize photoSize,
                                pluginAddress);
     }
     case FileKind::Other:
+    case FileKind::Unshowable:
         break;
     }
     return QString();
 }
 
-// A photo's size on its page, read from the file's header only.
-std::optional<QSize> measurePhoto(const QString &path, QString *error)
+void importOther(const Entry &e, const QString &folder, FolderNames &names, ImportedFile &result)
 {
-    QImageReader reader(path);
-    reader.setAutoTransform(false);
-    const QSize size = reader.size();
-    if (!size.isValid() || size.isEmpty()) {
-        *error = u"写真の大きさを読めません: %1\n%2"_s.arg(path, reader.errorString());
-        return std::nullopt;
-    }
-    return photoPageSize(size);
-}
-
-void importOther(const Entry &e, const QString &folder, ImportedFile &result)
-{
-    // Under its own name, or the next free one: "notes.html" → "notes-2.html".
+    // Under its own name, or the next free one: "notes.html" → "notes_002.html".
     const QString suffix =
         QFileInfo(e.source).isDir() ? QString() : platform::fileExtension(e.name);
     const QString base = e.name.left(e.name.size() - suffix.size());
-    const QString freeBase = freeBaseName(folder, base, {suffix});
+    const QString freeBase = names.freeStem(base, {suffix}, &result.renamed);
     result.file = QDir(folder).filePath(freeBase + suffix);
-    result.renamed = freeBase != base;
     QString error;
     const bool copied = QFileInfo(e.source).isDir()
                             ? copyFolderTree(e.source, result.file, &error)
                             : platform::copyFile(e.source, result.file, &error);
+    if (copied || QFileInfo::exists(result.file))
+        names.add(freeBase + suffix);
     if (!copied) {
         result.error = error;
         result.file.clear();
@@ -169,7 +172,7 @@ void importOther(const Entry &e, const QString &folder, ImportedFile &result)
 }
 
 void importWithPage(const Entry &e, const ImportSettings &settings, const QString &folder,
-                    ImportedFile &result)
+                    FolderNames &names, ImportedFile &result)
 {
     const QString pageExt = pageExtension(e.kind);
     QString fileName;
@@ -181,8 +184,7 @@ void importWithPage(const Entry &e, const ImportSettings &settings, const QStrin
         const QString wanted =
             fromCache ? e.name.left(e.name.size() - e.extension.size()) : e.dates.stamp;
         const QString fileExt = fromCache ? e.name.right(e.extension.size()) : e.extension;
-        const QString base = freeBaseName(folder, wanted, {fileExt, pageExt});
-        result.renamed = base != wanted;
+        const QString base = names.freeStem(wanted, {fileExt, pageExt}, &result.renamed);
         fileName = base + fileExt;
         result.file = QDir(folder).filePath(fileName);
         pagePath = QDir(folder).filePath(base + pageExt);
@@ -198,13 +200,13 @@ void importWithPage(const Entry &e, const ImportSettings &settings, const QStrin
     QString error;
     QSize photoSize;
     if (e.kind == FileKind::Photo) {
-        const auto size = measurePhoto(e.source, &error);
+        const auto size = shownPictureSize(e.source, &error);
         if (!size) {
             result.error = error;
             result.file.clear();
             return;
         }
-        photoSize = *size;
+        photoSize = photoPageSize(*size);
     }
     const QString text = pageText(e, fileName, photoSize, settings.pluginAddress, &error);
     if (text.isEmpty()) {
@@ -218,10 +220,19 @@ void importWithPage(const Entry &e, const ImportSettings &settings, const QStrin
         return;
     }
     if (!platform::writeTextFile(pagePath, text, platform::TextEncoding::ShiftJis, &error)) {
+        // The file and its page go in together or not at all.
+        if (settings.copying && !QFile::remove(result.file)) {
+            error += u"\nコピーしたファイルを消せませんでした: %1"_s.arg(result.file);
+            names.add(fileName);
+        } else if (settings.copying) {
+            result.file.clear();
+        }
         result.error = error;
         return;
     }
     result.page = pagePath;
+    names.add(fileName);
+    names.add(QFileInfo(pagePath).fileName());
 }
 
 } // namespace
@@ -230,10 +241,14 @@ FileKind kindOfExtension(const QString &extension)
 {
     static const QStringList projects{u".mw2"_s, u".mwx"_s};
     static const QStringList photos{u".jpeg"_s, u".jpg"_s};
-    static const QStringList pictures{u".gif"_s,  u".png"_s, u".wmf"_s, u".emf"_s, u".tif"_s,
-                                      u".tiff"_s, u".fpx"_s, u".pcd"_s, u".mif"_s, u".dcm"_s};
-    static const QStringList documents{u".pdf"_s, u".avi"_s, u".wmv"_s, u".mpg"_s, u".txt"_s,
-                                       u".doc"_s, u".xls"_s, u".jtd"_s, u".jtdc"_s};
+    static const QStringList pictures{u".gif"_s, u".png"_s,  u".wmf"_s, u".emf"_s,
+                                      u".tif"_s, u".tiff"_s, u".fpx"_s, u".pcd"_s,
+                                      u".mif"_s, u".dcm"_s,  u".webp"_s};
+    static const QStringList documents{u".pdf"_s, u".avi"_s, u".wmv"_s, u".mpg"_s,
+                                       u".mp4"_s, u".mov"_s, u".txt"_s, u".doc"_s,
+                                       u".xls"_s, u".jtd"_s, u".jtdc"_s};
+    // Phones' own picture format: the engine shows none of it.
+    static const QStringList unshowable{u".heic"_s, u".heif"_s};
     if (projects.contains(extension))
         return FileKind::Project;
     if (photos.contains(extension))
@@ -242,6 +257,8 @@ FileKind kindOfExtension(const QString &extension)
         return FileKind::Picture;
     if (documents.contains(extension))
         return FileKind::Document;
+    if (unshowable.contains(extension))
+        return FileKind::Unshowable;
     return FileKind::Other;
 }
 
@@ -286,6 +303,11 @@ ImportReport ImportFiles(QStringList &handOver, const ImportSettings &settings,
     const QString folder = QDir::cleanPath(settings.targetFolder);
     if (settings.copying)
         QDir().mkpath(folder);
+    FolderNames names;
+    if (settings.copying) {
+        names.before = platform::takenNamesIn(folder);
+        names.now = names.before;
+    }
     int count = 0;
     for (const QString &entry : entries) {
         const QString source = QDir(folder).absoluteFilePath(entry);
@@ -297,11 +319,13 @@ ImportReport ImportFiles(QStringList &handOver, const ImportSettings &settings,
             result.error = u"ファイルがありません: %1"_s.arg(source);
         } else {
             const Entry e = describe(source);
-            if (e.kind == FileKind::Other) {
+            if (!e.problem.isEmpty()) {
+                result.error = e.problem;
+            } else if (e.kind == FileKind::Other) {
                 if (settings.copying)
-                    importOther(e, folder, result);
+                    importOther(e, folder, names, result);
             } else {
-                importWithPage(e, settings, folder, result);
+                importWithPage(e, settings, folder, names, result);
             }
         }
         report.files.push_back(std::move(result));

@@ -8,12 +8,15 @@
 
 // ImportFiles: the files handed over by a drop, a paste, the command line or the album
 // start become pages of a folder. Each picture, project or document is copied in under
-// its date stamp and gets a small page beside it; anything else is copied under its own
-// name. Nothing in the folder is ever replaced: a name that is taken gives way to the next
-// free one ("-2", "-3", … before the extension).
+// its date stamp (a photo's: when it was taken) and gets a small page beside it; anything
+// else is copied under its own name. Nothing in the folder is ever replaced: a name that
+// is taken gives way to the next free one by the rule of every copy ("_002", "_003", …
+// before the extension; platform/copynames.h), so files of one second sort in the order
+// they were handed over.
 namespace norvix::importing {
 
-enum class FileKind { Project, Photo, Picture, Document, Other };
+// Unshowable: a picture format the engine cannot show (a phone's HEIC); refused.
+enum class FileKind { Project, Photo, Picture, Document, Unshowable, Other };
 // By the extension in lower case with its dot (".jpg").
 FileKind kindOfExtension(const QString &extension);
 
@@ -34,7 +37,8 @@ struct ImportedFile
     QString source;
     QString file; // the file in the folder; the source itself without copying
     QString page; // the page written beside it; empty when none was written
-    // The file's own name (or its stamp) was taken in the folder: it went in under a free one.
+    // The file's own name (or its stamp) was taken in the folder before this hand-over: it
+    // went in under a free one. Files of one hand-over numbered among themselves are not.
     bool renamed = false;
     QString error; // empty when the file went in as it should
 };

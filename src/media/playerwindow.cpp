@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QCursor>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMediaMetaData>
 #include <QMediaPlayer>
@@ -232,6 +233,16 @@ void PlayerWindow::showPosition()
         u"%1 / %2"_s.arg(frame, 3, 10, QChar(u'0')).arg(length, 3, 10, QChar(u'0')));
 }
 
+void PlayerWindow::keyPressEvent(QKeyEvent *event)
+{
+    // Esc closes the player, as it closes the program's other windows.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
 bool PlayerWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_playButton && event->type() == QEvent::MouseButtonDblClick) {
@@ -239,7 +250,8 @@ bool PlayerWindow::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     // TrackBar1KeyDown: any key steps one frame on.
-    if (watched == m_trackBar && event->type() == QEvent::KeyPress) {
+    if (watched == m_trackBar && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent *>(event)->key() != Qt::Key_Escape) {
         stepFrames(1);
         return true;
     }

@@ -3,6 +3,7 @@
 #include "browser/browser.h"
 #include "navigation/tagtitle.h"
 #include "search/hittitle.h"
+#include "search/wordsearch.h"
 #include "ui_searchwindow.h"
 
 #include <QApplication>
@@ -57,11 +58,18 @@ SearchWindow::SearchWindow(Host host, QWidget *parent)
     boxFont.setPixelSize(16);
     ui->Edit1->setFont(boxFont);
     ui->BitBtn3->setShortcut(QKeySequence(Qt::Key_Escape));
+    // Enter in the search box searches.
+    ui->BitBtn1->setDefault(true);
 
     previewBrowser = new browser::Browser(ui->WebBrowser1Pane);
     ui->previewLayout->addWidget(previewBrowser);
     connect(previewBrowser, &browser::Browser::BeforeNavigate2, this,
             &SearchWindow::onPreviewNavigation);
+    // The hit page shows why it was found.
+    connect(previewBrowser, &browser::Browser::DocumentComplete, this, [this] {
+        if (!m_markedWords.isEmpty())
+            previewBrowser->MarkWords(m_markedWords, this);
+    });
     // The preview takes what the window gains; the hit list keeps its width.
     ui->Splitter1->setStretchFactor(0, 1);
     ui->Splitter1->setStretchFactor(1, 0);
@@ -216,6 +224,7 @@ void SearchWindow::listing(bool showProgress)
     });
     for (int i = 0; i < activation.unreadable; ++i)
         QApplication::beep();
+    m_markedWords.clear();
     showHits();
     ui->Edit1->setFocus();
     previewFirst();
@@ -323,6 +332,7 @@ void SearchWindow::runSearch(int mode)
     const QString box = ui->Edit1->text();
     SearchOutcome outcome;
     runBusy([&] { outcome = m_session.search(box, mode); });
+    m_markedWords = mode == FullText && outcome.ok() ? splitSearchWords(box) : QStringList();
     showHits();
     if (!outcome.ok())
         QMessageBox::critical(this, u"Norvix"_s, outcome.error);
@@ -346,6 +356,7 @@ void SearchWindow::onUndoClicked()
     if (m_busy)
         return;
     const QString box = m_session.undo();
+    m_markedWords.clear();
     showHits();
     ui->Edit1->setText(box);
     ui->Edit1->setFocus();

@@ -120,6 +120,7 @@ private:
     Host m_host;
     SearchSession m_session;
     bool m_busy = false;
+    QStringList m_markedWords; // the last text search's words, marked on the previewed page
     bool m_activated = false;
     bool m_laidOut = false; // the bar and the panes are on screen in the window's size
     QSize m_lastSize;       // kept within a run, as the user left the window

@@ -6,12 +6,14 @@
 #include "navigation/tagtitle.h"
 #include "platform/processes.h"
 #include "support/eventwait.h"
+#include "support/exifjpeg.h"
 #include "support/mainwindowstart.h"
 #include "support/testsupport.h"
 #include "support/windowcontrols.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QBuffer>
 #include <QClipboard>
 #include <QDir>
 #include <QDropEvent>
@@ -20,6 +22,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPainter>
 #include <QProcess>
 #include <QProgressBar>
 #include <QSignalSpy>
@@ -183,6 +186,106 @@ TEST_F(FileImportTest, DroppedFilesBecomeTagsAndTheLevelKeepsItsIndex)
     drop(tags(), "https://example.com/picture.jpg\r\n");
     EXPECT_TRUE(notice().startsWith(u"ファイルだけを取り込めます"_s));
     EXPECT_EQ(tags()->count(), 3);
+}
+
+TEST_F(FileImportTest, FilesOfOneSecondBecomeTagsInDropOrder)
+{
+    writeFile(works(), u"x1.htm"_s, norvix::test::sjisPage(u"one"_s));
+    start();
+    const auto dropNotes = [&](int first, int last) {
+        QByteArray list;
+        for (int n = first; n <= last; ++n) {
+            const QString note = writeFile(m_files.path(), u"メモ%1.txt"_s.arg(n), "memo");
+            touch(note);
+            list += uri(note) + "\r\n";
+        }
+        // Every message of this drop, each answered.
+        QString message;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&message] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                message += box->text();
+                box->button(QMessageBox::Ok)->click();
+            }
+        });
+        poll.start(10);
+        drop(tags(), list);
+        return message;
+    };
+    // Twelve files of one second: numbered among themselves, no word of a name taken.
+    EXPECT_EQ(dropNotes(1, 12), QString());
+    ASSERT_EQ(tags()->count(), 13);
+    for (int n = 1; n <= 12; ++n)
+        EXPECT_EQ(tags()->button(n - 1)->text(), FitTagText(u"メモ%1"_s.arg(n), 20)) << n;
+
+    // A file of that second dropped later: its name was taken before, and that is said.
+    const QString message = dropNotes(13, 13);
+    EXPECT_TRUE(message.startsWith(u"同じ名前のファイルがあったので"_s)) << message.toStdString();
+    EXPECT_TRUE(message.contains(u"メモ13.txt → 2009-07-05-14030907_013.txt"_s));
+    EXPECT_EQ(tags()->button(12)->text(), FitTagText(u"メモ13"_s, 20));
+}
+
+TEST_F(FileImportTest, APhonesFilesShowUprightAndDatedOrAreRefusedByName)
+{
+    writeFile(works(), u"x1.htm"_s, norvix::test::sjisPage(u"one"_s));
+    start();
+    // A portrait photo as a phone stores it: 1200 × 900 with "rotate 90°", its left half
+    // (red) the top; taken on 5 July 2026, copied off the phone just now.
+    QImage stored(1200, 900, QImage::Format_RGB32);
+    stored.fill(Qt::blue);
+    QPainter(&stored).fillRect(0, 0, 600, 900, Qt::red);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(stored.save(&buffer, "JPEG"));
+    const QString phone = writeFile(m_files.path(), u"IMG_0004.JPG"_s,
+                                    norvix::test::withExif(jpeg, 6, "2026:07:05 14:03:09"));
+    const QString heic = writeFile(m_files.path(), u"IMG_0005.HEIC"_s, "....ftypheic");
+    QByteArray list = uri(phone) + "\r\n" + uri(heic) + "\r\n";
+    for (const QString &name : {u"clip.mp4"_s, u"clip.mov"_s, u"shared.webp"_s}) {
+        const QString file = writeFile(m_files.path(), name, "RIFF");
+        touch(file);
+        list += uri(file) + "\r\n";
+    }
+    QString warning;
+    answerNextMessage(QMessageBox::Ok, &warning);
+    drop(tags(), list);
+    EXPECT_TRUE(warning.contains(u"IMG_0005.HEIC: "_s)) << warning.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(works() + u"/2009-07-05-14030907.heic"_s));
+    // The video pages and the picture page, of one second, in drop order; then the photo.
+    EXPECT_EQ(pages(),
+              QStringList({u"2009-07-05-14030907.html"_s, u"2009-07-05-14030907_002.html"_s,
+                           u"2009-07-05-14030907_003.HTML"_s, u"2026-07-05-14030907.html"_s,
+                           u"x1.htm"_s}));
+    EXPECT_EQ(tags()->button(3)->text(), FitTagText(u"7月5日14時3分"_s, 20));
+
+    // Shown upright in a portrait box: the picture's own proportion, not squashed.
+    QTest::mousePress(tags()->button(3), Qt::LeftButton);
+    ASSERT_TRUE(shows(u"/2026-07-05-14030907.html"_s));
+    QString box;
+    pageBrowser()->page()->runJavaScript(
+        u"var i = document.images[0]; var r = i.getBoundingClientRect(); i.complete ? "
+        u"[i.width, i.height, i.naturalWidth, i.naturalHeight, Math.round(r.left), "
+        u"Math.round(r.top)].join(' ') : ''"_s,
+        [&box](const QVariant &v) { box = v.toString(); });
+    ASSERT_TRUE(waitFor([&] { return !box.isEmpty(); }));
+    const QStringList b = box.split(u' ');
+    EXPECT_EQ(b.mid(0, 4), QStringList({u"600"_s, u"800"_s, u"900"_s, u"1200"_s}));
+
+    // The zoom picture shows what the page shows: red above blue, meeting halfway down the
+    // 800-pixel box.
+    QWidget *zoomPanel = control<QWidget>(*m_form, "zoomPanel");
+    QTest::mousePress(zoomPanel, Qt::LeftButton);
+    QTest::mouseRelease(zoomPanel, Qt::LeftButton);
+    auto *zoom = control<QWidget>(*m_form, "snapshot");
+    ASSERT_TRUE(zoom->isVisible());
+    const QImage seen = zoom->grab().toImage();
+    const int x = b.at(4).toInt() + 300;
+    const int top = b.at(5).toInt();
+    ASSERT_LT(top + 420, seen.height()) << "the pane shows too little of the page";
+    EXPECT_GT(seen.pixelColor(x, top + 20).red(), 200);
+    EXPECT_GT(seen.pixelColor(x, top + 380).red(), 200);
+    EXPECT_GT(seen.pixelColor(x, top + 420).blue(), 200);
 }
 
 TEST_F(FileImportTest, PasteTakesTheFileListOrThePicture)

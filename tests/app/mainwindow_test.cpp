@@ -1066,3 +1066,38 @@ TEST_F(MainWindowTest, VideoLinksPlayInThePlayerWindowUntilAPageIsShown)
     EXPECT_FALSE(player->isVisible());
     EXPECT_EQ(player->player()->playbackState(), QMediaPlayer::StoppedState);
 }
+
+// A player closed with its × or with Esc opens again from the same link, and the page
+// behind it stays drawn while it plays.
+TEST_F(MainWindowTest, AClosedPlayerOpensAgainFromTheSameLink)
+{
+    page(u"a.htm"_s, u"a"_s,
+         u"<div style=\"background:#00ff00;height:400px\"><a id=v href=\"clip.avi\">v</a></div>"_s);
+    if (!norvix::test::writeNumberedVideo(works() + u"/clip.avi"_s))
+        GTEST_SKIP() << "gst-launch-1.0 (gstreamer1.0-tools) is needed to make the video";
+    start();
+    const auto pageIsGreen = [&] {
+        const QImage shown = pageBrowser()->grab().toImage();
+        return !shown.isNull() && shown.pixelColor(20, 20) == QColor(0, 255, 0);
+    };
+    ASSERT_TRUE(waitFor(pageIsGreen));
+    const auto playerShown = [&] {
+        const auto *player = m_form->media().playerWindow();
+        return player && player->isVisible();
+    };
+    for (const char *how : {"close", "escape"}) {
+        pageBrowser()->RunScript(u"document.getElementById('v').click()"_s, m_form.get());
+        ASSERT_TRUE(waitFor(playerShown)) << "before " << how;
+        norvix::media::PlayerWindow *player = m_form->media().playerWindow();
+        EXPECT_TRUE(waitFor(pageIsGreen)) << "the page behind the player, before " << how;
+        if (std::string(how) == "close") {
+            player->close();
+        } else {
+            player->activateWindow();
+            QTest::keyClick(player, Qt::Key_Escape);
+        }
+        EXPECT_TRUE(waitFor([&] { return !player->isVisible(); })) << how;
+    }
+    pageBrowser()->RunScript(u"document.getElementById('v').click()"_s, m_form.get());
+    EXPECT_TRUE(waitFor(playerShown)) << "after Esc";
+}

@@ -1,7 +1,10 @@
+#include "support/exifjpeg.h"
 #include "support/testsupport.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -70,6 +73,35 @@ TEST_F(ProgramTest, BatchStartMakesPagesWithoutAWindowAndSaysWhatFailed)
     run({u"notes.txt"_s});
     ASSERT_TRUE(m_process.waitForFinished(30000));
     EXPECT_EQ(m_process.exitCode(), 0);
+}
+
+TEST_F(ProgramTest, BatchStartTakesAPhonesFiles)
+{
+    m_env.remove(u"QT_QPA_PLATFORM"_s);
+    m_env.remove(u"DISPLAY"_s);
+    QImage stored(1200, 900, QImage::Format_RGB32);
+    stored.fill(Qt::gray);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(stored.save(&buffer, "JPEG"));
+    norvix::test::writeFile(m_dir.path(), u"IMG_0006.JPG"_s,
+                            norvix::test::withExif(jpeg, 8, "2026:07:05 14:03:09"));
+    norvix::test::writeFile(m_dir.path(), u"IMG_0007.HEIC"_s, "....ftypheic");
+    norvix::test::writeFile(m_dir.path(), u"clip.MOV"_s, "....ftypqt  ");
+    run({u"IMG_0006.JPG"_s, u"IMG_0007.HEIC"_s, u"clip.MOV"_s});
+    ASSERT_TRUE(m_process.waitForFinished(30000));
+    EXPECT_EQ(m_process.exitCode(), 1);
+    const QString said = errors();
+    EXPECT_TRUE(said.contains(u"IMG_0007.HEIC: "_s)) << said.toStdString();
+    const QString works = m_dir.path() + u"/Biology"_s;
+    // Named by its shooting date, in a portrait box; the HEIC file not copied.
+    EXPECT_TRUE(norvix::test::readBytes(works + u"/2026-07-05-14030907.html"_s)
+                    .contains("src=\"2026-07-05-14030907.jpg\" width=\"600\" height=\"800\""));
+    const QStringList files = QDir(works).entryList(QDir::Files);
+    EXPECT_EQ(files.filter(u".heic"_s, Qt::CaseInsensitive), QStringList());
+    EXPECT_EQ(files.filter(u".mov"_s).size(), 1) << files.join(u' ').toStdString();
+    EXPECT_EQ(files.size(), 4) << files.join(u' ').toStdString();
 }
 
 TEST_F(ProgramTest, NoDisplayIsReportedNotHung)

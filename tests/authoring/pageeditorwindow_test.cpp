@@ -3,13 +3,16 @@
 #include "authoring/pagetext.h"
 #include "pagecorpus.h"
 #include "platform/textcodec.h"
+#include "support/exifjpeg.h"
 #include "support/testsupport.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -223,7 +226,8 @@ TEST_F(PageEditorWindowTest, PictureInsertionSizesAndFreeNames)
         chosen = picture(u"photo.jpg"_s, c.w, c.h);
         form.setFields({});
         pressRelease(1, Qt::LeftButton);
-        const QString name = u"photo%1.jpg"_s.arg(i + 1);
+        // The free-name rule of every copy: numbered in the order the copies were made.
+        const QString name = u"photo_00%1.jpg"_s.arg(i + 2);
         EXPECT_EQ(edit("Edit7")->text(),
                   u"<IMG src=\"%1\" width=\"%2\" height=\"%3\" vspace=\"4\" hspace=\"4\" "
                   u"align=\"right\">"_s.arg(name, c.width, c.height));
@@ -233,6 +237,27 @@ TEST_F(PageEditorWindowTest, PictureInsertionSizesAndFreeNames)
     }
     EXPECT_EQ(norvix::test::readBytes(folder + u"photo.jpg"_s), QByteArray("taken"));
     EXPECT_EQ(dialogs.first(), PageEditorWindow::FileDialog::OpenPictureDialog1);
+
+    // A phone's portrait photo, stored turned a quarter (its left half is the top): sized
+    // and previewed upright.
+    QImage stored(800, 600, QImage::Format_RGB32);
+    stored.fill(Qt::blue);
+    QPainter(&stored).fillRect(0, 0, 400, 600, Qt::red);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(stored.save(&buffer, "JPEG"));
+    chosen = norvix::test::writeFile(pictures.path(), u"phone.jpg"_s,
+                                     norvix::test::withExif(jpeg, 6, "2026:07:05 14:03:09"));
+    form.setFields({});
+    pressRelease(1, Qt::LeftButton);
+    EXPECT_EQ(edit("Edit7")->text(),
+              u"<IMG src=\"phone.jpg\" width=\"400\" height=\"533\" vspace=\"4\" hspace=\"4\" "
+              u"align=\"right\">"_s);
+    const QImage preview = control<QLabel>("Image1")->pixmap().toImage();
+    ASSERT_EQ(preview.size(), QSize(600, 800));
+    EXPECT_GT(preview.pixelColor(300, 100).red(), 200);
+    EXPECT_GT(preview.pixelColor(300, 700).blue(), 200);
 
     // Slot 3 uses its own fields; halves round to even.
     chosen = picture(u"half.bmp"_s, 800, 601);
@@ -285,7 +310,7 @@ TEST_F(PageEditorWindowTest, ProjectInsertionRemovalAndStart)
     control<QPlainTextEdit>("Memo3")->setPlainText(u"説明"_s);
     pressRelease(3, Qt::LeftButton);
     EXPECT_EQ(dialogs.value(0), PageEditorWindow::FileDialog::OpenDialog1);
-    const QString name = u"2017-01-12-153434011.mwx"_s;
+    const QString name = u"2017-01-12-15343401_002.mwx"_s;
     EXPECT_TRUE(QFile::exists(folder + name));
     EXPECT_EQ(edit("ETAGSRC3")->text(), u"<BR clear=\"all\"><DIV>"_s);
     EXPECT_EQ(edit("Edit9")->text(),

@@ -159,18 +159,22 @@ TEST_F(CleanupTest, ArchiveCopyKeepsLayoutTakesFreeNamesAndLeavesOriginals)
 {
     const QStringList originals = folderSnapshot(book.works);
     const QStringList set = collectPageFiles(at(u"Sub/page.html"_s));
-    for (int round = 0; round < 2; ++round) {
+    for (int round = 0; round < 3; ++round) {
         const ChangeResult done = carryOut(planArchiveCopy(book.works, set));
         ASSERT_TRUE(done.ok) << done.error.toStdString();
     }
+    // The copies sort as their tags do in the order they were made.
+    EXPECT_EQ(norvix::platform::listFiles(
+                  at(u"PACK/Sub"_s), [](const QString &name) { return name.endsWith(u".html"_s); }),
+              QStringList({u"page.html"_s, u"page_002.html"_s, u"page_003.html"_s}));
     EXPECT_TRUE(QFileInfo::exists(at(u"PACK/Sub/page.html"_s)));
     EXPECT_TRUE(QFileInfo::exists(at(u"PACK/Sub/bg.gif"_s)));
     EXPECT_TRUE(QFileInfo::exists(at(u"PACK/shared.jpg"_s)));
     // The second copy got free names and its page names its own files.
-    const PageReferences second = readPageReferences(at(u"PACK/Sub/page1.html"_s));
+    const PageReferences second = readPageReferences(at(u"PACK/Sub/page_002.html"_s));
     ASSERT_EQ(second.references.size(), 2);
-    EXPECT_EQ(second.references.at(0).resolved, at(u"PACK/Sub/bg1.gif"_s));
-    EXPECT_EQ(second.references.at(1).resolved, at(u"PACK/shared1.jpg"_s));
+    EXPECT_EQ(second.references.at(0).resolved, at(u"PACK/Sub/bg_002.gif"_s));
+    EXPECT_EQ(second.references.at(1).resolved, at(u"PACK/shared_002.jpg"_s));
     const PageReferences first = readPageReferences(at(u"PACK/Sub/page.html"_s));
     EXPECT_EQ(first.references.at(1).resolved, at(u"PACK/shared.jpg"_s));
     QStringList after = folderSnapshot(book.works);

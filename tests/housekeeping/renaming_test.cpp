@@ -39,9 +39,8 @@ TEST(RenameRules, NumberingStrippingAndCollisions)
                            u"apple_pie.html > 1030_apple_pie.html"_s}));
     EXPECT_EQ(names(prefixStripRenames(dir.path(), {u"1000_a.html"_s, u"1010_a.html"_s,
                                                     u"apple_pie.html"_s, u"1020_c.html"_s})),
-              QStringList({u"1000_a.html > a.html"_s, u"1010_a.html > a1.html"_s,
-                           u"1020_c.html > c1.html"_s}));
-    EXPECT_EQ(freeName(u"a.html"_s, {u"a.html"_s, u"a1.html"_s, u"a12.html"_s}), u"a123.html"_s);
+              QStringList({u"1000_a.html > a.html"_s, u"1010_a.html > a_002.html"_s,
+                           u"1020_c.html > c_002.html"_s}));
 }
 
 TEST(RenameRules, PictureNamesCountPerFolderAndExtension)

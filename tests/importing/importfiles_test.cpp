@@ -2,8 +2,11 @@
 #include "importing/handedfiles.h"
 #include "importing/importfiles.h"
 #include "platform/textcodec.h"
+#include "support/exifjpeg.h"
+#include "support/fulldisk.h"
 #include "support/testsupport.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -41,6 +44,22 @@ protected:
         image.fill(Qt::darkGreen);
         const QString path = m_from.filePath(name);
         EXPECT_TRUE(image.save(path, "JPEG"));
+        setTime(path, time);
+        return path;
+    }
+    // A phone's photo: stored pixels, the EXIF orientation and dates, the file's time.
+    QString phonePhoto(const QString &name, QSize stored, int orientation, const QByteArray &taken,
+                       const QByteArray &changed = {},
+                       const QDateTime &time = QDateTime::currentDateTime())
+    {
+        QImage image(stored, QImage::Format_RGB32);
+        image.fill(Qt::darkGreen);
+        QByteArray jpeg;
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        EXPECT_TRUE(image.save(&buffer, "JPEG"));
+        const QString path = writeFile(m_from.path(), name,
+                                       norvix::test::withExif(jpeg, orientation, taken, changed));
         setTime(path, time);
         return path;
     }
@@ -166,16 +185,18 @@ TEST_F(ImportFilesTest, NothingInTheFolderIsReplaced)
     const QString s = u"2009-07-05-14030907"_s;
     const QString m = u"2009-07-05-14040907"_s;
     EXPECT_EQ(folder(),
-              QStringList({s + u"-2.html"_s, s + u"-2.jpg"_s, s + u"-3.html"_s, s + u"-3.jpeg"_s,
-                           s + u".html"_s, s + u".jpg"_s, m + u"-2.html"_s, m + u"-2.txt"_s,
-                           m + u".html"_s, m + u".pdf"_s, u"a-2.wav"_s, u"a.wav"_s,
-                           u"intro-2.html"_s, u"intro.html"_s}));
+              QStringList({s + u".html"_s, s + u".jpg"_s, s + u"_002.html"_s, s + u"_002.jpg"_s,
+                           s + u"_003.html"_s, s + u"_003.jpeg"_s, m + u".html"_s, m + u".pdf"_s,
+                           m + u"_002.html"_s, m + u"_002.txt"_s, u"a.wav"_s, u"a_002.wav"_s,
+                           u"intro.html"_s, u"intro_002.html"_s}));
     EXPECT_EQ(readBytes(m_to.filePath(u"a.wav"_s)), "old sound");
     EXPECT_EQ(readBytes(m_to.filePath(u"intro.html"_s)), "old page");
-    EXPECT_TRUE(page(s + u"-2.html"_s).contains(u"src=\""_s + s + u"-2.jpg\" width=\"20\""_s));
-    EXPECT_TRUE(page(m + u"-2.html"_s).contains(u"href=\""_s + m + u"-2.txt\""_s));
-    EXPECT_EQ(report.renamings().size(), 5);
-    EXPECT_TRUE(report.renamings().contains(u"intro.html → intro-2.html"_s));
+    EXPECT_TRUE(page(s + u"_002.html"_s).contains(u"src=\""_s + s + u"_002.jpg\" width=\"20\""_s));
+    EXPECT_TRUE(page(m + u"_002.html"_s).contains(u"href=\""_s + m + u"_002.txt\""_s));
+    // Only names that were there before are reported: the files of one drop numbered among
+    // themselves are not.
+    EXPECT_EQ(report.renamings(),
+              QStringList({u"a.wav → a_002.wav"_s, u"intro.html → intro_002.html"_s}));
 }
 
 TEST_F(ImportFilesTest, NamesAreEscapedInMarkupAndSafeInAddresses)
@@ -214,6 +235,145 @@ TEST_F(ImportFilesTest, FailuresAreReportedAndTheOthersGoIn)
     EXPECT_EQ(report.done(), QStringList{u"2009-07-05-14030907.txt"_s});
     // The broken photo left neither a copy nor a page.
     EXPECT_EQ(folder(), QStringList({u"2009-07-05-14030907.html"_s, u"2009-07-05-14030907.txt"_s}));
+}
+
+TEST_F(ImportFilesTest, OnAFullDiskAFileGoesInWithItsPageOrNotAtAll)
+{
+    // A picture smaller than its page and a photo larger: at some free space the file fits
+    // and its page does not.
+    const QStringList sources{source(u"dot.gif"_s, QByteArray("GIF89a") + QByteArray(200, 'x')),
+                              photo(u"IMG_0002.JPG"_s, QSize(1200, 900), kJuly5.addSecs(1))};
+    const qint64 photoBytes = QFileInfo(sources.last()).size();
+    norvix::test::FullDisk disk;
+    int partial = 0;
+    for (qint64 free = 0; free <= photoBytes + 12 * 1024; free += 1024) {
+        SCOPED_TRACE(free);
+        const QString target = disk.path() + u"/level"_s + QString::number(free);
+        ASSERT_TRUE(QDir().mkpath(target));
+        disk.fill(free);
+        QStringList files = sources;
+        ImportSettings settings;
+        settings.targetFolder = target;
+        const ImportReport report = ImportFiles(files, settings);
+        disk.release();
+        const QStringList left = QDir(target).entryList(QDir::Files | QDir::Hidden);
+        for (const ImportedFile &f : report.files) {
+            const bool hasFile = !f.file.isEmpty() && QFileInfo::exists(f.file);
+            const bool hasPage = !f.page.isEmpty() && QFileInfo::exists(f.page);
+            EXPECT_EQ(hasFile, hasPage) << f.source.toStdString();
+            EXPECT_EQ(f.error.isEmpty(), hasFile) << f.error.toStdString();
+            if (!f.error.isEmpty()) {
+                EXPECT_TRUE(f.error.contains(disk.reason())) << f.error.toStdString();
+            }
+            partial += !f.error.isEmpty() && free > 0;
+        }
+        // Nothing else: no file without its page, no temporary.
+        int expected = 0;
+        for (const ImportedFile &f : report.files)
+            expected += f.error.isEmpty() ? 2 : 0;
+        EXPECT_EQ(left.size(), expected) << left.join(u' ').toStdString();
+    }
+    // The levels reached the cases where something, but not everything, fits.
+    EXPECT_GT(partial, 0);
+}
+
+TEST_F(ImportFilesTest, PhotosAreSizedAsTheyAreShownInEachOrientation)
+{
+    // Stored 1200 × 900; orientations 5–8 turn it a quarter: shown 900 × 1200, so the page
+    // box is portrait (at most 600 wide, as for any photo).
+    const struct
+    {
+        int orientation;
+        QString size;
+    } cases[] = {{1, u"600\" height=\"450"_s}, {2, u"600\" height=\"450"_s},
+                 {3, u"600\" height=\"450"_s}, {4, u"600\" height=\"450"_s},
+                 {5, u"600\" height=\"800"_s}, {6, u"600\" height=\"800"_s},
+                 {7, u"600\" height=\"800"_s}, {8, u"600\" height=\"800"_s}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.orientation);
+        const QString name = u"IMG_%1.JPG"_s.arg(c.orientation);
+        const QString photo = phonePhoto(name, QSize(1200, 900), c.orientation,
+                                         "2026:07:05 14:03:0" + QByteArray::number(c.orientation));
+        const ImportReport report = import({photo});
+        ASSERT_TRUE(report.succeeded()) << report.failures().join(u'\n').toStdString();
+        EXPECT_TRUE(QFileInfo(report.files.at(0).page).fileName().endsWith(u".html"_s));
+        EXPECT_TRUE(norvix::platform::readTextFile(report.files.at(0).page)
+                        ->text.contains(u"width=\""_s + c.size + u"\" border"_s));
+        // An album page of the photo where it lies: the same box.
+        QFile::copy(photo, m_to.filePath(name));
+        import({name}, false);
+        EXPECT_TRUE(page(u"IMG_%1.html"_s.arg(c.orientation))
+                        .contains(u"width=\""_s + c.size + u"\" border"_s));
+    }
+}
+
+TEST_F(ImportFilesTest, APhotoIsDatedWhenItWasTaken)
+{
+    // Copied off the phone today; taken on 5 July 2026 (DateTimeOriginal), edited later
+    // (DateTime). Without DateTimeOriginal the DateTime counts; without either, the file's
+    // time.
+    const QDateTime copied(QDate(2027, 1, 4), QTime(9, 30, 15));
+    const struct
+    {
+        QByteArray taken, changed;
+        QString stamp, heading;
+    } cases[] = {
+        {"2026:07:05 14:03:09", "2026:08:01 10:00:00", u"2026-07-05-14030907"_s,
+         u"2026年7月5日14時3分"_s},
+        {"", "2026:08:01 10:00:00", u"2026-08-01-10000008"_s, u"2026年8月1日10時0分"_s},
+        {"", "", u"2027-01-04-09301501"_s, u"2027年1月4日9時30分"_s},
+        {"0000:00:00 00:00:00", "", u"2027-01-04-09301501"_s, u"2027年1月4日9時30分"_s},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stamp.toStdString());
+        const QString photo =
+            phonePhoto(u"IMG_%1.JPG"_s.arg(++n), QSize(40, 30), 1, c.taken, c.changed, copied);
+        const ImportReport report = import({photo});
+        ASSERT_TRUE(report.succeeded()) << report.failures().join(u'\n').toStdString();
+        EXPECT_EQ(QFileInfo(report.files.at(0).file).fileName(), c.stamp + u".jpg"_s);
+        const QString text = page(c.stamp + u".html"_s);
+        EXPECT_TRUE(text.contains(u"<TITLE>"_s + c.heading.mid(5) + u"</TITLE>"_s));
+        EXPECT_TRUE(text.contains(u"<H2>"_s + c.heading + u"</H2>"_s));
+        QDir(m_to.path()).removeRecursively();
+        QDir().mkpath(m_to.path());
+    }
+    // Two photos of one second: the free-name rule, in the order handed over.
+    const ImportReport report =
+        import({phonePhoto(u"A.JPG"_s, QSize(40, 30), 6, "2026:07:05 14:03:09"),
+                phonePhoto(u"B.JPG"_s, QSize(40, 30), 6, "2026:07:05 14:03:09")});
+    EXPECT_EQ(report.done(),
+              QStringList({u"2026-07-05-14030907.jpg"_s, u"2026-07-05-14030907_002.jpg"_s}));
+    EXPECT_TRUE(report.renamings().isEmpty());
+}
+
+TEST_F(ImportFilesTest, KindsAPhoneMakesBecomePagesOrAreRefusedByName)
+{
+    QImage picture(30, 20, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    const bool webpWritable = picture.save(m_from.filePath(u"shared.webp"_s), "WEBP");
+    const QString webp = webpWritable ? m_from.filePath(u"shared.webp"_s)
+                                      : source(u"shared.webp"_s, "RIFF\x10\0\0\0WEBPVP8 ");
+    setTime(webp, kJuly5);
+    const ImportReport report = import({
+        webp,
+        source(u"clip.mp4"_s, "....ftypisom", kJuly5.addSecs(1)),
+        source(u"clip.MOV"_s, "....ftypqt  ", kJuly5.addSecs(2)),
+        source(u"IMG_0003.HEIC"_s, "....ftypheic", kJuly5.addSecs(3)),
+    });
+    EXPECT_EQ(folder(), QStringList({u"2009-07-05-14030907.HTML"_s, u"2009-07-05-14030907.webp"_s,
+                                     u"2009-07-05-14031007.html"_s, u"2009-07-05-14031007.mp4"_s,
+                                     u"2009-07-05-14031107.html"_s, u"2009-07-05-14031107.mov"_s}));
+    EXPECT_TRUE(page(u"2009-07-05-14030907.HTML"_s)
+                    .contains(u"<IMG src=\"2009-07-05-14030907.webp\" border=\"0\">"_s));
+    EXPECT_TRUE(
+        page(u"2009-07-05-14031007.html"_s).contains(u"<A href=\"2009-07-05-14031007.mp4\">"_s));
+    EXPECT_TRUE(
+        page(u"2009-07-05-14031107.html"_s).contains(u"<A href=\"2009-07-05-14031107.mov\">"_s));
+    // HEIC: no page can show it; it is named and not copied.
+    ASSERT_EQ(report.failures().size(), 1);
+    EXPECT_TRUE(report.failures().at(0).startsWith(u"IMG_0003.HEIC: "_s));
+    EXPECT_TRUE(report.failures().at(0).contains(u"HEIC"_s));
 }
 
 TEST_F(ImportFilesTest, AFolderIsNeverCopiedIntoItself)

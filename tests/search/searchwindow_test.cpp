@@ -5,6 +5,7 @@
 #include "commands/commandrunner.h"
 #include "navigation/tagpane.h"
 #include "search/searchwindow.h"
+#include "support/browserscript.h"
 #include "support/eventwait.h"
 #include "support/mainwindowstart.h"
 #include "support/printers.h"
@@ -125,6 +126,53 @@ TEST_F(SearchWindowTest, FooterSearchPreviewAndTagLevel)
         return !pageBrowser()->isLoading() &&
                pageBrowser()->LocationURL().endsWith(u"/Biology/sub/B.html"_s);
     }));
+}
+
+// Enter in the box searches, as the button does; the hit page then shows the searched
+// words marked where the pupil can see them (the first one scrolled into view).
+TEST_F(SearchWindowTest, EnterSearchesAndThePreviewMarksTheWords)
+{
+    QString filler;
+    for (int i = 0; i < 80; ++i)
+        filler += u"<P>line %1</P>"_s.arg(i);
+    writeFile(works(), u"e.html"_s,
+              sjisPage(u"Eggplant"_s, filler + u"<P>a KIWI and a kiwi, ki<B>wi</B></P>"_s));
+    bool checked = false;
+    const auto steps = [&] {
+        ASSERT_TRUE(waitFor([&] { return ready() && form4()->HitTitles->count() == 4; }));
+        QLineEdit *box = form4()->wordEdit;
+        box->setFocus();
+        box->setText(u"kiwi"_s);
+        QTest::keyClick(box, Qt::Key_Return);
+        ASSERT_TRUE(waitFor([&] { return ready() && form4()->hitCount->text() == u"1"_s; }));
+        EXPECT_EQ(form4()->HitTitles->item(0)->text(), u"Eggplant"_s);
+        ASSERT_TRUE(waitFor([&] { return previewShows(u"/Biology/e.html"_s); }));
+
+        // Both written forms are marked, the one split by markup is not; the first mark
+        // lies inside the preview's viewport on a yellow ground.
+        QVariant seen;
+        const QString look = uR"JS((function () {
+  var marks = document.querySelectorAll('mark[data-norvix-found]');
+  if (marks.length === 0) return '';
+  var r = marks[0].getBoundingClientRect();
+  var inView = r.top >= 0 && r.bottom <= window.innerHeight && r.height > 0;
+  return Array.prototype.map.call(marks, function (m) { return m.textContent; }).join('|') +
+    ';' + inView + ';' + getComputedStyle(marks[0]).backgroundColor;
+})())JS"_s;
+        EXPECT_TRUE(waitFor([&] {
+            norvix::test::runScriptAndWait(form4()->previewBrowser, look, form4(), &seen);
+            return !seen.toString().isEmpty();
+        }));
+        EXPECT_EQ(seen.toString(), u"KIWI|kiwi;true;rgb(255, 255, 0)"_s);
+        checked = true;
+    };
+    QTimer::singleShot(0, m_form.get(), [&] {
+        steps(); // the window closes however the steps end
+        waitFor([&] { return ready(); });
+        form4()->closeButton->click();
+    });
+    EXPECT_FALSE(form4()->searchPages());
+    ASSERT_TRUE(checked);
 }
 
 // The window as the user finds it: the bar one row high, the preview filling the left,

@@ -11,6 +11,7 @@
 #include <sys/mount.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <vector>
 
@@ -55,7 +56,7 @@ FullDisk::~FullDisk()
         ::umount2(QFile::encodeName(m_root).constData(), MNT_DETACH);
 }
 
-void FullDisk::fill()
+void FullDisk::fill(qint64 leaveFree)
 {
     if (m_filled)
         return;
@@ -63,7 +64,7 @@ void FullDisk::fill()
     if (!m_mounted) {
         std::signal(SIGXFSZ, SIG_IGN);
         ::getrlimit(RLIMIT_FSIZE, &m_savedLimit);
-        const rlimit none{0, m_savedLimit.rlim_max};
+        const rlimit none{rlim_t(leaveFree), m_savedLimit.rlim_max};
         ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &none), 0);
         return;
     }
@@ -75,6 +76,10 @@ void FullDisk::fill()
     for (size_t size : {block.size(), size_t(4096), size_t(1)})
         while (::write(fd, block.data(), size) == ssize_t(size)) {
         }
+    if (leaveFree > 0) {
+        const off_t filled = ::lseek(fd, 0, SEEK_END);
+        ASSERT_EQ(::ftruncate(fd, std::max<off_t>(filled - off_t(leaveFree), 0)), 0);
+    }
     ::close(fd);
 }
 

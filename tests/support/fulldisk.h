@@ -12,7 +12,9 @@ namespace norvix::test {
 // As root the folder is a 1 MB tmpfs mounted in a mount namespace of the test's own thread
 // (nothing shows outside the test) and fill() fills it: writes fail with ENOSPC. Where
 // mounting is not permitted (or NORVIX_FULL_DISK=limit), fill() sets the process's file
-// size limit to zero with SIGXFSZ ignored: writes fail with EFBIG.
+// size limit to zero with SIGXFSZ ignored: writes fail with EFBIG. fill(leaveFree) leaves
+// about that many bytes free (in whole 4 KB pages on the tmpfs; under the size limit, files
+// of up to that many bytes can still be written).
 class FullDisk final
 {
 public:
@@ -24,7 +26,7 @@ public:
     // The folder, without a trailing "/".
     QString path() const { return m_root; }
     bool isTmpfs() const { return m_mounted; }
-    void fill();
+    void fill(qint64 leaveFree = 0);
     void release();
     // The system's text for the failure, as the program's messages should show it.
     QString reason() const;

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QByteArray>
+
+namespace norvix::test {
+
+// A JPEG file's bytes with an EXIF block as cameras write it, inserted after the start
+// marker: the orientation (1–8; 0 leaves it out), DateTime and the Exif sub-IFD's
+// DateTimeOriginal ("2026:07:05 14:03:09"; empty leaves each out).
+QByteArray withExif(const QByteArray &jpeg, int orientation, const QByteArray &dateTimeOriginal,
+                    const QByteArray &dateTime = {});
+
+} // namespace norvix::test
