@@ -12,9 +12,10 @@ packages=(
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav gstreamer1.0-tools
     pulseaudio pulseaudio-utils
     xvfb xauth x11-utils
-    ripgrep imagemagick poppler-utils
+    ripgrep imagemagick poppler-utils curl time
     desktop-file-utils dpkg-dev lintian
     clang libclang-rt-14-dev clang-format git
+    libglib2.0-bin gvfs dbus-daemon
 )
 
 missing=()

@@ -2,6 +2,7 @@
 
 #include "app/mainwindowstate.h"
 #include "app/windowparts.h"
+#include "app/windowplacement.h"
 #include "housekeeping/bookcheckwindow.h"
 
 #include <QFileInfo>
@@ -50,6 +51,7 @@ void showBookCheck(WindowParts &window)
         checker->setAttribute(Qt::WA_DeleteOnClose);
         QObject::connect(checker, &housekeeping::BookCheckWindow::pageRequested, &parent,
                          [&window](const QString &page) { showCheckedPage(window, page); });
+        placeOver(*checker, parent);
     } else {
         checker->recheck();
     }

@@ -1,13 +1,34 @@
 #include "app/checkcommand.h"
 
 #include "housekeeping/bookcheck.h"
+#include "platform/files.h"
 
 #include <QDir>
+#include <QIODevice>
 #include <QTextStream>
+
+#include <new>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace norvix::app::checkcommand {
+
+namespace {
+
+bool holdsPages(const QString &folder)
+{
+    return !QDir(folder).entryList({u"*.htm*"_s}, QDir::Files).isEmpty();
+}
+
+// Whether folder is book or lies inside it, links resolved.
+bool isWithin(const QString &folder, const QString &book)
+{
+    const QString real = platform::resolvedPath(folder);
+    const QString realBook = platform::resolvedPath(book);
+    return real == realBook || platform::liesInside(real, realBook);
+}
+
+} // namespace
 
 bool requested(const QStringList &arguments)
 {
@@ -33,23 +54,50 @@ int run(const QStringList &arguments, const QString &launcherWorksFolder, bool j
             book = argument;
         }
     }
-    if (book.isEmpty())
+    // Run with no folder from inside another book, the launcher's book is still the one
+    // checked, and the report says so: a teacher there may have meant the book at hand.
+    QString chosen;
+    if (book.isEmpty()) {
         book = launcherWorksFolder;
-    const auto check = housekeeping::checkBook(QDir(book).absolutePath());
-    if (!check) {
-        err << (japanese ? u"フォルダを読めません: %1"_s : u"Cannot read the folder %1"_s)
+        const QString here = QDir::currentPath();
+        if (holdsPages(here) && !isWithin(here, book))
+            chosen = japanese ? u"（フォルダの指定がないため、起動した名前の教科書を点検しました。"
+                                u"今のフォルダ %1 を点検するには: --check .）"_s.arg(
+                                    QDir::toNativeSeparators(here))
+                              : u"(No folder was named, so the book of the name the program was "
+                                u"started under was checked. To check the current folder %1: "
+                                u"--check .)"_s.arg(QDir::toNativeSeparators(here));
+    }
+    // Whatever the book holds, the exit code stays one of the three.
+    try {
+        const auto check = housekeeping::checkBook(QDir(book).absolutePath());
+        if (!check) {
+            err << (japanese ? u"フォルダを読めません: %1"_s : u"Cannot read the folder %1"_s)
+                       .arg(QDir::toNativeSeparators(book))
+                << Qt::endl;
+            return 2;
+        }
+        if (json) {
+            if (!chosen.isEmpty())
+                err << chosen << Qt::endl;
+            out.flush();
+            if (QIODevice *device = out.device())
+                housekeeping::writeJsonReport(*check, japanese, *device);
+            else
+                out << QString::fromUtf8(housekeeping::jsonReport(*check, japanese));
+        } else {
+            housekeeping::writeTextReport(*check, japanese, out, chosen);
+        }
+        out.flush();
+        return housekeeping::checkExitCode(check);
+    } catch (const std::bad_alloc &) {
+        out.flush();
+        err << (japanese ? u"メモリが足りないため、点検を終えられませんでした: %1"_s
+                         : u"Not enough memory to finish checking %1"_s)
                    .arg(QDir::toNativeSeparators(book))
             << Qt::endl;
         return 2;
     }
-    if (json) {
-        out.flush();
-        out << QString::fromUtf8(housekeeping::jsonReport(*check, japanese));
-    } else {
-        out << housekeeping::textReport(*check, japanese);
-    }
-    out.flush();
-    return housekeeping::checkExitCode(check);
 }
 
 } // namespace norvix::app::checkcommand

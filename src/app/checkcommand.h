@@ -10,7 +10,8 @@ namespace norvix::app::checkcommand {
 
 bool requested(const QStringList &arguments);
 
-// Checks BOOK, or the launcher's works folder when none is given, writes the report to out
+// Checks BOOK, or the launcher's works folder when none is given (the report then says so
+// when the current folder holds pages of another book), writes the report to out
 // (messages to err) and returns the exit code: 0 without errors, 1 with errors, 2 when the
 // folder cannot be read or the command line is wrong.
 int run(const QStringList &arguments, const QString &launcherWorksFolder, bool japanese,

@@ -1,6 +1,6 @@
 #include "app/fileimport.h"
 
-#include "app/commandbar.h"
+#include "app/fileprogress.h"
 #include "app/mainwindowstate.h"
 #include "app/pagepane.h"
 #include "app/startup.h"
@@ -14,12 +14,13 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QImage>
 #include <QMessageBox>
 #include <QMimeData>
-#include <QProgressBar>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -37,6 +38,71 @@ constexpr int kNoticeMilliseconds = 1700;
 bool mayHoldFiles(const QMimeData &data)
 {
     return data.hasUrls() || data.hasText();
+}
+
+// The bytes a copy of path moves: a folder's files together.
+qint64 bytesToCopy(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.isDir() || info.isSymLink())
+        return info.size();
+    qint64 bytes = 0;
+    QDirIterator it(path, QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        bytes += it.nextFileInfo().size();
+    return bytes;
+}
+
+struct ImportOutcome
+{
+    importing::ImportReport report;
+    QStringList leftOver; // made by a stopped import and not removed
+};
+
+// Removes what a stopped import made: every file, folder and page it added is new, so
+// nothing goes to the trash.
+QStringList removeImported(const importing::ImportReport &report)
+{
+    QStringList left;
+    for (const importing::ImportedFile &file : report.files) {
+        for (const QString &made : {file.page, file.file}) {
+            if (made.isEmpty() || made == file.source)
+                continue;
+            const QFileInfo info(made);
+            const bool removed = info.isDir() && !info.isSymLink() ? QDir(made).removeRecursively()
+                                                                   : QFile::remove(made);
+            if (!removed && (info.exists() || info.isSymLink()))
+                left << made;
+        }
+    }
+    return left;
+}
+
+// ImportFiles on a worker thread, telling job of each file and its bytes; when the user
+// stops it, what went in is taken out again so the folder is as before.
+ImportOutcome importStoppably(QStringList handed, importing::ImportSettings settings, FileJob &job)
+{
+    QList<qint64> before; // the bytes of the entries before each
+    qint64 bytes = 0;
+    for (const QString &file : handed) {
+        before << bytes;
+        bytes += bytesToCopy(file);
+    }
+    job.setTotal(int(handed.size()), bytes);
+    const QStringList names = handed;
+    settings.watch = [&](int entry, qint64 done) {
+        if (done == 0)
+            job.beginFile(entry, QFileInfo(names.value(entry)).fileName(), before.value(entry));
+        else
+            job.setBytesDone(before.value(entry) + done);
+        return !job.stopped();
+    };
+    ImportOutcome outcome;
+    outcome.report = importing::ImportFiles(handed, settings);
+    if (outcome.report.stopped)
+        outcome.leftOver = removeImported(outcome.report);
+    return outcome;
 }
 
 } // namespace
@@ -124,30 +190,33 @@ void FileImport::importFiles(QStringList files, bool launcherAllowed)
     m_busy = true;
     state.BatchFiles = files;
 
-    // Many files: a bar over the command bar counts them while the window keeps painting.
-    std::unique_ptr<QProgressBar> progress;
-    if (files.size() > 1) {
-        CommandBar &bar = m_window.pagePane().commandBar();
-        progress = std::make_unique<QProgressBar>(&bar);
-        progress->setObjectName(u"importProgress"_s);
-        progress->setGeometry(bar.rect());
-        progress->setRange(0, int(files.size()));
-        progress->setFormat(u"ファイルを取り込んでいます  %v / %m"_s);
-        progress->show();
-    }
     importing::ImportSettings settings;
     settings.targetFolder = state.levels.topFolder();
     settings.copying = true;
     settings.pluginAddress = platform::settings::pluginAddress();
-    const importing::ImportReport report =
-        importing::ImportFiles(state.BatchFiles, settings, [&progress](int done, int) {
-            if (!progress)
-                return;
-            progress->setValue(done);
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        });
-    progress.reset();
+    const ImportOutcome outcome =
+        runFileJob(m_window.dialogParent(), u"ファイルを取り込んでいます…"_s, true,
+                   [settings, handed = state.BatchFiles](FileJob &job) mutable {
+                       return importStoppably(handed, std::move(settings), job);
+                   });
+    const importing::ImportReport &report = outcome.report;
+    state.BatchFiles.clear();
     m_busy = false;
+
+    if (report.stopped) {
+        state.invalidateSearchListing();
+        reloadLevel();
+        if (outcome.leftOver.isEmpty())
+            m_window.ShowNotice(
+                u"取り込みを中止しました。この取り込みでコピーしたファイルとページは消しました。"_s,
+                kNoticeMilliseconds);
+        else
+            QMessageBox::warning(
+                &m_window.dialogParent(), QApplication::applicationDisplayName(),
+                u"取り込みを中止しましたが、次のファイルを消せませんでした。\n%1"_s.arg(
+                    outcome.leftOver.join(u'\n')));
+        return;
+    }
 
     state.invalidateSearchListing();
     reloadLevel();

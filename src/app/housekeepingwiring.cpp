@@ -1,6 +1,7 @@
 #include "app/housekeepingwiring.h"
 
 #include "app/commandbar.h"
+#include "app/fileprogress.h"
 #include "app/mainwindowstate.h"
 #include "app/pagepane.h"
 #include "app/windowparts.h"
@@ -9,15 +10,13 @@
 #include "housekeeping/references.h"
 #include "housekeeping/renaming.h"
 #include "housekeeping/tagmovewindow.h"
+#include "navigation/pagedisplay.h"
+#include "platform/trash.h"
 
 #include <QDir>
-#include <QEventLoop>
 #include <QFileInfo>
-#include <QFutureWatcher>
 #include <QMenu>
 #include <QMessageBox>
-#include <QProgressDialog>
-#include <QtConcurrent/QtConcurrentRun>
 
 using namespace Qt::StringLiterals;
 
@@ -27,22 +26,40 @@ namespace hk = norvix::housekeeping;
 
 namespace {
 
-// Runs work on a worker thread; a busy progress dialog appears when it takes longer than
-// a moment, and the window keeps repainting meanwhile (its input is blocked).
-template <typename Work> auto withProgress(QWidget &parent, const QString &label, Work work)
+struct StoppableResult
 {
-    using Result = decltype(work());
-    QFutureWatcher<Result> watcher;
-    QEventLoop loop;
-    QObject::connect(&watcher, &QFutureWatcher<Result>::finished, &loop, &QEventLoop::quit);
-    QProgressDialog progress(label, QString(), 0, 0, &parent);
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(400);
-    progress.setCancelButton(nullptr);
-    watcher.setFuture(QtConcurrent::run(std::move(work)));
-    if (!watcher.isFinished())
-        loop.exec();
-    return watcher.result();
+    hk::ChangeResult result;
+    bool stopped = false;
+};
+
+// carryOut telling job of each step's file and of the bytes of the copies.
+StoppableResult carryOutStoppably(const hk::ChangePlan &plan, FileJob &job)
+{
+    QList<qint64> before; // the bytes copied by the steps before each
+    qint64 bytes = 0;
+    for (const hk::FileStep &step : plan.steps) {
+        before << bytes;
+        if (step.kind == hk::FileStep::Kind::Copy)
+            bytes += QFileInfo(step.from).size();
+    }
+    job.setTotal(int(plan.steps.size()), bytes);
+    int current = 0;
+    StoppableResult outcome;
+    outcome.result = hk::carryOut(
+        plan,
+        [&](int step) {
+            current = step;
+            const hk::FileStep &s = plan.steps.at(step);
+            const QString &file = s.kind == hk::FileStep::Kind::Restore ? s.to : s.from;
+            job.beginFile(step, QFileInfo(file).fileName(), before.value(step));
+            return !job.stopped();
+        },
+        [&](qint64 copied) {
+            job.setBytesDone(before.value(current) + copied);
+            return !job.stopped();
+        });
+    outcome.stopped = job.stopped() && !outcome.result.ok;
+    return outcome;
 }
 
 // Where a file is after the renames of a journal.
@@ -80,10 +97,9 @@ hk::FileToolWindow *Housekeeping::Form3()
     m_form3 = new hk::FileToolWindow(&m_window.dialogParent());
     m_form3->setPictureRenamer([this](const QList<hk::FileRename> &renames, QString *summary) {
         const QString works = m_window.state().WorksFolder;
-        const hk::ChangePlan plan =
-            withProgress(*m_form3, u"ページを調べています…"_s, [works, renames] {
-                return hk::planRenames(renames, hk::findUsage(works));
-            });
+        const hk::ChangePlan plan = runBusy(*m_form3, u"ページを調べています…"_s, [works, renames] {
+            return hk::planRenames(renames, hk::findUsage(works));
+        });
         if (!plan.ok()) {
             *summary = plan.error;
             return false;
@@ -156,16 +172,37 @@ bool Housekeeping::apply(const hk::ChangePlan &plan)
         QMessageBox::warning(&m_window.dialogParent(), u"Norvix"_s, plan.error);
         return false;
     }
-    const hk::ChangeResult result =
-        withProgress(m_window.dialogParent(), u"ファイルを変えています…"_s,
-                     [plan] { return hk::carryOut(plan); });
+    const auto [result, stopped] =
+        runFileJob(m_window.dialogParent(), u"ファイルを変えています…"_s, true,
+                   [plan](FileJob &job) { return carryOutStoppably(plan, job); });
     m_window.state().invalidateSearchListing();
+    // Stopped and taken back whole: a word is enough. A rollback that left something says
+    // what, as any failed change does.
+    if (stopped && result.error.endsWith(u"（元に戻しました）"_s)) {
+        report(u"中止しました。ファイルは元のままです。"_s);
+        return false;
+    }
     if (!result.ok) {
         QMessageBox::warning(&m_window.dialogParent(), u"Norvix"_s, result.error);
         return false;
     }
     m_last = result.journal;
     return true;
+}
+
+void Housekeeping::trashFiles(const QStringList &files, QString &summary)
+{
+    const hk::WithoutTrash without = hk::filesWithoutTrash(files);
+    if (!without.files.isEmpty() &&
+        QMessageBox::question(&m_window.dialogParent(), u"Norvix"_s,
+                              platform::deleteOutrightQuestion(without.files, without.reason),
+                              QMessageBox::Yes | QMessageBox::No,
+                              QMessageBox::No) != QMessageBox::Yes) {
+        summary = u"ごみ箱がないため、何も削除しませんでした"_s;
+        return;
+    }
+    if (apply(hk::planTrash(files, without.files)))
+        summary = trashSummary(m_last);
 }
 
 void Housekeeping::openFileTool(bool archive)
@@ -182,13 +219,13 @@ void Housekeeping::openFileTool(bool archive)
     const QString works = state.WorksFolder;
     QList<hk::ListedFile> files;
     if (archive) {
-        for (const QString &file : withProgress(m_window.dialogParent(), u"ページを調べています…"_s,
-                                                [page] { return hk::collectPageFiles(page); }))
+        for (const QString &file :
+             runBusy(m_window.dialogParent(), u"ページを調べています…"_s,
+                     [page, works] { return hk::collectCopiedPageFiles(page, works); }))
             files.append({file, true, {}});
     } else {
-        files = withProgress(m_window.dialogParent(), u"ページを調べています…"_s, [page, works] {
-            return hk::pageDeleteSet(page, hk::findUsage(works));
-        });
+        files = runBusy(m_window.dialogParent(), u"ページを調べています…"_s,
+                        [page, works] { return hk::pageDeleteSet(page, hk::findUsage(works)); });
     }
     hk::FileToolWindow &tool = *Form3();
     tool.setFiles(
@@ -199,8 +236,7 @@ void Housekeeping::openFileTool(bool archive)
     QString shownPage = page;
     switch (tool.result()) {
     case hk::FileToolWindow::Result::Deleted:
-        if (apply(hk::planTrash(tool.selectedFiles())))
-            summary = trashSummary(m_last);
+        trashFiles(tool.selectedFiles(), summary);
         break;
     case hk::FileToolWindow::Result::Copied:
         if (apply(hk::planArchiveCopy(works, tool.selectedFiles())))
@@ -235,8 +271,8 @@ void Housekeeping::cleanUpOrphans()
     const QString folder = state.levels.topFolder();
     const QString works = state.WorksFolder;
     const hk::Orphans orphans =
-        withProgress(m_window.dialogParent(), u"ページを調べています…"_s,
-                     [folder, works] { return hk::findOrphans(folder, hk::findUsage(works)); });
+        runBusy(m_window.dialogParent(), u"ページを調べています…"_s,
+                [folder, works] { return hk::findOrphans(folder, hk::findUsage(works)); });
     if (!orphans.error.isEmpty()) {
         QMessageBox::warning(&m_window.dialogParent(), u"Norvix"_s, orphans.error);
         return;
@@ -253,9 +289,8 @@ void Housekeeping::cleanUpOrphans()
     tool.setFiles(u"リンク切れファイルの削除"_s, hk::FileToolWindow::Action::Delete, files);
     tool.exec();
     QString summary = tool.renamed() ? tool.renameSummary() : QString();
-    if (tool.result() == hk::FileToolWindow::Result::Deleted &&
-        apply(hk::planTrash(tool.selectedFiles())))
-        summary = trashSummary(m_last);
+    if (tool.result() == hk::FileToolWindow::Result::Deleted)
+        trashFiles(tool.selectedFiles(), summary);
     else if (tool.result() == hk::FileToolWindow::Result::NothingSelected)
         summary = u"ファイルが選ばれていないため、何もしませんでした"_s;
     reloadLevel(currentPagePath());
@@ -270,13 +305,18 @@ void Housekeeping::openArchive()
     if (state.levels.isEmpty() ||
         QDir::cleanPath(state.levels.topFolder()).toLower() == archive.toLower())
         return;
-    if (!QFileInfo(archive).isDir() ||
-        navigation::LevelStack::listPages(archive, state.levels.albumMode()).isEmpty())
+    const QStringList pages = navigation::archivePages(state.WorksFolder, state.levels.albumMode());
+    if (pages.isEmpty())
         return;
     state.BrowseDepth = 0;
     state.levels.SetCurrentIndex(state.levels.CurrentIndex() + state.LinkPageStep);
     if (!state.levels.LoadLevel(archive, 0, true))
         return;
+    // Pages archived from sub-folders lie in sub-folders of the archive.
+    if (state.levels.top().pages != pages) {
+        state.levels.top().pages = pages;
+        state.levels.LoadTitles();
+    }
     m_window.RebuildTags();
     m_window.ShowCurrentPage(true);
 }
@@ -299,16 +339,24 @@ void Housekeeping::changeTagOrder()
     QStringList order = state.levels.top().pages;
     order.move(current, *target);
     renamePages(
-        [folder = state.levels.topFolder(), order] { return hk::tagOrderRenames(folder, order); });
+        [folder = state.levels.topFolder(), order] { return hk::tagOrderRenames(folder, order); },
+        u"タグの表示順を変えます。"_s);
 }
 
-void Housekeeping::renamePages(const std::function<QList<hk::FileRename>()> &renames)
+void Housekeeping::renamePages(const std::function<QList<hk::FileRename>()> &renames,
+                               const QString &question)
 {
     const QString page = currentPagePath();
     const QString works = m_window.state().WorksFolder;
     const hk::ChangePlan plan =
-        withProgress(m_window.dialogParent(), u"ページを調べています…"_s,
-                     [renames, works] { return hk::planRenames(renames(), hk::findUsage(works)); });
+        runBusy(m_window.dialogParent(), u"ページを調べています…"_s,
+                [renames, works] { return hk::planRenames(renames(), hk::findUsage(works)); });
+    // Renamed files break links from outside the book: the teacher sees how many first.
+    if (!question.isEmpty() && plan.ok() && !plan.steps.isEmpty() &&
+        QMessageBox::question(&m_window.dialogParent(), u"Norvix"_s,
+                              question + u'\n' + plan.intent + u"。よろしいですか"_s,
+                              QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+        return;
     const bool done = apply(plan);
     reloadLevel(done ? pathAfter(m_last, page) : page);
     if (done)
@@ -335,8 +383,8 @@ void Housekeeping::undoLast()
     if (m_last.isEmpty())
         return;
     const hk::ChangeJournal last = m_last;
-    const hk::ChangeResult result = withProgress(m_window.dialogParent(), u"元に戻しています…"_s,
-                                                 [last] { return hk::undo(last); });
+    const hk::ChangeResult result =
+        runBusy(m_window.dialogParent(), u"元に戻しています…"_s, [last] { return hk::undo(last); });
     m_window.state().invalidateSearchListing();
     if (!result.ok) {
         QMessageBox::warning(&m_window.dialogParent(), u"Norvix"_s, result.error);

@@ -51,11 +51,16 @@ public:
 
 private:
     void openFileTool(bool archive);
+    // Moves the files to the trash; where their drive has none, the user is asked first
+    // whether to delete them for good ("いいえ" changes nothing). summary gets the outcome.
+    void trashFiles(const QStringList &files, QString &summary);
     // Carries out a plan with progress; remembers it for undo and reports.
     bool apply(const housekeeping::ChangePlan &plan);
-    // Plans the renames (worked out on the worker thread), carries them out and shows the
-    // level with the current page under its new name.
-    void renamePages(const std::function<QList<housekeeping::FileRename>()> &renames);
+    // Plans the renames (worked out on the worker thread), asks question with what the plan
+    // will do (unless it is empty), carries them out and shows the level with the current
+    // page under its new name.
+    void renamePages(const std::function<QList<housekeeping::FileRename>()> &renames,
+                     const QString &question = {});
     // Reloads the current level with the current page (under its new name) current.
     void reloadLevel(const QString &currentPage);
     QString currentPagePath() const;

@@ -5,6 +5,7 @@
 #include "app/mainwindowstate.h"
 #include "app/pagepane.h"
 #include "app/windowparts.h"
+#include "app/windowplacement.h"
 #include "commands/classrecordswindow.h"
 #include "commands/commandrunner.h"
 #include "commands/learnernamedialog.h"
@@ -90,6 +91,7 @@ void connectClassRecords(WindowParts &window, QMenu &learnerMenu)
             *shown = new commands::ClassRecordsWindow(window.state().WorksFolder + u"/history"_s,
                                                       &window.dialogParent());
             (*shown)->setAttribute(Qt::WA_DeleteOnClose);
+            placeOver(**shown, window.dialogParent());
         }
         (*shown)->show();
         (*shown)->raise();

@@ -8,7 +8,7 @@
 #include "app/windowscale.h"
 #include "browser/browser.h"
 #include "browser/rendering.h"
-#include "platform/files.h"
+#include "platform/leftoversweep.h"
 #include "platform/logfile.h"
 #include "platform/starttimes.h"
 
@@ -156,12 +156,6 @@ int main(int argc, char *argv[])
             u"pages drawn in software: the display offers no direct rendering "
             "(NORVIX_RENDERING=opengl draws them through OpenGL)"_s);
 
-    // Temporary files of saves that a crash or kill interrupted (older ones only: another
-    // copy of the program may be saving right now).
-    norvix::platform::removeSaveLeftovers(start.WorksFolder,
-                                          QDateTime::currentDateTime().addSecs(-5 * 60));
-
-    norvix::platform::starttimes::mark("leftovers removed");
     const QString problem = norvix::browser::Browser::startProblem();
     if (!problem.isEmpty()) {
         QTextStream(stderr) << u"Norvix: "_s << problem << Qt::endl;
@@ -180,5 +174,10 @@ int main(int argc, char *argv[])
                      Qt::QueuedConnection);
     window.start();
     norvix::platform::starttimes::mark("started");
+    // Temporary files of saves that a crash or kill interrupted (older ones only: another
+    // copy of the program may be saving right now), cleared once the first page is on its
+    // way.
+    const norvix::platform::LeftoverSweep sweep(start.WorksFolder,
+                                                QDateTime::currentDateTime().addSecs(-5 * 60));
     return app.exec();
 }

@@ -19,6 +19,7 @@
 #include "browser/browser.h"
 #include "commands/commandrunner.h"
 #include "commands/learnerpanel.h"
+#include "commands/linktarget.h"
 #include "navigation/pagedisplay.h"
 #include "navigation/tagmenu.h"
 #include "navigation/textconversions.h"
@@ -260,7 +261,7 @@ void MainWindow::start()
     connect(m_pagePane, &PagePane::pageDownloadComplete, m_coverPane, &CoverPane::releaseCoverLoad,
             Qt::SingleShotConnection);
     QTimer::singleShot(kCoverLoadWaitMilliseconds, m_coverPane, &CoverPane::releaseCoverLoad);
-    m_coverPane->setMicroWorldsShown(QFileInfo::exists(m_state.WorksFolder + u"/MWEX/mwex.exe"_s));
+    m_coverPane->setMicroWorldsShown(!commands::MicroWorldsProgram(m_state.WorksFolder).isEmpty());
     LayoutCoverPane();
     show();
     platform::starttimes::mark("shown");
@@ -314,7 +315,12 @@ void MainWindow::stepScale(int steps)
         m_scale = windowscale::startScale(m_state.WorksFolder);
     const double next = windowscale::steppedScale(m_scale, steps);
     m_scale = next;
-    windowscale::rememberScale(m_state.WorksFolder, next);
+    QString error;
+    if (!windowscale::rememberScale(m_state.WorksFolder, next, &error)) {
+        ShowFailure(u"表示の大きさ %1% を覚えられませんでした。\n"_s.arg(qRound(next * 100)) +
+                    error);
+        return;
+    }
     // Qt takes its scale once, at start.
     ShowFailure(
         u"表示の大きさを %1% にしました。次に起動したときから、この大きさになります。"_s.arg(

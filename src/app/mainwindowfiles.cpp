@@ -2,6 +2,7 @@
 
 #include "app/commandbar.h"
 #include "app/coverpane.h"
+#include "app/fileprogress.h"
 #include "app/mainwindowcommands.h"
 #include "app/mainwindowstate.h"
 #include "app/pagepane.h"
@@ -118,6 +119,24 @@ bool MainWindowFiles::runWithWindowDisabled(const platform::Command &command, co
     QCoreApplication::processEvents();
     window.setEnabled(true);
     return ran;
+}
+
+bool MainWindowFiles::runFileWork(const QString &label,
+                                  const std::function<QString(qint64)> &caption,
+                                  const std::function<bool(const WorkProgress &)> &work)
+{
+    return runFileJob(
+        m_window.dialogParent(), label, true,
+        [&work](FileJob &job) {
+            return work([&job](qint64 bytes) {
+                job.setBytesDone(bytes);
+                return !job.stopped();
+            });
+        },
+        [this, &caption](const FileJob::Figures &figures) {
+            if (caption && figures.bytesDone > 0)
+                m_window.setCaption(caption(figures.bytesDone));
+        });
 }
 
 bool MainWindowFiles::reloadLevel(QString *error)

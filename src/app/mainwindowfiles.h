@@ -29,6 +29,8 @@ public:
     bool startDetached(const platform::Command &command, const QString &folder) override;
     bool runWithWindowDisabled(const platform::Command &command, const QString &folder) override;
     bool reloadLevel(QString *error) override;
+    bool runFileWork(const QString &label, const std::function<QString(qint64)> &caption,
+                     const std::function<bool(const WorkProgress &)> &work) override;
 
 private:
     void showError(const QString &message);

@@ -279,7 +279,7 @@ void MainWindow::ShowCurrentPage(bool navigate)
         m_media->closePlayer();
     CommandBar &bar = m_pagePane->commandBar();
     bar.setHelpHighlighted(false);
-    bar.showArchiveCount(navigation::archiveCount(m_state.WorksFolder));
+    bar.showArchiveCount(navigation::archiveCount(m_state.WorksFolder, m_state.levels.albumMode()));
     m_pagePane->showBrowsers();
     m_state.BrowseDepth = 0;
     m_state.LinkPageStep = 0;

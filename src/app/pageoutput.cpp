@@ -55,10 +55,12 @@ PageOutput::PageOutput(WindowParts &window, std::function<bool(const QUrl &)> op
     pane.setPageZoom(
         output::pagezoom::parse(windowscale::rememberedText(kPageZoomGroup, worksFolder))
             .value_or(1.0));
-    connect(&pane, &PagePane::pageZoomStepRequested, this, [&pane, worksFolder](int steps) {
+    connect(&pane, &PagePane::pageZoomStepRequested, this, [this, &pane, worksFolder](int steps) {
         const double zoom = output::pagezoom::stepped(pane.pageZoom(), steps);
         pane.setPageZoom(zoom);
-        windowscale::rememberText(kPageZoomGroup, worksFolder, QString::number(zoom));
+        QString error;
+        if (!windowscale::rememberText(kPageZoomGroup, worksFolder, QString::number(zoom), &error))
+            tell(u"ページの拡大率を覚えられませんでした。\n"_s + error);
     });
 }
 

@@ -79,7 +79,7 @@ SettingsWindow::SettingsWindow(const QString &filePath, QWidget *parent)
     m_ui->fieldGrid->setColumnStretch(1, 1);
     if (m_file.state() == SettingsFile::State::Damaged) {
         m_ui->problemLabel->setText(
-            u"設定ファイルが壊れているため、既定の設定を使っています（%1）。"_s.arg(
+            u"設定ファイルの一部が壊れているため、その行を使わずにいます（%1）。"_s.arg(
                 m_file.problem()));
     } else {
         m_ui->problemLabel->hide();
@@ -87,9 +87,9 @@ SettingsWindow::SettingsWindow(const QString &filePath, QWidget *parent)
     m_replaceQuestion = [this](const QString &problem) {
         return QMessageBox::question(
                    this, windowTitle(),
-                   u"設定ファイルが壊れています（%1）。\n新しい設定で置き換えますか？"
-                   "（元のファイルは %2 として残します）"_s.arg(problem,
-                                                                m_file.path() + u".damaged"_s),
+                   u"設定ファイルの一部が壊れています（%1）。\n読める設定とこの画面の設定で"
+                   "書き直しますか？（元のファイルは %2 として残します）"_s.arg(
+                       problem, m_file.damagedCopyPath()),
                    QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
     };
     connect(m_ui->defaultsButton, &QPushButton::clicked, this, &SettingsWindow::resetToDefaults);

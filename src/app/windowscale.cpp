@@ -2,7 +2,6 @@
 
 #include "platform/settings.h"
 
-#include <QSettings>
 #include <QUrl>
 
 #include <algorithm>
@@ -43,21 +42,16 @@ double steppedScale(double factor, int steps)
 
 QString rememberedText(const QString &group, const QString &worksFolder)
 {
-    if (platform::settings::SettingsFile().state() != platform::settings::SettingsFile::State::Ok)
-        return {};
-    const QSettings s(platform::settings::filePath(), QSettings::IniFormat);
-    return s.value(keyFor(group, worksFolder)).toString();
+    return platform::settings::SettingsFile().text(keyFor(group, worksFolder));
 }
 
-void rememberText(const QString &group, const QString &worksFolder, const QString &value)
+bool rememberText(const QString &group, const QString &worksFolder, const QString &value,
+                  QString *error)
 {
-    // A damaged settings file is the teacher's to mend: it is never written over here.
-    if (platform::settings::SettingsFile().state() ==
-        platform::settings::SettingsFile::State::Damaged)
-        return;
-    QSettings s(platform::settings::filePath(), QSettings::IniFormat);
-    s.setValue(keyFor(group, worksFolder), value);
-    s.sync();
+    // A damaged settings file is the teacher's to mend (in 設定): it is never written over
+    // here.
+    platform::settings::SettingsFile file;
+    return file.store({{keyFor(group, worksFolder), value}}, false, error);
 }
 
 std::optional<double> rememberedScale(const QString &worksFolder)
@@ -65,9 +59,9 @@ std::optional<double> rememberedScale(const QString &worksFolder)
     return parseScale(rememberedText(kScaleGroup, worksFolder));
 }
 
-void rememberScale(const QString &worksFolder, double factor)
+bool rememberScale(const QString &worksFolder, double factor, QString *error)
 {
-    rememberText(kScaleGroup, worksFolder, QString::number(factor));
+    return rememberText(kScaleGroup, worksFolder, QString::number(factor), error);
 }
 
 double startScale(const QString &worksFolder)

@@ -19,12 +19,14 @@ std::optional<double> parseScale(const QString &text);
 double steppedScale(double factor, int steps);
 // The factor remembered for the textbook in worksFolder, if any.
 std::optional<double> rememberedScale(const QString &worksFolder);
-void rememberScale(const QString &worksFolder, double factor);
+bool rememberScale(const QString &worksFolder, double factor, QString *error = nullptr);
 // A value kept for the textbook in worksFolder under group ("scale", "pagezoom") in the
-// settings file; empty when there is none or the file is damaged.
+// settings file; empty when there is none.
 QString rememberedText(const QString &group, const QString &worksFolder);
-// Never writes over a damaged settings file.
-void rememberText(const QString &group, const QString &worksFolder, const QString &value);
+// Never writes over a damaged settings file. False, with a message for the user in error,
+// when nothing was written.
+bool rememberText(const QString &group, const QString &worksFolder, const QString &value,
+                  QString *error = nullptr);
 // The factor of this start: NORVIX_SCALE when set, else the remembered one, else 1.
 double startScale(const QString &worksFolder);
 // Called before the application object exists: makes Qt draw everything at factor.

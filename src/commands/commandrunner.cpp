@@ -218,19 +218,14 @@ bool CommandRunner::goTo(const QStringList &words, bool sub, QString *error)
                 *error = u"%1 にページ名がありません"_s.arg(words.value(0));
             return false;
         }
-        const QStringList pages = levels.top().pages;
-        for (int i = 0; i < pages.size(); ++i) {
-            if (!GoMatches(pages.at(i), words.at(1)))
-                continue;
-            if (sub) {
-                navigation::Level copy = levels.top();
-                copy.index = i;
-                levels.PushLevel(std::move(copy));
-                m_host.RebuildTags();
-            } else {
-                levels.SetCurrentIndex(i);
-            }
-            break;
+        const int i = int(FirstGoMatch(levels.top().pages, words.at(1)));
+        if (i >= 0 && sub) {
+            navigation::Level copy = levels.top();
+            copy.index = i;
+            levels.PushLevel(std::move(copy));
+            m_host.RebuildTags();
+        } else if (i >= 0) {
+            levels.SetCurrentIndex(i);
         }
     }
     m_host.ShowCurrentPage(true);

@@ -193,6 +193,14 @@ bool GoMatches(const QString &entry, const QString &name)
     return (u'_' + b + u'/').contains(u'_' + name + u'/');
 }
 
+qsizetype FirstGoMatch(const QStringList &pages, const QString &name)
+{
+    for (qsizetype i = 0; i < pages.size(); ++i)
+        if (GoMatches(pages.at(i), name))
+            return i;
+    return -1;
+}
+
 CommandWord RecogniseCommand(const QString &word)
 {
     static const std::pair<QString, CommandWord> words[] = {

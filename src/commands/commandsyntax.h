@@ -46,6 +46,9 @@ QString ResolveAbsoluteOrCurrent(const QString &word, const QString &programFold
 // Whether a page entry answers GO name: its file name without extension equals name or
 // ends with "_" + name. Case-sensitive.
 bool GoMatches(const QString &entry, const QString &name);
+// The page GO name picks among a level's pages: the index of the first that answers it, -1
+// when none does.
+qsizetype FirstGoMatch(const QStringList &pages, const QString &name);
 
 // The command words in the order they are recognised.
 enum class CommandWord {

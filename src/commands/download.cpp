@@ -1,13 +1,15 @@
 #include "commands/download.h"
 
+#include "platform/files.h"
 #include "platform/settings.h"
 
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkProxyFactory>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QSaveFile>
+#include <QTimer>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -15,7 +17,12 @@ namespace norvix::commands {
 
 namespace {
 
-constexpr int blockSize = 1024;
+constexpr qint64 blockSize = 1024;
+// What the reply holds unread at most: the transfer waits for the disk instead of piling up
+// in memory.
+constexpr qint64 bufferedBytes = 1 << 20;
+// The caption is repainted at most this often; each repaint costs far more than a block.
+constexpr qint64 progressMilliseconds = 100;
 constexpr int maxRedirects = 5;
 // A server that stops sending ends the download instead of holding the chain forever.
 constexpr int idleMilliseconds = 30000;
@@ -36,18 +43,11 @@ void fail(QString *error, const QString &message)
         *error = message;
 }
 
-} // namespace
-
-bool DownloadFile(const QUrl &address, const QString &target,
-                  const std::function<void(qint64 bytes)> &progress, QString *error)
+// One transfer of address into the file open at fd. False with failure set when the
+// transfer did not end complete with a 2xx status, or with reason when writing failed.
+bool transfer(const QUrl &address, int fd, const std::function<bool(qint64)> &progress,
+              QString *failure, QString *reason)
 {
-    QSaveFile file(target);
-    // Unbuffered: a write that fails shows at once, not hidden in the flush of commit().
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        fail(error, u"ファイルを作れません。\n%1\n%2"_s.arg(target, file.errorString()));
-        return false;
-    }
-
     QNetworkAccessManager manager;
     manager.setProxyFactory(new SystemProxies);
     manager.setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
@@ -61,30 +61,53 @@ bool DownloadFile(const QUrl &address, const QString &target,
     request.setRawHeader("Pragma", "no-cache");
     request.setHeader(QNetworkRequest::UserAgentHeader, platform::settings::downloadAgentName());
 
-    QNetworkReply *reply = manager.get(request);
+    std::unique_ptr<QNetworkReply> reply(manager.get(request));
+    reply->setReadBufferSize(bufferedBytes);
     qint64 total = 0;
+    qint64 shown = -1;
     bool writeFailed = false;
-    const auto statusOk = [reply] {
+    bool stopped = false;
+    QElapsedTimer sinceShown;
+    const auto statusOk = [&reply] {
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         return status >= 200 && status < 300;
     };
     const auto drain = [&] {
         while (reply->bytesAvailable() > 0) {
-            const QByteArray block = reply->read(blockSize);
+            const QByteArray bytes = reply->read(bufferedBytes);
             if (!statusOk() || writeFailed)
                 continue;
-            if (file.write(block) != block.size()) {
+            if (!platform::writeToDescriptor(fd, bytes.constData(), bytes.size(), reason)) {
                 writeFailed = true;
                 continue;
             }
-            total += block.size();
-            if (progress)
-                progress(total);
+            total += bytes.size();
+            // Whole blocks: the first as soon as it is there, then at a pace the eye follows.
+            const qint64 blocks = total - total % blockSize;
+            if (progress && blocks > shown && blocks > 0 &&
+                (shown < 0 || sinceShown.elapsed() >= progressMilliseconds)) {
+                shown = blocks;
+                sinceShown.start();
+                stopped = !progress(blocks);
+            }
+            if (stopped) {
+                reply->abort();
+                return;
+            }
         }
     };
     QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::readyRead, &loop, drain);
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    // A stop is looked at while no data comes too.
+    QTimer stopCheck;
+    QObject::connect(&stopCheck, &QTimer::timeout, &loop, [&] {
+        if (progress && !stopped && !progress(std::max<qint64>(shown, 0)))
+            stopped = true;
+        if (stopped)
+            reply->abort();
+    });
+    stopCheck.start(int(progressMilliseconds));
+    QObject::connect(reply.get(), &QNetworkReply::readyRead, &loop, drain);
+    QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
     if (!reply->isFinished())
         loop.exec();
     drain();
@@ -92,22 +115,38 @@ bool DownloadFile(const QUrl &address, const QString &target,
     const QString where = address.toDisplayString();
     const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    bool ok = false;
-    if (reply->error() != QNetworkReply::NoError && status == 0)
-        fail(error, u"ダウンロードできませんでした。\n%1\n%2"_s.arg(where, reply->errorString()));
+    if (stopped)
+        *failure = u"ダウンロードを中止しました。ファイルは書き込んでいません。\n%1"_s.arg(where);
+    else if (reply->error() != QNetworkReply::NoError && status == 0)
+        *failure = u"ダウンロードできませんでした。\n%1\n%2"_s.arg(where, reply->errorString());
     else if (!statusOk())
-        fail(error, u"ダウンロードできませんでした（HTTP %1）。\n%2"_s.arg(status).arg(where));
+        *failure = u"ダウンロードできませんでした（HTTP %1）。\n%2"_s.arg(status).arg(where);
     else if (reply->error() != QNetworkReply::NoError ||
              (length.isValid() && length.toLongLong() != total))
-        fail(error,
-             u"ダウンロードが途中で切れました。ファイルは書き込んでいません。\n%1"_s.arg(where));
-    else if (writeFailed || !file.commit())
-        fail(error, u"ファイルを書き込めません。\n%1\n%2"_s.arg(target, file.errorString()));
-    else
-        ok = true;
-    if (!ok)
-        file.cancelWriting();
-    reply->deleteLater();
+        *failure =
+            u"ダウンロードが途中で切れました。ファイルは書き込んでいません。\n%1"_s.arg(where);
+    else if (writeFailed)
+        return false;
+    else if (progress && total != shown && !progress(total))
+        *failure = u"ダウンロードを中止しました。ファイルは書き込んでいません。\n%1"_s.arg(where);
+    return failure->isEmpty();
+}
+
+} // namespace
+
+bool DownloadFile(const QUrl &address, const QString &target,
+                  const std::function<bool(qint64 bytes)> &progress, QString *error)
+{
+    QString failure;
+    const bool ok = platform::writeFileAtomically(
+        target,
+        [&](int fd, QString *reason) {
+            failure.clear();
+            return transfer(address, fd, progress, &failure, reason);
+        },
+        error);
+    if (!ok && !failure.isEmpty())
+        fail(error, failure);
     return ok;
 }
 

@@ -2,6 +2,7 @@
 
 #include "commands/commandsyntax.h"
 #include "commands/download.h"
+#include "commands/linktarget.h"
 #include "media/galleries.h"
 #include "platform/files.h"
 #include "platform/settings.h"
@@ -128,7 +129,9 @@ QString FileCommands::resolveAbsoluteOrCurrent(const QString &word) const
 
 QString FileCommands::microWorldsProgram() const
 {
-    return platform::resolveIgnoringCase(m_host.worksFolder() + u"/MWEX/mwex.exe"_s);
+    // Where it is missing, the place it was looked for names it in the message.
+    const QString found = MicroWorldsProgram(m_host.worksFolder());
+    return found.isEmpty() ? m_host.worksFolder() + u"/MWEX/mwex.exe"_s : found;
 }
 
 bool FileCommands::run(const QStringList &words, QString *error)
@@ -216,13 +219,16 @@ bool FileCommands::save(const QStringList &words, QString *error)
     if (!mayWrite(target, {}, error))
         return false;
     makeParentFolder(target);
-    const bool ok = DownloadFile(
-        QUrl(address), target,
-        [this](qint64 bytes) {
-            m_host.setCaption(QString::number(bytes) + u" Byte 完了しました。"_s);
-        },
-        error);
+    QString failure;
+    const bool ok = m_host.runFileWork(
+        u"ダウンロードしています…\n%1"_s.arg(target),
+        [](qint64 bytes) { return QString::number(bytes) + u" Byte 完了しました。"_s; },
+        [&](const FileCommandHost::WorkProgress &progress) {
+            return DownloadFile(QUrl(address), target, progress, &failure);
+        });
     m_host.setCaption(m_host.pageAddress());
+    if (!ok)
+        fail(error, failure);
     return ok;
 }
 
@@ -237,7 +243,15 @@ bool FileCommands::copy(const QStringList &words, QString *error)
     if (!mayWrite(target, source, error))
         return false;
     makeParentFolder(target);
-    return platform::copyFile(source, target, error);
+    QString failure;
+    const bool ok =
+        m_host.runFileWork(u"コピーしています…\n%1"_s.arg(target), {},
+                           [&](const FileCommandHost::WorkProgress &progress) {
+                               return platform::copyFile(source, target, &failure, progress);
+                           });
+    if (!ok)
+        fail(error, failure);
+    return ok;
 }
 
 bool FileCommands::startProgram(const QStringList &words, QString *error)

@@ -41,6 +41,14 @@ public:
     virtual bool runWithWindowDisabled(const platform::Command &command, const QString &folder) = 0;
     // The current level read again from its folder, its tags and the page shown.
     virtual bool reloadLevel(QString *error) = 0;
+
+    // Told the bytes done so far (from any thread); false once the user has stopped the work.
+    using WorkProgress = std::function<bool(qint64 bytes)>;
+    // Runs work (a download, a copy) off the window thread and returns its result. Meanwhile
+    // the window takes no input and a progress dialog shows label, the bytes done and "中止";
+    // the caption shows caption(bytes done), set on the window thread.
+    virtual bool runFileWork(const QString &label, const std::function<QString(qint64)> &caption,
+                             const std::function<bool(const WorkProgress &)> &work) = 0;
 };
 
 // The words that leave the book: WAV, PAINT, dir, SAVE, COPY and program starts, and the

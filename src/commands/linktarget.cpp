@@ -55,6 +55,12 @@ bool isOtherVideo(const QString &extension)
 
 } // namespace
 
+QString MicroWorldsProgram(const QString &worksFolder)
+{
+    const QString program = platform::resolveIgnoringCase(worksFolder + u"/MWEX/mwex.exe"_s);
+    return QFileInfo(program).isFile() ? program : QString();
+}
+
 SortedTarget SortNavigationTarget(const QString &target, const QString &worksFolder)
 {
     SortedTarget sorted;
@@ -74,9 +80,9 @@ SortedTarget SortNavigationTarget(const QString &target, const QString &worksFol
         return sorted;
     }
     if (holdsAfterFirst(target, u".MWX") || holdsAfterFirst(target, u".MWA")) {
-        const QString program = platform::resolveIgnoringCase(worksFolder + u"/MWEX/mwex.exe"_s);
         const QString project = localPath(target);
-        if (QFileInfo(program).isFile() && !project.isEmpty() && QFileInfo(project).isFile()) {
+        if (!MicroWorldsProgram(worksFolder).isEmpty() && !project.isEmpty() &&
+            QFileInfo(project).isFile()) {
             sorted.kind = TargetKind::MicroWorlds;
             sorted.path = project;
             return sorted;

@@ -18,6 +18,10 @@ struct SortedTarget
     bool cancel() const { return kind != TargetKind::Ordinary; }
 };
 
+// MicroWorlds EX below the works folder (MWEX/mwex.exe in any letter case); empty when
+// it is not there.
+QString MicroWorldsProgram(const QString &worksFolder);
+
 // Sorts a navigation target as the handlers read it (non-ASCII decoded, "%20" kept).
 // A MicroWorlds project counts only when worksFolder/MWEX/mwex.exe and the project
 // file exist.

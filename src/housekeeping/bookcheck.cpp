@@ -95,6 +95,7 @@ struct FolderRead
 struct BookRead
 {
     QStringList pages;                 // the book's list
+    QList<UnlistedFolder> unlisted;    // folders the walk could not list
     std::vector<PageResult *> results; // of each page of the list
     QStringList folders;               // of pages (in no order: what is found there is sorted)
     std::vector<std::vector<qsizetype>> pagesIn;     // each folder's pages
@@ -127,21 +128,24 @@ BookRead readBook(const QString &worksFolder, pf::ReadingThreads &crew)
         const std::lock_guard lock(readMutex);
         usedByRun.push_back(std::move(used));
     };
-    book.pages = worksFolderPages(worksFolder, reading.get(), &crew, [&](const FolderFound &found) {
-        auto read = std::make_shared<FolderRead>(
-            FolderRead{found, std::vector<PageResult>(size_t(found.pages.size()))});
-        {
-            const std::lock_guard lock(readMutex);
-            folderReads.push_back(read);
-        }
-        const QStringList &pages = read->found.pages;
-        for (qsizetype from = 0; from < pages.size(); from += kPagesPerTask)
-            crew.post([read, from, &readRun] {
-                const QStringList &pages = read->found.pages;
-                readRun(pages, from, std::min(pages.size(), from + kPagesPerTask),
-                        read->results.data() + from);
-            });
-    });
+    BookPages walked =
+        worksFolderPages(worksFolder, reading.get(), &crew, [&](const FolderFound &found) {
+            auto read = std::make_shared<FolderRead>(
+                FolderRead{found, std::vector<PageResult>(size_t(found.pages.size()))});
+            {
+                const std::lock_guard lock(readMutex);
+                folderReads.push_back(read);
+            }
+            const QStringList &pages = read->found.pages;
+            for (qsizetype from = 0; from < pages.size(); from += kPagesPerTask)
+                crew.post([read, from, &readRun] {
+                    const QStringList &pages = read->found.pages;
+                    readRun(pages, from, std::min(pages.size(), from + kPagesPerTask),
+                            read->results.data() + from);
+                });
+        });
+    book.pages = std::move(walked.pages);
+    book.unlisted = std::move(walked.unlisted);
     const QStringList &pages = book.pages;
     // The pages read in the order of the book's list, found by the strings the walk's lists
     // and the book's list share; any it names by a route the walk did not read them by are
@@ -201,11 +205,26 @@ BookRead readBook(const QString &worksFolder, pf::ReadingThreads &crew)
         }
     }
     // The kept listings go while the rest is worked out.
-    // The kept listings go while the rest is worked out.
     crew.post([reading = std::move(reading)]() mutable { reading.reset(); });
     for (UsedFiles &run : usedByRun)
         book.used.add(std::move(run));
     return book;
+}
+
+// Moves what lies inside the archive out of the book's pages and problems, keeping the order
+// of both.
+void setArchiveApart(BookCheck &check)
+{
+    const QString archive = archiveFolder(check.worksFolder) + u'/';
+    QList<Problem> &problems = check.problems;
+    qsizetype kept = 0;
+    for (qsizetype i = 0; i < problems.size(); ++i) {
+        if (problems[i].page.startsWith(archive))
+            check.archiveProblems.append(std::move(problems[i]));
+        else if (kept++ != i)
+            problems[kept - 1] = std::move(problems[i]);
+    }
+    problems.resize(kept);
 }
 
 } // namespace
@@ -221,7 +240,11 @@ std::optional<BookCheck> checkBook(const QString &worksFolder)
     // one table queue on its lock.
     pf::ReadingThreads crew(std::max(1, QThread::idealThreadCount()));
     BookRead book = readBook(check.worksFolder, crew);
-    check.pagesRead = int(book.pages.size());
+    const QString archive = archiveFolder(check.worksFolder) + u'/';
+    check.archivePagesRead =
+        int(std::count_if(book.pages.begin(), book.pages.end(),
+                          [&archive](const QString &page) { return page.startsWith(archive); }));
+    check.pagesRead = int(book.pages.size()) - check.archivePagesRead;
     const QStringList &pages = book.pages;
     const std::vector<PageResult *> &results = book.results;
     const QStringList &folders = book.folders;
@@ -232,7 +255,7 @@ std::optional<BookCheck> checkBook(const QString &worksFolder)
     std::vector<QStringList> orphansByFolder(size_t(folders.size()));
     std::vector<QList<Problem>> sharedByFolder(size_t(folders.size()));
     crew.postForEach(folders.size(), [&](qsizetype f) {
-        if (used.unreadable.isEmpty())
+        if (used.unreadable.isEmpty() && book.unlisted.isEmpty())
             orphansByFolder[size_t(f)] = book.cleanupFilesIn[size_t(f)]
                                              ? unusedAmong(*book.cleanupFilesIn[size_t(f)], used)
                                              : findOrphans(QStringList{folders.at(f)}, used).files;
@@ -243,18 +266,18 @@ std::optional<BookCheck> checkBook(const QString &worksFolder)
         for (auto it = recordings.cbegin(); it != recordings.cend(); ++it) {
             if (it.value().size() < 2)
                 continue;
-            for (const QString &page : it.value()) {
-                QStringList others = it.value();
-                others.removeOne(page);
-                for (QString &o : others)
-                    o = QFileInfo(o).fileName();
-                sharedByFolder[size_t(f)].append({ProblemKind::SharedRecording,
-                                                  page,
-                                                  0,
-                                                  QFileInfo(it.key()).fileName(),
-                                                  others.join(u", "_s),
-                                                  {}});
-            }
+            // One problem for the group, on its first page: thousands of pages may share one
+            // name, and a problem per page naming all the others grows with their square.
+            QStringList others;
+            others.reserve(it.value().size() - 1);
+            for (qsizetype i = 1; i < it.value().size(); ++i)
+                others.append(QFileInfo(it.value().at(i)).fileName());
+            sharedByFolder[size_t(f)].append({ProblemKind::SharedRecording,
+                                              it.value().first(),
+                                              0,
+                                              QFileInfo(it.key()).fileName(),
+                                              others.join(u", "_s),
+                                              {}});
         }
     });
 
@@ -317,6 +340,8 @@ std::optional<BookCheck> checkBook(const QString &worksFolder)
     }
 
     crew.wait();
+    for (const UnlistedFolder &unlisted : std::as_const(book.unlisted))
+        add({ProblemKind::UnlistedFolder, unlisted.path, 0, unlisted.reason, {}, {}});
     for (const QStringList &orphans : orphansByFolder)
         for (const QString &orphan : orphans)
             add({ProblemKind::OrphanFile, orphan, 0, QFileInfo(orphan).fileName(), {}, {}});
@@ -385,6 +410,7 @@ std::optional<BookCheck> checkBook(const QString &worksFolder)
             });
     crew.post([&book] { book.used = {}; });
     crew.wait();
+    setArchiveApart(check);
     return check;
 }
 

@@ -3,10 +3,12 @@
 
 #include "housekeeping/bookcheck.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTextStream>
 
 #include <algorithm>
 #include <optional>
@@ -32,6 +34,10 @@ struct KindInfo
 constexpr KindInfo kKinds[] = {
     {ProblemKind::Unreadable, u"unreadable", u"読めないページ", u"Unreadable pages",
      Severity::Error, u"ファイルの権限を確かめてください", u"Check the file's permissions"},
+    {ProblemKind::UnlistedFolder, u"unlisted-folder", u"中を読めないフォルダ",
+     u"Folders that cannot be listed", Severity::Warning,
+     u"フォルダの権限を確かめてください（それまで「ゴミ消」と名前の変更はできません）",
+     u"Check the folder's permissions (until then the clean-up and renames refuse)"},
     {ProblemKind::MissingFile, u"missing-file", u"ファイルが見つからない参照",
      u"References to missing files", Severity::Error, u"ファイルを置くか、参照を直してください",
      u"Add the file or correct the reference"},
@@ -129,10 +135,27 @@ Severity severityOf(ProblemKind kind)
     return infoOf(kind).severity;
 }
 
+namespace {
+
+int countOf(const QList<Problem> &problems, Severity severity)
+{
+    qsizetype n = 0;
+    for (const Problem &p : problems)
+        if (p.severity() == severity)
+            n += p.omitted > 0 ? p.omitted : 1;
+    return int(n);
+}
+
+} // namespace
+
 int BookCheck::count(Severity severity) const
 {
-    return int(std::count_if(problems.begin(), problems.end(),
-                             [severity](const Problem &p) { return p.severity() == severity; }));
+    return countOf(problems, severity);
+}
+
+int BookCheck::archiveCount(Severity severity) const
+{
+    return countOf(archiveProblems, severity);
 }
 
 namespace {
@@ -147,10 +170,18 @@ QString relativePage(const BookCheck &check, const QString &page)
 
 QString describeProblem(const Problem &p, bool ja)
 {
+    if (p.omitted > 0)
+        return ja ? u"このページには、ここから同じ種類の問題がほかに %1 件あります"_s.arg(p.omitted)
+                  : u"%1 more problems of this kind on this page from here on"_s.arg(p.omitted);
     switch (p.kind) {
     case ProblemKind::Unreadable:
         return ja ? u"ページを読めません（%1）"_s.arg(p.subject)
                   : u"The page cannot be read (%1)"_s.arg(p.subject);
+    case ProblemKind::UnlistedFolder:
+        return ja ? u"フォルダの中を読めないため、そこのページは点検していません（%1）"_s.arg(
+                        p.subject)
+                  : u"The folder cannot be listed, so its pages were not checked (%1)"_s.arg(
+                        p.subject);
     case ProblemKind::MissingFile:
         return ja ? u"「%1」というファイルがありません"_s.arg(p.subject)
                   : u"The file \"%1\" does not exist"_s.arg(p.subject);
@@ -220,44 +251,51 @@ QString counted(qsizetype n, const QString &noun)
 
 } // namespace
 
-QString textReport(const BookCheck &check, bool ja)
+namespace {
+
+// Problems grouped by kind, each line with its page, what is wrong and what to do.
+void writeProblemGroups(const BookCheck &check, const QList<Problem> &problems, bool ja,
+                        QTextStream &out)
 {
-    QString out;
     std::optional<ProblemKind> group;
-    for (const Problem &p : check.problems) {
+    for (const Problem &p : problems) {
         if (p.kind != group) {
+            if (group)
+                out << u'\n';
             group = p.kind;
-            if (!out.isEmpty())
-                out += u'\n';
-            out += u"[%1] %2 (%3)\n"_s.arg(severityWord(p.severity(), ja), kindTitle(p.kind, ja),
+            out << u"[%1] %2 (%3)\n"_s.arg(severityWord(p.severity(), ja), kindTitle(p.kind, ja),
                                            kindName(p.kind));
         }
         const QString where = p.line > 0 ? u"%1:%2"_s.arg(relativePage(check, p.page)).arg(p.line)
                                          : relativePage(check, p.page);
-        out += u"  %1: %2 — %3\n"_s.arg(where, describeProblem(p, ja), adviceFor(p, ja));
+        out << u"  %1: %2 — %3\n"_s.arg(where, describeProblem(p, ja), adviceFor(p, ja));
     }
-    if (!out.isEmpty())
-        out += u'\n';
-    out += ja ? u"%1 ページ: エラー %2、警告 %3、情報 %4\n"_s.arg(check.pagesRead)
-                    .arg(check.count(Severity::Error))
-                    .arg(check.count(Severity::Warning))
-                    .arg(check.count(Severity::Information))
-              : u"%1: %2, %3, %4 information\n"_s
-                    .arg(counted(check.pagesRead, u"page"_s),
-                         counted(check.count(Severity::Error), u"error"_s),
-                         counted(check.count(Severity::Warning), u"warning"_s))
-                    .arg(check.count(Severity::Information));
-    return out;
+    if (group)
+        out << u'\n';
 }
 
-QByteArray jsonReport(const BookCheck &check, bool ja)
+QString summaryLine(int pages, int errors, int warnings, int information, bool ja)
 {
-    QJsonArray problems;
-    for (const Problem &p : check.problems) {
-        const QString severity = severityWord(p.severity(), false);
-        problems.append(QJsonObject{
+    return ja ? u"%1 ページ: エラー %2、警告 %3、情報 %4"_s.arg(pages)
+                    .arg(errors)
+                    .arg(warnings)
+                    .arg(information)
+              : u"%1: %2, %3, %4 information"_s
+                    .arg(counted(pages, u"page"_s), counted(errors, u"error"_s),
+                         counted(warnings, u"warning"_s))
+                    .arg(information);
+}
+
+// A problem at a time: a document of a million problems held at once takes gigabytes.
+void writeProblemArray(const BookCheck &check, const QList<Problem> &list, bool ja, QIODevice &out,
+                       const char *indent)
+{
+    out.write("[");
+    bool first = true;
+    for (const Problem &p : list) {
+        QJsonObject problem{
             {u"kind"_s, kindName(p.kind)},
-            {u"severity"_s, severity},
+            {u"severity"_s, severityWord(p.severity(), false)},
             {u"page"_s, relativePage(check, p.page)},
             {u"line"_s, p.line},
             {u"subject"_s, p.subject},
@@ -265,17 +303,86 @@ QByteArray jsonReport(const BookCheck &check, bool ja)
             {u"message"_s, describeProblem(p, ja)},
             {u"advice"_s, adviceFor(p, ja)},
             {u"repairable"_s, p.repairable()},
-        });
+        };
+        if (p.omitted > 0)
+            problem.insert(u"omitted"_s, p.omitted);
+        out.write(first ? "\n" : ",\n");
+        out.write(indent);
+        out.write("    ");
+        out.write(QJsonDocument(problem).toJson(QJsonDocument::Compact));
+        first = false;
     }
-    const QJsonObject report{
-        {u"worksFolder"_s, check.worksFolder},
-        {u"pages"_s, check.pagesRead},
-        {u"errors"_s, check.count(Severity::Error)},
-        {u"warnings"_s, check.count(Severity::Warning)},
-        {u"information"_s, check.count(Severity::Information)},
-        {u"problems"_s, problems},
-    };
-    return QJsonDocument(report).toJson(QJsonDocument::Indented);
+    if (!first) {
+        out.write("\n");
+        out.write(indent);
+    }
+    out.write("]");
+}
+
+} // namespace
+
+void writeTextReport(const BookCheck &check, bool ja, QTextStream &out, const QString &note)
+{
+    out << (ja ? u"点検したフォルダ: %1\n"_s : u"Folder checked: %1\n"_s)
+               .arg(QDir::toNativeSeparators(check.worksFolder));
+    if (!note.isEmpty())
+        out << note << u'\n';
+    writeProblemGroups(check, check.problems, ja, out);
+    out << summaryLine(check.pagesRead, check.count(Severity::Error),
+                       check.count(Severity::Warning), check.count(Severity::Information), ja)
+        << u'\n';
+    if (check.archivePagesRead == 0 && check.archiveProblems.isEmpty())
+        return;
+    out << (ja ? u"\n== 書庫（PACK）: 教科書の数には入りません ==\n"_s
+               : u"\n== Archive (PACK): not counted with the book ==\n"_s);
+    writeProblemGroups(check, check.archiveProblems, ja, out);
+    out << (ja ? u"書庫 "_s : u"Archive: "_s)
+        << summaryLine(check.archivePagesRead, check.archiveCount(Severity::Error),
+                       check.archiveCount(Severity::Warning),
+                       check.archiveCount(Severity::Information), ja)
+        << u'\n';
+}
+
+QString textReport(const BookCheck &check, bool ja)
+{
+    QString report;
+    QTextStream out(&report);
+    writeTextReport(check, ja, out);
+    out.flush();
+    return report;
+}
+
+void writeJsonReport(const BookCheck &check, bool ja, QIODevice &out)
+{
+    // The keys in the order a whole QJsonObject gives them.
+    const auto number = [](int n) { return QByteArray::number(n); };
+    const QByteArray folder = [&check] {
+        const QByteArray array =
+            QJsonDocument(QJsonArray{check.worksFolder}).toJson(QJsonDocument::Compact);
+        return array.sliced(1, array.size() - 2);
+    }();
+    out.write("{\n    \"archive\": {\n        \"errors\": " +
+              number(check.archiveCount(Severity::Error)) +
+              ",\n        \"folder\": \"PACK\",\n        \"information\": " +
+              number(check.archiveCount(Severity::Information)) + ",\n        \"pages\": " +
+              number(check.archivePagesRead) + ",\n        \"problems\": ");
+    writeProblemArray(check, check.archiveProblems, ja, out, "        ");
+    out.write(",\n        \"warnings\": " + number(check.archiveCount(Severity::Warning)) +
+              "\n    },\n    \"errors\": " + number(check.count(Severity::Error)) +
+              ",\n    \"information\": " + number(check.count(Severity::Information)) +
+              ",\n    \"pages\": " + number(check.pagesRead) + ",\n    \"problems\": ");
+    writeProblemArray(check, check.problems, ja, out, "    ");
+    out.write(",\n    \"warnings\": " + number(check.count(Severity::Warning)) +
+              ",\n    \"worksFolder\": " + folder + "\n}\n");
+}
+
+QByteArray jsonReport(const BookCheck &check, bool ja)
+{
+    QByteArray report;
+    QBuffer out(&report);
+    out.open(QIODevice::WriteOnly);
+    writeJsonReport(check, ja, out);
+    return report;
 }
 
 } // namespace norvix::housekeeping

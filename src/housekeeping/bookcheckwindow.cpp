@@ -15,7 +15,7 @@ namespace norvix::housekeeping {
 
 namespace {
 
-constexpr int ProblemRole = Qt::UserRole + 1; // index into the check's problems
+constexpr int ProblemRole = Qt::UserRole + 1; // the check's problems, then the archive's
 
 QString groupTitle(const Problem &p, int count)
 {
@@ -93,15 +93,32 @@ void BookCheckWindow::showCheck(const std::optional<BookCheck> &check)
                                     .arg(check->count(Severity::Error))
                                     .arg(check->count(Severity::Warning))
                                     .arg(check->count(Severity::Information)));
+    addGroups(tree->invisibleRootItem(), check->problems, 0);
+    if (check->archiveProblems.isEmpty())
+        return;
+    // The archive's problems under an item of their own.
+    auto *archive = new QTreeWidgetItem(tree);
+    archive->setFirstColumnSpanned(true);
+    archive->setText(0, u"書庫（PACK）: エラー %1、警告 %2、情報 %3（教科書の数には入りません）"_s
+                            .arg(check->archiveCount(Severity::Error))
+                            .arg(check->archiveCount(Severity::Warning))
+                            .arg(check->archiveCount(Severity::Information)));
+    addGroups(archive, check->archiveProblems, int(check->problems.size()));
+    archive->setExpanded(true);
+}
+
+void BookCheckWindow::addGroups(QTreeWidgetItem *parent, const QList<Problem> &problems,
+                                int firstIndex)
+{
     QTreeWidgetItem *group = nullptr;
     int inGroup = 0;
-    const QDir works(check->worksFolder);
-    for (qsizetype i = 0; i < check->problems.size(); ++i) {
-        const Problem &p = check->problems[i];
-        if (!group || p.kind != check->problems[i - 1].kind) {
+    const QDir works(m_check->worksFolder);
+    for (qsizetype i = 0; i < problems.size(); ++i) {
+        const Problem &p = problems[i];
+        if (!group || p.kind != problems[i - 1].kind) {
             if (group)
-                group->setText(0, groupTitle(check->problems[i - 1], inGroup));
-            group = new QTreeWidgetItem(tree);
+                group->setText(0, groupTitle(problems[i - 1], inGroup));
+            group = new QTreeWidgetItem(parent);
             group->setFirstColumnSpanned(true);
             group->setExpanded(true);
             inGroup = 0;
@@ -112,10 +129,17 @@ void BookCheckWindow::showCheck(const std::optional<BookCheck> &check)
         item->setText(1, p.line > 0 ? QString::number(p.line) : QString());
         item->setText(2, describeProblem(p, true));
         item->setText(3, adviceFor(p, true));
-        item->setData(0, ProblemRole, int(i));
+        item->setData(0, ProblemRole, firstIndex + int(i));
     }
     if (group)
-        group->setText(0, groupTitle(check->problems.last(), inGroup));
+        group->setText(0, groupTitle(problems.last(), inGroup));
+}
+
+const Problem &BookCheckWindow::problemAt(int index) const
+{
+    return index < m_check->problems.size()
+               ? m_check->problems.at(index)
+               : m_check->archiveProblems.at(index - m_check->problems.size());
 }
 
 const Problem *BookCheckWindow::selectedProblem() const
@@ -126,14 +150,14 @@ const Problem *BookCheckWindow::selectedProblem() const
     const QVariant index = items.first()->data(0, ProblemRole);
     if (!index.isValid())
         return nullptr;
-    return &m_check->problems.at(index.toInt());
+    return &problemAt(index.toInt());
 }
 
 void BookCheckWindow::onItemActivated(QTreeWidgetItem *item)
 {
     const QVariant index = item->data(0, ProblemRole);
     if (index.isValid() && m_check)
-        emit pageRequested(m_check->problems.at(index.toInt()).page);
+        emit pageRequested(problemAt(index.toInt()).page);
 }
 
 void BookCheckWindow::onRepairClicked()

@@ -36,6 +36,10 @@ signals:
 
 private:
     void showCheck(const std::optional<BookCheck> &check);
+    // One item per kind under parent, the problems' items numbered from firstIndex.
+    void addGroups(QTreeWidgetItem *parent, const QList<Problem> &problems, int firstIndex);
+    // The book's problems, then the archive's, by one index.
+    const Problem &problemAt(int index) const;
     void onItemActivated(QTreeWidgetItem *item);
     void onRepairClicked();
     const Problem *selectedProblem() const;

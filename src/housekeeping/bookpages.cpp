@@ -2,19 +2,18 @@
 
 #include "housekeeping/cleanup.h"
 #include "housekeeping/references.h"
+#include "platform/bookwalk.h"
 #include "platform/files.h"
-#include "platform/folderreading.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QSet>
 #include <QThread>
 
 #include <algorithm>
-#include <map>
-#include <mutex>
+#include <cstring>
+#include <deque>
 #include <optional>
-#include <set>
 
 using namespace Qt::StringLiterals;
 
@@ -24,112 +23,75 @@ namespace {
 
 namespace pf = norvix::platform;
 
-// What collectPages reads of a folder: its path with links resolved, its pages and the
-// sub-folders it walks into, in name order.
-struct FolderLook
+// A name the book's readers want from a folder: a page's, or one the clean-up may offer.
+bool isWantedName(const char *name)
 {
-    QString real;
-    QStringList pages;
-    QStringList folders;
-    QStringList cleanupFiles; // when asked for
-};
-
-// The folder's listing, every entry in name order, is kept for the reading when asked.
-FolderLook lookAt(const QString &folder, ReadingCache *reading, bool withCleanupFiles)
-{
-    FolderLook look;
-    const QFileInfo info(folder);
-    look.real = info.canonicalFilePath();
-    if (look.real.isEmpty())
-        return look;
-    const QFileInfoList entries = QDir(folder).entryInfoList(
-        QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-        QDir::Name | QDir::IgnoreCase);
-    QStringList names;
-    if (reading)
-        names.reserve(entries.size());
-    for (const QFileInfo &e : entries) {
-        if (reading)
-            names.append(e.fileName());
-        if (e.isDir()) {
-            if (!e.fileName().startsWith(u'.'))
-                look.folders.append(e.filePath());
-        } else if (e.isFile()) {
-            if (isPageName(e.fileName()))
-                look.pages.append(QDir::cleanPath(e.filePath()));
-            // As the clean-up lists a folder: files that are not hidden.
-            if (withCleanupFiles && !e.isHidden() && isCleanupCandidate(e.fileName()))
-                look.cleanupFiles.append(QDir::cleanPath(e.filePath()));
-        }
-    }
-    if (reading)
-        reading->keepListing(QDir::cleanPath(folder), names, info.isDir() && info.isReadable());
-    return look;
+    const QString text = QFile::decodeName(name);
+    return isPageName(text) || isCleanupCandidate(text);
 }
 
-// Every folder of the tree looked at in parallel, each real folder once, by the path it
-// was first reached by.
-class TreeLook final
+struct PagesFolder final : pf::BookFolder
+{
+    FolderFound found; // by the route the walk read it by
+};
+
+// Every folder of the book read in parallel; each handed on as soon as it is read.
+class PagesWalk final : public pf::BookWalk
 {
 public:
-    TreeLook(const QString &root, ReadingCache *reading, pf::ReadingThreads *crew,
-             const FolderPagesFound &found)
-        : m_reading(reading), m_found(found)
+    PagesWalk(ReadingCache *reading, const FolderPagesFound &found)
+        : BookWalk({isWantedName, true, reading != nullptr, true}), m_reading(reading),
+          m_found(found)
     {
-        std::optional<pf::ReadingThreads> own;
-        if (!crew)
-            crew = &own.emplace(std::max(1, QThread::idealThreadCount()));
-        m_crew = crew;
-        post(root);
-        crew->wait();
     }
 
-    // Looked at already, or now.
-    FolderLook at(const QString &folder) const
+    // The folder's pages by the given route from the book's folder.
+    QStringList pagesBy(const PagesFolder &folder, const QString &root,
+                        const QString &relative) const
     {
-        const auto it = m_looks.find(folder);
-        return it != m_looks.end() ? it->second : lookAt(folder, nullptr, false);
+        if (folder.relative == relative)
+            return folder.found.pages;
+        const QString at = relative.isEmpty() ? root : root + u'/' + relative;
+        QStringList pages;
+        for (const QString &page : folder.found.pages)
+            pages.append(at + page.sliced(page.lastIndexOf(u'/')));
+        return pages;
     }
 
 private:
-    void post(const QString &folder)
+    pf::BookFolder &newFolder() override { return m_folders.emplace_back(); }
+
+    void folderRead(pf::BookFolder &read) override
     {
-        // Folders first: they find the work that follows.
-        m_crew->postFirst([this, folder] {
-            FolderLook look = lookAt(folder, m_reading, bool(m_found));
-            const FolderFound found{look.pages, std::move(look.cleanupFiles)};
-            {
-                const std::lock_guard lock(m_mutex);
-                if (look.real.isEmpty() || !m_real.insert(look.real).second)
-                    return;
-                for (const QString &sub : std::as_const(look.folders))
-                    post(sub);
-                m_looks.emplace(folder, std::move(look));
-            }
-            if (m_found && !found.pages.isEmpty())
-                m_found(found);
-        });
+        auto &folder = static_cast<PagesFolder &>(read);
+        const QString path = QFile::decodeName(folder.path);
+        if (m_reading) {
+            QStringList names;
+            names.reserve(qsizetype(folder.names.size()));
+            for (const QByteArray &name : folder.names)
+                names.append(QFile::decodeName(name));
+            folder.names = {};
+            m_reading->keepListing(path, names, folder.listed);
+        }
+        for (const pf::FolderItem &item : folder.items) {
+            if (item.isFolder)
+                continue;
+            const QString name = QFile::decodeName(item.name);
+            const QString file = path + u'/' + name;
+            if (isPageName(name))
+                folder.found.pages.append(file);
+            // As the clean-up lists a folder: files that are not hidden.
+            else if (m_found && !name.startsWith(u'.'))
+                folder.found.cleanupFiles.append(file);
+        }
+        if (m_found && !folder.found.pages.isEmpty())
+            m_found(folder.found);
     }
 
     ReadingCache *m_reading;
     const FolderPagesFound &m_found;
-    pf::ReadingThreads *m_crew = nullptr;
-    std::mutex m_mutex;
-    std::set<QString> m_real;
-    std::map<QString, FolderLook> m_looks;
+    std::deque<PagesFolder> m_folders; // keeps its elements where they are as it grows
 };
-
-void collectPages(const TreeLook &tree, const QString &folder, QSet<QString> &seenFolders,
-                  QStringList &pages)
-{
-    const FolderLook look = tree.at(folder);
-    if (look.real.isEmpty() || seenFolders.contains(look.real))
-        return;
-    seenFolders.insert(look.real);
-    pages.append(look.pages);
-    for (const QString &sub : look.folders)
-        collectPages(tree, sub, seenFolders, pages);
-}
 
 } // namespace
 
@@ -154,16 +116,34 @@ QStringList fixedPagesOf(const QString &folder)
     return pages;
 }
 
-QStringList worksFolderPages(const QString &worksFolder, ReadingCache *reading,
-                             pf::ReadingThreads *crew, const FolderPagesFound &found)
+QString unlistedFolderMessage(const UnlistedFolder &folder)
+{
+    return u"中を読めないフォルダがあるため、取りやめました（そこのページが使うファイルが"
+           u"分かりません）: %1（%2）"_s.arg(folder.path, folder.reason);
+}
+
+BookPages worksFolderPages(const QString &worksFolder, ReadingCache *reading,
+                           pf::ReadingThreads *crew, const FolderPagesFound &found)
 {
     const QString root = absoluteCleanPath(worksFolder);
-    const TreeLook tree(root, reading, crew, found);
-    QSet<QString> seen;
-    QStringList pages;
-    collectPages(tree, root, seen, pages);
-    std::sort(pages.begin(), pages.end());
-    return pages;
+    BookPages book;
+    PagesWalk walk(reading, found);
+    std::optional<pf::ReadingThreads> own;
+    if (!crew)
+        crew = &own.emplace(std::max(1, QThread::idealThreadCount()));
+    if (!walk.walk(QFile::encodeName(root), *crew))
+        return book;
+    walk.inWalkOrder(
+        [&](pf::BookFolder &read, const QString &relative) {
+            const auto &folder = static_cast<const PagesFolder &>(read);
+            if (!folder.listed)
+                book.unlisted.append({relative.isEmpty() ? root : root + u'/' + relative,
+                                      QString::fromLocal8Bit(std::strerror(folder.error))});
+            book.pages.append(walk.pagesBy(folder, root, relative));
+        },
+        {});
+    std::sort(book.pages.begin(), book.pages.end());
+    return book;
 }
 
 } // namespace norvix::housekeeping

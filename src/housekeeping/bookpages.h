@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -36,12 +37,29 @@ struct FolderFound
 // pages by that route were not handed on.
 using FolderPagesFound = std::function<void(const FolderFound &found)>;
 
-// Every page of the works folder and of all its sub-folders (folder links inside it are
-// followed once; folders beginning with "." are skipped), sorted by path. The listings of
-// the folders walked are kept for the reading when one is given. The walk runs on crew
-// when given (work found posted there is waited for too), else on threads of its own.
-QStringList worksFolderPages(const QString &worksFolder, ReadingCache *reading = nullptr,
-                             platform::ReadingThreads *crew = nullptr,
-                             const FolderPagesFound &found = {});
+// A folder of the book that could not be listed: what it holds is not known.
+struct UnlistedFolder
+{
+    QString path;
+    QString reason; // the system's
+};
+
+// What planning that must know the whole book says about folders it could not list.
+QString unlistedFolderMessage(const UnlistedFolder &folder);
+
+struct BookPages
+{
+    QStringList pages;              // sorted by path
+    QList<UnlistedFolder> unlisted; // in walk order
+};
+
+// Every page of the works folder and of all its sub-folders, as the book's walk reads it
+// (folder links followed only when they lead inside the book, each real folder once;
+// folders beginning with "." are skipped). The listings of the folders walked are kept for
+// the reading when one is given. The walk runs on crew when given (work found posted there
+// is waited for too), else on threads of its own.
+BookPages worksFolderPages(const QString &worksFolder, ReadingCache *reading = nullptr,
+                           platform::ReadingThreads *crew = nullptr,
+                           const FolderPagesFound &found = {});
 
 } // namespace norvix::housekeeping

@@ -1,5 +1,6 @@
 #include "housekeeping/cleanup.h"
 
+#include "commands/commandsyntax.h"
 #include "housekeeping/renaming.h"
 #include "platform/copynames.h"
 #include "platform/files.h"
@@ -7,6 +8,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -84,6 +86,8 @@ Orphans findOrphans(const QString &folder, const Usage &usage)
 
 Orphans findOrphans(const QStringList &folders, const Usage &usage)
 {
+    if (!usage.unlistedFolders.isEmpty())
+        return {{}, unlistedFolderMessage(usage.unlistedFolders.first())};
     if (!usage.unreadable.isEmpty())
         return orphansOf(folders, usage.unreadable.first(), {}, {});
     // A reference that found its file only by ignoring letter case holds every file of
@@ -156,21 +160,55 @@ QList<ListedFile> pageDeleteSet(const QString &pagePath, const Usage &usage)
         if (file == page || recordings.contains(file))
             entry.preselected = true;
         else if (!isPageName(QFileInfo(file).fileName()))
-            // A page that could not be read may use anything.
-            entry.preselected = entry.usedBy.isEmpty() && usage.unreadable.isEmpty();
+            // A page that could not be read (or was not found) may use anything.
+            entry.preselected = entry.usedBy.isEmpty() && usage.complete();
         listed.append(entry);
     }
     return listed;
 }
 
-ChangePlan planTrash(const QStringList &files)
+ChangePlan planTrash(const QStringList &files, const QStringList &deleteOutright)
 {
     ChangePlan plan;
-    for (const QString &file : files)
-        plan.steps.append({FileStep::Kind::Trash, file, {}, {}, {}, {}});
-    plan.summary = u"%1 ファイルをゴミ箱へ移しました"_s.arg(files.size());
+    QStringList deleted;
+    for (const QString &file : files) {
+        if (deleteOutright.contains(file))
+            deleted.append(file);
+        else
+            plan.steps.append({FileStep::Kind::Trash, file, {}, {}, {}, {}});
+    }
+    // Last, so that a failing move to the trash is undone before anything is lost.
+    for (const QString &file : std::as_const(deleted))
+        plan.steps.append({FileStep::Kind::Delete, file, {}, {}, {}, {}});
+    const qsizetype trashed = files.size() - deleted.size();
+    if (deleted.isEmpty())
+        plan.summary = u"%1 ファイルをゴミ箱へ移しました"_s.arg(trashed);
+    else if (trashed == 0)
+        plan.summary = u"%1 ファイルを削除しました"_s.arg(deleted.size());
+    else
+        plan.summary = u"%1 ファイルをゴミ箱へ移し、%2 ファイルを削除しました"_s.arg(trashed).arg(
+            deleted.size());
     checkPlan(plan);
     return plan;
+}
+
+WithoutTrash filesWithoutTrash(const QStringList &files)
+{
+    WithoutTrash without;
+    QHash<QString, bool> folderHasTrash;
+    for (const QString &file : files) {
+        const QString folder = QFileInfo(file).absolutePath();
+        auto known = folderHasTrash.constFind(folder);
+        if (known == folderHasTrash.constEnd()) {
+            QString reason;
+            known = folderHasTrash.insert(folder, norvix::platform::hasTrash(file, &reason));
+            if (!*known && without.reason.isEmpty())
+                without.reason = reason;
+        }
+        if (!*known)
+            without.files.append(file);
+    }
+    return without;
 }
 
 QString archiveFolder(const QString &worksFolder)
@@ -207,15 +245,24 @@ ChangePlan planArchiveCopy(const QString &worksFolder, const QStringList &files)
         if (isPageName(name))
             copiedPages.append(source);
     }
-    // The archived pages name their files' archive copies where those got other names.
+    LevelListingsAfter listings(copyOf, true);
+    // The archived pages name their files' archive copies where those got other names, and
+    // their GO names pick the copies of the pages they picked.
     for (const QString &page : std::as_const(copiedPages)) {
         QString error;
         const std::optional<FileStep> step = pageRewrite(
             page, copyOf.value(page),
-            [&copyOf](const Reference &ref, const QString &) -> std::optional<QString> {
-                if (!ref.found() || ref.kind == ReferenceKind::GoName ||
-                    !copyOf.contains(ref.resolved))
+            [&copyOf, &listings](const Reference &ref,
+                                 const QString &written) -> std::optional<QString> {
+                if (!ref.found() || !copyOf.contains(ref.resolved))
                     return std::nullopt;
+                if (ref.kind == ReferenceKind::GoName) {
+                    const QFileInfo copy(copyOf.value(ref.resolved));
+                    const std::optional<QString> name =
+                        goNameFor(listings.pagesOf(copy.absolutePath()),
+                                  commands::DecodeSpaces(written), copy.fileName());
+                    return name && !name->isEmpty() ? name : std::nullopt;
+                }
                 const QString newName = QFileInfo(copyOf.value(ref.resolved)).fileName();
                 if (newName == QFileInfo(ref.resolved).fileName())
                     return std::nullopt;

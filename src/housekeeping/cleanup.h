@@ -63,12 +63,22 @@ struct ListedFile
 
 // A page's delete set: the page, its recording and the files used by no other page are
 // preselected; files other pages use too and the pages it links or embeds are listed
-// unselected, with a page that uses them. While some page of the works folder cannot be
-// read, only the page and its recording are preselected.
+// unselected, with a page that uses them. While some page or folder of the works folder
+// cannot be read, only the page and its recording are preselected.
 QList<ListedFile> pageDeleteSet(const QString &page, const Usage &usage);
 
-// The plan that moves files to the trash.
-ChangePlan planTrash(const QStringList &files);
+// The plan that moves files to the trash; those also in deleteOutright (files no trash can
+// take, which the user agreed to lose) are deleted for good instead, after the rest.
+ChangePlan planTrash(const QStringList &files, const QStringList &deleteOutright = {});
+
+// The files among files whose drive has no trash to take them, and why, for asking the user
+// before they are deleted for good.
+struct WithoutTrash
+{
+    QStringList files;
+    QString reason; // the first drive's, for the user
+};
+WithoutTrash filesWithoutTrash(const QStringList &files);
 
 // The plan that copies files into works/PACK below the same sub-folders they have in the
 // works folder. A name already in the archive gets a free name, and the archived pages'

@@ -66,6 +66,8 @@ FileStep inverse(const FileStep &step)
         back.kind = FileStep::Kind::Trash;
         back.from = step.to;
         break;
+    case FileStep::Kind::Delete: // never journaled
+        break;
     }
     return back;
 }
@@ -76,7 +78,7 @@ const QString &shownFile(const FileStep &step)
     return step.kind == FileStep::Kind::Restore ? step.to : step.from;
 }
 
-bool take(FileStep &step, QString &error)
+bool take(FileStep &step, QString &error, const CopyWatch &copying = {})
 {
     switch (step.kind) {
     case FileStep::Kind::Rename:
@@ -101,13 +103,15 @@ bool take(FileStep &step, QString &error)
         return pf::moveToTrash(step.from, &error, &step.trashed);
     case FileStep::Kind::Restore:
         return pf::restoreFromTrash(step.from, step.to, &error);
+    case FileStep::Kind::Delete:
+        return pf::deleteOutright(step.from, &error);
     case FileStep::Kind::Copy:
         if (QFileInfo::exists(step.to)) {
             error = u"同じ名前のファイルがあります: %1"_s.arg(step.to);
             return false;
         }
         QDir().mkpath(QFileInfo(step.to).absolutePath());
-        return pf::copyFile(step.from, step.to, &error);
+        return pf::copyFile(step.from, step.to, &error, copying);
     }
     return false;
 }
@@ -154,6 +158,7 @@ void checkPlan(ChangePlan &plan)
                 plan.error = u"ファイルに書き込めません: %1"_s.arg(file);
             break;
         case FileStep::Kind::Trash:
+        case FileStep::Kind::Delete:
             if (!exists(step.from))
                 plan.error = u"ファイルが見つかりません: %1"_s.arg(file);
             else if (!folderWritable(step.from))
@@ -180,7 +185,7 @@ void checkPlan(ChangePlan &plan)
     }
 }
 
-ChangeResult carryOut(const ChangePlan &plan, const StepGate &gate)
+ChangeResult carryOut(const ChangePlan &plan, const StepGate &gate, const CopyWatch &copying)
 {
     ChangeResult result;
     if (!plan.ok()) {
@@ -194,13 +199,14 @@ ChangeResult carryOut(const ChangePlan &plan, const StepGate &gate)
         const bool passed = !gate || gate(i);
         if (!passed)
             error = u"ファイルを変えられません: %1"_s.arg(shownFile(step));
-        if (!passed || !take(step, error)) {
+        if (!passed || !take(step, error, copying)) {
             rollBack(done);
             result.error = error + u"（元に戻しました）"_s;
             result.failedFile = shownFile(step);
             return result;
         }
-        done.append(step);
+        if (step.kind != FileStep::Kind::Delete)
+            done.append(step);
     }
     result.ok = true;
     result.journal.done = done;

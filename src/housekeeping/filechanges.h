@@ -19,6 +19,8 @@ struct FileStep
         Trash,   // from goes to the desktop trash
         Copy,    // from is copied to the new file to (folders made as needed)
         Restore, // the trashed file from goes back to to
+        Delete,  // from is deleted for good (no trash can be had; the user agreed); not
+                 // journaled, since it cannot be undone
     };
     Kind kind = Kind::Rename;
     QString from;
@@ -35,6 +37,7 @@ struct ChangePlan
     QList<FileStep> steps;
     QString error;   // why the change cannot be made, for the user
     QString summary; // the one-line summary once done
+    QString intent;  // what it will do, for the question asked before it runs
 
     bool ok() const { return error.isEmpty(); }
 };
@@ -63,9 +66,14 @@ void checkPlan(ChangePlan &plan);
 // it to break a change part-way).
 using StepGate = std::function<bool(int step)>;
 
+// Told the bytes a Copy step has copied so far while it copies; returning false makes the
+// step fail at once, leaving no part of its copy.
+using CopyWatch = std::function<bool(qint64 bytes)>;
+
 // Carries out a checked plan. When a step fails, the steps done are undone in reverse and
 // the folder is as before.
-ChangeResult carryOut(const ChangePlan &plan, const StepGate &gate = {});
+ChangeResult carryOut(const ChangePlan &plan, const StepGate &gate = {},
+                      const CopyWatch &copying = {});
 
 // Undoes a journal (the last step first). Refuses, changing nothing, when a file has
 // changed since (a rewritten page edited, a target taken).

@@ -16,6 +16,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <vector>
 
@@ -57,12 +58,68 @@ bool isLearnerRecord(const QString &target, const QString &historyFolder)
            QFileInfo(target).absolutePath() == historyFolder;
 }
 
+// A page's problems as they are found, in line order within a kind. Past kProblemsPerKind
+// of one kind they are only counted, and one problem stands for them: a page of thousands
+// of broken references would otherwise hold most of the report.
+class PageProblems final
+{
+public:
+    PageProblems(QList<Problem> &out, const QString &page) : m_out(out), m_page(page) {}
+
+    // Whether a problem of the kind found on the line is to be made and added.
+    bool wanted(ProblemKind kind, int line)
+    {
+        if (++m_made[size_t(kind)] <= kProblemsPerKind)
+            return true;
+        Problem &rest = m_rest[size_t(kind)];
+        if (rest.omitted++ == 0) {
+            rest.kind = kind;
+            rest.page = m_page;
+            rest.line = line;
+        }
+        return false;
+    }
+    void add(Problem p)
+    {
+        if (wanted(p.kind, p.line))
+            m_out.append(std::move(p));
+    }
+    QList<Problem> &all() { return m_out; }
+    // The problems that stand for those only counted.
+    void close()
+    {
+        for (Problem &rest : m_rest)
+            if (rest.omitted > 0)
+                m_out.append(std::move(rest));
+    }
+
+private:
+    static constexpr size_t kKinds = size_t(ProblemKind::NotFind) + 1;
+    QList<Problem> &m_out;
+    const QString &m_page;
+    std::array<qsizetype, kKinds> m_made{};
+    std::array<Problem, kKinds> m_rest{};
+};
+
 void checkReferences(const QList<Reference> &references, const QString &text, const QString &page,
-                     const QString &historyFolder, QList<Problem> &out)
+                     const QString &historyFolder, PageProblems &out)
 {
     const QString folder = QFileInfo(page).absolutePath();
+    const auto kindOf = [](const Reference &ref) {
+        switch (ref.resolution) {
+        case Resolution::Missing:
+            return ref.kind == ReferenceKind::GoName ? ProblemKind::MissingGoPage
+                                                     : ProblemKind::MissingFile;
+        case Resolution::IgnoringCase:
+            return ProblemKind::CaseOnly;
+        default:
+            return ProblemKind::Backslash;
+        }
+    };
     for (const Reference &ref : references) {
-        if (!ref.found() && isLearnerRecord(ref.target, historyFolder))
+        if (ref.resolution == Resolution::Exact ||
+            (!ref.found() && isLearnerRecord(ref.target, historyFolder)) ||
+            !out.wanted(kindOf(ref), ref.line))
             continue;
         Problem p;
         p.page = page;
@@ -105,14 +162,14 @@ void checkReferences(const QList<Reference> &references, const QString &text, co
             p.detail = QDir(folder).relativeFilePath(ref.resolved);
             break;
         }
-        out.append(std::move(p));
+        out.all().append(std::move(p));
     }
 }
 
 // The link command chains of the page: brackets and DIR folders (GO names and files come
 // with the references), and its calls, returns and LOOK words.
 void checkChains(const QString &text, const QString &page, const LineIndex &lines,
-                 QList<Problem> &out, PageCalls &calls)
+                 PageProblems &out, PageCalls &calls)
 {
     static const QRegularExpression href(uR"re(\bhref\s*=\s*(?:"([^"]*)"|'([^']*)'|([^\s>]+)))re"_s,
                                          QRegularExpression::CaseInsensitiveOption);
@@ -133,7 +190,7 @@ void checkChains(const QString &text, const QString &page, const LineIndex &line
             QStringList parts{command};
             if (command.startsWith(u'<') || command.startsWith(u'>')) {
                 if (!conditional.match(command).hasMatch()) {
-                    out.append({ProblemKind::BadBrackets, page, line, command, value, {}});
+                    out.add({ProblemKind::BadBrackets, page, line, command, value, {}});
                     continue;
                 }
                 parts.clear();
@@ -141,7 +198,7 @@ void checkChains(const QString &text, const QString &page, const LineIndex &line
                 for (auto b = bracket.globalMatch(command); b.hasNext();)
                     parts.append(b.next().captured(1));
             } else if (command.count(u'[') != command.count(u']')) {
-                out.append({ProblemKind::BadBrackets, page, line, command, value, {}});
+                out.add({ProblemKind::BadBrackets, page, line, command, value, {}});
                 continue;
             }
             for (const QString &part : parts) {
@@ -161,8 +218,8 @@ void checkChains(const QString &text, const QString &page, const LineIndex &line
                     continue;
                 const QString name = QString(words[1]).replace(u'*', u' ');
                 const QString path = cmd::ResolveCurrentFolder(name, QString(), folder + u'/');
-                if (!QFileInfo(path).isDir())
-                    out.append({ProblemKind::MissingDirFolder, page, line, name, value, {}});
+                if (!QFileInfo(path).isDir() && out.wanted(ProblemKind::MissingDirFolder, line))
+                    out.all().append({ProblemKind::MissingDirFolder, page, line, name, value, {}});
             }
         }
     }
@@ -253,15 +310,18 @@ PageResult checkPage(const QString &page, const QString &historyFolder, UsedFile
     const QString &text = decoded.text;
     const LineIndex lines(text);
     checkEncoding(bytes, decoded, page, result.problems);
+    bytes = {}; // a page can be large: one copy of it at a time
     const QString title =
         tagPage ? navigation::titleFromText(text, fileName, navigation::TitleTagMatch::AnyCase)
                 : QString();
     if (tagPage)
         checkTitle(title, page, result.problems);
     references.references = findReferences(text, result.folder, lines);
-    checkReferences(references.references, text, page, historyFolder, result.problems);
+    PageProblems problems(result.problems, page);
+    checkReferences(references.references, text, page, historyFolder, problems);
     used.add(references, recordings);
-    checkChains(text, page, lines, result.problems, result.calls);
+    references.references = {};
+    checkChains(text, page, lines, problems, result.calls);
     const qsizetype begin = text.indexOf(kBeginMarker);
     if (begin >= 0) {
         if (regeneratedQuiz(text) != text) {
@@ -276,6 +336,7 @@ PageResult checkPage(const QString &page, const QString &historyFolder, UsedFile
         result.problems.append({ProblemKind::NotFind, page, lines.lineAt(at), {}, {}, {}});
     else
         result.calls.title = title;
+    problems.close();
     std::stable_sort(result.problems.begin(), result.problems.end(),
                      [](const Problem &a, const Problem &b) {
                          return a.kind != b.kind ? a.kind < b.kind : a.line < b.line;

@@ -2,6 +2,7 @@
 
 #include "commands/commandsyntax.h"
 #include "commands/pagedecoration.h"
+#include "navigation/levelstack.h"
 #include "platform/files.h"
 #include "platform/textcodec.h"
 
@@ -481,16 +482,13 @@ private:
         }
     }
 
-    // The first page of the folder that GO name chooses.
+    // The page of the folder that GO name chooses, among the pages its level lists.
     QString goTarget(const QString &name)
     {
-        if (!m_folderPages) {
-            m_folderPages = pf::listFiles(m_folder, [](const QString &n) { return isPageName(n); });
-        }
-        for (const QString &entry : *m_folderPages)
-            if (cmd::GoMatches(entry, name))
-                return m_folder + u'/' + entry;
-        return {};
+        if (!m_folderPages)
+            m_folderPages = navigation::LevelStack::listPages(m_folder, false);
+        const qsizetype at = cmd::FirstGoMatch(*m_folderPages, name);
+        return at >= 0 ? m_folder + u'/' + m_folderPages->at(at) : QString();
     }
 
     const QString &m_text;
@@ -586,11 +584,13 @@ ReadingCache::Scope::~Scope()
 Usage findUsage(const QString &worksFolder)
 {
     ReadingCache reading;
-    return usageOf(QtConcurrent::blockingMapped(worksFolderPages(worksFolder, &reading),
-                                                [&reading](const QString &page) {
-                                                    const ReadingCache::Scope scope(reading);
-                                                    return readPageReferences(page);
-                                                }));
+    BookPages book = worksFolderPages(worksFolder, &reading);
+    Usage usage = usageOf(QtConcurrent::blockingMapped(book.pages, [&reading](const QString &page) {
+        const ReadingCache::Scope scope(reading);
+        return readPageReferences(page);
+    }));
+    usage.unlistedFolders = std::move(book.unlisted);
+    return usage;
 }
 
 Usage usageOf(const QList<PageReferences> &read)
@@ -618,7 +618,11 @@ Usage usageOf(const QList<PageReferences> &read)
     return usage;
 }
 
-QStringList collectPageFiles(const QString &pagePath)
+namespace {
+
+// A page's file set, reading in turn each page of the set that read says to read.
+QStringList pageFileSet(const QString &pagePath,
+                        const std::function<bool(const Reference &ref)> &readFurther)
 {
     const QString start = absoluteCleanPath(pagePath);
     QStringList files{start};
@@ -646,11 +650,26 @@ QStringList collectPageFiles(const QString &pagePath)
             if (!ref.found() || !QFileInfo(ref.resolved).isFile())
                 continue;
             add(ref.resolved);
-            if (ref.embedsPage() && !visited.contains(ref.resolved))
+            if (!visited.contains(ref.resolved) && readFurther(ref))
                 work.append(ref.resolved);
         }
     }
     return files;
+}
+
+} // namespace
+
+QStringList collectPageFiles(const QString &pagePath)
+{
+    return pageFileSet(pagePath, [](const Reference &ref) { return ref.embedsPage(); });
+}
+
+QStringList collectCopiedPageFiles(const QString &pagePath, const QString &worksFolder)
+{
+    const QString inside = absoluteCleanPath(worksFolder) + u'/';
+    return pageFileSet(pagePath, [&inside](const Reference &ref) {
+        return isPageName(QFileInfo(ref.resolved).fileName()) && ref.resolved.startsWith(inside);
+    });
 }
 
 QString writtenName(const QString &name)

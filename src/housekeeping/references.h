@@ -128,10 +128,13 @@ struct Usage
 {
     QStringList pages;                           // every page read, sorted
     QStringList unreadable;                      // pages that could not be read
+    QList<UnlistedFolder> unlistedFolders;       // folders whose pages are not known
     QHash<QString, QStringList> users;           // resolved file → the pages that use it, sorted
     QHash<QString, QList<Reference>> references; // page → its references
 
     bool isUsed(const QString &file) const { return users.contains(file); }
+    // Whether every page of the book was read: otherwise any file may be in use.
+    bool complete() const { return unreadable.isEmpty() && unlistedFolders.isEmpty(); }
     // Whether a file is used by some page other than those in except.
     bool isUsedBesides(const QString &file, const QSet<QString> &except) const;
 };
@@ -146,6 +149,10 @@ Usage usageOf(const QList<PageReferences> &read);
 // file it refers to, the same again for each page it embeds (sources and title pictures
 // that are pages), each page read once. Paths are absolute, first the page.
 QStringList collectPageFiles(const QString &pagePath);
+// The file set of a page that is copied away from its book: the same, with every page of
+// the set inside worksFolder read in turn, the pages it only links to as well, so that
+// every copied page finds every file it uses among the copies.
+QStringList collectCopiedPageFiles(const QString &pagePath, const QString &worksFolder);
 
 // The text of a reference's file name for a new name (spaces as %20, quotes escaped).
 QString writtenName(const QString &name);

@@ -1,6 +1,7 @@
 #include "housekeeping/renaming.h"
 
 #include "commands/commandsyntax.h"
+#include "navigation/levelstack.h"
 #include "platform/copynames.h"
 #include "platform/files.h"
 #include "platform/textcodec.h"
@@ -54,19 +55,205 @@ QList<FileRename> assignNames(const QString &folder, const QStringList &pages,
 }
 
 // The new text of a reference to a renamed file, or nothing when it may stay.
-std::optional<QString> rewrittenName(const Reference &ref, const QString &goName,
-                                     const QString &newPath)
+std::optional<QString> rewrittenName(const Reference &ref, const QString &newPath)
 {
-    const QString newName = QFileInfo(newPath).fileName();
-    if (ref.kind == ReferenceKind::GoName) {
-        if (commands::GoMatches(newName, commands::DecodeSpaces(goName)))
-            return std::nullopt;
-        return writtenName(baseName(newName));
+    return writtenName(QFileInfo(newPath).fileName(), ref.kind);
+}
+
+// The order number of a name's prefix and its width in digits; width 0 without one.
+struct OrderNumber
+{
+    qlonglong value = 0;
+    int width = 0;
+};
+
+OrderNumber orderNumber(const QString &name)
+{
+    const qsizetype digits = numberedPrefix(name).size() - 1;
+    if (digits <= 0 || digits > 18)
+        return {};
+    return {name.left(digits).toLongLong(), int(digits)};
+}
+
+// The numbering of every position: 1000_, 1010_, …, index positions skipped, one digit
+// wider for the whole folder where the numbers need it.
+QStringList numberedAfresh(const QStringList &pagesInOrder)
+{
+    const qsizetype n = pagesInOrder.size();
+    const int width = int(QString::number(1000 + std::max<qsizetype>(n - 1, 0) * 10).size());
+    QStringList wanted;
+    for (qsizetype d = 0; d < n; ++d) {
+        const QString &page = pagesInOrder.at(d);
+        if (isIndexPage(page)) {
+            wanted.append(page);
+            continue;
+        }
+        const QString number = u"%1"_s.arg(qlonglong(1000 + d * 10), width, 10, QChar(u'0'));
+        wanted.append(number + u'_' + page.mid(numberedPrefix(page).size()));
     }
-    return writtenName(newName, ref.kind);
+    return wanted;
+}
+
+// New names only for the pages that must move among the others, in the prefix width most of
+// the folder's pages have: the longest run of pages whose numbers already rise in the new
+// order, leaving room for the pages between them, keep their names; the others get numbers
+// of that width in the gaps, spaced by the folder's own step where there is room. Nothing
+// when the numbers leave no such run.
+std::optional<QStringList> renumberedInPlace(const QStringList &pagesInOrder)
+{
+    QList<qsizetype> places; // the positions numbered: index pages keep theirs
+    QHash<int, qsizetype> widths;
+    for (qsizetype i = 0; i < pagesInOrder.size(); ++i) {
+        if (isIndexPage(pagesInOrder.at(i)))
+            continue;
+        places.append(i);
+        if (const int w = orderNumber(pagesInOrder.at(i)).width)
+            ++widths[w];
+    }
+    int width = 0;
+    for (auto it = widths.constBegin(); it != widths.constEnd(); ++it)
+        if (it.value() > widths.value(width) ||
+            (it.value() == widths.value(width) && it.key() > width))
+            width = it.key();
+    if (width == 0)
+        return std::nullopt;
+    qlonglong top = 1;
+    for (int i = 0; i < width; ++i)
+        top *= 10;
+    --top;
+    const qsizetype m = places.size();
+    if (m > top + 1)
+        return std::nullopt;
+    // The folder's step: the commonest rise between neighbours as the folder lists them.
+    QStringList listed = pagesInOrder;
+    std::sort(listed.begin(), listed.end(), pf::listedBefore);
+    QHash<qlonglong, int> rises;
+    std::optional<qlonglong> last;
+    for (const QString &page : std::as_const(listed)) {
+        const OrderNumber n = orderNumber(page);
+        if (n.width != width || isIndexPage(page))
+            continue;
+        if (last && n.value > *last)
+            ++rises[n.value - *last];
+        last = n.value;
+    }
+    qlonglong step = 10;
+    for (auto it = rises.constBegin(); it != rises.constEnd(); ++it)
+        if (it.value() > rises.value(step) || (it.value() == rises.value(step) && it.key() < step))
+            step = it.key();
+    // Pages t < u both keep their numbers when number(u) - number(t) >= u - t: the run is the
+    // longest whose number - position does not fall, within the room at both ends.
+    std::vector<qlonglong> number(size_t(m), -1);
+    std::vector<qsizetype> tails; // patience sorting: the last page of the best run of each length
+    std::vector<qsizetype> before(size_t(m), -1);
+    const auto key = [&number](qsizetype t) { return number[size_t(t)] - t; };
+    for (qsizetype t = 0; t < m; ++t) {
+        const OrderNumber n = orderNumber(pagesInOrder.at(places.at(t)));
+        if (n.width != width || n.value < t || n.value + (m - 1 - t) > top)
+            continue;
+        number[size_t(t)] = n.value;
+        const auto at = std::upper_bound(tails.begin(), tails.end(), key(t),
+                                         [&key](qlonglong k, qsizetype u) { return k < key(u); });
+        if (at != tails.begin())
+            before[size_t(t)] = *(at - 1);
+        if (at == tails.end())
+            tails.push_back(t);
+        else
+            *at = t;
+    }
+    if (tails.empty())
+        return std::nullopt;
+    std::vector<bool> kept(size_t(m), false);
+    for (qsizetype t = tails.back(); t >= 0; t = before[size_t(t)])
+        kept[size_t(t)] = true;
+    // The pages between kept ones get numbers in the gap.
+    qsizetype previous = -1;
+    for (qsizetype t = 0; t <= m; ++t) {
+        if (t < m && !kept[size_t(t)])
+            continue;
+        const qsizetype k = t - previous - 1;
+        if (k > 0 && previous < 0) {
+            const qlonglong b = number[size_t(t)];
+            const qlonglong s = std::min(step, b / k);
+            for (qsizetype j = 0; j < k; ++j)
+                number[size_t(j)] = b - s * (k - j);
+        } else if (k > 0) {
+            const qlonglong a = number[size_t(previous)];
+            const qlonglong s = t == m ? std::min(step, (top - a) / k)
+                                       : std::min(step, (number[size_t(t)] - a) / (k + 1));
+            for (qsizetype j = 0; j < k; ++j)
+                number[size_t(previous + 1 + j)] = a + s * (j + 1);
+        }
+        previous = t;
+    }
+    QStringList wanted = pagesInOrder;
+    for (qsizetype t = 0; t < m; ++t) {
+        if (kept[size_t(t)])
+            continue;
+        const QString &page = pagesInOrder.at(places.at(t));
+        wanted[places.at(t)] = u"%1"_s.arg(number[size_t(t)], width, 10, QChar(u'0')) + u'_' +
+                               page.mid(numberedPrefix(page).size());
+    }
+    return wanted;
 }
 
 } // namespace
+
+LevelListingsAfter::LevelListingsAfter(const QHash<QString, QString> &newPathOf, bool sourcesStay)
+    : m_newPathOf(newPathOf), m_sourcesStay(sourcesStay)
+{
+    for (auto it = newPathOf.constBegin(); it != newPathOf.constEnd(); ++it) {
+        if (!sourcesStay)
+            m_touched.insert(QFileInfo(it.key()).absolutePath());
+        m_touched.insert(QFileInfo(it.value()).absolutePath());
+    }
+}
+
+const QStringList &LevelListingsAfter::pagesOf(const QString &folder)
+{
+    auto it = m_pages.find(folder);
+    if (it != m_pages.end())
+        return *it;
+    QStringList pages;
+    for (const QString &name : navigation::LevelStack::listPages(folder, false))
+        if (m_sourcesStay || !m_newPathOf.contains(folderFile(folder, name)))
+            pages.append(name);
+    for (const QString &to : m_newPathOf) {
+        const QFileInfo target(to);
+        if (target.absolutePath() == folder &&
+            navigation::LevelStack::isPageName(target.fileName(), false))
+            pages.append(target.fileName());
+    }
+    std::sort(pages.begin(), pages.end(), pf::listedBefore);
+    return *m_pages.insert(folder, pages);
+}
+
+std::optional<QString> goNameFor(const QStringList &pages, const QString &name, const QString &page)
+{
+    const auto picks = [&pages, &page](const QString &candidate) {
+        const qsizetype at = commands::FirstGoMatch(pages, candidate);
+        return at >= 0 && pages.at(at) == page;
+    };
+    if (picks(name))
+        return std::nullopt;
+    const QString base = baseName(page);
+    QStringList ends; // shortest first
+    for (qsizetype i = base.lastIndexOf(u'_'); i >= 0;
+         i = i > 0 ? base.lastIndexOf(u'_', i - 1) : -1)
+        if (i + 1 < base.size())
+            ends.append(base.mid(i + 1));
+    QStringList candidates;
+    for (const QString &end : std::as_const(ends))
+        if (end.endsWith(u'_' + name))
+            candidates.append(end);
+    candidates.append(base);
+    for (auto it = ends.crbegin(); it != ends.crend(); ++it)
+        candidates.append(*it);
+    for (const QString &candidate : std::as_const(candidates))
+        if (picks(candidate))
+            return writtenName(candidate);
+    return QString();
+}
 
 QString numberedPrefix(const QString &name)
 {
@@ -90,19 +277,8 @@ QString freeName(const QString &wanted, const QSet<QString> &taken)
 
 QList<FileRename> tagOrderRenames(const QString &folder, const QStringList &pagesInOrder)
 {
-    const qsizetype n = pagesInOrder.size();
-    const int width = int(QString::number(1000 + std::max<qsizetype>(n - 1, 0) * 10).size());
-    QStringList wanted;
-    for (qsizetype d = 0; d < n; ++d) {
-        const QString &page = pagesInOrder.at(d);
-        if (isIndexPage(page)) {
-            wanted.append(page);
-            continue;
-        }
-        const QString number = u"%1"_s.arg(qlonglong(1000 + d * 10), width, 10, QChar(u'0'));
-        wanted.append(number + u'_' + page.mid(numberedPrefix(page).size()));
-    }
-    return assignNames(folder, pagesInOrder, wanted);
+    const std::optional<QStringList> inPlace = renumberedInPlace(pagesInOrder);
+    return assignNames(folder, pagesInOrder, inPlace ? *inPlace : numberedAfresh(pagesInOrder));
 }
 
 QList<FileRename> prefixStripRenames(const QString &folder, const QStringList &pages)
@@ -208,6 +384,11 @@ std::optional<FileStep> pageRewrite(const QString &page, const QString &writeTo,
 ChangePlan planRenames(const QList<FileRename> &requested, const Usage &usage)
 {
     ChangePlan plan;
+    // A page in a folder that could not be listed may refer to a renamed file.
+    if (!usage.unlistedFolders.isEmpty()) {
+        plan.error = unlistedFolderMessage(usage.unlistedFolders.first());
+        return plan;
+    }
     if (!usage.unreadable.isEmpty()) {
         plan.error = u"読めないページがあります: %1"_s.arg(usage.unreadable.first());
         return plan;
@@ -270,12 +451,16 @@ ChangePlan planRenames(const QList<FileRename> &requested, const Usage &usage)
     for (qsizetype i = 0; i < renames.size(); ++i)
         plan.steps.append(
             {FileStep::Kind::Rename, plan.steps.at(i).to, renames.at(i).to, {}, {}, {}});
-    // Every page with a reference to a renamed file, wherever it lies.
+    // Every page with a reference to a renamed file, wherever it lies, and every page whose
+    // GO names would pick another page of its folder once the names change.
+    LevelListingsAfter listings(newPathOf);
     qsizetype rewritten = 0;
     for (auto it = usage.references.constBegin(); it != usage.references.constEnd(); ++it) {
         const bool affected =
-            std::any_of(it->begin(), it->end(), [&newPathOf](const Reference &ref) {
-                return ref.found() && newPathOf.contains(ref.resolved);
+            std::any_of(it->begin(), it->end(), [&newPathOf, &listings](const Reference &ref) {
+                return ref.found() && (newPathOf.contains(ref.resolved) ||
+                                       (ref.kind == ReferenceKind::GoName &&
+                                        listings.touches(QFileInfo(ref.resolved).absolutePath())));
             });
         if (!affected)
             continue;
@@ -283,10 +468,24 @@ ChangePlan planRenames(const QList<FileRename> &requested, const Usage &usage)
         QString error;
         const std::optional<FileStep> step = pageRewrite(
             page, newPathOf.value(page, page),
-            [&newPathOf](const Reference &ref, const QString &written) {
-                return ref.found() && newPathOf.contains(ref.resolved)
-                           ? rewrittenName(ref, written, newPathOf.value(ref.resolved))
-                           : std::nullopt;
+            [&](const Reference &ref, const QString &written) -> std::optional<QString> {
+                if (!ref.found())
+                    return std::nullopt;
+                if (ref.kind != ReferenceKind::GoName)
+                    return newPathOf.contains(ref.resolved)
+                               ? rewrittenName(ref, newPathOf.value(ref.resolved))
+                               : std::nullopt;
+                const QString folder = QFileInfo(ref.resolved).absolutePath();
+                if (!listings.touches(folder))
+                    return std::nullopt;
+                const QString target =
+                    QFileInfo(newPathOf.value(ref.resolved, ref.resolved)).fileName();
+                const std::optional<QString> name =
+                    goNameFor(listings.pagesOf(folder), commands::DecodeSpaces(written), target);
+                if (name && name->isEmpty() && error.isEmpty())
+                    error = u"名前を変えると %1 の GO %2 が %3 を選べなくなります"_s.arg(
+                        page, written, target);
+                return name && !name->isEmpty() ? name : std::nullopt;
             },
             &error);
         if (!error.isEmpty()) {
@@ -300,6 +499,8 @@ ChangePlan planRenames(const QList<FileRename> &requested, const Usage &usage)
     }
     plan.summary = u"%1 ファイルの名前を変えました（%2 ページを書き換え）"_s.arg(renames.size())
                        .arg(rewritten);
+    plan.intent =
+        u"%1 ファイルの名前を変えます（%2 ページを書き換え）"_s.arg(renames.size()).arg(rewritten);
     checkPlan(plan);
     return plan;
 }

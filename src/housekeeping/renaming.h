@@ -3,7 +3,9 @@
 #include "housekeeping/filechanges.h"
 #include "housekeeping/references.h"
 
+#include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -56,6 +58,31 @@ using NewReferenceName =
     std::function<std::optional<QString>(const Reference &ref, const QString &writtenName)>;
 std::optional<FileStep> pageRewrite(const QString &page, const QString &writeTo,
                                     const NewReferenceName &newName, QString *error);
+
+// The pages each folder's level will list once files have moved from the keys of newPathOf
+// to its values (or been copied there, the sources staying), as GO names are matched
+// against them.
+class LevelListingsAfter final
+{
+public:
+    explicit LevelListingsAfter(const QHash<QString, QString> &newPathOf, bool sourcesStay = false);
+    // Whether the change touches the folder's pages at all.
+    bool touches(const QString &folder) const { return m_touched.contains(folder); }
+    const QStringList &pagesOf(const QString &folder);
+
+private:
+    const QHash<QString, QString> &m_newPathOf;
+    bool m_sourcesStay = false;
+    QSet<QString> m_touched;
+    QHash<QString, QStringList> m_pages;
+};
+
+// What GO name must say to pick page among pages (a level's pages, in order): nothing when
+// it still does as written. Otherwise the nearest name that does, of those the page
+// answers: the ends of its name after a "_" that extend name, its whole name, then shorter
+// ends; written as a reference writes it. Empty when no name picks it.
+std::optional<QString> goNameFor(const QStringList &pages, const QString &name,
+                                 const QString &page);
 
 // The plan for renames in the works folder: the files renamed (through temporary names,
 // so names may pass between them), each renamed page's recording with it, and every page

@@ -50,7 +50,8 @@ QString pageExtension(FileKind kind)
 
 // The files of a folder with its sub-folders; links are not followed, so a link back up
 // cannot copy without end.
-bool copyFolderTree(const QString &source, const QString &target, QString *error)
+bool copyFolderTree(const QString &source, const QString &target, QString *error,
+                    const platform::CopyProgress &progress)
 {
     if (platform::liesInside(target, source) ||
         platform::resolvedPath(target) == platform::resolvedPath(source)) {
@@ -64,6 +65,7 @@ bool copyFolderTree(const QString &source, const QString &target, QString *error
     QDirIterator it(source, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                     QDirIterator::Subdirectories);
     const QDir from(source);
+    qint64 before = 0; // the bytes of the files copied already
     while (it.hasNext()) {
         const QFileInfo entry = it.nextFileInfo();
         if (entry.isSymLink())
@@ -74,8 +76,13 @@ bool copyFolderTree(const QString &source, const QString &target, QString *error
                 *error = u"フォルダを作れません: %1"_s.arg(to);
                 return false;
             }
-        } else if (!platform::copyFile(entry.filePath(), to, error)) {
+        } else if (!platform::copyFile(entry.filePath(), to, error,
+                                       [&progress, before](qint64 bytes) {
+                                           return !progress || progress(before + bytes);
+                                       })) {
             return false;
+        } else {
+            before += entry.size();
         }
     }
     return true;
@@ -151,7 +158,8 @@ QString pageText(const Entry &e, const QString &fileName, QSize photoSize,
     return QString();
 }
 
-void importOther(const Entry &e, const QString &folder, FolderNames &names, ImportedFile &result)
+void importOther(const Entry &e, const QString &folder, FolderNames &names, ImportedFile &result,
+                 const platform::CopyProgress &progress)
 {
     // Under its own name, or the next free one: "notes.html" → "notes_002.html".
     const QString suffix =
@@ -160,9 +168,12 @@ void importOther(const Entry &e, const QString &folder, FolderNames &names, Impo
     const QString freeBase = names.freeStem(base, {suffix}, &result.renamed);
     result.file = QDir(folder).filePath(freeBase + suffix);
     QString error;
-    const bool copied = QFileInfo(e.source).isDir()
-                            ? copyFolderTree(e.source, result.file, &error)
-                            : platform::copyFile(e.source, result.file, &error);
+    const bool isFolder = QFileInfo(e.source).isDir();
+    const bool copied = isFolder ? copyFolderTree(e.source, result.file, &error, progress)
+                                 : platform::copyFile(e.source, result.file, &error, progress);
+    // The folder's name was free: what the failed copy made of it goes.
+    if (!copied && isFolder && !platform::resolvedPath(result.file).isEmpty())
+        QDir(result.file).removeRecursively();
     if (copied || QFileInfo::exists(result.file))
         names.add(freeBase + suffix);
     if (!copied) {
@@ -172,7 +183,8 @@ void importOther(const Entry &e, const QString &folder, FolderNames &names, Impo
 }
 
 void importWithPage(const Entry &e, const ImportSettings &settings, const QString &folder,
-                    FolderNames &names, ImportedFile &result)
+                    FolderNames &names, ImportedFile &result,
+                    const platform::CopyProgress &progress)
 {
     const QString pageExt = pageExtension(e.kind);
     QString fileName;
@@ -214,7 +226,7 @@ void importWithPage(const Entry &e, const ImportSettings &settings, const QStrin
         result.file.clear();
         return;
     }
-    if (settings.copying && !platform::copyFile(e.source, result.file, &error)) {
+    if (settings.copying && !platform::copyFile(e.source, result.file, &error, progress)) {
         result.error = error;
         result.file.clear();
         return;
@@ -309,10 +321,21 @@ ImportReport ImportFiles(QStringList &handOver, const ImportSettings &settings,
         names.now = names.before;
     }
     int count = 0;
-    for (const QString &entry : entries) {
+    for (int index = 0; index < entries.size(); ++index) {
+        const QString &entry = entries.at(index);
         const QString source = QDir(folder).absoluteFilePath(entry);
         if (!settings.copying && settings.accept && !settings.accept(QFileInfo(source).fileName()))
             continue;
+        if (settings.watch && !settings.watch(index, 0)) {
+            report.stopped = true;
+            break;
+        }
+        const platform::CopyProgress copying = [&settings, &report, index](qint64 bytes) {
+            if (!settings.watch || settings.watch(index, bytes))
+                return true;
+            report.stopped = true;
+            return false;
+        };
         ImportedFile result;
         result.source = source;
         if (!QFileInfo::exists(source)) {
@@ -323,12 +346,14 @@ ImportReport ImportFiles(QStringList &handOver, const ImportSettings &settings,
                 result.error = e.problem;
             } else if (e.kind == FileKind::Other) {
                 if (settings.copying)
-                    importOther(e, folder, names, result);
+                    importOther(e, folder, names, result, copying);
             } else {
-                importWithPage(e, settings, folder, names, result);
+                importWithPage(e, settings, folder, names, result, copying);
             }
         }
         report.files.push_back(std::move(result));
+        if (report.stopped)
+            break;
         if (progress)
             progress(++count, int(entries.size()));
     }

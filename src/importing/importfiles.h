@@ -29,6 +29,11 @@ struct ImportSettings
     // Which names the album start converts; every name when empty.
     std::function<bool(const QString &name)> accept;
     QString pluginAddress; // the MicroWorlds plug-in page, for project pages
+    // Told before each entry of the hand-over list (its index, 0 bytes) and while its file is
+    // copied (the bytes copied so far, a folder's files counted together). Returning false
+    // stops the import there: the file being copied is left out (nothing of it stays) and no
+    // further entry goes in; ImportReport::stopped says so.
+    std::function<bool(int entry, qint64 bytes)> watch;
 };
 
 // What became of one handed-over file.
@@ -46,6 +51,7 @@ struct ImportedFile
 struct ImportReport
 {
     std::vector<ImportedFile> files;
+    bool stopped = false; // watch stopped it: the entries after the last here were not taken
 
     bool succeeded() const;
     // One line per file that failed, with the reason.

@@ -2,6 +2,7 @@
 
 #include "ui_recorderwindow.h"
 
+#include "media/recordingtake.h"
 #include "media/wavfile.h"
 #include "platform/files.h"
 
@@ -14,6 +15,7 @@
 #include <QMediaCaptureSession>
 #include <QMediaFormat>
 #include <QMediaRecorder>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryFile>
@@ -191,23 +193,22 @@ void RecorderWindow::onStopped()
         QDialog::reject();
         return;
     }
-    // The recording it replaces goes to the trash, never away for good.
-    QString error;
-    if (QFileInfo::exists(m_target) && !platform::moveToTrash(m_target, &error)) {
-        discardTemporary();
-        m_failure = error;
+    // The recording it replaces goes to the trash, or where it cannot, the learner decides;
+    // the new take is never thrown away.
+    const SavedTake saved = saveTake(m_temporary, m_target, [this](const QString &question) {
+        return QMessageBox::question(this, windowTitle(), question,
+                                     QMessageBox::Yes | QMessageBox::No,
+                                     QMessageBox::No) == QMessageBox::Yes
+                   ? OldTakeChoice::DeleteOld
+                   : OldTakeChoice::KeepBoth;
+    });
+    if (!saved.ok) {
+        m_failure = saved.error;
+        m_temporary.clear(); // kept where it is: the message says where
         QDialog::reject();
         return;
     }
-    if (!QFile::rename(m_temporary, m_target)) {
-        m_failure = u"%1 を保存できません"_s.arg(m_target);
-        discardTemporary();
-        QDialog::reject();
-        return;
-    }
-    // The temporary file was made for the owner alone.
-    QFile::setPermissions(m_target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
-                                        QFile::ReadOther);
+    m_savedAs = saved.path;
     m_temporary.clear();
     m_kept = true;
     accept();

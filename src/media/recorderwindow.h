@@ -27,8 +27,10 @@ public:
     RecorderWindow(const QAudioDevice &input, const QString &target, QWidget *parent = nullptr);
     ~RecorderWindow() override;
 
-    // Whether the target now holds the new recording.
+    // Whether the new recording was kept: at the target, or beside it where the old one
+    // could not go to the trash and the learner kept both (savedAs).
     bool kept() const { return m_kept; }
+    QString savedAs() const { return m_savedAs; }
     // Why keeping failed; empty after a kept or cancelled recording.
     QString failure() const { return m_failure; }
 
@@ -60,6 +62,7 @@ private:
     QIODevice *m_meterData = nullptr;
     enum class Ending { None, Keep, Cancel } m_ending = Ending::None;
     bool m_kept = false;
+    QString m_savedAs;
     QString m_failure;
 };
 

@@ -109,8 +109,10 @@ bool VoiceNotes::recordOutside(QWidget *parent, const QString &command, const QS
     if (window)
         window->setEnabled(true);
     // Only the file made here can be the recorder's empty one; anything else stays.
-    if (made && recordingContent(path) != RecordingContent::Sound)
-        platform::moveToTrash(path);
+    // Where the drive has no trash, the empty file made here goes for good.
+    if (made && recordingContent(path) != RecordingContent::Sound && !platform::moveToTrash(path) &&
+        recordingContent(path) == RecordingContent::NoSound)
+        QFile::remove(path);
     if (!ran) {
         *error = u"録音のプログラムを起動できません：%1"_s.arg(command);
         return false;
@@ -166,13 +168,19 @@ void VoiceNotes::stop()
 
 bool VoiceNotes::confirmAndDelete(QWidget *parent, const QString &path)
 {
-    if (QMessageBox::question(parent, QString(), path + u"を削除してもいいですか"_s,
-                              QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+    // Where the drive has no trash, the question says the recording goes for good.
+    QString reason;
+    const bool toTrash = platform::hasTrash(path, &reason);
+    const QString question = toTrash ? path + u"を削除してもいいですか"_s
+                                     : platform::deleteOutrightQuestion({path}, reason);
+    if (QMessageBox::question(parent, QString(), question, QMessageBox::Yes | QMessageBox::No,
+                              toTrash ? QMessageBox::NoButton : QMessageBox::No) !=
+        QMessageBox::Yes)
         return false;
     if (m_playing == path)
         stop();
     QString error;
-    if (!platform::moveToTrash(path, &error)) {
+    if (toTrash ? !platform::moveToTrash(path, &error) : !platform::deleteOutright(path, &error)) {
         QMessageBox::critical(parent, QString(), error);
         return false;
     }

@@ -24,7 +24,8 @@ public:
     // the outside recorder when one is set (given the path and waited for, the window
     // disabled meanwhile). False with error when recording cannot happen (no input, the
     // file cannot be made); a cancelled recording is no failure. An existing file stays
-    // unless a new recording with sound replaces it (the old one then goes to the trash).
+    // unless a new recording with sound replaces it (the old one then goes to the trash;
+    // where its drive has none, the learner chooses to delete it or keep both).
     bool record(QWidget *parent, const QString &path, QString *error);
 
     // Plays the recording at path, or stops it when it is the one playing.
@@ -32,8 +33,9 @@ public:
     // Plays a sound link's file from its start.
     void playSound(const QString &path);
     void stop();
-    // Asks "<path>を削除してもいいですか" and moves the file to the trash on Yes. True when
-    // it went; a failure is shown to the user.
+    // Asks "<path>を削除してもいいですか" and moves the file to the trash on Yes; where its
+    // drive has no trash, asks whether to delete it for good instead. True when it went; a
+    // failure is shown to the user.
     bool confirmAndDelete(QWidget *parent, const QString &path);
 
     // The input the recorder uses: the sound server's default source.

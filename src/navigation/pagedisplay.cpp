@@ -1,10 +1,14 @@
 #include "navigation/pagedisplay.h"
 
+#include "navigation/levelstack.h"
 #include "navigation/textconversions.h"
 #include "platform/files.h"
 #include "platform/sjistext.h"
 
 #include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -33,18 +37,35 @@ PageAddress pageAddressFor(const QString &entry, const QString &levelFolder)
     return a;
 }
 
-int archiveCount(const QString &worksFolder)
+namespace {
+
+void collectArchivePages(const QString &folder, const QString &prefix, bool albumMode,
+                         QStringList &pages)
 {
-    const QDir pack(worksFolder + u"/PACK"_s);
-    if (!pack.exists())
-        return 0;
-    int count = 0;
-    const QStringList names = pack.entryList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
-    for (const QString &name : names)
-        if (platform::matchesPageMask(name, false))
-            ++count;
-    return count;
+    for (const QString &page : LevelStack::listPages(folder, albumMode))
+        pages.append(prefix + page);
+    // Copies keep the sub-folders of the book; links are not followed, so no folder twice.
+    QStringList subFolders =
+        QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+    std::sort(subFolders.begin(), subFolders.end(), platform::listedBefore);
+    for (const QString &sub : std::as_const(subFolders))
+        collectArchivePages(folder + u'/' + sub, prefix + sub + u'/', albumMode, pages);
+}
+
+} // namespace
+
+QStringList archivePages(const QString &worksFolder, bool albumMode)
+{
+    QStringList pages;
+    const QString pack = QDir::cleanPath(worksFolder) + u"/PACK"_s;
+    if (QFileInfo(pack).isDir())
+        collectArchivePages(pack, QString(), albumMode, pages);
+    return pages;
+}
+
+int archiveCount(const QString &worksFolder, bool albumMode)
+{
+    return int(archivePages(worksFolder, albumMode).size());
 }
 
 QString archiveCaption(int count)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 namespace norvix::navigation {
@@ -18,8 +19,11 @@ struct PageAddress
 // or a full path of its own.
 PageAddress pageAddressFor(const QString &entry, const QString &levelFolder);
 
-// How many pages the archive folder PACK of the works folder holds ("*.htm*").
-int archiveCount(const QString &worksFolder);
+// The pages of the archive folder PACK of the works folder as entries of its level: its own
+// pages in tag order, then those of each sub-folder the copies made ("Sub/x.html").
+QStringList archivePages(const QString &worksFolder, bool albumMode = false);
+// How many pages the archive holds, in its sub-folders too.
+int archiveCount(const QString &worksFolder, bool albumMode = false);
 // The caption of the archive button for that count.
 QString archiveCaption(int count);
 

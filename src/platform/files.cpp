@@ -1,6 +1,7 @@
 #include "platform/files.h"
 
 #include "platform/filesystems.h"
+#include "platform/savefile.h"
 
 #include <QDebug>
 #include <QDir>
@@ -8,9 +9,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSet>
-#include <QStandardPaths>
 #include <QThread>
 
 #include <algorithm>
@@ -51,74 +50,38 @@ void syncFolderOf(const QString &path)
     ::close(fd);
 }
 
-std::optional<dev_t> deviceOf(const QString &path)
-{
-    struct stat st;
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
-        return std::nullopt;
-    return st.st_dev;
-}
-
-// Whether the trash for path needs no folder made at its disk's root: the file lies on the
-// disk of the user's own trash, or its disk already has a trash of this user.
-bool trashNeedsNoRootFolder(const QString &path, const QString &dataHome)
-{
-    const QString folder = QFileInfo(path).absolutePath();
-    const std::optional<dev_t> device = deviceOf(folder);
-    if (!device || deviceOf(dataHome) == device)
-        return true;
-    QString top = folder;
-    while (top != u"/"_s && deviceOf(QFileInfo(top).absolutePath()) == device)
-        top = QFileInfo(top).absolutePath();
-    const QString uid = QString::number(::getuid());
-    return QFileInfo(top + u"/.Trash/"_s + uid).isDir() ||
-           QFileInfo(top + u"/.Trash-"_s + uid).isDir();
-}
-
 } // namespace
 
 namespace {
 
 enum class SaveResult { Saved, Failed, RenameFailed };
 
-SaveResult saveOnce(const QString &path, const QByteArray &data, QString *reason)
+// Makes the temporary beside path, has fill write the new content to its descriptor, syncs
+// it and renames it over path. Whatever fails, the temporary goes and path stays as it was.
+SaveResult saveOnce(const QString &path, const FileFiller &fill, QString *reason)
 {
     // Unbuffered and written through the descriptor: with QSaveFile's own buffer, a write
     // that fails while commit() flushes it is not noticed and an empty or cut file replaces
-    // the old one; and a short write would carry no reason.
-    QSaveFile file(path);
-    // Where no temporary file can be made beside the target, writing the target in place
-    // would leave a torn file after a failure: refuse instead.
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+    // the old one; and a short write would carry no reason. Where no temporary file can be
+    // made beside the target, nothing is written: the target in place would be torn.
+    SaveFile file(path);
+    if (!file.open()) {
         *reason = u"保存用の一時ファイルを作れません。\n"_s + file.errorString();
         return SaveResult::Failed;
     }
-    const int fd = file.handle();
-    const char *next = data.constData();
-    qsizetype left = data.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd, next, size_t(left));
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0) {
-            const int code = written < 0 ? errno : EIO;
-            file.cancelWriting();
-            *reason = qt_error_string(code);
-            return SaveResult::Failed;
-        }
-        next += written;
-        left -= written;
+    if (!fill(file.handle(), reason)) {
+        file.cancelWriting();
+        return SaveResult::Failed;
     }
     // Some file systems report a lost write only here; the rename must not publish it.
-    if (::fsync(fd) != 0 && errno != EINVAL) {
+    if (::fsync(file.handle()) != 0 && errno != EINVAL) {
         const int code = errno;
         file.cancelWriting();
         *reason = qt_error_string(code);
         return SaveResult::Failed;
     }
     if (!file.commit()) {
-        if (file.error() == QFileDevice::RenameError) {
+        if (file.error() == SaveFile::Error::Rename) {
             *reason = u"一時ファイルを元のファイルに置き換えられませんでした (元のファイルはその"
                       u"ままです)。\n"_s +
                       file.errorString();
@@ -130,18 +93,81 @@ SaveResult saveOnce(const QString &path, const QByteArray &data, QString *reason
     return SaveResult::Saved;
 }
 
+constexpr qint64 copyBlock = 1 << 20;
+
+// Copies the rest of in to out in blocks, telling progress the bytes done after each.
+bool streamCopy(int in, int out, const CopyProgress &progress, QString *reason)
+{
+    qint64 done = 0;
+    bool kernelCopy = true; // copy_file_range, until the system refuses it for these files
+    QByteArray buffer;
+    for (;;) {
+        if (progress && !progress(done)) {
+            *reason = u"中止しました。"_s;
+            return false;
+        }
+        ssize_t got = -1;
+        if (kernelCopy) {
+            got = ::copy_file_range(in, nullptr, out, nullptr, size_t(copyBlock), 0);
+            if (got < 0 && errno == EINTR)
+                continue;
+            // Other file systems, old kernels, special files: plain reads and writes.
+            if (got < 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL ||
+                            errno == EOPNOTSUPP || errno == EPERM)) {
+                kernelCopy = false;
+                continue;
+            }
+            if (got < 0) {
+                *reason = qt_error_string(errno);
+                return false;
+            }
+        } else {
+            if (buffer.isEmpty())
+                buffer.resize(copyBlock);
+            got = ::read(in, buffer.data(), size_t(copyBlock));
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0) {
+                *reason = u"ファイルを読み込めません。\n"_s + qt_error_string(errno);
+                return false;
+            }
+            if (got > 0 && !writeToDescriptor(out, buffer.constData(), got, reason))
+                return false;
+        }
+        if (got == 0)
+            return true;
+        done += got;
+    }
+}
+
 } // namespace
 
-bool writeFileAtomically(const QString &path, const QByteArray &data, QString *error)
+bool writeToDescriptor(int fd, const char *next, qint64 left, QString *reason)
+{
+    while (left > 0) {
+        const ssize_t written = ::write(fd, next, size_t(left));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0) {
+            *reason = qt_error_string(written < 0 ? errno : EIO);
+            return false;
+        }
+        next += written;
+        left -= written;
+    }
+    return true;
+}
+
+bool writeFileAtomically(const QString &path, const FileFiller &fill, QString *error)
 {
     QString reason;
-    SaveResult result = saveOnce(path, data, &reason);
+    SaveResult result = saveOnce(path, fill, &reason);
     // A file server may refuse to replace a file another machine holds open (SMB sharing
     // rules); such a refusal passes once the reader is done.
     if (result == SaveResult::RenameFailed && isNetworkFileSystem(path)) {
         for (int attempt = 1; attempt <= 5 && result == SaveResult::RenameFailed; ++attempt) {
             QThread::msleep(quint64(40 * attempt));
-            result = saveOnce(path, data, &reason);
+            result = saveOnce(path, fill, &reason);
         }
     }
     if (result != SaveResult::Saved) {
@@ -153,24 +179,51 @@ bool writeFileAtomically(const QString &path, const QByteArray &data, QString *e
     return true;
 }
 
-bool copyFile(const QString &source, const QString &target, QString *error)
+bool writeFileAtomically(const QString &path, const QByteArray &data, QString *error)
 {
-    QFile in(source);
-    QByteArray bytes;
-    if (in.open(QIODevice::ReadOnly))
-        bytes = in.readAll();
-    if (!in.isOpen() || in.error() != QFileDevice::NoError) {
-        if (error)
-            *error = u"ファイルを読み込めません: %1\n%2"_s.arg(source, in.errorString());
-        return false;
-    }
-    return writeFileAtomically(target, bytes, error);
+    return writeFileAtomically(
+        path,
+        [&data](int fd, QString *reason) {
+            return writeToDescriptor(fd, data.constData(), data.size(), reason);
+        },
+        error);
 }
 
-int removeSaveLeftovers(const QString &folder, const QDateTime &modifiedBefore)
+bool copyFile(const QString &source, const QString &target, QString *error,
+              const CopyProgress &progress)
 {
-    // QSaveFile's temporary name: the file's name, ".", six random ASCII letters.
-    static const QRegularExpression leftoverName(u"^(.+)\\.[A-Za-z]{6}$"_s);
+    const auto unreadable = [&](int code) {
+        if (error)
+            *error = u"ファイルを読み込めません: %1\n%2"_s.arg(source, qt_error_string(code));
+        return false;
+    };
+    const int in = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return unreadable(errno);
+    struct stat info;
+    if (::fstat(in, &info) != 0 || S_ISDIR(info.st_mode)) {
+        const int code = S_ISDIR(info.st_mode) ? EISDIR : errno;
+        ::close(in);
+        return unreadable(code);
+    }
+    const bool copied = writeFileAtomically(
+        target,
+        [&](int out, QString *reason) {
+            // A retry starts again from the beginning (a pipe has none to go back to).
+            if (::lseek(in, 0, SEEK_SET) != 0 && errno != ESPIPE) {
+                *reason = qt_error_string(errno);
+                return false;
+            }
+            return streamCopy(in, out, progress, reason);
+        },
+        error);
+    ::close(in);
+    return copied;
+}
+
+int removeSaveLeftovers(const QString &folder, const QDateTime &modifiedBefore,
+                        const std::atomic<bool> *stop)
+{
     // The recorder's: "." before the recording's name, ".recording-", six random letters or
     // digits, ".wav" (there need be no recording yet).
     static const QRegularExpression recordingLeftover(
@@ -180,15 +233,15 @@ int removeSaveLeftovers(const QString &folder, const QDateTime &modifiedBefore)
         return removed;
     QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks,
                     QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QFileInfo info = it.nextFileInfo();
+    while (it.hasNext() && !(stop && stop->load())) {
+        // Only hidden names can be the program's; the rest need no look at the file.
+        const QString name = it.nextFileInfo().fileName();
+        if (!name.startsWith(u'.') ||
+            (!isSaveTemporaryName(name) && !recordingLeftover.match(name).hasMatch()))
+            continue;
+        const QFileInfo info = it.fileInfo();
         if (info.lastModified() >= modifiedBefore)
             continue;
-        if (!recordingLeftover.match(info.fileName()).hasMatch()) {
-            const QRegularExpressionMatch match = leftoverName.match(info.fileName());
-            if (!match.hasMatch() || !QFileInfo(info.dir(), match.captured(1)).isFile())
-                continue;
-        }
         QString error;
         if (moveToTrash(info.filePath(), &error))
             ++removed;
@@ -496,11 +549,14 @@ QStringList listFiles(const QString &folder, const std::function<bool(const QStr
             names.append(std::move(name));
     }
     ::closedir(dir);
-    std::stable_sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
-        const int c = a.compare(b, Qt::CaseInsensitive);
-        return c != 0 ? c < 0 : a < b;
-    });
+    std::stable_sort(names.begin(), names.end(), listedBefore);
     return names;
+}
+
+bool listedBefore(const QString &a, const QString &b)
+{
+    const int c = a.compare(b, Qt::CaseInsensitive);
+    return c != 0 ? c < 0 : a < b;
 }
 
 QString withTrailingSeparator(const QString &folder)
@@ -509,42 +565,6 @@ QString withTrailingSeparator(const QString &folder)
     if (!path.endsWith(u'/'))
         path += u'/';
     return path;
-}
-
-bool moveToTrash(const QString &path, QString *error, QString *pathInTrash)
-{
-    // QFile::moveToTrash needs the trash's parent folder; without it Qt "succeeds" by
-    // moving the file somewhere relative to the current folder.
-    const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    if (!dataHome.isEmpty() && QDir::isAbsolutePath(dataHome))
-        QDir().mkpath(dataHome);
-    if (!trashNeedsNoRootFolder(path, dataHome)) {
-        if (error)
-            *error = u"このドライブにはごみ箱がないため、移せません: %1"_s.arg(path);
-        return false;
-    }
-    QString trashed;
-    if (!QFile::moveToTrash(path, &trashed) || !QDir::isAbsolutePath(trashed)) {
-        if (error)
-            *error = u"ごみ箱に移せません: %1"_s.arg(path);
-        return false;
-    }
-    if (pathInTrash)
-        *pathInTrash = trashed;
-    return true;
-}
-
-bool restoreFromTrash(const QString &pathInTrash, const QString &path, QString *error)
-{
-    if (QFileInfo::exists(path) || !QFile::rename(pathInTrash, path)) {
-        if (error)
-            *error = u"ごみ箱から戻せません: %1"_s.arg(path);
-        return false;
-    }
-    // The trash keeps files/<name> with info/<name>.trashinfo beside.
-    const QFileInfo trashed(pathInTrash);
-    QFile::remove(trashed.absolutePath() + u"/../info/"_s + trashed.fileName() + u".trashinfo"_s);
-    return true;
 }
 
 } // namespace norvix::platform

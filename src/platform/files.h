@@ -5,25 +5,47 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/trash.h"
+
+#include <atomic>
 #include <functional>
 #include <memory>
 
 namespace norvix::platform {
 
-// Writes data to path through a temporary file (path + "." + six letters) that is synced
+// Writes data to path through a temporary file (SaveFile: hidden, beside path) that is synced
 // and then renamed over it: the old file stays byte for byte as it was if anything fails,
 // and error gets a message for the user that holds the system's reason.
 bool writeFileAtomically(const QString &path, const QByteArray &data, QString *error = nullptr);
 
-// Copies source to target through writeFileAtomically (a target there is replaced).
+// Writes the new content of a file to the descriptor of its temporary; false with the
+// reason when that fails. Called once more from the start when a replace is retried.
+using FileFiller = std::function<bool(int fd, QString *reason)>;
+
+// Writes size bytes of data to fd, again after short writes; false with the system's reason.
+bool writeToDescriptor(int fd, const char *data, qint64 size, QString *reason);
+
+// writeFileAtomically for content that is written piece by piece (a copy, a download),
+// never held whole in memory: fill writes it into the temporary.
+bool writeFileAtomically(const QString &path, const FileFiller &fill, QString *error = nullptr);
+
+// Told the bytes copied so far while a copy goes on (at its start and after every block);
+// returning false stops the copy, which then leaves nothing behind.
+using CopyProgress = std::function<bool(qint64 bytesDone)>;
+
+// Copies source to target through writeFileAtomically (a target there is replaced),
+// streaming block by block.
 // error gets a message for the user that holds the system's reason.
-bool copyFile(const QString &source, const QString &target, QString *error = nullptr);
+bool copyFile(const QString &source, const QString &target, QString *error = nullptr,
+              const CopyProgress &progress = {});
 
 // Moves to the trash the temporary files that interrupted atomic saves left under folder
-// (its sub-folders too, never through a folder link): files named as an existing file of
-// their folder plus "." and six letters, and the recorder's hidden
-// ".NAME.recording-XXXXXX.wav", last modified before modifiedBefore. Returns how many went.
-int removeSaveLeftovers(const QString &folder, const QDateTime &modifiedBefore);
+// (its sub-folders too, never through a folder link): SaveFile's hidden ".NAME.norvix-XXXXXX"
+// and the recorder's hidden ".NAME.recording-XXXXXX.wav", last modified before
+// modifiedBefore. Any other name is the user's and stays. Ends early once *stop holds true.
+// Returns how many went.
+int removeSaveLeftovers(const QString &folder, const QDateTime &modifiedBefore,
+                        const std::atomic<bool> *stop = nullptr);
 
 // The absolute, clean path that path names once every folder or file link on the way is
 // followed. Parts that do not exist yet are kept as written after the resolved part that
@@ -117,18 +139,13 @@ private:
     qint64 m_position = 0;
 };
 
-// The names of the files of folder accepted by the filter, sorted by name ignoring case.
+// The names of the files of folder accepted by the filter, sorted by name ignoring case
+// (listedBefore).
 QStringList listFiles(const QString &folder, const std::function<bool(const QString &)> &accept);
+// The order of listFiles: by name ignoring case, names differing only in case as written.
+bool listedBefore(const QString &a, const QString &b);
 
 // Folder path in the form levels keep: absolute, clean, ending with "/".
 QString withTrailingSeparator(const QString &folder);
-
-// Moves a file to the desktop trash. Never deletes outright. pathInTrash gets where the
-// file went.
-bool moveToTrash(const QString &path, QString *error = nullptr, QString *pathInTrash = nullptr);
-
-// Puts a file moved to the trash back at its old path (which must be free) and drops its
-// trash record.
-bool restoreFromTrash(const QString &pathInTrash, const QString &path, QString *error = nullptr);
 
 } // namespace norvix::platform

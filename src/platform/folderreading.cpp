@@ -45,7 +45,8 @@ QByteArray resolvedPath(const QByteArray &path)
 }
 
 bool readFolder(const QByteArray &path, const QByteArray &realRoot,
-                bool (*wantFile)(const char *name), std::vector<FolderItem> &items)
+                bool (*wantFile)(const char *name), std::vector<FolderItem> &items,
+                std::vector<QByteArray> *names)
 {
     DIR *dir = ::opendir(path.constData());
     if (!dir)
@@ -53,6 +54,8 @@ bool readFolder(const QByteArray &path, const QByteArray &realRoot,
     while (const dirent *e = ::readdir(dir)) {
         if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0)
             continue;
+        if (names)
+            names->emplace_back(e->d_name);
         const unsigned char type = e->d_type;
         const bool wanted = wantFile(e->d_name);
         if (type == DT_REG && !wanted)
@@ -140,6 +143,8 @@ void ReadingThreads::wait()
 {
     std::unique_lock lock(m_mutex);
     m_done.wait(lock, [this] { return m_pending == 0; });
+    if (m_failure)
+        std::rethrow_exception(std::exchange(m_failure, nullptr));
 }
 
 void ReadingThreads::postForEach(qsizetype count, std::function<void(qsizetype)> work)
@@ -177,7 +182,14 @@ void ReadingThreads::work()
             setThreadIdle(want);
             idle = want;
         }
-        task();
+        try {
+            task();
+        } catch (...) {
+            // Such as memory running out: the waiting thread gets it, not std::terminate.
+            const std::lock_guard failed(m_mutex);
+            if (!m_failure)
+                m_failure = std::current_exception();
+        }
         lock.lock();
         if (--m_pending == 0)
             m_done.notify_all();

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <exception>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -44,9 +45,10 @@ QByteArray resolvedPath(const QByteArray &path);
 // whose name wantFile accepts, and the sub-folders, a link to a folder only when it leads
 // inside realRoot (a path with its links resolved), so that a link out of a tree does not
 // bring another tree's files. Dangling links and special files are left out. False when
-// the folder cannot be read.
+// the folder cannot be read (errno says why). names, when given, gets every entry's name.
 bool readFolder(const QByteArray &path, const QByteArray &realRoot,
-                bool (*wantFile)(const char *name), std::vector<FolderItem> &items);
+                bool (*wantFile)(const char *name), std::vector<FolderItem> &items,
+                std::vector<QByteArray> *names = nullptr);
 
 // Threads that run posted tasks, tasks posting further tasks, until wait() sees them all
 // done. Each thread has a descriptor table of its own where the system allows it:
@@ -67,7 +69,8 @@ public:
     void post(std::function<void()> task);
     // Before every task waiting (for work that finds more work, such as a folder's look).
     void postFirst(std::function<void()> task);
-    // Until every task posted, and every task those posted, has run.
+    // Until every task posted, and every task those posted, has run; then throws the first
+    // exception a task threw since the last wait, if any.
     void wait();
     // Posts work(i) for every i in [0, count): a task for each thread, each taking the next
     // i until none is left, so that many small pieces of work cost no more in hand-overs
@@ -83,6 +86,7 @@ private:
     std::deque<std::function<void()>> m_tasks;
     int m_pending = 0;
     bool m_stopping = false;
+    std::exception_ptr m_failure;
     const std::atomic<bool> *m_idle = nullptr;
     std::vector<std::thread> m_threads;
 };

@@ -1,12 +1,19 @@
 #include "platform/settings.h"
 
+#include "platform/files.h"
+#include "platform/inifile.h"
+
 #include <QCoreApplication>
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
-#include <QStringDecoder>
+
+#include <unistd.h>
+
+#include <cerrno>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -61,8 +68,9 @@ QString value(Key key)
         static bool reported = false;
         if (!reported) {
             reported = true;
-            qWarning("Norvix: the settings file %s is damaged (%s); using the defaults",
-                     qUtf8Printable(file.path()), qUtf8Printable(file.problem()));
+            qWarning().noquote()
+                << u"設定ファイル %1 の一部が壊れています（%2）。読める設定だけを使います。"_s.arg(
+                       file.path(), file.problem());
         }
     }
     if (QString stored = file.value(key); !stored.isEmpty())
@@ -77,33 +85,27 @@ SettingsFile::SettingsFile(const QString &path) : m_path(path)
 
 namespace {
 
-// QSettings reads nearly anything as INI; a file that is not text of sections, comments
-// and key=value lines was damaged (or is not ours) and must not be taken or rewritten.
-QString damageIn(const QByteArray &bytes)
+QString textOf(const QVariant &stored)
 {
-    QStringDecoder decode(QStringDecoder::Utf8);
-    const QString text = decode(bytes);
-    if (decode.hasError() || text.contains(QChar(0)))
-        return u"not UTF-8 text"_s;
-    const QStringList lines = text.split(u'\n');
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QString line = lines[i].trimmed();
-        if (line.isEmpty() || line.startsWith(u';') || line.startsWith(u'#') || line.contains(u'='))
-            continue;
-        if (line.startsWith(u'[') && line.endsWith(u']'))
-            continue;
-        return u"line %1: %2"_s.arg(i + 1).arg(line.left(60));
-    }
-    return {};
-}
-
-QString readStored(const QSettings &file, const QString &key)
-{
-    const QVariant stored = file.value(key);
     // An unquoted value holding commas comes back as a list.
     if (stored.typeId() == QMetaType::QStringList)
         return stored.toStringList().join(u',');
     return stored.toString();
+}
+
+QString describe(const QList<ini::BadLine> &lines)
+{
+    QStringList parts;
+    for (const ini::BadLine &line : lines) {
+        if (parts.size() == 3) {
+            parts << u"ほか %1 行"_s.arg(lines.size() - 3);
+            break;
+        }
+        parts << (line.text.isEmpty()
+                      ? u"%1 行目（文字として読めません）"_s.arg(line.number)
+                      : u"%1 行目「%2」"_s.arg(line.number).arg(line.text.left(60)));
+    }
+    return parts.join(u"、"_s);
 }
 
 } // namespace
@@ -111,73 +113,115 @@ QString readStored(const QSettings &file, const QString &key)
 void SettingsFile::read()
 {
     m_values.clear();
+    m_stored.clear();
     m_problem.clear();
     QFile file(m_path);
     if (!file.exists()) {
         m_state = State::Missing;
         return;
     }
-    if (!file.open(QIODevice::ReadOnly)) {
+    QByteArray bytes;
+    if (file.open(QIODevice::ReadOnly))
+        bytes = file.readAll();
+    if (!file.isOpen() || file.error() != QFileDevice::NoError) {
         m_state = State::Damaged;
-        m_problem = file.errorString();
+        m_problem = u"読み込めません: %1"_s.arg(file.errorString());
         return;
     }
-    m_problem = damageIn(file.readAll());
-    const QSettings stored(m_path, QSettings::IniFormat);
-    if (m_problem.isEmpty() && stored.status() != QSettings::NoError)
-        m_problem = u"not an INI file"_s;
-    if (!m_problem.isEmpty()) {
-        m_state = State::Damaged;
-        return;
+    if (std::optional<QVariantMap> stored = ini::read(bytes)) {
+        m_stored = std::move(*stored);
+    } else {
+        // No private copy to be had: the file itself, through QSettings and its cache.
+        const QSettings direct(m_path, QSettings::IniFormat);
+        for (const QString &key : direct.allKeys())
+            m_stored.insert(key, direct.value(key));
     }
-    m_state = State::Ok;
+    m_problem = describe(ini::badLines(bytes));
+    m_state = m_problem.isEmpty() ? State::Ok : State::Damaged;
     for (const KeyInfo &info : allKeys()) {
-        if (QString text = readStored(stored, info.fileKey); !text.isEmpty())
+        if (QString text = textOf(m_stored.value(info.fileKey)); !text.isEmpty())
             m_values.insert(info.key, text);
     }
 }
 
+QString SettingsFile::text(const QString &fileKey) const
+{
+    return textOf(m_stored.value(fileKey));
+}
+
+QString SettingsFile::damagedCopyPath() const
+{
+    QString aside = m_path + u".damaged"_s;
+    for (int n = 2; QFileInfo(aside).exists() || QFileInfo(aside).isSymLink(); ++n)
+        aside = m_path + u".damaged-%1"_s.arg(n);
+    return aside;
+}
+
+namespace {
+
+// A copy of the file under a name nothing has yet: a second link to it where the file
+// system allows (nothing to write, so also on a full disk), else a copy; never over an
+// earlier copy.
+bool keepAside(const QString &path, const QString &aside, QString *error)
+{
+    if (::link(QFile::encodeName(path).constData(), QFile::encodeName(aside).constData()) == 0)
+        return true;
+    const int code = errno;
+    if (code != EEXIST && QFile::copy(path, aside))
+        return true;
+    if (error)
+        *error =
+            u"壊れた設定ファイルを %1 として残せません: %2"_s.arg(aside, qt_error_string(code));
+    return false;
+}
+
+} // namespace
+
 bool SettingsFile::save(const QHash<Key, QString> &values, bool replaceDamaged, QString *error)
 {
-    read();
-    if (m_state == State::Damaged) {
-        if (!replaceDamaged) {
-            if (error)
-                *error = m_problem;
-            return false;
-        }
-        const QString aside = m_path + u".damaged"_s;
-        QFile::remove(aside);
-        if (!QFile::rename(m_path, aside)) {
-            if (error)
-                *error = u"cannot move %1 aside"_s.arg(m_path);
-            return false;
-        }
-    }
-    if (!QDir().mkpath(QFileInfo(m_path).absolutePath())) {
+    QHash<QString, QString> byFileKey;
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        byFileKey.insert(keyInfo(it.key()).fileKey, it.value());
+    return store(byFileKey, replaceDamaged, error);
+}
+
+bool SettingsFile::store(const QHash<QString, QString> &values, bool replaceDamaged, QString *error)
+{
+    const auto failed = [this, error](const QString &reason) {
         if (error)
-            *error = u"cannot create the folder of %1"_s.arg(m_path);
+            *error = reason;
+        read();
         return false;
+    };
+    m_keptAside.clear();
+    read();
+    if (m_state == State::Damaged && !replaceDamaged)
+        return failed(u"設定ファイルの一部が壊れています（%1）。"_s.arg(m_problem));
+    QVariantMap stored = m_stored;
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        if (it.value().isEmpty())
+            stored.remove(it.key());
+        else
+            stored.insert(it.key(), it.value());
     }
-    {
-        // QSettings keeps the groups and keys it does not know and writes through a
-        // temporary file renamed over the old one.
-        QSettings stored(m_path, QSettings::IniFormat);
-        for (auto it = values.cbegin(); it != values.cend(); ++it) {
-            const QString &fileKey = keyInfo(it.key()).fileKey;
-            if (it.value().isEmpty())
-                stored.remove(fileKey);
-            else
-                stored.setValue(fileKey, it.value());
-        }
-        stored.sync();
-        if (stored.status() != QSettings::NoError) {
-            if (error)
-                *error = u"cannot write %1"_s.arg(m_path);
-            read();
-            return false;
-        }
+    QString reason;
+    const std::optional<QByteArray> bytes = ini::write(stored, &reason);
+    if (!bytes)
+        return failed(u"設定ファイルに書き込めません: %1\n%2"_s.arg(m_path, reason));
+    if (!QDir().mkpath(QFileInfo(m_path).absolutePath()))
+        return failed(u"設定ファイルのフォルダーを作れません: %1"_s.arg(m_path));
+    QString aside;
+    if (m_state == State::Damaged) {
+        aside = damagedCopyPath();
+        if (!keepAside(m_path, aside, &reason))
+            return failed(reason);
     }
+    if (!writeFileAtomically(m_path, *bytes, &reason)) {
+        if (!aside.isEmpty())
+            QFile::remove(aside); // the file it copies is still there, as it was
+        return failed(reason);
+    }
+    m_keptAside = aside;
     read();
     return true;
 }

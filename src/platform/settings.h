@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QVariantMap>
 
 #include <optional>
 
@@ -46,7 +47,8 @@ QString value(Key key);
 QString environmentValue(Key key);
 
 // The settings file as a teacher edits it: values read, written back with every key the
-// program does not know kept as it was.
+// program does not know kept as it was. A damaged file (lines that are no settings) still
+// gives every key its readable lines hold.
 class SettingsFile final
 {
 public:
@@ -55,16 +57,26 @@ public:
     explicit SettingsFile(const QString &path = filePath());
 
     State state() const { return m_state; }
-    // What is wrong with a damaged file (first bad line), for the user.
+    // What is wrong with a damaged file, for the user: the lines that are no settings
+    // ("4 行目「paint gimp」"), or why it cannot be read.
     QString problem() const { return m_problem; }
     QString path() const { return m_path; }
-    // The stored value, empty when the file does not hold it (or is damaged).
+    // The stored value, empty when the file does not hold it.
     QString value(Key key) const { return m_values.value(key); }
+    // Any stored key ("group/name") as text.
+    QString text(const QString &fileKey) const;
 
-    // Stores values (an empty one removes its key), keeping other keys and groups. A
-    // damaged file is kept untouched unless replaceDamaged, when it is first moved aside
-    // to "<path>.damaged". Returns false with a reason in error when nothing was written.
+    // Stores values (an empty one removes its key), keeping every other readable key and
+    // group, through writeFileAtomically. A damaged file is kept untouched unless
+    // replaceDamaged; then it is first kept as damagedCopyPath() and its bad lines are left
+    // out. Returns false with a message for the user in error when nothing was written.
     bool save(const QHash<Key, QString> &values, bool replaceDamaged, QString *error);
+    bool store(const QHash<QString, QString> &values, bool replaceDamaged, QString *error);
+    // Where a damaged file is kept when it is replaced: "<path>.damaged", else the first free
+    // "<path>.damaged-2", "-3", …: an earlier copy is never written over.
+    QString damagedCopyPath() const;
+    // Where the last save kept the damaged file, empty when it kept none.
+    QString keptAside() const { return m_keptAside; }
 
 private:
     void read();
@@ -73,6 +85,8 @@ private:
     State m_state = State::Missing;
     QString m_problem;
     QHash<Key, QString> m_values;
+    QVariantMap m_stored;
+    QString m_keptAside;
 };
 
 // The online help page opened when a folder has no help page of its own.

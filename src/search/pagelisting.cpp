@@ -1,5 +1,6 @@
 #include "search/pagelisting.h"
 
+#include "platform/bookwalk.h"
 #include "platform/filelock.h"
 #include "platform/folderreading.h"
 #include "platform/sjistext.h"
@@ -13,11 +14,8 @@
 
 #include <algorithm>
 #include <deque>
-#include <functional>
-#include <map>
 #include <memory>
 #include <mutex>
-#include <set>
 #include <utility>
 #include <vector>
 
@@ -42,19 +40,23 @@ bool isListedName(const char *name)
     return lower.contains(".html") || lower.endsWith(".htm");
 }
 
-using pf::FolderId;
-
-struct FolderEntry : pf::FolderItem
+// What the listing keeps of a page beside the walk's entry for it. Pages, once read: what
+// was read, the path from the works folder (by the route the folder was found through) and
+// the record's flags, kept here where a pass over all pages finds them side by side.
+struct PageRead
 {
     QString text; // the name decoded
-    // Pages, once read: what was read, the path from the works folder (by the route the
-    // folder was found through) and the record's flags, kept here where a pass over all
-    // pages finds them side by side.
     PageRecordPtr record;
     QString relativePath;
     QString title;
     bool readable = false;
     bool searchable = false;
+};
+
+struct ListingFolder final : pf::BookFolder
+{
+    WatchPoint watch;            // taken before its pages are read
+    std::vector<PageRead> reads; // beside items
 };
 
 // What reading a folder's pages needs: the records of the last listing by file, to keep
@@ -66,41 +68,18 @@ struct ReadContext
     const ListingProgress *progress = nullptr;
 };
 
-struct FolderRead
-{
-    QByteArray path;  // one path that reaches the folder
-    QString relative; // from the works folder, by the route it was found through
-    FolderId id{};
-    bool ok = false;
-    std::vector<FolderEntry> entries; // listed pages and folders, sorted by name
-    WatchPoint watch;                 // taken before its pages are read
-};
-
-void readFolder(FolderRead &folder, const QByteArray &realRoot)
-{
-    std::vector<pf::FolderItem> items;
-    if (!pf::readFolder(folder.path, realRoot, isListedName, items))
-        return;
-    folder.ok = true;
-    folder.entries.resize(items.size());
-    for (size_t i = 0; i < items.size(); ++i) {
-        FolderEntry &entry = folder.entries[i];
-        static_cast<pf::FolderItem &>(entry) = std::move(items[i]);
-        entry.text = QFile::decodeName(entry.name);
-    }
-}
-
 QString joined(const QString &folder, const QString &name)
 {
     return folder.isEmpty() ? name : folder + u'/' + name;
 }
 
 // Reads one page, or takes its record from the last listing when its file has not changed.
-void readPage(const FolderRead &folder, FolderEntry &entry, const ReadContext &context)
+void readPage(const ListingFolder &folder, size_t i, PageRead &entry, const ReadContext &context)
 {
-    QByteArray path = folder.path + '/' + entry.name;
+    const pf::FolderItem &item = folder.items[i];
+    QByteArray path = folder.path + '/' + item.name;
     // A link's file changes where its own folder is, which may not be watched.
-    const WatchPoint watch = entry.throughLink ? WatchPoint() : folder.watch;
+    const WatchPoint watch = item.throughLink ? WatchPoint() : folder.watch;
     const PageRecordPtr old = context.previous.isEmpty() ? nullptr : context.previous.value(path);
     if (old && old->readable) {
         switch (context.cache->freshness(*old)) {
@@ -124,133 +103,84 @@ void readPage(const FolderRead &folder, FolderEntry &entry, const ReadContext &c
         (*context.progress)(entry.record->title);
 }
 
-// Every distinct folder of the works folder read, with its pages.
-class FolderWalk final
+// The book's walk, each folder's pages read as soon as the folder is listed: folders and
+// pages are read as tasks, so reading pages starts with the first folder.
+class ListingWalk final : public pf::BookWalk
 {
 public:
-    FolderWalk(const ReadContext &context, const std::atomic<bool> *idle)
-        : m_context(context), m_idle(idle)
+    explicit ListingWalk(const ReadContext &context)
+        : BookWalk({isListedName, false, false, false}), m_context(context)
     {
-    }
-
-    // Reads everything under the folder; false when it is not a readable folder.
-    bool read(const QByteArray &rootPath, FolderId &rootId)
-    {
-        const std::optional<FolderId> id = pf::folderIdOf(rootPath);
-        if (!id)
-            return false;
-        rootId = *id;
-        m_realRoot = pf::resolvedPath(rootPath);
-        // Folders and pages are read as tasks, and a folder's task posts the tasks of its
-        // sub-folders and pages, so reading pages starts with the first folder.
-        pf::ReadingThreads crew(std::max(1, QThread::idealThreadCount()), m_idle);
-        m_crew = &crew;
-        post(rootPath, QString(), rootId);
-        crew.wait();
-        m_crew = nullptr;
-        return true;
-    }
-
-    FolderRead *find(const FolderId &id)
-    {
-        const auto it = m_byId.find(id);
-        return it == m_byId.end() ? nullptr : it->second;
     }
 
 private:
     static constexpr size_t kPagesPerTask = 16;
 
-    // Called with m_mutex held, or before the crew runs anything.
-    void post(QByteArray path, QString relative, const FolderId &id)
-    {
-        FolderRead &folder = m_folders.emplace_back();
-        folder.path = std::move(path);
-        folder.relative = std::move(relative);
-        folder.id = id;
-        m_byId.emplace(id, &folder);
-        m_crew->post([this, &folder] { readTree(folder); });
-    }
+    pf::BookFolder &newFolder() override { return m_folders.emplace_back(); }
 
-    void readTree(FolderRead &folder)
+    void folderRead(pf::BookFolder &read) override
     {
-        readFolder(folder, m_realRoot);
-        if (folder.ok)
+        auto &folder = static_cast<ListingFolder &>(read);
+        if (folder.listed)
             folder.watch =
                 m_context.cache->watchPoint(folder.path, folder.id.first, folder.id.second);
+        folder.reads.resize(folder.items.size());
         std::vector<size_t> pages;
-        {
-            const std::lock_guard lock(m_mutex);
-            for (size_t i = 0; i < folder.entries.size(); ++i) {
-                const FolderEntry &entry = folder.entries[i];
-                if (!entry.isFolder)
-                    pages.push_back(i);
-                else if (!m_byId.contains(entry.id))
-                    post(folder.path + '/' + entry.name, joined(folder.relative, entry.text),
-                         entry.id);
+        for (size_t i = 0; i < folder.items.size(); ++i)
+            if (!folder.items[i].isFolder) {
+                folder.reads[i].text = QFile::decodeName(folder.items[i].name);
+                pages.push_back(i);
             }
-        }
         for (size_t from = 0; from < pages.size(); from += kPagesPerTask) {
             const size_t to = std::min(pages.size(), from + kPagesPerTask);
-            auto read = [this, &folder,
-                         chunk = std::vector<size_t>(pages.begin() + from, pages.begin() + to)] {
+            auto readRun = [this, &folder,
+                            chunk = std::vector<size_t>(pages.begin() + from, pages.begin() + to)] {
                 for (const size_t i : chunk)
-                    readPage(folder, folder.entries[i], m_context);
+                    readPage(folder, i, folder.reads[i], m_context);
             };
             if (to == pages.size())
-                read(); // the last part in this task
+                readRun(); // the last part in this task
             else
-                m_crew->post(std::move(read));
+                crew()->post(std::move(readRun));
         }
     }
 
     const ReadContext &m_context;
-    const std::atomic<bool> *m_idle = nullptr;
-    QByteArray m_realRoot; // the works folder with its links resolved
-    pf::ReadingThreads *m_crew = nullptr;
-    std::mutex m_mutex;
-    std::deque<FolderRead> m_folders; // keeps its elements where they are as it grows
-    std::map<FolderId, FolderRead *> m_byId;
+    std::deque<ListingFolder> m_folders; // keeps its elements where they are as it grows
 };
 
 struct Placed
 {
-    FolderRead *folder;
-    FolderEntry *entry;
+    ListingFolder *folder;
+    PageRead *entry;
 };
 
-// The pages in walk order: each folder entered once, by the first route in that order, so
-// the order does not depend on which thread read what first. A folder found by another
-// route (through a link) gets its pages' paths made again.
-std::vector<Placed> walkOrder(FolderWalk &walk, const FolderId &rootId, ListingResult &result)
+// The pages in walk order. A folder found by another route (through a link) gets its
+// pages' paths made again.
+std::vector<Placed> walkOrder(const ListingWalk &walk, ListingResult &result)
 {
     result.watched = true;
     std::vector<Placed> places;
-    std::set<FolderId> entered;
-    const std::function<void(const QString &, const FolderId &)> enter =
-        [&](const QString &relative, const FolderId &id) {
-            if (!entered.insert(id).second)
+    walk.inWalkOrder(
+        [&](pf::BookFolder &read, const QString &relative) {
+            auto &folder = static_cast<ListingFolder &>(read);
+            if (!folder.listed)
                 return;
-            FolderRead *folder = walk.find(id);
-            if (!folder || !folder->ok)
-                return; // a folder that cannot be read ends its walk
-            if (folder->watch.watcher == 0)
+            if (folder.watch.watcher == 0)
                 result.watched = false;
             else
-                result.folders.emplace_back(folder->watch.folder, folder->watch.moment);
-            const bool rerouted = folder->relative != relative;
-            if (rerouted)
-                folder->relative = relative;
-            for (FolderEntry &entry : folder->entries) {
-                if (entry.isFolder) {
-                    enter(joined(relative, entry.text), entry.id);
-                } else {
-                    if (rerouted)
-                        entry.relativePath = joined(relative, entry.text);
-                    places.push_back({folder, &entry});
-                }
-            }
-        };
-    enter(QString(), rootId);
+                result.folders.emplace_back(folder.watch.folder, folder.watch.moment);
+            if (folder.relative == relative)
+                return;
+            folder.relative = relative;
+            for (size_t i = 0; i < folder.items.size(); ++i)
+                if (!folder.items[i].isFolder)
+                    folder.reads[i].relativePath = joined(relative, folder.reads[i].text);
+        },
+        [&places](pf::BookFolder &read, size_t i) {
+            auto &folder = static_cast<ListingFolder &>(read);
+            places.push_back({&folder, &folder.reads[i]});
+        });
     return places;
 }
 
@@ -295,20 +225,22 @@ ListingResult listWorksFolder(const QString &worksFolder, PageCache &cache, QStr
         });
     }
     ListingResult result;
-    auto walk = std::make_unique<FolderWalk>(context, idle);
-    FolderId rootId;
-    if (!walk->read(QFile::encodeName(root), rootId)) {
-        cache.clear();
-        return result;
+    auto walk = std::make_unique<ListingWalk>(context);
+    {
+        pf::ReadingThreads crew(std::max(1, QThread::idealThreadCount()), idle);
+        if (!walk->walk(QFile::encodeName(root), crew)) {
+            cache.clear();
+            return result;
+        }
     }
     // not const: blockingMap would copy it
-    std::vector<Placed> places = walkOrder(*walk, rootId, result);
+    std::vector<Placed> places = walkOrder(*walk, result);
 
     std::vector<qsizetype> slot(places.size(), -1); // place in the listing, -1 when not listed
     qsizetype listed = 0;
     std::vector<std::pair<QString, PageRecordPtr>> unlisted;
     for (size_t i = 0; i < places.size(); ++i) {
-        FolderEntry &entry = *places[i].entry;
+        PageRead &entry = *places[i].entry;
         if (!entry.readable)
             ++result.unreadable;
         if (entry.record->watch.watcher == 0)
@@ -326,7 +258,7 @@ ListingResult listWorksFolder(const QString &worksFolder, PageCache &cache, QStr
     PageRecordPtr *records = result.pages.records.data();
     QtConcurrent::blockingMap(places, [&](const Placed &place) {
         if (const qsizetype at = slot[size_t(&place - places.data())]; at >= 0) {
-            FolderEntry &entry = *place.entry;
+            PageRead &entry = *place.entry;
             paths[at] = std::move(entry.relativePath);
             titles[at] = std::move(entry.title);
             records[at] = std::move(entry.record);
@@ -334,7 +266,7 @@ ListingResult listWorksFolder(const QString &worksFolder, PageCache &cache, QStr
     });
     cache.replaceAll(result.pages.paths, result.pages.records, std::move(unlisted));
     // Thousands of small pieces: freed while the caller goes on.
-    QThreadPool::globalInstance()->start([walk = std::shared_ptr<FolderWalk>(std::move(walk))] {});
+    QThreadPool::globalInstance()->start([walk = std::shared_ptr<ListingWalk>(std::move(walk))] {});
     return result;
 }
 

@@ -7,7 +7,9 @@
 #include "platform/processes.h"
 #include "support/eventwait.h"
 #include "support/exifjpeg.h"
+#include "support/heldpipe.h"
 #include "support/mainwindowstart.h"
+#include "support/modalsteps.h"
 #include "support/testsupport.h"
 #include "support/windowcontrols.h"
 
@@ -15,7 +17,9 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
+#include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QDropEvent>
 #include <QFile>
 #include <QImage>
@@ -24,7 +28,8 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QProcess>
-#include <QProgressBar>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -160,32 +165,105 @@ TEST_F(FileImportTest, DroppedFilesBecomeTagsAndTheLevelKeepsItsIndex)
     ASSERT_TRUE(waitFor([&] { return !size.isEmpty(); }));
     EXPECT_EQ(size, u"600x450"_s);
 
-    // Outside the tags the window takes drops too. Many files: a bar over the command bar
-    // counts them while they go in, and goes when they are in.
-    QStringList seen;
-    QRect barArea;
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        auto *bar = m_form->findChild<QProgressBar *>(u"importProgress"_s);
-        if (bar && bar->isVisible() && !seen.contains(bar->text())) {
-            seen << bar->text();
-            barArea = QRect(bar->mapTo(m_form.get(), QPoint(0, 0)), bar->size());
-        }
-    });
-    watch.start(0);
+    // Outside the tags the window takes drops too; no progress stays behind.
     drop(m_form.get(), uri(writeFile(m_files.path(), u"a.wav"_s, "RIFF")) + "\r\n" +
                            uri(writeFile(m_files.path(), u"b.wav"_s, "RIFF")) + "\r\n" +
                            uri(writeFile(m_files.path(), u"c.wav"_s, "RIFF")));
-    watch.stop();
     EXPECT_TRUE(QFileInfo::exists(works() + u"/c.wav"_s));
-    EXPECT_TRUE(seen.contains(u"ファイルを取り込んでいます  1 / 3"_s))
-        << seen.join(u'|').toStdString();
-    QWidget *commandBar = control<QWidget>(*m_form, "commandBar");
-    EXPECT_EQ(barArea, QRect(commandBar->mapTo(m_form.get(), QPoint(0, 0)), commandBar->size()));
-    EXPECT_EQ(m_form->findChild<QProgressBar *>(u"importProgress"_s), nullptr);
+    EXPECT_EQ(m_form->findChild<QProgressDialog *>(), nullptr);
     drop(tags(), "https://example.com/picture.jpg\r\n");
     EXPECT_TRUE(notice().startsWith(u"ファイルだけを取り込めます"_s));
     EXPECT_EQ(tags()->count(), 3);
+}
+
+// Every file under folder (hidden ones too) with its size and a digest of its bytes.
+QStringList folderContents(const QString &folder)
+{
+    QStringList contents;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo entry = it.nextFileInfo();
+        const QByteArray bytes =
+            entry.isDir() ? QByteArray("folder") : norvix::test::readBytes(entry.filePath());
+        contents << u"%1 %2 %3"_s.arg(QDir(folder).relativeFilePath(entry.filePath()))
+                        .arg(bytes.size())
+                        .arg(QString::fromLatin1(
+                            QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex()));
+    }
+    contents.sort();
+    return contents;
+}
+
+// A paste that takes long runs under a window-modal progress dialog: the window takes no
+// click meanwhile, not even before the dialog shows, and "中止" takes out what the paste
+// had put in: the folder is byte for byte as before, the file being copied included.
+TEST_F(FileImportTest, AStoppedPasteLeavesTheFolderAsItWasAndTheWindowTakesNoClicks)
+{
+    writeFile(works(), u"x1.htm"_s, norvix::test::sjisPage(u"one"_s));
+    writeFile(works(), u"x2.htm"_s, norvix::test::sjisPage(u"two"_s));
+    start();
+    const QStringList before = folderContents(works());
+
+    // The copy of stream.wav waits for the test to feed it, the others go in before it.
+    const QString img = photo(m_files.path(), u"IMG_0001.JPG"_s, QSize(120, 90));
+    writeFile(m_files.path(), u"clips/one.wav"_s, QByteArray(70000, 'o'));
+    const QString stream = m_files.filePath(u"stream.wav"_s);
+    norvix::test::HeldPipe held(stream);
+    ASSERT_TRUE(held.made());
+    auto *copied = new QMimeData;
+    copied->setUrls({QUrl::fromLocalFile(writeFile(m_files.path(), u"a.wav"_s, "RIFF a")),
+                     QUrl::fromLocalFile(img), QUrl::fromLocalFile(m_files.filePath(u"clips"_s)),
+                     QUrl::fromLocalFile(stream),
+                     QUrl::fromLocalFile(writeFile(m_files.path(), u"c.wav"_s, "RIFF c"))});
+    QApplication::clipboard()->setMimeData(copied);
+
+    QWindow *window = m_form->windowHandle();
+    const QPoint secondTag =
+        tags()->button(1)->mapTo(m_form.get(), tags()->button(1)->rect().center());
+    int clicksBeforeTheDialog = 0;
+    QTimer early;
+    QObject::connect(&early, &QTimer::timeout, [&] {
+        if (QApplication::activeModalWidget() || clicksBeforeTheDialog == 3)
+            return;
+        ++clicksBeforeTheDialog;
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, secondTag);
+    });
+    early.start(50);
+    QString shownLabel;
+    Qt::WindowModality modality = Qt::NonModal;
+    QString stopText;
+    norvix::test::whenShown<QProgressDialog>([&](QProgressDialog *dialog) {
+        modality = dialog->windowModality();
+        auto *poll = new QTimer(dialog);
+        QObject::connect(poll, &QTimer::timeout, dialog, [&, dialog, poll] {
+            if (!dialog->labelText().contains(u"stream.wav"_s))
+                return;
+            poll->stop();
+            shownLabel = dialog->labelText();
+            QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, secondTag);
+            auto *stop = dialog->findChild<QPushButton *>();
+            stopText = stop ? stop->text() : QString();
+            if (stop)
+                QTest::mouseClick(stop, Qt::LeftButton);
+            held.release(); // the copy goes on only now, and must stop at its first block
+        });
+        poll->start(20);
+    });
+    control<QAction>(*m_form, "pasteAction")->trigger();
+    early.stop();
+
+    EXPECT_EQ(modality, Qt::WindowModal);
+    EXPECT_EQ(stopText, u"中止"_s);
+    EXPECT_TRUE(shownLabel.contains(u"3 / 5 ファイル"_s)) << shownLabel.toStdString();
+    EXPECT_GT(clicksBeforeTheDialog, 0);
+    EXPECT_EQ(folderContents(works()), before);
+    EXPECT_TRUE(notice().startsWith(u"取り込みを中止しました"_s)) << notice().toStdString();
+    // The clicks made meanwhile are gone, not run afterwards.
+    QTest::qWait(100);
+    EXPECT_EQ(m_form->state().levels.CurrentIndex(), 0);
+    EXPECT_TRUE(shows(u"/x1.htm"_s));
+    EXPECT_EQ(pages(), QStringList({u"x1.htm"_s, u"x2.htm"_s}));
 }
 
 TEST_F(FileImportTest, FilesOfOneSecondBecomeTagsInDropOrder)

@@ -77,6 +77,13 @@ protected:
     void TearDown() override { norvix::test::closeMainWindow(m_form); }
 
     QString works() const { return m_dir.path() + u"/Biology"_s; }
+    // A window the main window opened stands over its middle, not at the screen's corner.
+    bool standsOverTheMainWindow(const QWidget &window) const
+    {
+        const QPoint offset = window.frameGeometry().center() - m_form->frameGeometry().center();
+        return m_form->frameGeometry().contains(window.frameGeometry().center()) &&
+               offset.manhattanLength() < 40;
+    }
     void page(const QString &name, const QString &title = QString(), const QString &body = {})
     {
         writeFile(works(), name, sjisPage(title, body));
@@ -237,7 +244,8 @@ TEST_F(MainWindowTest, LowerPaneMadeOnFirstUseShowsUnderThePage)
 
 TEST_F(MainWindowTest, NoticesShowForLongTimesOnly)
 {
-    writeFile(works(), u"MWEX/mwex.exe"_s, "MZ");
+    // The program is found in any letter case, as links and commands find it.
+    writeFile(works(), u"MWEX/MWEX.EXE"_s, "MZ");
     page(u"a.htm"_s);
     start();
     EXPECT_TRUE(control<QToolButton>(*m_form, "microWorldsButton")->isVisibleTo(m_form.get()));
@@ -910,6 +918,7 @@ TEST_F(MainWindowTest, BookCheckFromTheTagMenuShowsAProblemsPage)
     ASSERT_TRUE(checker);
     QSignalSpy checked(checker, &norvix::housekeeping::BookCheckWindow::checked);
     EXPECT_TRUE(checker->isVisible());
+    EXPECT_TRUE(standsOverTheMainWindow(*checker));
     EXPECT_EQ(checker->windowTitle(), u"教科書の点検"_s);
     while (checked.isEmpty())
         ASSERT_TRUE(checked.wait(10000));
@@ -944,6 +953,7 @@ TEST_F(MainWindowTest, ClassRecordsFromTheLearnerPanelsMenu)
             window = w;
     ASSERT_TRUE(window);
     EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(standsOverTheMainWindow(*window));
     auto *table = window->findChild<QTableView *>(u"recordTable"_s);
     ASSERT_TRUE(table);
     EXPECT_EQ(table->model()->index(0, 0).data().toString(), u"花子"_s);

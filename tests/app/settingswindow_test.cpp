@@ -1,9 +1,12 @@
 #include "app/settingswindow.h"
+#include "support/fulldisk.h"
+#include "support/modalsteps.h"
 #include "support/printers.h"
 #include "support/testsupport.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -91,35 +94,69 @@ TEST_F(SettingsWindowTest, DefaultsEmptyEveryFieldAndSavingRemovesTheKeys)
     EXPECT_TRUE(text.contains(u"room=3-B"_s)) << text.toStdString();
 }
 
-TEST_F(SettingsWindowTest, ADamagedFileIsShownAndReplacedOnlyWhenTheUserAgrees)
+TEST_F(SettingsWindowTest, ADamagedFileShowsItsReadableValuesAndIsRewrittenWhenTheUserAgrees)
 {
-    const QByteArray damaged = "[programs]\neditor=gedit\nnot a setting\n";
+    const QByteArray damaged = "[programs]\neditor=gedit\n[school]\nroom=3-B\npaint gimp\n";
     write(damaged);
+    QFile::copy(m_path, m_path + u".damaged"_s); // from an earlier damage: kept
     SettingsWindow window(m_path);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     EXPECT_TRUE(window.problemLabel()->isVisible());
-    EXPECT_TRUE(window.problemLabel()->text().contains(u"壊れて"_s));
-    EXPECT_TRUE(window.field(Key::Editor)->text().isEmpty());
+    EXPECT_TRUE(window.problemLabel()->text().contains(u"5 行目「paint gimp」"_s))
+        << window.problemLabel()->text().toStdString();
+    EXPECT_EQ(window.field(Key::Editor)->text(), u"gedit"_s);
+    window.field(Key::Recorder)->setText(u"arecord"_s);
 
-    bool answer = false;
-    int asked = 0;
-    window.setReplaceQuestion([&](const QString &) {
-        ++asked;
-        return answer;
-    });
-    window.field(Key::Editor)->setText(u"mousepad"_s);
-    QTest::mouseClick(window.saveButton(), Qt::LeftButton);
-    EXPECT_EQ(asked, 1);
+    QString question;
+    const auto answer = [&](QMessageBox::StandardButton button) {
+        norvix::test::whenShown<QMessageBox>([&, button](QMessageBox *box) {
+            question = box->text();
+            box->button(button)->click();
+        });
+        QTest::mouseClick(window.saveButton(), Qt::LeftButton);
+    };
+    answer(QMessageBox::No);
+    EXPECT_TRUE(question.contains(u"5 行目「paint gimp」"_s)) << question.toStdString();
+    EXPECT_TRUE(question.contains(m_path + u".damaged-2"_s)) << question.toStdString();
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(norvix::test::readBytes(m_path), damaged);
 
-    answer = true;
-    QTest::mouseClick(window.saveButton(), Qt::LeftButton);
-    EXPECT_EQ(asked, 2);
+    answer(QMessageBox::Yes);
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(norvix::test::readBytes(m_path + u".damaged"_s), damaged);
-    EXPECT_TRUE(stored().contains(u"editor=mousepad"_s));
+    EXPECT_EQ(norvix::test::readBytes(m_path + u".damaged-2"_s), damaged);
+    const QString text = stored();
+    for (const QString &line : {u"editor=gedit"_s, u"recorder=arecord"_s, u"room=3-B"_s})
+        EXPECT_TRUE(text.contains(line)) << text.toStdString();
+    EXPECT_FALSE(text.contains(u"gimp"_s)) << text.toStdString();
+}
+
+// "保存" once said nothing while a full disk cut the file.
+TEST_F(SettingsWindowTest, ASaveOnAFullDiskSaysWhyAndKeepsTheFile)
+{
+    norvix::test::FullDisk disk;
+    const QByteArray old = "[programs]\neditor=gedit\n[school]\nroom=3-B\n";
+    const QString path = norvix::test::writeFile(disk.path(), u"norvix/norvix.conf"_s, old);
+    SettingsWindow window(path);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.field(Key::Editor)->setText(u"mousepad"_s);
+    disk.fill();
+    QString warning;
+    norvix::test::whenShown<QMessageBox>([&](QMessageBox *box) {
+        warning = box->text();
+        box->accept();
+    });
+    QTest::mouseClick(window.saveButton(), Qt::LeftButton);
+    disk.release();
+    EXPECT_TRUE(warning.contains(u"設定を保存できません"_s)) << warning.toStdString();
+    EXPECT_TRUE(warning.contains(path)) << warning.toStdString();
+    if (disk.isTmpfs()) {
+        EXPECT_TRUE(warning.contains(disk.reason())) << warning.toStdString();
+    }
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(norvix::test::readBytes(path), old);
 }
 
 } // namespace

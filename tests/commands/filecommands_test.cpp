@@ -13,6 +13,16 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QThread>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -74,6 +84,19 @@ public:
         ++reloads;
         return true;
     }
+    // Inline, each report shown in the caption at once.
+    bool runFileWork(const QString &label, const std::function<QString(qint64)> &caption,
+                     const std::function<bool(const WorkProgress &)> &work) override
+    {
+        workLabels << label;
+        return work([&](qint64 bytes) {
+            if (caption && bytes > 0)
+                setCaption(caption(bytes));
+            return bytes < stopAt;
+        });
+    }
+    QStringList workLabels;
+    qint64 stopAt = std::numeric_limits<qint64>::max();
 };
 
 // A web server on 127.0.0.1: /file is 5000 bytes, /cut promises 10000 and closes after
@@ -360,8 +383,11 @@ TEST_F(FileCommandsTest, SaveDownloadsWholeFilesOnlyAndRestoresTheCaption)
     ASSERT_TRUE(server.isListening());
     ASSERT_TRUE(run(u"SAVE "_s + server.address(u"/file"_s) + u" got/file.bin"_s));
     EXPECT_EQ(readBytes(host.current + u"got/file.bin"_s), WebServer::body(5000));
-    EXPECT_TRUE(host.captions.contains(u"1024 Byte 完了しました。"_s));
-    EXPECT_TRUE(host.captions.contains(u"5000 Byte 完了しました。"_s));
+    // Whole blocks of 1024 bytes while it runs, the exact count at its end.
+    ASSERT_GE(host.captions.size(), 2);
+    EXPECT_EQ(host.captions.at(host.captions.size() - 2), u"5000 Byte 完了しました。"_s);
+    for (const QString &caption : host.captions.first(host.captions.size() - 2))
+        EXPECT_EQ(caption.split(u' ').first().toLongLong() % 1024, 0) << caption.toStdString();
     EXPECT_EQ(host.captions.last(), host.page);
     ASSERT_FALSE(server.requests.isEmpty());
     EXPECT_THAT(server.requests.last().toStdString(), HasSubstr("no-cache"));
@@ -403,6 +429,157 @@ TEST_F(FileCommandsTest, SaveDownloadsWholeFilesOnlyAndRestoresTheCaption)
     EXPECT_FALSE(run(u"SAVE "_s + server.address(u"/file"_s) + u" "_s + dir.path() + u"/o.bin"_s));
     EXPECT_EQ(host.questions.size(), 1);
     EXPECT_FALSE(QFileInfo::exists(dir.path() + u"/o.bin"_s));
+}
+
+// "中止" while a download or a copy runs: the target stays as it was, nothing is left.
+TEST_F(FileCommandsTest, StoppedSaveAndCopyLeaveTheTargetAsItWas)
+{
+    WebServer server;
+    ASSERT_TRUE(server.isListening());
+    writeFile(host.current, u"source.bin"_s, QByteArray(3 << 20, 's'));
+    const struct
+    {
+        QString command;
+        const char *label;
+    } cases[] = {
+        {u"SAVE "_s + server.address(u"/file"_s) + u" keep.bin"_s, "ダウンロードしています"},
+        {u"COPY source.bin keep.bin"_s, "コピーしています"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.command.toStdString());
+        writeFile(host.current, u"keep.bin"_s, "old");
+        const QStringList before = QDir(host.current).entryList(QDir::Files | QDir::Hidden);
+        host.stopAt = 1;
+        host.workLabels.clear();
+        QString error;
+        EXPECT_FALSE(run(c.command, &error));
+        EXPECT_THAT(error.toStdString(), HasSubstr("中止"));
+        EXPECT_EQ(readBytes(host.current + u"keep.bin"_s), "old");
+        EXPECT_EQ(QDir(host.current).entryList(QDir::Files | QDir::Hidden), before);
+        ASSERT_EQ(host.workLabels.size(), 1);
+        EXPECT_THAT(host.workLabels.first().toStdString(), HasSubstr(c.label));
+    }
+}
+
+// A server in a child process of its own (its memory is not the test's) that answers one
+// GET with size bytes.
+class BigFileServer final
+{
+public:
+    explicit BigFileServer(qint64 size)
+    {
+        m_socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (::bind(m_socket, reinterpret_cast<sockaddr *>(&address), length) != 0 ||
+            ::listen(m_socket, 1) != 0 ||
+            ::getsockname(m_socket, reinterpret_cast<sockaddr *>(&address), &length) != 0)
+            return;
+        port = ntohs(address.sin_port);
+        const QByteArray head = "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(size) +
+                                "\r\nConnection: close\r\n\r\n";
+        static char block[1 << 16];
+        m_child = ::fork();
+        if (m_child != 0)
+            return;
+        // Plain system calls only in the child of a threaded process.
+        const int client = ::accept(m_socket, nullptr, nullptr);
+        char request[4096];
+        ssize_t got = 0;
+        while (got < ssize_t(sizeof request) && !::memmem(request, size_t(got), "\r\n\r\n", 4)) {
+            const ssize_t more = ::read(client, request + got, sizeof request - size_t(got));
+            if (more <= 0)
+                ::_exit(1);
+            got += more;
+        }
+        if (::write(client, head.constData(), size_t(head.size())) != head.size())
+            ::_exit(1);
+        for (qint64 left = size; left > 0;) {
+            const ssize_t sent =
+                ::write(client, block, size_t(std::min<qint64>(left, qint64(sizeof block))));
+            if (sent <= 0)
+                ::_exit(1);
+            left -= sent;
+        }
+        ::close(client);
+        ::_exit(0);
+    }
+    ~BigFileServer()
+    {
+        if (m_child > 0) {
+            ::kill(m_child, SIGKILL);
+            ::waitpid(m_child, nullptr, 0);
+        }
+        ::close(m_socket);
+    }
+    BigFileServer(const BigFileServer &) = delete;
+    BigFileServer &operator=(const BigFileServer &) = delete;
+
+    int port = 0;
+
+private:
+    int m_socket = -1;
+    pid_t m_child = -1;
+};
+
+// A /proc/self/status figure in bytes ("VmRSS", "VmHWM").
+qint64 memoryFigure(const char *name)
+{
+    QFile status(u"/proc/self/status"_s);
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith(name))
+            return line.mid(qsizetype(std::strlen(name)) + 1)
+                       .trimmed()
+                       .split(' ')
+                       .value(0)
+                       .toLongLong() *
+                   1024;
+    return -1;
+}
+
+// However slowly the window shows the progress, the download goes to the file as it arrives
+// and never piles up in memory.
+TEST(Download, WritesToTheFileAsItArrivesInFlatMemory)
+{
+    constexpr qint64 size = 256 * 1024 * 1024;
+    BigFileServer server(size);
+    ASSERT_GT(server.port, 0);
+    QTemporaryDir dir;
+    const QString target = dir.filePath(u"video.avi"_s);
+    QFile clear(u"/proc/self/clear_refs"_s);
+    const bool peakReset = clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
+    clear.close();
+    const qint64 before = memoryFigure(peakReset ? "VmHWM:" : "VmRSS:");
+    qint64 inTemporary = 0;
+    qint64 reported = 0;
+    int calls = 0;
+    QString error;
+    const bool ok = norvix::commands::DownloadFile(
+        QUrl(u"http://127.0.0.1:%1/video.avi"_s.arg(server.port)), target,
+        [&](qint64 bytes) {
+            // A slow repaint of the caption, the first time.
+            if (calls++ == 0)
+                QThread::msleep(500);
+            reported = bytes;
+            // The temporary may have no name yet: found among the files held open.
+            inTemporary = 0;
+            const QDir open(u"/proc/self/fd"_s);
+            for (const QString &fd : open.entryList(QDir::AllEntries | QDir::System))
+                if (QFile::symLinkTarget(open.filePath(fd)).startsWith(dir.path()))
+                    inTemporary += QFileInfo(open.filePath(fd)).size();
+            return true;
+        },
+        &error);
+    ASSERT_TRUE(ok) << error.toStdString();
+    EXPECT_EQ(QFileInfo(target).size(), size);
+    EXPECT_EQ(reported, size);
+    EXPECT_GE(inTemporary, size - 1024 * 1024) << "the last report before the end";
+    const qint64 grown = memoryFigure("VmHWM:") - before;
+    EXPECT_LT(grown, 64 * 1024 * 1024) << "peak memory grew by " << grown / 1024 / 1024 << " MB";
 }
 
 TEST_F(FileCommandsTest, SaveRefusesAnHttpsServerWhoseCertificateIsNotTrusted)

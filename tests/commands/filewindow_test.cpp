@@ -2,6 +2,7 @@
 #include "app/startup.h"
 #include "browser/browser.h"
 #include "commands/commandrunner.h"
+#include "loopbackserver.h"
 #include "navigation/tagbutton.h"
 #include "navigation/tagpane.h"
 #include "platform/processes.h"
@@ -142,6 +143,24 @@ TEST_F(FileWindowTest, CopyOutsideTheBookAsksWithTheFullPathAndDefaultsToNo)
     ASSERT_TRUE(copy());
     EXPECT_TRUE(waitFor([&] { return form->state().levels.CurrentIndex() == 1; }));
     EXPECT_EQ(norvix::test::readBytes(target), norvix::test::readBytes(works + u"/a.htm"_s));
+}
+
+// SAVE from a page, through the window's worker and progress dialog: written whole, the caption
+// given back and the chain going on.
+TEST_F(FileWindowTest, SaveFromAPageWritesTheWholeFileAndTheChainGoesOn)
+{
+    norvix::test::LoopbackServer server;
+    ASSERT_TRUE(server.start());
+    QByteArray body(300000, 'x');
+    body.prepend("<html>");
+    server.addPage(u"/file.bin"_s, body);
+    start();
+    const QString address = server.address(u"/file.bin"_s).mid(7); // SAVE adds "http://"
+    pageBrowser()->RunScript(u"location.href = '$SAVE %1 got/file.bin,$NEXT'"_s.arg(address),
+                             form.get());
+    ASSERT_TRUE(waitFor([&] { return form->state().levels.CurrentIndex() == 1; }));
+    EXPECT_EQ(norvix::test::readBytes(works + u"/got/file.bin"_s), body);
+    EXPECT_FALSE(form->windowTitle().contains(u"Byte"_s)) << form->windowTitle().toStdString();
 }
 
 TEST_F(FileWindowTest, AWaitedProgramKeepsTheWindowPaintingButDisabled)

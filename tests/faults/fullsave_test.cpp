@@ -1,10 +1,12 @@
 // Every save of the program on a full disk: the old file stays byte for byte, and the
 // message the user gets holds the system's reason.
+#include "app/windowscale.h"
 #include "authoring/fakehost.h"
 #include "authoring/newpages.h"
 #include "authoring/pageediting.h"
 #include "commands/learnerrecord.h"
 #include "navigation/levelstack.h"
+#include "platform/settings.h"
 #include "search/headinglinks.h"
 #include "support/fulldisk.h"
 #include "support/testsupport.h"
@@ -147,6 +149,52 @@ TEST_F(FullDiskSave, LearnerRecordAndHistoryPages)
     EXPECT_EQ(readBytes(history + u"/Norvix.txt"_s), historyBefore);
     expectReason(counted.error);
     expectReason(learner.error);
+}
+
+// "保存" in 設定, and the page zoom and window scale remembered at every Ctrl+wheel step,
+// once cut a 17 KB settings file to a multiple of 4096 bytes and said nothing.
+TEST_F(FullDiskSave, SettingsAndTheRememberedZoomAndScale)
+{
+    namespace settings = norvix::platform::settings;
+    namespace windowscale = norvix::app::windowscale;
+    const QByteArray config = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(disk.path() + u"/config"_s));
+    const auto restore = qScopeGuard([&] { qputenv("XDG_CONFIG_HOME", config); });
+    QByteArray text = "[programs]\neditor=gedit\n[pagezoom]\n";
+    for (int i = 0; text.size() < 17000; ++i)
+        text += "%2Fhome%2Fteacher%2F%E7%90%86%E7%A7%91" + QByteArray::number(i) + "=1.25\n";
+    const QString path = norvix::test::writeFile(disk.path(), u"config/norvix/norvix.conf"_s, text);
+    ASSERT_EQ(settings::filePath(), path);
+    ASSERT_EQ(settings::SettingsFile().state(), settings::SettingsFile::State::Ok);
+    const QString works = disk.path() + u"/理科"_s;
+    const std::pair<const char *, std::function<bool(QString *)>> writes[] = {
+        {"settings window",
+         [](QString *error) {
+             return settings::SettingsFile().save({{settings::Key::Editor, u"mousepad"_s}}, false,
+                                                  error);
+         }},
+        {"page zoom",
+         [&](QString *error) {
+             return windowscale::rememberText(u"pagezoom"_s, works, u"1.5"_s, error);
+         }},
+        {"window scale",
+         [&](QString *error) { return windowscale::rememberScale(works, 1.75, error); }},
+    };
+    disk.fill();
+    for (const auto &[name, write] : writes) {
+        SCOPED_TRACE(name);
+        QString error;
+        EXPECT_FALSE(write(&error));
+        if (disk.isTmpfs())
+            expectReason(error);
+        EXPECT_TRUE(error.contains(path)) << error.toStdString();
+        EXPECT_TRUE(readBytes(path) == text) << readBytes(path).size() << " bytes";
+        EXPECT_EQ(QDir(QFileInfo(path).path()).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{u"norvix.conf"_s});
+    }
+    disk.release();
+    EXPECT_EQ(settings::editorCommand(), u"gedit"_s);
+    EXPECT_EQ(windowscale::rememberedScale(works), std::nullopt);
 }
 
 } // namespace

@@ -2,7 +2,9 @@
 
 #include "authoring/quizmarkup.h"
 #include "checkbooks.h"
+#include "housekeeping/cleanup.h"
 #include "platform/textcodec.h"
+#include "support/childrun.h"
 #include "support/testsupport.h"
 
 #include <QDir>
@@ -11,8 +13,11 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <QTextStream>
 
 #include <gtest/gtest.h>
+
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace norvix::housekeeping;
@@ -61,7 +66,6 @@ TEST(BookCheck, ReportsEachKindWithPageLineAndExitCode)
         {"charset-mismatch", "warning", "05_declared.html", 0, "Shift_JIS", false},
         {"title-cut", "warning", "05_title.html", 0, "ページです", false},
         {"shared-recording", "warning", "06_voice.html", 0, "voice.wav", false},
-        {"shared-recording", "warning", "07_voice.html", 0, "voice.wav", false},
         {"orphan-file", "information", "old.bmp", 0, "old.bmp", false},
         {"notfind", "information", "08_hidden.html", 7, "", false},
     };
@@ -81,7 +85,7 @@ TEST(BookCheck, ReportsEachKindWithPageLineAndExitCode)
         EXPECT_FALSE(p[u"advice"_s].toString().isEmpty());
     }
     EXPECT_EQ(report[u"errors"_s].toInt(), 6);
-    EXPECT_EQ(report[u"warnings"_s].toInt(), 8);
+    EXPECT_EQ(report[u"warnings"_s].toInt(), 7);
     EXPECT_EQ(report[u"information"_s].toInt(), 2);
 
     // The text report names the place and the advice in the reader's language.
@@ -91,8 +95,100 @@ TEST(BookCheck, ReportsEachKindWithPageLineAndExitCode)
     EXPECT_TRUE(ja.contains(
         u"05_title.html: タグには「とても長いタイトルの」までしか出ず、「ページです」が切れます"_s))
         << ja.toStdString();
-    EXPECT_TRUE(ja.contains(u"10 ページ: エラー 6、警告 8、情報 2"_s)) << ja.toStdString();
-    EXPECT_TRUE(textReport(*check, false).contains(u"10 pages: 6 errors, 8 warnings"_s));
+    EXPECT_TRUE(ja.contains(u"10 ページ: エラー 6、警告 7、情報 2"_s)) << ja.toStdString();
+    EXPECT_TRUE(textReport(*check, false).contains(u"10 pages: 6 errors, 7 warnings"_s));
+}
+
+// Numbered pages of one name share its recording: the group is one problem naming the rest,
+// so the report grows with the pages, not with their square.
+TEST(BookCheck, PagesSharingARecordingAreOneProblem)
+{
+    QTemporaryDir dir;
+    constexpr int kPages = 2000;
+    for (int i = 0; i < kPages; ++i)
+        norvix::test::writeFile(dir.path(), u"%1_p.htm"_s.arg(i, 5, 10, QChar(u'0')),
+                                norvix::test::sjisPage(u"p"_s));
+    const auto check = checkBook(dir.path());
+    ASSERT_TRUE(check);
+    ASSERT_EQ(check->problems.size(), 1);
+    const Problem &shared = check->problems.first();
+    EXPECT_EQ(shared.kind, ProblemKind::SharedRecording);
+    EXPECT_EQ(shared.page, dir.path() + u"/00000_p.htm"_s);
+    EXPECT_EQ(shared.subject, u"p.wav"_s);
+    EXPECT_EQ(shared.detail.count(u','), kPages - 2);
+    EXPECT_TRUE(shared.detail.endsWith(u"01999_p.htm"_s));
+    EXPECT_LT(jsonReport(*check, true).size(), 40 * kPages);
+}
+
+// A page of many broken references of one kind: a hundred reported, one problem standing
+// for the rest, every one counted.
+TEST(BookCheck, APageReportsAHundredOfAKindAndCountsTheRest)
+{
+    QTemporaryDir dir;
+    QString body;
+    for (int i = 0; i < 150; ++i)
+        body += u"<img src=\"gone%1.png\">\n"_s.arg(i);
+    for (int i = 0; i < 120; ++i)
+        body += u"<a href=\"$<2[NEXT\">x</a>\n"_s;
+    norvix::test::writeFile(dir.path(), u"01_many.html"_s, norvix::test::sjisPage(u"m"_s, body));
+    const auto check = checkBook(dir.path());
+    ASSERT_TRUE(check);
+    QHash<ProblemKind, QList<Problem>> byKind;
+    for (const Problem &p : check->problems)
+        byKind[p.kind].append(p);
+    for (const auto &[kind, made] :
+         {std::pair{ProblemKind::MissingFile, 150}, {ProblemKind::BadBrackets, 120}}) {
+        SCOPED_TRACE(kindName(kind).toStdString());
+        const QList<Problem> &problems = byKind.value(kind);
+        ASSERT_EQ(problems.size(), kProblemsPerKind + 1);
+        EXPECT_EQ(problems.at(kProblemsPerKind - 1).omitted, 0);
+        // From the line of the first one not listed, one a line.
+        const Problem &rest = problems.last();
+        EXPECT_EQ(rest.omitted, made - kProblemsPerKind);
+        EXPECT_EQ(rest.line, problems.first().line + kProblemsPerKind);
+    }
+    EXPECT_EQ(check->count(Severity::Error), 270);
+    const QJsonObject report = QJsonDocument::fromJson(jsonReport(*check, false)).object();
+    EXPECT_EQ(report[u"errors"_s].toInt(), 270);
+    EXPECT_EQ(report[u"problems"_s].toArray().at(kProblemsPerKind).toObject()[u"omitted"_s].toInt(),
+              50);
+    EXPECT_TRUE(textReport(*check, true).contains(u"同じ種類の問題がほかに 50 件"_s));
+}
+
+// The problems of a large book are held compactly and the reports written as they go: a
+// few hundred bytes each, not kilobytes (a million once took gigabytes).
+TEST(BookCheck, MemoryGrowsLittleWithTheProblems)
+{
+    if (norvix::test::kUnderSanitizer)
+        GTEST_SKIP() << "the sanitizer's memory says nothing here";
+    QTemporaryDir dir;
+    constexpr int kPages = 2000;
+    constexpr int kPerPage = 100;
+    QString body;
+    for (int i = 0; i < kPerPage; ++i)
+        body += u"<img src=\"gone%1.png\">\n"_s.arg(i);
+    const QByteArray page = norvix::test::sjisPage(u"m"_s, body);
+    for (int i = 0; i < kPages; ++i)
+        norvix::test::writeFile(dir.path(), u"p%1.html"_s.arg(i), page);
+    const norvix::test::ChildRun run = norvix::test::runInChild(
+        [&dir] {
+            const auto check = checkBook(dir.path());
+            if (!check)
+                return QByteArray("no check");
+            QFile sink(u"/dev/null"_s);
+            sink.open(QIODevice::WriteOnly);
+            QTextStream text(&sink);
+            writeTextReport(*check, true, text);
+            text.flush();
+            writeJsonReport(*check, true, sink);
+            return QByteArray::number(check->count(Severity::Error));
+        },
+        120);
+    ASSERT_TRUE(run.ended) << run.status;
+    EXPECT_EQ(run.out, std::to_string(kPages * kPerPage));
+    // The whole child, the test program's own start included.
+    const long perProblem = (run.peakMemoryKb << 10) / (kPages * kPerPage);
+    EXPECT_LT(perProblem, 1024) << run.peakMemoryKb << " KB at the peak";
 }
 
 TEST(BookCheck, SoundBookHasNoProblemsAndUnreadableFolderIsExitTwo)
@@ -194,6 +290,54 @@ TEST(BookCheck, RepairsAreShownThenWrittenAndRefuseAChangedPage)
     for (const Problem &p : again->problems)
         EXPECT_TRUE(p.kind != ProblemKind::StaleQuiz && p.kind != ProblemKind::CaseOnly)
             << kindName(p.kind).toStdString();
+}
+
+// An archive copy repeats its page's problems: they are listed in a group of their own and
+// leave the book's counts and exit code as they were.
+TEST(BookCheck, ProblemsInsideTheArchiveAreAGroupOfTheirOwn)
+{
+    QTemporaryDir dir;
+    const QString works = dir.filePath(u"Book"_s);
+    makeSoundBook(works);
+    norvix::test::writeFile(works, u"09_broken.html"_s,
+                            norvix::test::sjisPage(u"壊"_s, u"<img src=\"missing.png\">"_s));
+    const auto before = checkBook(works);
+    ASSERT_TRUE(before);
+    ASSERT_EQ(before->count(Severity::Error), 1);
+    ASSERT_TRUE(carryOut(planArchiveCopy(
+                             works, collectCopiedPageFiles(works + u"/09_broken.html"_s, works)))
+                    .ok);
+    const auto after = checkBook(works);
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->count(Severity::Error), 1);
+    EXPECT_EQ(after->pagesRead, before->pagesRead);
+    EXPECT_EQ(after->archivePagesRead, 1);
+    ASSERT_EQ(after->archiveProblems.size(), 1);
+    EXPECT_EQ(after->archiveProblems.first().page, works + u"/PACK/09_broken.html"_s);
+    EXPECT_EQ(checkExitCode(after), 1);
+
+    const QString text = textReport(*after, true);
+    const qsizetype archive = text.indexOf(u"== 書庫（PACK）"_s);
+    ASSERT_GE(archive, 0) << text.toStdString();
+    EXPECT_EQ(text.indexOf(u"PACK/09_broken.html"_s),
+              text.indexOf(u"PACK/09_broken.html"_s, archive));
+    EXPECT_TRUE(text.contains(u"6 ページ: エラー 1、警告 0、情報 0\n"_s)) << text.toStdString();
+    EXPECT_TRUE(text.endsWith(u"書庫 1 ページ: エラー 1、警告 0、情報 0\n"_s))
+        << text.toStdString();
+    const QJsonObject json = QJsonDocument::fromJson(jsonReport(*after, false)).object();
+    EXPECT_EQ(json[u"errors"_s].toInt(), 1);
+    EXPECT_EQ(json[u"problems"_s].toArray().size(), 1);
+    const QJsonObject inArchive = json[u"archive"_s].toObject();
+    EXPECT_EQ(inArchive[u"errors"_s].toInt(), 1);
+    EXPECT_EQ(inArchive[u"problems"_s].toArray().at(0).toObject()[u"page"_s].toString(),
+              u"PACK/09_broken.html"_s);
+
+    // Broken only in the archive: reported, yet the book is sound.
+    ASSERT_TRUE(QFile::remove(works + u"/09_broken.html"_s));
+    const auto archiveOnly = checkBook(works);
+    ASSERT_TRUE(archiveOnly);
+    EXPECT_EQ(archiveOnly->archiveCount(Severity::Error), 1);
+    EXPECT_EQ(checkExitCode(archiveOnly), 0);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -44,6 +45,15 @@ void clickItem(QTreeWidget *tree, QTreeWidgetItem *item)
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, rect.center());
 }
 
+// Shows the window and waits for its first check to finish.
+void showAndWaitForTheCheck(BookCheckWindow &window, QSignalSpy &checked)
+{
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    while (checked.isEmpty())
+        ASSERT_TRUE(checked.wait(10000));
+}
+
 TEST(BookCheckWindow, ListsByKindOpensPagesAndRepairsAfterShowingTheChange)
 {
     QTemporaryDir dir;
@@ -51,10 +61,7 @@ TEST(BookCheckWindow, ListsByKindOpensPagesAndRepairsAfterShowingTheChange)
     norvix::test::makeBrokenBook(works);
     BookCheckWindow window(works);
     QSignalSpy checked(&window, &BookCheckWindow::checked);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    while (checked.isEmpty())
-        ASSERT_TRUE(checked.wait(10000));
+    showAndWaitForTheCheck(window, checked);
     EXPECT_EQ(window.windowTitle(), u"教科書の点検"_s);
 
     QTreeWidget *tree = window.problemTree();
@@ -62,7 +69,7 @@ TEST(BookCheckWindow, ListsByKindOpensPagesAndRepairsAfterShowingTheChange)
     for (int g = 0; g < tree->topLevelItemCount(); ++g)
         groups << tree->topLevelItem(g)->text(0);
     EXPECT_EQ(groups.first(), u"エラー: ファイルが見つからない参照（1）"_s);
-    EXPECT_TRUE(groups.contains(u"警告: 録音の名前が同じページ（2）"_s))
+    EXPECT_TRUE(groups.contains(u"警告: 録音の名前が同じページ（1）"_s))
         << groups.join(u'\n').toStdString();
     EXPECT_EQ(groups.last(), u"情報: NOTFIND で検索から外したページ（1）"_s);
 
@@ -109,6 +116,34 @@ TEST(BookCheckWindow, ListsByKindOpensPagesAndRepairsAfterShowingTheChange)
     while (checked.size() < 2)
         ASSERT_TRUE(checked.wait(10000));
     EXPECT_FALSE(entryOf(tree, u"問題の記述と合わなくなったスクリプト"_s, u"02_quiz.html"_s));
+}
+
+TEST(BookCheckWindow, TheArchivesProblemsAreListedUnderAnItemOfTheirOwn)
+{
+    QTemporaryDir dir;
+    const QString works = dir.filePath(u"Book"_s);
+    norvix::test::makeSoundBook(works);
+    norvix::test::writeFile(works, u"PACK/lost.html"_s,
+                            norvix::test::sjisPage(u"失"_s, u"<img src=\"gone.png\">"_s));
+    BookCheckWindow window(works);
+    QSignalSpy checked(&window, &BookCheckWindow::checked);
+    showAndWaitForTheCheck(window, checked);
+    QTreeWidget *tree = window.problemTree();
+    ASSERT_EQ(tree->topLevelItemCount(), 1);
+    QTreeWidgetItem *archive = tree->topLevelItem(0);
+    EXPECT_EQ(archive->text(0),
+              u"書庫（PACK）: エラー 1、警告 0、情報 0（教科書の数には入りません）"_s);
+    ASSERT_EQ(archive->childCount(), 1);
+    QTreeWidgetItem *group = archive->child(0);
+    EXPECT_EQ(group->text(0), u"エラー: ファイルが見つからない参照（1）"_s);
+    ASSERT_EQ(group->childCount(), 1);
+    EXPECT_EQ(group->child(0)->text(0), u"PACK/lost.html"_s);
+    EXPECT_EQ(window.findChild<QLabel *>(u"summaryLabel"_s)->text(),
+              u"5 ページ: エラー 0、警告 0、情報 0"_s);
+    QSignalSpy opened(&window, &BookCheckWindow::pageRequested);
+    clickItem(tree, group->child(0));
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened.first().first().toString(), QDir(works).filePath(u"PACK/lost.html"_s));
 }
 
 } // namespace

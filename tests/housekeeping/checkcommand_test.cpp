@@ -1,5 +1,6 @@
 #include "checkbooks.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -58,9 +59,13 @@ TEST(CheckCommand, ReportsAndExitsByWhatItFound)
     EXPECT_EQ(report[u"errors"_s].toInt(), 6) << json.out.toStdString();
     EXPECT_EQ(report[u"pages"_s].toInt(), 10);
 
+    const QString soundFolder = QDir(dir.filePath(u"Sound"_s)).canonicalPath();
+    EXPECT_EQ(report[u"worksFolder"_s].toString(), QDir(dir.filePath(u"Broken"_s)).canonicalPath());
     const ProgramRun sound = runProgram(launcher, {u"--check"_s}, u"en_GB.UTF-8"_s, dir.path());
     EXPECT_EQ(sound.exitCode, 0) << sound.err.toStdString();
-    EXPECT_EQ(sound.out, u"5 pages: 0 errors, 0 warnings, 0 information\n"_s);
+    EXPECT_EQ(
+        sound.out,
+        u"Folder checked: %1\n5 pages: 0 errors, 0 warnings, 0 information\n"_s.arg(soundFolder));
 
     const ProgramRun broken =
         runProgram(launcher, {u"--check"_s, u"Broken"_s}, u"ja_JP.UTF-8"_s, dir.path());
@@ -73,6 +78,38 @@ TEST(CheckCommand, ReportsAndExitsByWhatItFound)
     EXPECT_EQ(missing.exitCode, 2);
     EXPECT_TRUE(missing.err.contains(u"フォルダを読めません"_s)) << missing.err.toStdString();
     EXPECT_FALSE(QFile::exists(dir.filePath(u"Nowhere"_s)));
+}
+
+// With no folder named, the launcher's book is checked wherever the command runs; run from
+// inside another book's folder, the report says which book it took and why.
+TEST(CheckCommand, SaysWhichBookItTookWhenNoneIsNamed)
+{
+    QTemporaryDir dir;
+    norvix::test::makeBrokenBook(dir.filePath(u"Broken"_s));
+    norvix::test::makeSoundBook(dir.filePath(u"Sound"_s));
+    const QString launcher = dir.filePath(u"Sound.norvix"_s);
+    ASSERT_TRUE(QFile::link(QStringLiteral(NORVIX_PROGRAM), launcher));
+    const QString sound = QDir(dir.filePath(u"Sound"_s)).canonicalPath();
+    const QString broken = QDir(dir.filePath(u"Broken"_s)).canonicalPath();
+
+    const ProgramRun elsewhere = runProgram(launcher, {u"--check"_s}, u"ja_JP.UTF-8"_s, broken);
+    EXPECT_EQ(elsewhere.exitCode, 0);
+    const QStringList lines = elsewhere.out.split(u'\n');
+    ASSERT_GE(lines.size(), 3) << elsewhere.out.toStdString();
+    EXPECT_EQ(lines[0], u"点検したフォルダ: "_s + sound);
+    EXPECT_TRUE(lines[1].contains(u"フォルダの指定がないため"_s) && lines[1].contains(broken))
+        << lines[1].toStdString();
+
+    const ProgramRun json =
+        runProgram(launcher, {u"--check"_s, u"--format=json"_s}, u"ja_JP.UTF-8"_s, broken);
+    EXPECT_EQ(QJsonDocument::fromJson(json.out.toUtf8()).object()[u"worksFolder"_s].toString(),
+              sound);
+    EXPECT_TRUE(json.err.contains(broken)) << json.err.toStdString();
+
+    // Inside the launcher's own book there is nothing to explain.
+    const ProgramRun inside = runProgram(launcher, {u"--check"_s}, u"ja_JP.UTF-8"_s, sound);
+    EXPECT_FALSE(inside.out.contains(u"フォルダの指定がない"_s)) << inside.out.toStdString();
+    EXPECT_TRUE(inside.out.startsWith(u"点検したフォルダ: "_s + sound + u'\n'));
 }
 
 } // namespace

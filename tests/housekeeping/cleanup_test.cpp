@@ -1,21 +1,26 @@
+#include "housekeeping/bookcheck.h"
 #include "housekeeping/cleanup.h"
 
 #include "fixturebook.h"
 #include "platform/files.h"
-#include "support/fulldisk.h"
+#include "support/otheruser.h"
+#include "support/printers.h"
+#include "support/secondfilesystem.h"
 #include "support/testsupport.h"
-#include "support/unprivileged.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <optional>
+
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace norvix::housekeeping;
 using norvix::test::folderSnapshot;
+using norvix::test::sjisPage;
 using norvix::test::writeFile;
 
 namespace {
@@ -88,19 +93,15 @@ TEST_F(CleanupTest, ARecordingUnderTheEncodedNameIsThePages)
 
 TEST_F(CleanupTest, AnUnreadablePageStopsTheCleanUp)
 {
+    norvix::test::openToOthers(dir.path());
     QFile::setPermissions(at(u"02_banana.html"_s), {});
-    // The error, then the files offered.
-    const QStringList found = norvix::test::whereFilePermissionsBind([this]() -> QStringList {
-        if (QFileInfo(at(u"02_banana.html"_s)).isReadable())
-            return {u"readable"_s};
-        const Orphans orphans = findOrphans(book.works, findUsage(book.works));
-        return QStringList{orphans.error} + orphans.files;
-    });
-    if (found == QStringList{u"readable"_s})
+    const norvix::test::AsUnprivilegedUser unprivileged;
+    ASSERT_TRUE(unprivileged.ok());
+    if (QFile(at(u"02_banana.html"_s)).open(QIODevice::ReadOnly))
         GTEST_SKIP() << "permissions do not bind this user";
-    ASSERT_FALSE(found.isEmpty());
-    EXPECT_TRUE(found.first().contains(u"02_banana.html"_s)) << found.first().toStdString();
-    EXPECT_EQ(found.size(), 1);
+    const Orphans orphans = findOrphans(book.works, findUsage(book.works));
+    EXPECT_TRUE(orphans.files.isEmpty());
+    EXPECT_TRUE(orphans.error.contains(u"02_banana.html"_s));
 }
 
 TEST_F(CleanupTest, DeleteSetPreselectsOnlyThePagesOwnFiles)
@@ -141,18 +142,63 @@ TEST_F(CleanupTest, TrashGoesToTheUsersTrashAndComesBack)
     EXPECT_TRUE(QDir(trash + u"/info"_s).isEmpty());
 }
 
-TEST(TrashOnAnotherDisk, MakesNoFolderAtThatDisksRoot)
+// A textbook on a USB stick or a share: the clean-up of its unused files.
+TEST(CleanupOnAnotherDrive, GoesToThatDrivesTrashAndComesBack)
 {
-    norvix::test::FullDisk disk;
-    if (!disk.isTmpfs())
-        GTEST_SKIP() << "no second file system can be mounted here";
-    const QString file = writeFile(disk.path(), u"picture.png"_s, "x");
-    QString error;
-    EXPECT_FALSE(norvix::platform::moveToTrash(file, &error));
-    EXPECT_TRUE(QFileInfo::exists(file));
-    EXPECT_TRUE(error.contains(file));
-    EXPECT_EQ(QDir(disk.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-              QStringList{u"picture.png"_s});
+    norvix::test::SecondFileSystem drive;
+    if (!drive.unavailable().isEmpty())
+        GTEST_SKIP() << drive.unavailable().toStdString();
+    const norvix::test::FixtureBook book =
+        norvix::test::makeFixtureBook(drive.folder() + u"/Book"_s);
+    const QStringList before = folderSnapshot(book.works);
+    const QStringList files = {book.works + u"/unused.png"_s, book.works + u"/Sub/stray.jpg"_s};
+    EXPECT_TRUE(filesWithoutTrash(files).files.isEmpty());
+    const ChangeResult done = carryOut(planTrash(files));
+    ASSERT_TRUE(done.ok) << done.error.toStdString();
+    ASSERT_EQ(done.journal.done.size(), 2);
+    for (const FileStep &step : done.journal.done) {
+        EXPECT_FALSE(QFileInfo::exists(step.from));
+        EXPECT_TRUE(step.trashed.startsWith(drive.trash() + u"/files/"_s))
+            << step.trashed.toStdString();
+    }
+    ASSERT_TRUE(undo(done.journal).ok);
+    EXPECT_EQ(folderSnapshot(book.works), before);
+}
+
+TEST(CleanupOnAnotherDrive, WithoutATrashTheFilesAreNamedAndDeletedOnlyWhenAgreed)
+{
+    norvix::test::SecondFileSystem drive(norvix::test::SecondFileSystem::Top::WithoutTrash);
+    if (!drive.unavailable().isEmpty())
+        GTEST_SKIP() << drive.unavailable().toStdString();
+    const norvix::test::FixtureBook book =
+        norvix::test::makeFixtureBook(drive.folder() + u"/Book"_s);
+    // One file of the home drive beside them still goes to the home trash.
+    QTemporaryDir homeDrive;
+    const QString local = writeFile(homeDrive.path(), u"local.png"_s, "x");
+    const QStringList onDrive = {book.works + u"/unused.png"_s, book.works + u"/Sub/stray.jpg"_s};
+    const WithoutTrash without = filesWithoutTrash(onDrive + QStringList{local});
+    EXPECT_EQ(without.files, onDrive);
+    EXPECT_TRUE(without.reason.contains(drive.trash())) << without.reason.toStdString();
+
+    // Planned without agreeing: the first file stops it and nothing changes.
+    const QStringList before = folderSnapshot(book.works);
+    const ChangeResult refused = carryOut(planTrash(onDrive + QStringList{local}));
+    EXPECT_FALSE(refused.ok);
+    EXPECT_TRUE(refused.error.contains(onDrive.first())) << refused.error.toStdString();
+    EXPECT_EQ(folderSnapshot(book.works), before);
+    EXPECT_TRUE(QFileInfo::exists(local));
+
+    const ChangePlan agreed = planTrash(onDrive + QStringList{local}, without.files);
+    EXPECT_EQ(agreed.summary, u"1 ファイルをゴミ箱へ移し、2 ファイルを削除しました"_s);
+    const ChangeResult done = carryOut(agreed);
+    ASSERT_TRUE(done.ok) << done.error.toStdString();
+    for (const QString &file : onDrive + QStringList{local})
+        EXPECT_FALSE(QFileInfo::exists(file)) << file.toStdString();
+    // Only what went to the trash can be undone.
+    ASSERT_EQ(done.journal.done.size(), 1);
+    EXPECT_EQ(done.journal.done.first().from, local);
+    ASSERT_TRUE(undo(done.journal).ok);
+    EXPECT_TRUE(QFileInfo::exists(local));
 }
 
 TEST_F(CleanupTest, ArchiveCopyKeepsLayoutTakesFreeNamesAndLeavesOriginals)
@@ -182,6 +228,69 @@ TEST_F(CleanupTest, ArchiveCopyKeepsLayoutTakesFreeNamesAndLeavesOriginals)
                                [](const QString &l) { return l.startsWith(u"PACK/"_s); }),
                 after.end());
     EXPECT_EQ(after, originals);
+}
+
+// "中止" in the middle of a big file: the copy stops within a block, the steps done are
+// undone and the archive is as it was, without a part of the file or a temporary.
+TEST_F(CleanupTest, ArchiveCopyStoppedInsideABigFileLeavesTheArchiveAsItWas)
+{
+    writeFile(book.works, u"PACK/old.html"_s, "old");
+    const QString video = writeFile(book.works, u"video.avi"_s, QByteArray(6 << 20, 'v'));
+    const QStringList archived = folderSnapshot(at(u"PACK"_s));
+    const ChangePlan plan = planArchiveCopy(book.works, {at(u"Sub/bg.gif"_s), video});
+    ASSERT_TRUE(plan.ok()) << plan.error.toStdString();
+    qint64 told = 0;
+    const ChangeResult result =
+        carryOut(plan, {}, [&told](qint64 bytes) { return (told = bytes) < (2 << 20); });
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(told, 2 << 20);
+    EXPECT_EQ(folderSnapshot(at(u"PACK"_s)), archived); // hidden files too
+}
+
+// Every problem the check finds, archive copies named as the pages they were copied from.
+QStringList problemsAsInTheBook(const QString &works)
+{
+    const std::optional<BookCheck> check = checkBook(works);
+    EXPECT_TRUE(check);
+    QStringList lines;
+    if (!check)
+        return lines;
+    for (const QList<Problem> *group : {&check->problems, &check->archiveProblems})
+        for (const Problem &p : *group)
+            lines.append(kindName(p.kind) + u' ' +
+                         QDir(works).relativeFilePath(p.page).remove(u"PACK/"_s) + u' ' +
+                         p.subject);
+    lines.sort();
+    lines.removeDuplicates();
+    return lines;
+}
+
+TEST(ArchiveCopy, EveryCopiedPageFindsEveryFileItUses)
+{
+    QTemporaryDir dir;
+    const QString works = dir.path();
+    // a links to b, which shows a picture and goes to c; the same within a sub-folder.
+    writeFile(works, u"01_a.html"_s, sjisPage(u"A"_s, u"<a href=\"02_b.html\">b</a>"_s));
+    writeFile(works, u"02_b.html"_s,
+              sjisPage(u"B"_s, u"<img src=\"pics/b.png\"><a href=\"$GO c\">c</a>"_s));
+    writeFile(works, u"03_c.html"_s, sjisPage(u"C"_s, u"<img src=\"c.png\">"_s));
+    writeFile(works, u"pics/b.png"_s, "png");
+    writeFile(works, u"c.png"_s, "png");
+    writeFile(works, u"Sub/01_x.html"_s, sjisPage(u"X"_s, u"<a href=\"02_y.html\">y</a>"_s));
+    writeFile(works, u"Sub/02_y.html"_s, sjisPage(u"Y"_s, u"<img src=\"../pics/b.png\">"_s));
+    const QStringList before = problemsAsInTheBook(works);
+    for (const QString &page : {u"01_a.html"_s, u"Sub/01_x.html"_s, u"01_a.html"_s}) {
+        const ChangeResult done =
+            carryOut(planArchiveCopy(works, collectCopiedPageFiles(works + u'/' + page, works)));
+        ASSERT_TRUE(done.ok) << done.error.toStdString();
+    }
+    EXPECT_TRUE(QFileInfo::exists(works + u"/PACK/pics/b.png"_s));
+    EXPECT_TRUE(QFileInfo::exists(works + u"/PACK/Sub/02_y.html"_s));
+    EXPECT_EQ(problemsAsInTheBook(works), before);
+    // The second copy's GO picks its own c, not the first copy's.
+    const PageReferences second = readPageReferences(works + u"/PACK/02_b_002.html"_s);
+    ASSERT_EQ(second.references.size(), 2);
+    EXPECT_EQ(second.references.at(1).resolved, works + u"/PACK/03_c_002.html"_s);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "app/housekeepingwiring.h"
 #include "app/mainwindow.h"
 #include "app/startup.h"
+#include "app/uilanguage.h"
 #include "browser/browser.h"
 #include "housekeeping/filetoolwindow.h"
 #include "housekeeping/tagmovewindow.h"
@@ -9,6 +10,8 @@
 #include "navigation/tagpane.h"
 #include "support/eventwait.h"
 #include "support/mainwindowstart.h"
+#include "support/modalsteps.h"
+#include "support/secondfilesystem.h"
 #include "support/testsupport.h"
 #include "support/windowcontrols.h"
 
@@ -21,7 +24,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -109,11 +114,11 @@ protected:
         qputenv("HOME", m_oldHome);
     }
 
-    QString works() const { return m_dir.path() + u"/Biology"_s; }
+    QString works() const { return m_root + u"/Biology"_s; }
 
     void start()
     {
-        m_info = norvix::test::launcherStart(m_dir.path(), u"Biology.norvix"_s);
+        m_info = norvix::test::launcherStart(m_root, u"Biology.norvix"_s);
         m_form = std::make_unique<norvix::app::MainWindow>(m_info);
         m_form->setDesktop(norvix::test::quietDesktop());
         ASSERT_TRUE(norvix::test::startAndWaitForFirstPage(*m_form));
@@ -147,6 +152,7 @@ protected:
 
     QTemporaryDir m_home;
     QTemporaryDir m_dir;
+    QString m_root = m_dir.path(); // where the launcher and the works folder are
     QByteArray m_oldHome;
     norvix::app::StartupInfo m_info;
     std::unique_ptr<norvix::app::MainWindow> m_form;
@@ -177,6 +183,105 @@ TEST_F(HousekeepingWindowTest, CleanUpListsTheUnusedFilesAndTrashesTheChosenOnes
     EXPECT_TRUE(QFileInfo::exists(works() + u"/unused.png"_s));
 }
 
+TEST_F(HousekeepingWindowTest, OnADriveWithoutATrashCleanUpAsksBeforeDeletingForGood)
+{
+    // Made before the window, so the window's worker threads see the drive.
+    norvix::test::SecondFileSystem drive(norvix::test::SecondFileSystem::Top::WithoutTrash);
+    if (!drive.unavailable().isEmpty())
+        GTEST_SKIP() << drive.unavailable().toStdString();
+    m_root = drive.folder();
+    norvix::test::makeFixtureBook(works());
+    // The buttons as the program shows them, whatever the test's own language.
+    ASSERT_TRUE(norvix::app::uilanguage::installTranslations(*qApp));
+    start();
+    const QStringList before = norvix::test::folderSnapshot(works());
+    FileToolWindow *tool = m_form->housekeeping().Form3();
+    QStringList listed;
+    QStringList buttons;
+    const auto cleanUpAnswering = [&](QMessageBox::StandardButton button) {
+        QString question;
+        whenShown(tool, [&] {
+            listed = tool->listedFiles();
+            tool->setConfirm([](const QString &) { return true; });
+            tool->deleteButton()->click();
+        });
+        norvix::test::whenShown<QMessageBox>([&](QMessageBox *box) {
+            question = box->text();
+            buttons = {box->button(QMessageBox::Yes)->text(), box->button(QMessageBox::No)->text()};
+            if (const QString dir = qEnvironmentVariable("NORVIX_SCREENSHOT_DIR");
+                !dir.isEmpty() && button == QMessageBox::No) {
+                // The whole screen as the teacher sees it, once the question is drawn.
+                EXPECT_TRUE(QTest::qWaitForWindowExposed(box));
+                QTest::qWait(300);
+                QGuiApplication::primaryScreen()->grabWindow(0).save(dir +
+                                                                     u"/cleanup-no-trash.png"_s);
+            }
+            box->button(button)->click();
+        });
+        m_form->housekeeping().cleanUpOrphans();
+        return question;
+    };
+
+    const QString question = cleanUpAnswering(QMessageBox::No);
+    ASSERT_EQ(listed.size(), 4);
+    EXPECT_TRUE(question.contains(u"ごみ箱がない"_s)) << question.toStdString();
+    // Each file by its name under its folder.
+    for (const QString &file : std::as_const(listed)) {
+        const QFileInfo info(file);
+        EXPECT_TRUE(question.contains(u'\n' + info.path() + u"/\n"_s)) << file.toStdString();
+        EXPECT_TRUE(question.contains(u'　' + info.fileName() + u'\n') ||
+                    question.endsWith(u'　' + info.fileName()))
+            << file.toStdString();
+    }
+    EXPECT_EQ(buttons, QStringList({u"はい(&Y)"_s, u"いいえ(&N)"_s}));
+    EXPECT_EQ(norvix::test::folderSnapshot(works()), before);
+    EXPECT_EQ(notice(), u"ごみ箱がないため、何も削除しませんでした"_s);
+
+    cleanUpAnswering(QMessageBox::Yes);
+    for (const QString &file : std::as_const(listed))
+        EXPECT_FALSE(QFileInfo::exists(file)) << file.toStdString();
+    EXPECT_EQ(notice(), u"4 ファイルを削除しました"_s);
+    // Nothing deleted for good offers an undo.
+    EXPECT_FALSE(m_form->housekeeping().canUndo());
+    EXPECT_FALSE(QFileInfo(drive.trash()).isDir());
+}
+
+TEST_F(HousekeepingWindowTest, OnADriveWithATrashThePagesFilesGoToThatTrashAndComeBack)
+{
+    norvix::test::SecondFileSystem drive;
+    if (!drive.unavailable().isEmpty())
+        GTEST_SKIP() << drive.unavailable().toStdString();
+    m_root = drive.folder();
+    norvix::test::makeFixtureBook(works());
+    start();
+    const QStringList before = norvix::test::folderSnapshot(works());
+    FileToolWindow *tool = m_form->housekeeping().Form3();
+    QStringList chosen;
+    whenShown(tool, [&] {
+        chosen = tool->selectedFiles();
+        tool->setConfirm([](const QString &) { return true; });
+        tool->deleteButton()->click();
+    });
+    QString warning; // none is expected
+    norvix::test::whenShown<QMessageBox>([&](QMessageBox *box) {
+        warning = box->text();
+        box->accept();
+    });
+    m_form->housekeeping().deletePageFiles();
+    EXPECT_TRUE(warning.isEmpty()) << warning.toStdString();
+    ASSERT_FALSE(chosen.isEmpty());
+    for (const QString &file : std::as_const(chosen)) {
+        EXPECT_FALSE(QFileInfo::exists(file)) << file.toStdString();
+        EXPECT_TRUE(QFileInfo::exists(drive.trash() + u"/files/"_s + QFileInfo(file).fileName()))
+            << file.toStdString();
+    }
+    EXPECT_EQ(
+        notice(),
+        u"%1 ファイルをゴミ箱へ移しました（%2/files）"_s.arg(chosen.size()).arg(drive.trash()));
+    m_form->housekeeping().undoLast();
+    EXPECT_EQ(norvix::test::folderSnapshot(works()), before);
+}
+
 TEST_F(HousekeepingWindowTest, TagOrderMovesTheTagKeepsTheLinksAndUndoes)
 {
     writeFile(works(), u"1000_a.html"_s, sjisPage(u"A"_s, u"<a href=\"1020_c.html\">c</a>"_s));
@@ -190,12 +295,21 @@ TEST_F(HousekeepingWindowTest, TagOrderMovesTheTagKeepsTheLinksAndUndoes)
         move->positionEdit()->setText(u"1"_s);
         move->moveButton()->click();
     });
+    // Before anything is renamed the teacher is told how many files change.
+    QString question;
+    norvix::test::whenShown<QMessageBox>([&question](QMessageBox *box) {
+        question = box->text();
+        box->button(QMessageBox::Yes)->click();
+    });
     m_form->housekeeping().changeTagOrder();
+    EXPECT_EQ(question,
+              u"タグの表示順を変えます。\n1 ファイルの名前を変えます（1 ページを書き換え）。"
+              u"よろしいですか"_s);
     EXPECT_EQ(tagTexts(), QStringList({u"C"_s, u"A"_s, u"B"_s}));
     EXPECT_EQ(m_form->state().levels.CurrentIndex(), 0);
     EXPECT_EQ(m_form->state().levels.top().pages,
-              QStringList({u"1000_c.html"_s, u"1010_a.html"_s, u"1020_b.html"_s}));
-    EXPECT_TRUE(norvix::test::readBytes(works() + u"/1010_a.html"_s).contains("1000_c.html"));
+              QStringList({u"0990_c.html"_s, u"1000_a.html"_s, u"1010_b.html"_s}));
+    EXPECT_TRUE(norvix::test::readBytes(works() + u"/1000_a.html"_s).contains("0990_c.html"));
     // "元に戻す" in the tag menu.
     m_form->onTagPressed(0, Qt::RightButton, QPoint(10, 10));
     auto *menu = control<QMenu>(*m_form, "tagMenu");
@@ -248,6 +362,22 @@ TEST_F(HousekeepingWindowTest, APageCopiedToTheArchiveOpensAsALevel)
     EXPECT_EQ(m_form->state().levels.levelCount(), 2);
     m_form->housekeeping().openArchive(); // already open: nothing more
     EXPECT_EQ(m_form->state().levels.levelCount(), 2);
+
+    // A page archived from a sub-folder level is counted and shown with the others.
+    m_form->state().levels.PopLevel();
+    ASSERT_TRUE(m_form->state().levels.LoadLevel(works() + u"/Sub"_s, 0, true));
+    m_form->RebuildTags();
+    m_form->ShowCurrentPage(true);
+    whenShown(tool, [tool] { tool->archiveButton()->click(); });
+    m_form->housekeeping().archivePageFiles();
+    ASSERT_TRUE(QFileInfo::exists(works() + u"/PACK/Sub/page.html"_s));
+    EXPECT_TRUE(waitFor([&] { return archive->text() == u"書庫5"_s; }, 10000))
+        << archive->text().toStdString();
+    m_form->housekeeping().openArchive();
+    EXPECT_EQ(QDir::cleanPath(m_form->state().levels.topFolder()), works() + u"/PACK"_s);
+    EXPECT_TRUE(m_form->state().levels.top().pages.contains(u"Sub/page.html"_s));
+    EXPECT_EQ(tagTexts().size(), 5);
+    EXPECT_TRUE(tagTexts().contains(u"下"_s)) << tagTexts().join(u',').toStdString();
 }
 
 } // namespace

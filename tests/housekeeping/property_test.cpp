@@ -116,7 +116,7 @@ public:
     QStringList allFiles() const
     {
         QStringList files;
-        for (const QString &page : worksFolderPages(m_works))
+        for (const QString &page : worksFolderPages(m_works).pages)
             files.append(identity(page));
         QDir::Filters filter = QDir::Files;
         for (const QString &folder : {m_works, m_works + u"/Sub"_s, archiveFolder(m_works)})

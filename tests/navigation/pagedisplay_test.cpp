@@ -1,5 +1,8 @@
 #include "navigation/pagedisplay.h"
+#include "support/printers.h"
 #include "support/testsupport.h"
+
+#include <QFile>
 
 #include <QTemporaryDir>
 
@@ -36,7 +39,7 @@ TEST(PageAddress, EntriesOfEveryForm)
     EXPECT_EQ(full.path, folder + u"sub/b.htm"_s);
 }
 
-TEST(ArchiveCounter, CountsPagesOfPack)
+TEST(ArchiveCounter, CountsPagesOfPackAndItsSubFolders)
 {
     QTemporaryDir dir;
     EXPECT_EQ(archiveCount(dir.path()), 0);
@@ -45,6 +48,14 @@ TEST(ArchiveCounter, CountsPagesOfPack)
     norvix::test::writeFile(dir.path(), u"PACK/c.png"_s, "x");
     EXPECT_EQ(archiveCount(dir.path()), 2);
     EXPECT_EQ(archiveCaption(2), u"書庫2"_s);
+    // Pages archived from sub-folders keep them; a folder link is not followed.
+    norvix::test::writeFile(dir.path(), u"PACK/Sub/x.html"_s, "x");
+    norvix::test::writeFile(dir.path(), u"PACK/Sub/Deeper/y.htm"_s, "x");
+    norvix::test::writeFile(dir.path(), u"PACK/pics/z.png"_s, "x");
+    ASSERT_TRUE(QFile::link(dir.path() + u"/PACK/Sub"_s, dir.path() + u"/PACK/again"_s));
+    EXPECT_EQ(archivePages(dir.path()),
+              QStringList({u"a.htm"_s, u"b.html"_s, u"Sub/x.html"_s, u"Sub/Deeper/y.htm"_s}));
+    EXPECT_EQ(archiveCount(dir.path()), 4);
 }
 
 } // namespace

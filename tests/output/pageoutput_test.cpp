@@ -9,6 +9,7 @@
 #include "output/zoompicture.h"
 #include "platform/processes.h"
 #include "support/eventwait.h"
+#include "support/fulldisk.h"
 #include "support/mainwindowstart.h"
 #include "support/testsupport.h"
 #include "support/windowcontrols.h"
@@ -335,6 +336,35 @@ TEST_F(PageOutputTest, PageZoomStepsAndIsRememberedPerTextbook)
     start();
     ASSERT_TRUE(showD());
     EXPECT_TRUE(waitFor([&] { return qAbs(redWidth() - 160) <= 2; })) << redWidth();
+}
+
+// The page zoom and the window scale are written at every step; on a full disk the step says
+// it was not remembered and the settings file stays as it was.
+TEST_F(PageOutputTest, ZoomAndScaleStepsOnAFullDiskSayTheyWereNotRemembered)
+{
+    norvix::test::FullDisk disk;
+    const QByteArray config = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(disk.path()));
+    const auto restore = qScopeGuard([&] { qputenv("XDG_CONFIG_HOME", config); });
+    const QByteArray old = "[programs]\neditor=gedit\n";
+    const QString path = writeFile(disk.path(), u"norvix/norvix.conf"_s, old);
+    qunsetenv("NORVIX_SCALE");
+    start();
+    disk.fill();
+    const QLabel *caption = control<QLabel>(*m_form, "waitCaption");
+    const auto says = [&](const QString &text) {
+        return waitFor([&] {
+            return caption->isVisible() && caption->text().contains(text) &&
+                   (!disk.isTmpfs() || caption->text().contains(disk.reason()));
+        });
+    };
+    QTest::keyClick(pageBrowser()->view()->focusProxy(), Qt::Key_Minus, Qt::ControlModifier);
+    EXPECT_TRUE(says(u"ページの拡大率を覚えられませんでした"_s)) << caption->text().toStdString();
+    QTest::keyClick(m_form->windowHandle(), Qt::Key_Plus, Qt::ControlModifier);
+    EXPECT_TRUE(says(u"表示の大きさ 125% を覚えられませんでした"_s))
+        << caption->text().toStdString();
+    disk.release();
+    EXPECT_EQ(norvix::test::readBytes(path), old);
 }
 
 TEST_F(PageOutputTest, HelpShowsTheFolderHelpInRedAndBack)

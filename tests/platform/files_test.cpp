@@ -1,4 +1,5 @@
 #include "platform/files.h"
+#include "platform/savefile.h"
 #include "support/fulldisk.h"
 #include "support/testsupport.h"
 
@@ -15,6 +16,8 @@
 #include <optional>
 
 #include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -169,6 +172,93 @@ TEST(AtomicWrite, CopyIntoAFullDiskLeavesNoFile)
     EXPECT_TRUE(error.contains(u"missing.jpg"_s)) << error.toStdString();
 }
 
+// The size of this process's address space, from /proc.
+qint64 addressSpaceBytes()
+{
+    QFile status(u"/proc/self/status"_s);
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmSize:"))
+            return line.mid(7).trimmed().split(' ').value(0).toLongLong() * 1024;
+    return -1;
+}
+
+// A copy never holds the file in memory: in a child whose address space may grow by less
+// than the file's size, the copy still succeeds, byte for byte.
+TEST(StreamingCopy, CopiesAFileLargerThanTheMemoryItMayUse)
+{
+    QTemporaryDir dir;
+    constexpr qint64 size = 192 * 1024 * 1024;
+    const QString source = dir.filePath(u"video.avi"_s);
+    {
+        QFile file(source);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.write("head") == 4);
+        ASSERT_TRUE(file.resize(size - 4)); // sparse: cheap to make
+        ASSERT_TRUE(file.seek(size - 4));
+        ASSERT_TRUE(file.write("tail") == 4);
+    }
+    const QString target = dir.filePath(u"copy.avi"_s);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const rlimit limit{rlim_t(addressSpaceBytes() + 64 * 1024 * 1024),
+                           rlim_t(addressSpaceBytes() + 64 * 1024 * 1024)};
+        if (::setrlimit(RLIMIT_AS, &limit) != 0)
+            ::_exit(3);
+        ::_exit(copyFile(source, target) ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the copy was killed (signal " << WTERMSIG(status) << ")";
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    QFile copy(target);
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.size(), size);
+    EXPECT_EQ(copy.read(4), "head");
+    ASSERT_TRUE(copy.seek(size - 4));
+    EXPECT_EQ(copy.read(4), "tail");
+}
+
+// A copy reports its bytes as it goes and stops when told: the old target stays byte for
+// byte and no temporary is left.
+TEST(StreamingCopy, StoppedCopyLeavesTheFolderAsItWas)
+{
+    QTemporaryDir dir;
+    const QByteArray big(5 * 1024 * 1024 + 17, 'v');
+    const QString source = norvix::test::writeFile(dir.path(), u"in/big.bin"_s, big);
+    const QString folder = dir.filePath(u"out"_s);
+    for (const bool existing : {false, true}) {
+        SCOPED_TRACE(existing);
+        if (existing)
+            norvix::test::writeFile(folder, u"big.bin"_s, "old");
+        QDir().mkpath(folder);
+        const QStringList before = entriesOf(folder);
+        QList<qint64> told;
+        QString error;
+        EXPECT_FALSE(copyFile(source, folder + u"/big.bin"_s, &error, [&told](qint64 done) {
+            told << done;
+            return done < 2 * 1024 * 1024;
+        }));
+        EXPECT_TRUE(error.contains(u"中止"_s)) << error.toStdString();
+        EXPECT_EQ(entriesOf(folder), before);
+        if (existing) {
+            EXPECT_EQ(norvix::test::readBytes(folder + u"/big.bin"_s), "old");
+        }
+        ASSERT_GE(told.size(), 3);
+        EXPECT_EQ(told.first(), 0);
+        EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
+    }
+    QList<qint64> told;
+    ASSERT_TRUE(copyFile(source, folder + u"/big.bin"_s, nullptr, [&told](qint64 done) {
+        told << done;
+        return true;
+    }));
+    EXPECT_TRUE(norvix::test::readBytes(folder + u"/big.bin"_s) == big);
+    EXPECT_EQ(told.last(), big.size());
+}
+
 TEST(AtomicWrite, KeepsPermissionsAndWritesThroughFileLinks)
 {
     QTemporaryDir dir;
@@ -237,7 +327,9 @@ TEST_F(ResolvedPaths, LinksThatLeadOutAreOutside)
               QFileInfo(elsewhere()).canonicalFilePath() + u"/new.txt"_s);
 }
 
-TEST(SaveLeftovers, OnlyOldTemporaryFilesOfSavesAndRecordingsGo)
+// A teacher's own "NAME.EXT.backup" beside NAME.EXT once looked like a killed save's
+// temporary and went to the trash.
+TEST(SaveLeftovers, OnlyTheProgramsOwnOldTemporariesGo)
 {
     QTemporaryDir dir;
     const QString book = dir.filePath(u"Book"_s);
@@ -251,21 +343,33 @@ TEST(SaveLeftovers, OnlyOldTemporaryFilesOfSavesAndRecordingsGo)
         return path;
     };
     file(u"09_history.htm"_s, old);
-    file(u"09_history.htm.YEjufA"_s, old); // goes
     file(u"sub/deep/r.txt"_s, old);
-    file(u"sub/deep/r.txt.qWeRtY"_s, old); // goes
-    file(u"a.htm"_s, old);
-    file(u"a.htm.AbCdEf"_s, now);      // a save that may still be running
-    file(u"lonely.htm.QwErTy"_s, old); // no file of that name
-    file(u"b.htm"_s, old);
-    file(u"b.htm.abc12z"_s, old); // not six letters
-    file(u"b.htm.AbCdEfG"_s, old);
-    file(u"sub/.02_葉.recording-a1B2c3.wav"_s, old); // a recording cut short: goes
-    file(u"sub/.02_葉.recording-a1B2c4.wav"_s, now); // a recording that may still run
-    file(u"sub/02_葉.recording-a1B2c5.wav"_s, old);  // not hidden: a user's own file
-    // A folder link out of the book is not entered.
-    file(u"../outside/c.htm"_s, old);
-    file(u"../outside/c.htm.ZxCvBn"_s, old);
+    const char *gone[] = {
+        ".09_history.htm.norvix-YEj3fA", "sub/deep/.r.txt.norvix-qWeRtY",
+        "sub/.new page.htm.norvix-a1b2c3", // the first save of a page, killed
+        "sub/.02_葉.recording-a1B2c3.wav", // a recording cut short
+    };
+    const char *kept[] = {
+        "09_history.htm",
+        "sub/deep/r.txt",
+        "02_葉.htm.backup", // the teacher's own copies
+        "leaf.png.before",
+        "09_history.htm.YEjufA",            // what QSaveFile used to leave: may be anyone's
+        "sub/02_葉.recording-a1B2c5.wav",   // not hidden: a user's own file
+        "sub/.x.htm.norvix-rename-1-y.htm", // a renaming's own, for its journal to settle
+        ".norvix-rename-0-a.htm",
+        ".a.htm.norvix-abc12", // not six letters
+        ".a.htm.norvix-ab_12z",
+        "outlink/.c.htm.norvix-ZxCvBn", // behind a folder link out of the book
+    };
+    for (const char *name : gone)
+        file(QString::fromUtf8(name), old);
+    for (const char *name : kept)
+        if (!QString::fromUtf8(name).startsWith(u"outlink/"_s))
+            file(QString::fromUtf8(name), old);
+    file(u".a.htm.norvix-AbCdEf"_s, now); // a save that may still be running
+    file(u"sub/.02_葉.recording-a1B2c4.wav"_s, now);
+    file(u"../outside/.c.htm.norvix-ZxCvBn"_s, old);
     ASSERT_TRUE(QFile::link(dir.filePath(u"outside"_s), book + u"/outlink"_s));
 
     QStringList logged;
@@ -273,22 +377,38 @@ TEST(SaveLeftovers, OnlyOldTemporaryFilesOfSavesAndRecordingsGo)
     log = &logged;
     const QtMessageHandler previous = qInstallMessageHandler(
         [](QtMsgType, const QMessageLogContext &, const QString &text) { log->append(text); });
-    EXPECT_EQ(removeSaveLeftovers(book, now.addSecs(-300)), 3);
+    EXPECT_EQ(removeSaveLeftovers(book, now.addSecs(-300)), 4);
     qInstallMessageHandler(previous);
 
-    for (const char *gone :
-         {"09_history.htm.YEjufA", "sub/deep/r.txt.qWeRtY", "sub/.02_葉.recording-a1B2c3.wav"})
-        EXPECT_FALSE(QFileInfo::exists(book + u'/' + QString::fromUtf8(gone))) << gone;
-    for (const char *kept :
-         {"09_history.htm", "sub/deep/r.txt", "a.htm.AbCdEf", "lonely.htm.QwErTy", "b.htm.abc12z",
-          "b.htm.AbCdEfG", "outlink/c.htm.ZxCvBn", "sub/.02_葉.recording-a1B2c4.wav",
-          "sub/02_葉.recording-a1B2c5.wav"})
-        EXPECT_TRUE(QFileInfo::exists(book + u'/' + QString::fromUtf8(kept))) << kept;
+    for (const char *name : gone)
+        EXPECT_FALSE(QFileInfo::exists(book + u'/' + QString::fromUtf8(name))) << name;
+    for (const char *name : kept)
+        EXPECT_TRUE(QFileInfo::exists(book + u'/' + QString::fromUtf8(name))) << name;
+    EXPECT_TRUE(QFileInfo::exists(book + u"/.a.htm.norvix-AbCdEf"_s));
+    EXPECT_TRUE(QFileInfo::exists(book + u"/sub/.02_葉.recording-a1B2c4.wav"_s));
     // Moved to the trash, not deleted.
     const QString trash = QDir(qEnvironmentVariable("XDG_DATA_HOME")).filePath(u"Trash/files/"_s);
-    EXPECT_TRUE(QFileInfo::exists(trash + u"09_history.htm.YEjufA"_s));
+    EXPECT_TRUE(QFileInfo::exists(trash + u".09_history.htm.norvix-YEj3fA"_s));
     ASSERT_EQ(logged.size(), 1);
-    EXPECT_TRUE(logged.first().contains(u" 3 "_s)) << logged.first().toStdString();
+    EXPECT_TRUE(logged.first().contains(u" 4 "_s)) << logged.first().toStdString();
+}
+
+// What a save that was killed leaves is what the start's clean-up takes.
+TEST(SaveLeftovers, ASavesTemporaryIsHiddenBesideTheFile)
+{
+    QTemporaryDir dir;
+    const QString path = norvix::test::writeFile(dir.path(), u"02_葉.htm"_s, "old");
+    QString temporary;
+    {
+        SaveFile file(path);
+        ASSERT_TRUE(file.open());
+        temporary = file.temporaryPath();
+        EXPECT_TRUE(QFileInfo::exists(temporary));
+    } // not committed: removed
+    EXPECT_EQ(QFileInfo(temporary).absolutePath(), dir.path());
+    EXPECT_TRUE(isSaveTemporaryName(QFileInfo(temporary).fileName())) << temporary.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(temporary));
+    EXPECT_EQ(entriesOf(dir.path()), QStringList{u"02_葉.htm"_s});
 }
 
 } // namespace

@@ -95,32 +95,74 @@ TEST_F(SettingsTest, AMissingFileIsMadeWithItsFolder)
     EXPECT_EQ(settings::editorCommand(), u"mousepad"_s);
 }
 
-TEST_F(SettingsTest, ADamagedFileIsReportedAndReplacedOnlyWhenAllowed)
+// One bad line once made every setting ignored, and replacing the file kept none of them.
+TEST_F(SettingsTest, ADamagedFileKeepsItsReadableKeysAndNamesItsBadLines)
 {
-    const QByteArray cases[] = {
-        QByteArray("[programs]\neditor=gedit\n") + QByteArray("\x81\xff\0garbage", 10),
-        "[programs]\neditor=gedit\nthis line is no setting\n",
-        "[programs\neditor=gedit\n",
+    struct Case
+    {
+        QByteArray bytes;
+        QString problem;
+        QString editor; // what the readable lines still give
     };
-    for (const QByteArray &damaged : cases) {
-        SCOPED_TRACE(damaged.toStdString());
-        const QString path = writeConf(damaged);
+    const Case cases[] = {
+        {"[programs]\neditor=gedit\nrecorder=arecord\npaint gimp\n[school]\nroom=3-B\n",
+         u"4 行目「paint gimp」"_s, u"gedit"_s},
+        {QByteArray("[programs]\neditor=gedit\n") + QByteArray("\x81\xff\0garbage\n", 11) +
+             "[school]\nroom=3-B\n",
+         u"3 行目（文字として読めません）"_s, u"gedit"_s},
+        {"[programs\neditor=gedit\n=nameless\n[school]\nroom=3-B\n",
+         u"1 行目「[programs」、3 行目「=nameless」"_s,
+         {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.bytes.toStdString());
+        const QString path = writeConf(c.bytes);
         SettingsFile file(path);
         EXPECT_EQ(file.state(), SettingsFile::State::Damaged);
-        EXPECT_FALSE(file.problem().isEmpty());
-        // Its values are not taken.
-        EXPECT_TRUE(settings::editorCommand().isEmpty());
+        EXPECT_EQ(file.problem(), c.problem);
+        EXPECT_EQ(settings::editorCommand(), c.editor);
+        EXPECT_EQ(file.text(u"school/room"_s), u"3-B"_s);
 
         QString error;
         EXPECT_FALSE(file.save({{Key::Paint, u"pinta"_s}}, false, &error));
-        EXPECT_FALSE(error.isEmpty());
-        EXPECT_EQ(norvix::test::readBytes(path), damaged);
+        EXPECT_TRUE(error.contains(c.problem)) << error.toStdString();
+        EXPECT_EQ(norvix::test::readBytes(path), c.bytes);
 
         ASSERT_TRUE(file.save({{Key::Paint, u"pinta"_s}}, true, &error)) << error.toStdString();
-        EXPECT_EQ(norvix::test::readBytes(path + u".damaged"_s), damaged);
-        EXPECT_EQ(SettingsFile(path).value(Key::Paint), u"pinta"_s);
+        EXPECT_EQ(file.keptAside(), path + u".damaged"_s);
+        EXPECT_EQ(norvix::test::readBytes(path + u".damaged"_s), c.bytes);
+        const SettingsFile again(path);
+        EXPECT_EQ(again.state(), SettingsFile::State::Ok);
+        EXPECT_EQ(again.value(Key::Paint), u"pinta"_s);
+        EXPECT_EQ(again.value(Key::Editor), c.editor);
+        EXPECT_EQ(again.text(u"school/room"_s), u"3-B"_s);
         QFile::remove(path + u".damaged"_s);
     }
+}
+
+// Editors made on Windows put a byte order mark before the first section.
+TEST_F(SettingsTest, AByteOrderMarkIsNoDamage)
+{
+    const SettingsFile file(writeConf("\xEF\xBB\xBF[programs]\r\neditor=gedit\r\n"));
+    EXPECT_EQ(file.state(), SettingsFile::State::Ok) << file.problem().toStdString();
+    EXPECT_EQ(file.value(Key::Editor), u"gedit"_s);
+}
+
+TEST_F(SettingsTest, AnEarlierDamagedCopyIsNeverWrittenOver)
+{
+    const QByteArray first = "[programs]\neditor=gedit\nfirst damage\n";
+    const QByteArray second = "[programs]\neditor=gedit\nsecond damage\n";
+    const QString path = writeConf(first);
+    QString error;
+    ASSERT_TRUE(SettingsFile(path).save({}, true, &error)) << error.toStdString();
+    writeConf(second);
+    SettingsFile file(path);
+    EXPECT_EQ(file.damagedCopyPath(), path + u".damaged-2"_s);
+    ASSERT_TRUE(file.save({}, true, &error)) << error.toStdString();
+    EXPECT_EQ(file.keptAside(), path + u".damaged-2"_s);
+    EXPECT_EQ(norvix::test::readBytes(path + u".damaged"_s), first);
+    EXPECT_EQ(norvix::test::readBytes(path + u".damaged-2"_s), second);
+    EXPECT_EQ(settings::editorCommand(), u"gedit"_s);
 }
 
 TEST(LogFile, MessagesGoToTheFileWhichIsRotatedWhenFull)

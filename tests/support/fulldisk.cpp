@@ -19,9 +19,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace norvix::test {
 
-namespace {
-
-// Mounts made after this stay in this thread's namespace and go with the process.
 bool haveOwnMountNamespace()
 {
     static const bool own = [] {
@@ -32,6 +29,8 @@ bool haveOwnMountNamespace()
     }();
     return own;
 }
+
+namespace {
 
 QString fillerPath(const QString &root)
 {

@@ -7,6 +7,11 @@
 
 namespace norvix::test {
 
+// Moves the calling thread into a mount namespace of its own the first time (as root; never
+// with NORVIX_FULL_DISK=limit): mounts made after that stay there, seen by the threads and
+// processes it starts afterwards, and go with the process. False where that is refused.
+bool haveOwnMountNamespace();
+
 // A folder whose file system can be made full, for tests of what a failed save leaves.
 // Files are put there first; fill() makes every further write fail, release() ends that.
 // As root the folder is a 1 MB tmpfs mounted in a mount namespace of the test's own thread

@@ -1,0 +1,22 @@
+#include "app/windowplacement.h"
+
+#include <QRect>
+#include <QScreen>
+#include <QWidget>
+
+namespace norvix::app {
+
+void placeOver(QWidget &window, const QWidget &mainWindow)
+{
+    const QWidget &main = *mainWindow.window();
+    QRect frame(QPoint(), window.frameGeometry().size());
+    frame.moveCenter(main.frameGeometry().center());
+    if (const QScreen *screen = main.screen()) {
+        const QRect room = screen->availableGeometry();
+        frame.moveLeft(qMax(room.left(), qMin(frame.left(), room.right() - frame.width() + 1)));
+        frame.moveTop(qMax(room.top(), qMin(frame.top(), room.bottom() - frame.height() + 1)));
+    }
+    window.move(frame.topLeft());
+}
+
+} // namespace norvix::app
