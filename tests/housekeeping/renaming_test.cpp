@@ -17,7 +17,6 @@
 #include <algorithm>
 #include <random>
 
-
 using namespace Qt::Literals::StringLiterals;
 using namespace norvix::housekeeping;
 using norvix::test::folderSnapshot;
