@@ -293,6 +293,8 @@ TEST(PageLayout, SecondSaveWritesTheFirst)
         // Saved, the blank paragraph stands right after the comment it kept, in the
         // editor's comment form.
         {"blank paragraph after a comment", u"><!--p--><P> "_s},
+        // The same with 49 blanks of every kind: the second save dropped them all.
+        {"blanks after a comment", u"><!--p--><P>"_s + u" \t\f"_s.repeated(16) + u" "_s},
         // The first paragraph's lines join into a picture's "src=", so that it is a picture
         // paragraph on the next read.
         {"picture attribute over two lines", u"><P>sr\nc=<P>a<P>b"_s},
