@@ -6,13 +6,14 @@ packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-declarative-dev qt6-webengine-dev qt6-multimedia-dev libqt6opengl6-dev qt6-tools-dev qt6-tools-dev-tools
     libxcb1-dev libexiv2-dev
-    qt6-translations-l10n libqt6svg6
+    qt6-translations-l10n libqt6svg6 qt6-image-formats-plugins
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-noto-cjk
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav gstreamer1.0-tools
     pulseaudio pulseaudio-utils
+    cups-daemon cups-client
     xvfb xauth x11-utils
-    ripgrep imagemagick poppler-utils curl time
+    ripgrep imagemagick poppler-utils curl time openbox
     desktop-file-utils dpkg-dev lintian
     clang libclang-rt-14-dev clang-format git
     libglib2.0-bin gvfs dbus-daemon

@@ -69,10 +69,18 @@ CoverPane::CoverPane(QWidget *parent) : QWidget(parent)
     m_learnerButtons->installEventFilter(this);
     connect(m_recordButton, &QToolButton::pressed, this, &CoverPane::recordPressed);
     connect(m_microWorlds, &QToolButton::pressed, this, &CoverPane::microWorldsPressed);
-    connect(m_learnerName, &BarPanel::MouseDown, this, [this] { emit learnerNamePressed(); });
+    // The right button opens the learner's menu (the name and the class's records).
+    connect(m_learnerName, &BarPanel::MouseDown, this,
+            [this](Qt::MouseButton button, const QPoint &pos) {
+                if (button == Qt::RightButton)
+                    emit learnerNameMenuRequested(m_learnerName->mapToGlobal(pos));
+                else
+                    emit learnerNamePressed();
+            });
 
     m_coverBrowser->setScrollBarsShown(false);
     connect(m_coverBrowser, &Browser::BeforeNavigate2, this, &CoverPane::coverNavigationRequested);
+    connect(m_coverBrowser, &Browser::FileHandedOver, this, &CoverPane::fileHandedOver);
     // WebBrowser4DocumentComplete
     connect(m_coverBrowser, &Browser::DocumentComplete, this,
             [this] { m_coverBrowser->HideScrollBars(); });

@@ -47,10 +47,14 @@ signals:
     void playPressed(Qt::MouseButton button);
     void microWorldsPressed(); // hMWEXMouseDown
     void learnerNamePressed();
+    // The right button on the learner's name, at globalPos on the screen.
+    void learnerNameMenuRequested(const QPoint &globalPos);
     // A press on the learner buttons' panel outside the buttons.
     void learnerAreaPressed(Qt::MouseButton button, const QPoint &globalPos);
     void coverNavigationRequested(norvix::browser::NavigationRequest &request);
     void browserFailed(const QString &message);
+    // A link in the cover led to a file the browser does not show.
+    void fileHandedOver(const QString &path);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

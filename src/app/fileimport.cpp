@@ -32,8 +32,6 @@ namespace norvix::app {
 
 namespace {
 
-constexpr int kNoticeMilliseconds = 1700;
-
 // Text is taken too, to be refused with a word rather than silently.
 bool mayHoldFiles(const QMimeData &data)
 {
@@ -136,9 +134,8 @@ void FileImport::acceptDrop(const QMimeData &data)
 {
     const importing::HandedFiles handed = importing::handedFiles(data);
     if (handed.files.isEmpty()) {
-        m_window.ShowNotice(
-            u"ファイルだけを取り込めます（ウェブのアドレスや文字は取り込めません）。"_s,
-            kNoticeMilliseconds);
+        m_window.ShowMessage(
+            u"ファイルだけを取り込めます（ウェブのアドレスや文字は取り込めません）。"_s);
         return;
     }
     importFiles(handed.files);
@@ -168,9 +165,8 @@ void FileImport::paste()
             importFiles({picture}, false);
         return;
     }
-    m_window.ShowNotice(u"クリップボードに貼り付けられるファイルや画像がありません。"
-                        "ファイルマネージャーでファイルをコピーしてから貼り付けてください。"_s,
-                        kNoticeMilliseconds);
+    m_window.ShowMessage(u"クリップボードに貼り付けられるファイルや画像がありません。"
+                         "ファイルマネージャーでファイルをコピーしてから貼り付けてください。"_s);
 }
 
 void FileImport::importFiles(QStringList files, bool launcherAllowed)
@@ -179,8 +175,7 @@ void FileImport::importFiles(QStringList files, bool launcherAllowed)
     if (state.levels.isEmpty())
         return;
     if (m_busy) {
-        m_window.ShowNotice(u"ほかのファイルを取り込んでいます。終わってからもう一度どうぞ。"_s,
-                            kNoticeMilliseconds);
+        m_window.ShowMessage(u"ほかのファイルを取り込んでいます。終わってからもう一度どうぞ。"_s);
         return;
     }
     if (launcherAllowed && importing::isLauncherPicture(files.first())) {
@@ -207,9 +202,8 @@ void FileImport::importFiles(QStringList files, bool launcherAllowed)
         state.invalidateSearchListing();
         reloadLevel();
         if (outcome.leftOver.isEmpty())
-            m_window.ShowNotice(
-                u"取り込みを中止しました。この取り込みでコピーしたファイルとページは消しました。"_s,
-                kNoticeMilliseconds);
+            m_window.ShowMessage(
+                u"取り込みを中止しました。この取り込みでコピーしたファイルとページは消しました。"_s);
         else
             QMessageBox::warning(
                 &m_window.dialogParent(), QApplication::applicationDisplayName(),
@@ -230,6 +224,10 @@ void FileImport::importFiles(QStringList files, bool launcherAllowed)
             u"取り込めなかったファイルがあります。\n%1\n\n取り込んだファイル: %2"_s.arg(
                 report.failures().join(u'\n'), done.isEmpty() ? u"なし"_s : done.join(u"、"_s)));
     }
+    if (const QStringList copied = report.copiedWithoutPage(); !copied.isEmpty())
+        m_window.ShowMessage(
+            u"次のものは、ページを作らずにこのフォルダへコピーしました。\n%1"_s.arg(
+                copied.join(u'\n')));
     if (const QStringList renamed = report.renamings(); !renamed.isEmpty())
         QMessageBox::information(
             &parent, title,
@@ -248,20 +246,27 @@ void FileImport::makeLauncher(const QString &picture, qsizetype ignored)
         QMessageBox::warning(&parent, title, made.error);
         return;
     }
-    QString text = u"起動用のファイル「%1」と教材フォルダ「%2」を作りました。"_s.arg(
-        QFileInfo(made.launcher).fileName(), made.name);
+    const QString place = QDir::toNativeSeparators(QFileInfo(made.launcher).absolutePath());
+    QString text = u"新しい教科書「%1」を始めるためのファイルを、%2 に作りました。\n\n"
+                   u"教科書のフォルダ: %1\n起動用のファイル: %3\n"
+                   u"デスクトップの項目: %4（アイコン: %5）"_s.arg(
+                       made.name, place, QFileInfo(made.launcher).fileName(),
+                       QFileInfo(made.desktopEntry).fileName(), QFileInfo(made.icon).fileName());
     if (ignored > 0)
-        text += u"\n一緒に渡されたほかのファイル（%1 個）は取り込んでいません。"_s.arg(ignored);
+        text += u"\n\n一緒に渡されたほかのファイル（%1 個）は取り込んでいません。"_s.arg(ignored);
     text += u"\n\nデスクトップのアプリケーションの一覧にも「%1」を加えますか。"_s.arg(made.name);
     const auto answer =
         QMessageBox::question(&parent, title, text, QMessageBox::Yes | QMessageBox::No);
     if (answer != QMessageBox::Yes)
         return;
     QString error;
-    if (importing::installDesktopEntry(
-            made, QStandardPaths::writableLocation(QStandardPaths::ApplicationsLocation), &error)
-            .isEmpty())
+    const QString installed = importing::installDesktopEntry(
+        made, QStandardPaths::writableLocation(QStandardPaths::ApplicationsLocation), &error);
+    if (installed.isEmpty())
         QMessageBox::warning(&parent, title, error);
+    else
+        m_window.ShowMessage(u"アプリケーションの一覧に「%1」を加えました。\n%2"_s.arg(
+            made.name, QDir::toNativeSeparators(installed)));
 }
 
 void FileImport::reloadLevel()

@@ -142,7 +142,7 @@ bool Housekeeping::levelIsFolder() const
 
 void Housekeeping::report(const QString &text)
 {
-    m_window.ShowNotice(text, 3000);
+    m_window.ShowMessage(text);
 }
 
 void Housekeeping::reloadLevel(const QString &currentPage)
@@ -172,9 +172,13 @@ bool Housekeeping::apply(const hk::ChangePlan &plan)
         QMessageBox::warning(&m_window.dialogParent(), u"Norvix"_s, plan.error);
         return false;
     }
+    // Recorded in the works folder while under way, so a change cut off is taken back at
+    // the next start.
+    hk::ChangePlan recorded = plan;
+    recorded.journalFolder = m_window.state().WorksFolder;
     const auto [result, stopped] =
         runFileJob(m_window.dialogParent(), u"ファイルを変えています…"_s, true,
-                   [plan](FileJob &job) { return carryOutStoppably(plan, job); });
+                   [recorded](FileJob &job) { return carryOutStoppably(recorded, job); });
     m_window.state().invalidateSearchListing();
     // Stopped and taken back whole: a word is enough. A rollback that left something says
     // what, as any failed change does.
@@ -198,7 +202,7 @@ void Housekeeping::trashFiles(const QStringList &files, QString &summary)
                               platform::deleteOutrightQuestion(without.files, without.reason),
                               QMessageBox::Yes | QMessageBox::No,
                               QMessageBox::No) != QMessageBox::Yes) {
-        summary = u"ごみ箱がないため、何も削除しませんでした"_s;
+        summary = u"ゴミ箱がないため、何も削除しませんでした"_s;
         return;
     }
     if (apply(hk::planTrash(files, without.files)))

@@ -11,11 +11,14 @@
 #include "commands/learnernamedialog.h"
 #include "commands/learnerpanel.h"
 #include "commands/learnerrecord.h"
+#include "platform/sjistext.h"
 
 #include <QAction>
+#include <QDebug>
 #include <QFile>
-#include <QMenu>
+#include <QFileInfo>
 #include <QPointer>
+#include <QTimer>
 #include <QUrl>
 
 #include <memory>
@@ -37,6 +40,30 @@ QByteArray shownPageBytes(const PagePane &page)
 }
 
 } // namespace
+
+void pointHistoryPagesAtLearner(WindowParts &window, const QString &shownPage)
+{
+    MainWindowState &state = window.state();
+    const QString key = state.levels.topFolder() + u'\n' + state.HistoryFolderName;
+    const bool historyShown =
+        platform::asciiIndexOf(QFileInfo(shownPage).fileName(), u"HISTORY") >= 0;
+    if (key == state.HistoryPagesPointedFor && !historyShown)
+        return;
+    const bool firstTime = key != state.HistoryPagesPointedFor;
+    state.HistoryPagesPointedFor = key;
+    const commands::RecordContext context{state.WorksFolder, &state.levels,
+                                          &state.HistoryFolderName, &state.RecordLines};
+    const commands::RecordOutcome outcome = commands::pointHistoryPages(context);
+    if (outcome.error.isEmpty())
+        return;
+    qWarning().noquote() << outcome.error;
+    // Said once per level and learner; the page is shown all the same.
+    if (firstTime)
+        QTimer::singleShot(0, &window.dialogParent(), [&window, error = outcome.error] {
+            window.commandHost().showError(
+                u"学習の記録のページを今の学習者の記録に向けられません。\n"_s + error);
+        });
+}
 
 void connectLearnerRecords(WindowParts &window)
 {
@@ -81,12 +108,12 @@ void connectLearnerRecords(WindowParts &window)
                      });
 }
 
-void connectClassRecords(WindowParts &window, QMenu &learnerMenu)
+QAction *connectClassRecords(WindowParts &window, QObject &owner)
 {
-    QAction *action = learnerMenu.addAction(u"クラスの記録…"_s);
+    auto *action = new QAction(u"クラスの記録…"_s, &owner);
     action->setObjectName(u"classRecordsAction"_s);
     auto shown = std::make_shared<QPointer<commands::ClassRecordsWindow>>();
-    QObject::connect(action, &QAction::triggered, &learnerMenu, [&window, shown] {
+    QObject::connect(action, &QAction::triggered, &owner, [&window, shown] {
         if (!*shown) {
             *shown = new commands::ClassRecordsWindow(window.state().WorksFolder + u"/history"_s,
                                                       &window.dialogParent());
@@ -97,6 +124,7 @@ void connectClassRecords(WindowParts &window, QMenu &learnerMenu)
         (*shown)->raise();
         (*shown)->activateWindow();
     });
+    return action;
 }
 
 } // namespace norvix::app

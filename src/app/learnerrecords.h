@@ -1,6 +1,8 @@
 #pragma once
 
-class QMenu;
+class QAction;
+class QObject;
+class QString;
 
 namespace norvix::app {
 
@@ -11,8 +13,15 @@ class WindowParts;
 // pane.
 void connectLearnerRecords(WindowParts &window);
 
-// Adds "クラスの記録" to the learner panel's menu: the class's records of the works folder's
-// history folder in one window, opened once and raised on later choices.
-void connectClassRecords(WindowParts &window, QMenu &learnerMenu);
+// Before a page of the current level is shown: the level's history pages read the current
+// learner's record, also when the book was left pointing at another learner's (the last
+// run's, a book copied from another machine). Done once per level and learner, and again
+// whenever a history page itself is shown.
+void pointHistoryPagesAtLearner(WindowParts &window, const QString &shownPage);
+
+// The action "クラスの記録…" (owned by owner): the class's records of the works folder's
+// history folder in one window, opened once and raised on later choices. The main window puts
+// it on the learner name's menu and the tag pane's.
+QAction *connectClassRecords(WindowParts &window, QObject &owner);
 
 } // namespace norvix::app

@@ -8,6 +8,7 @@
 #include "app/windowscale.h"
 #include "browser/browser.h"
 #include "browser/rendering.h"
+#include "housekeeping/journalfile.h"
 #include "platform/leftoversweep.h"
 #include "platform/logfile.h"
 #include "platform/starttimes.h"
@@ -19,6 +20,7 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QTextStream>
+#include <QTimer>
 
 #include <unistd.h>
 
@@ -127,16 +129,8 @@ int main(int argc, char *argv[])
     if (!drawnInSoftware)
         QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication::setApplicationName(u"Norvix"_s);
-    {
-        // The scale must be known before the application object: it is the textbook's,
-        // so the start is worked out from the raw command line first.
-        QStringList raw;
-        for (int i = 1; i < argc; ++i)
-            raw << QString::fromLocal8Bit(argv[i]);
-        const auto early = startupFor(QString::fromLocal8Bit(argv[0]), raw);
-        norvix::app::windowscale::applyBeforeStart(
-            norvix::app::windowscale::startScale(early.WorksFolder));
-    }
+    // Qt takes the scale once, before the application object.
+    norvix::app::windowscale::applyBeforeStart(norvix::app::windowscale::startScale());
     norvix::platform::starttimes::mark("scale known");
     norvix::browser::Browser::prepareEngineLanguage("ja");
     norvix::app::startwarmup::beginBeforeApplication();
@@ -156,6 +150,17 @@ int main(int argc, char *argv[])
             u"pages drawn in software: the display offers no direct rendering "
             "(NORVIX_RENDERING=opengl draws them through OpenGL)"_s);
 
+    // A change of many files cut off last time is put right before anything reads the book
+    // (and before the leftover sweep, which must not see its files half way).
+    const norvix::housekeeping::Recovery recovery =
+        norvix::housekeeping::recoverUnfinishedChange(start.WorksFolder);
+    if (!recovery.message.isEmpty()) {
+        if (recovery.complete)
+            qInfo().noquote() << recovery.message;
+        else
+            qWarning().noquote() << recovery.message;
+    }
+
     const QString problem = norvix::browser::Browser::startProblem();
     if (!problem.isEmpty()) {
         QTextStream(stderr) << u"Norvix: "_s << problem << Qt::endl;
@@ -174,6 +179,13 @@ int main(int argc, char *argv[])
                      Qt::QueuedConnection);
     window.start();
     norvix::platform::starttimes::mark("started");
+    if (!recovery.message.isEmpty() && start.files.isEmpty())
+        QTimer::singleShot(0, &window, [&window, recovery, title = start.applicationTitle] {
+            if (recovery.complete)
+                QMessageBox::information(&window, title, recovery.message);
+            else
+                QMessageBox::warning(&window, title, recovery.message);
+        });
     // Temporary files of saves that a crash or kill interrupted (older ones only: another
     // copy of the program may be saving right now), cleared once the first page is on its
     // way.

@@ -15,7 +15,6 @@
 #include "app/panecolours.h"
 #include "app/settingswindow.h"
 #include "app/tagcolumn.h"
-#include "app/windowscale.h"
 #include "browser/browser.h"
 #include "commands/commandrunner.h"
 #include "commands/learnerpanel.h"
@@ -52,10 +51,11 @@ using namespace colours;
 namespace {
 
 const QString kClosing = u"終"_s;
-// How long a notice stays on the wait panel.
-constexpr int kNoticeMilliseconds = 1700;
 // The longest the cover waits for the first page at start.
 constexpr int kCoverLoadWaitMilliseconds = 1000;
+// How long after the start the window is kept inside the screen as the window manager frames
+// and places it.
+constexpr int kFitAfterShowMilliseconds = 3000;
 
 } // namespace
 
@@ -90,7 +90,8 @@ MainWindow::MainWindow(const StartupInfo &start, QWidget *parent)
     m_files->fileCommands().recordSound = [this](const QString &path, QString *error) {
         return m_media->recordSound(path, error);
     };
-    connectClassRecords(*this, *m_pasteMenu);
+    m_classRecordsAction = connectClassRecords(*this, *this);
+    buildPaneMenus();
     m_authoring = std::make_unique<PageAuthoring>(*this);
     connectPageOutput();
     m_housekeeping = std::make_unique<Housekeeping>(*this);
@@ -119,16 +120,21 @@ void MainWindow::buildWindow()
     resize(1016, 675);
     // Hints show even while another window (or none, on a bare display) is active.
     setAttribute(Qt::WA_AlwaysShowToolTips);
-    // Ctrl + "+"/"-" outside the page: the size the textbook is drawn at. Each sequence
-    // once: two shortcuts of one sequence would both stay silent as ambiguous.
-    const auto scaleKeys = [this](std::initializer_list<QKeyCombination> keys, int steps) {
+    // Ctrl + "+"/"-"/"0" zoom the page wherever the keyboard is (the page takes them itself
+    // while it has the keyboard). Each sequence once: two shortcuts of one sequence would
+    // both stay silent as ambiguous.
+    const auto zoomKeys = [this](std::initializer_list<QKeyCombination> keys, int steps) {
         for (const QKeyCombination key : keys) {
             auto *shortcut = new QShortcut(QKeySequence(key), this);
-            connect(shortcut, &QShortcut::activated, this, [this, steps] { stepScale(steps); });
+            connect(shortcut, &QShortcut::activated, this, [this, steps] {
+                if (m_output)
+                    m_output->stepPageZoom(steps);
+            });
         }
     };
-    scaleKeys({Qt::CTRL | Qt::Key_Plus, Qt::CTRL | Qt::Key_Equal}, 1);
-    scaleKeys({Qt::CTRL | Qt::Key_Minus}, -1);
+    zoomKeys({Qt::CTRL | Qt::Key_Plus, Qt::CTRL | Qt::Key_Equal}, 1);
+    zoomKeys({Qt::CTRL | Qt::Key_Minus}, -1);
+    zoomKeys({Qt::CTRL | Qt::Key_0}, 0);
 
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -166,15 +172,58 @@ void MainWindow::buildWindow()
     });
     setPaneWidths(190, 120);
 
+    // Shared by the tag pane's menu and the tag menu.
+    m_pasteAction = new QAction(u"貼り付け"_s, this);
+    m_pasteAction->setObjectName(u"pasteAction"_s);
+}
+
+void MainWindow::buildPaneMenus()
+{
     m_pasteMenu = new QMenu(this);
     m_pasteMenu->setObjectName(u"pasteMenu"_s);
-    m_pasteAction = m_pasteMenu->addAction(u"貼り付け"_s);
-    m_pasteAction->setObjectName(u"pasteAction"_s);
-    connect(m_pasteMenu, &QMenu::aboutToShow, this, [this] {
-        // PopupMenu1Popup
-        const QMimeData *data = QApplication::clipboard()->mimeData();
-        m_pasteAction->setEnabled(data && !data->formats().isEmpty());
-    });
+    addMenuItems(*m_pasteMenu, navigation::paneMenuItems());
+
+    m_learnerMenu = new QMenu(this);
+    m_learnerMenu->setObjectName(u"learnerMenu"_s);
+    QAction *name = m_learnerMenu->addAction(u"名前の入力…"_s);
+    connect(name, &QAction::triggered, m_coverPane, &CoverPane::learnerNamePressed);
+    m_learnerMenu->addAction(m_classRecordsAction);
+    connect(m_coverPane, &CoverPane::learnerNameMenuRequested, m_learnerMenu,
+            [this](const QPoint &at) { m_learnerMenu->popup(at); });
+    connect(m_tagColumn, &TagColumn::levelBackMenuRequested, m_pasteMenu,
+            [this](const QPoint &at) { m_pasteMenu->popup(at); });
+    connect(m_pagePane, &PagePane::pageMenuRequested, m_pasteMenu,
+            [this](const QPoint &at) { m_pasteMenu->popup(at); });
+}
+
+void MainWindow::addMenuItems(QMenu &menu, const std::vector<navigation::TagMenuItem> &items)
+{
+    using A = navigation::TagMenuAction;
+    for (const navigation::TagMenuItem &item : items) {
+        switch (item.action) {
+        case A::Separator:
+            menu.addSeparator();
+            break;
+        case A::Paste:
+            menu.addAction(m_pasteAction);
+            // PopupMenu1Popup
+            connect(&menu, &QMenu::aboutToShow, m_pasteAction, [action = m_pasteAction] {
+                const QMimeData *data = QApplication::clipboard()->mimeData();
+                action->setEnabled(data && !data->formats().isEmpty());
+            });
+            break;
+        case A::ClassRecords:
+            menu.addAction(m_classRecordsAction);
+            break;
+        default: {
+            QAction *a = menu.addAction(item.caption);
+            connect(a, &QAction::triggered, this,
+                    [this, action = int(item.action), tool = item.tool] {
+                        runMenuAction(action, tool);
+                    });
+        }
+        }
+    }
 }
 
 void MainWindow::connectPanes()
@@ -188,6 +237,7 @@ void MainWindow::connectPanes()
     connect(cover, &CoverPane::coverNavigationRequested, this,
             &MainWindow::onCoverNavigationRequested);
     connect(cover, &CoverPane::browserFailed, this, &MainWindow::reportBrowserFailure);
+    connect(cover, &CoverPane::fileHandedOver, this, &MainWindow::openLinkedFile);
 
     PagePane *page = m_pagePane;
     connect(page, &PagePane::navigationRequested, this, &MainWindow::onPageNavigationRequested);
@@ -195,6 +245,7 @@ void MainWindow::connectPanes()
     connect(page, &PagePane::pageDownloadComplete, this, &MainWindow::onPageDownloadComplete);
     connect(page, &PagePane::lowerPageLoaded, this, &MainWindow::onLowerPageLoaded);
     connect(page, &PagePane::browserFailed, this, &MainWindow::reportBrowserFailure);
+    connect(page, &PagePane::fileHandedOver, this, &MainWindow::openLinkedFile);
 
     CommandBar *bar = &page->commandBar();
     connect(bar, &CommandBar::backPressed, this, &MainWindow::onBackPressed);
@@ -233,6 +284,33 @@ void MainWindow::setOuterSize(int width, int height)
         height = qMin(height, s->availableGeometry().height());
     }
     resize(qMax(0, width - dw), qMax(0, height - dh));
+}
+
+void MainWindow::fitIntoScreen()
+{
+    const QScreen *s = screen();
+    if (!s || !isVisible() || isMaximized() || isFullScreen())
+        return;
+    // At the top-left corner of what the desktop's panels leave, frame included, and never
+    // larger: the name panel at the bottom stays on the screen at every scale.
+    const QRect available = s->availableGeometry();
+    const QRect frame = frameGeometry();
+    const QSize border = frame.size() - size();
+    const int w = qMin(frame.width(), available.width());
+    const int h = qMin(frame.height(), available.height());
+    if (w != frame.width() || h != frame.height())
+        resize(qMax(1, w - border.width()), qMax(1, h - border.height()));
+    if (frame.topLeft() != available.topLeft())
+        move(available.topLeft());
+}
+
+void MainWindow::moveEvent(QMoveEvent *event)
+{
+    QWidget::moveEvent(event);
+    // The window manager frames and places the window a moment after it is shown, often
+    // further down than asked; later the teacher may move it where they like.
+    if (m_shownAt.isValid() && m_shownAt.elapsed() < kFitAfterShowMilliseconds)
+        fitIntoScreen();
 }
 
 void MainWindow::start()
@@ -289,7 +367,8 @@ void MainWindow::loadWorksFolder()
     BuildTagMenu();
     CreateTagButtons();
     platform::starttimes::mark("tags made");
-    move(0, 0);
+    m_shownAt.start();
+    fitIntoScreen();
     SetSnapshotView(false);
     ShowCurrentPage(true);
     platform::starttimes::mark("page shown");
@@ -304,27 +383,9 @@ void MainWindow::ShowNotice(const QString &text, int milliseconds)
     m_noticeTimer->start();
 }
 
-void MainWindow::ShowFailure(const QString &text)
+void MainWindow::ShowMessage(const QString &text)
 {
-    ShowNotice(text, kNoticeMilliseconds);
-}
-
-void MainWindow::stepScale(int steps)
-{
-    if (m_scale <= 0)
-        m_scale = windowscale::startScale(m_state.WorksFolder);
-    const double next = windowscale::steppedScale(m_scale, steps);
-    m_scale = next;
-    QString error;
-    if (!windowscale::rememberScale(m_state.WorksFolder, next, &error)) {
-        ShowFailure(u"表示の大きさ %1% を覚えられませんでした。\n"_s.arg(qRound(next * 100)) +
-                    error);
-        return;
-    }
-    // Qt takes its scale once, at start.
-    ShowFailure(
-        u"表示の大きさを %1% にしました。次に起動したときから、この大きさになります。"_s.arg(
-            qRound(next * 100)));
+    m_pagePane->showMessage(text);
 }
 
 void MainWindow::endNotice()
@@ -435,6 +496,8 @@ int MainWindow::tagPaneWidth() const
 void MainWindow::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    if (m_shownAt.isValid() && m_shownAt.elapsed() < kFitAfterShowMilliseconds)
+        QTimer::singleShot(0, this, &MainWindow::fitIntoScreen);
     if (layout())
         layout()->activate();
     applyPaneWidths();

@@ -6,11 +6,13 @@
 #include "app/startup.h"
 #include "app/windowparts.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QAction;
 class QMenu;
@@ -22,6 +24,9 @@ struct Command;
 }
 namespace norvix::commands {
 class CommandRunner;
+}
+namespace norvix::navigation {
+struct TagMenuItem;
 }
 namespace norvix::search {
 class SearchWindow;
@@ -90,11 +95,9 @@ public:
     // FormShowICHI
     void loadWorksFolder();
     void ShowNotice(const QString &text, int milliseconds) override;
-    // An action that cannot be carried out says why on the wait panel.
-    void ShowFailure(const QString &text);
-    // Ctrl + "+"/"-": the textbook's scale factor one step larger or smaller, remembered
-    // for its works folder.
-    void stepScale(int steps);
+    void ShowMessage(const QString &text) override;
+    // An action that cannot be carried out says why, as every message does.
+    void ShowFailure(const QString &text) { ShowMessage(text); }
     // Timer1Timer: the wait panel goes; a batch run ends here.
     void endNotice();
     void ExitFromMenu();
@@ -150,6 +153,9 @@ public:
     void onPageLoaded(const QString &address);                   // WebBrowser1DocumentComplete
     void onPageDownloadComplete();                               // WebBrowser1DownloadComplete
     void onLowerPageLoaded();                                    // WebBrowser2DocumentComplete
+    // A link to a file the browser does not show (a document page's file): the desktop's
+    // program for its kind opens it where it lies.
+    void openLinkedFile(const QString &path);
 
 signals:
     // The first page of the works folder was handed to the browser (tests wait on it).
@@ -160,6 +166,7 @@ signals:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
 
 private:
     bool confirmClose();
@@ -172,9 +179,14 @@ private:
     void destroySearchWindow();
     void pushSearchLevel(navigation::Level level);
     void setOuterSize(int width, int height);
+    // The whole window, frame included, inside the screen's available area.
+    void fitIntoScreen();
     void applyPaneWidths();
     void reportBrowserFailure(const QString &message);
     void runMenuAction(int action, int tool);
+    void buildPaneMenus();
+    // Items of the tag menu or the pane's; paste and the class's records are shared actions.
+    void addMenuItems(QMenu &menu, const std::vector<navigation::TagMenuItem> &items);
 
     StartupInfo m_start;
     MainWindowState m_state;
@@ -190,16 +202,18 @@ private:
     PagePane *m_pagePane = nullptr;   // kabe
     TagColumn *m_tagColumn = nullptr; // kabeRight
     QSplitter *m_splitter = nullptr;  // Splitter2 is its first handle, Splitter1 its second
-    QMenu *m_pasteMenu = nullptr;     // PopupMenu1
+    QMenu *m_pasteMenu = nullptr;     // PopupMenu1, the tag pane's own menu
     QAction *m_pasteAction = nullptr; // Paste1
-    QPointer<QMenu> m_tagMenu;        // TagMenu
-    QTimer *m_noticeTimer = nullptr;  // Timer1
+    QAction *m_classRecordsAction = nullptr;
+    QMenu *m_learnerMenu = nullptr;  // the learner name's: the name and the class's records
+    QPointer<QMenu> m_tagMenu;       // TagMenu
+    QTimer *m_noticeTimer = nullptr; // Timer1
     search::SearchWindow *m_searchWindow = nullptr; // Form4
     int m_coverWidth = 190;
     int m_tagWidth = 120;
     bool m_browserFailureShown = false;
     bool m_closing = false;
-    double m_scale = 0; // the scale factor stepped to in this run; 0 until the first step
+    QElapsedTimer m_shownAt; // since the works folder was first shown
 };
 
 } // namespace norvix::app

@@ -20,9 +20,6 @@ namespace norvix::app {
 
 namespace {
 
-// How long a notice of the commands stays on the wait panel.
-constexpr int noticeMilliseconds = 1700;
-
 PagePane::View pagePaneView(commands::Pane pane)
 {
     return pane == commands::Pane::Page ? PagePane::View::Page : PagePane::View::Lower;
@@ -222,7 +219,7 @@ void MainWindowCommands::showError(const QString &message)
 
 void MainWindowCommands::showNotice(const QString &message)
 {
-    m_window.ShowNotice(message, noticeMilliseconds);
+    m_window.ShowMessage(message);
 }
 
 void MainWindowCommands::defer(std::function<void()> work)

@@ -44,8 +44,9 @@ MainWindowFiles::MainWindowFiles(WindowParts &window, const MainWindow::Desktop 
 
 void MainWindowFiles::showError(const QString &message)
 {
-    QMessageBox::critical(&m_window.dialogParent(), QApplication::applicationDisplayName(),
-                          message);
+    // What failed to start is no longer waited for.
+    m_window.ShowNotice(QString(), 0);
+    m_window.ShowMessage(message);
 }
 
 QString MainWindowFiles::worksFolder() const

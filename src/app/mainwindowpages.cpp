@@ -5,6 +5,7 @@
 #include "app/commandbar.h"
 #include "app/coverpane.h"
 #include "app/housekeepingwiring.h"
+#include "app/learnerrecords.h"
 #include "app/mainwindowmedia.h"
 #include "app/pageauthoring.h"
 #include "app/pagepane.h"
@@ -80,23 +81,15 @@ void MainWindow::BuildTagMenu()
     m_state.FolderTools += tools;
     m_tagMenu = new QMenu(this);
     m_tagMenu->setObjectName(u"tagMenu"_s);
-    for (const navigation::TagMenuItem &item :
-         navigation::tagMenuItems(level.pages.at(current), tools)) {
-        // Renumbering is for levels that are a folder's own pages.
-        if ((item.action == navigation::TagMenuAction::TagOrder ||
-             item.action == navigation::TagMenuAction::FileNameOrder) &&
-            !m_housekeeping->levelIsFolder())
-            continue;
-        if (item.action == navigation::TagMenuAction::Separator) {
-            m_tagMenu->addSeparator();
-            continue;
-        }
-        QAction *a = m_tagMenu->addAction(item.caption);
-        const int action = int(item.action);
-        const int tool = item.tool;
-        connect(a, &QAction::triggered, this,
-                [this, action, tool] { runMenuAction(action, tool); });
-    }
+    std::vector<navigation::TagMenuItem> items =
+        navigation::tagMenuItems(level.pages.at(current), tools);
+    // Renumbering is for levels that are a folder's own pages.
+    if (!m_housekeeping->levelIsFolder())
+        std::erase_if(items, [](const navigation::TagMenuItem &item) {
+            return item.action == navigation::TagMenuAction::TagOrder ||
+                   item.action == navigation::TagMenuAction::FileNameOrder;
+        });
+    addMenuItems(*m_tagMenu, items);
     addUndoItem(*m_tagMenu, *m_housekeeping);
 }
 
@@ -136,6 +129,8 @@ void MainWindow::runMenuAction(int action, int tool)
         m_housekeeping->deletePageFiles();
         break;
     case A::Separator:
+    case A::Paste:
+    case A::ClassRecords:
         break;
     }
 }
@@ -227,6 +222,23 @@ void MainWindow::OpenFolderWindow()
         ShowFailure(u"フォルダを開けません（ファイルマネージャーが見つかりません）。\n"_s + folder);
 }
 
+void MainWindow::openLinkedFile(const QString &path)
+{
+    const QFileInfo file(path);
+    // A program or launcher linked from a page starts only through the commands, which
+    // know who asked.
+    if ((file.isExecutable() && !file.isDir()) ||
+        file.suffix().compare(u"desktop"_s, Qt::CaseInsensitive) == 0) {
+        ShowFailure(
+            u"「%1」はプログラムなので、リンクからは開きません。\n%2"_s.arg(file.fileName(), path));
+        return;
+    }
+    if (!m_desktop.openUrl(QUrl::fromLocalFile(path)))
+        ShowFailure(
+            u"「%1」を開けません（この種類のファイルを開くプログラムが見つかりません）。\n%2"_s.arg(
+                file.fileName(), path));
+}
+
 void MainWindow::openPageSource()
 {
     if (m_state.levels.isEmpty() || m_state.levels.PageCount() == 0)
@@ -240,7 +252,8 @@ void MainWindow::openPageSource()
     if (editor && m_desktop.startDetached(*editor))
         return;
     if (!m_desktop.openUrl(QUrl::fromLocalFile(file)))
-        ShowFailure(u"ページのソースを開けません（テキストエディタが見つかりません）。\n"_s + file);
+        ShowFailure(u"ページのソースを開けません（テキストエディターが見つかりません）。\n"_s +
+                    file);
 }
 
 void MainWindow::runFolderTool(int tool)
@@ -283,7 +296,10 @@ void MainWindow::ShowCurrentPage(bool navigate)
     m_pagePane->showBrowsers();
     m_state.BrowseDepth = 0;
     m_state.LinkPageStep = 0;
-    if (m_state.levels.isEmpty() || m_state.levels.PageCount() == 0) {
+    const bool noPages = m_state.levels.isEmpty() || m_state.levels.PageCount() == 0;
+    // A book without pages has no tag to right-click: its page offers the pane's menu.
+    m_pagePane->setOwnPageMenu(noPages);
+    if (noPages) {
         bar.setHelpHighlighted(true);
         const QString help = m_state.levels.topFolder() + m_state.FolderHelpFile;
         if (QFileInfo(help).isFile())
@@ -306,6 +322,8 @@ void MainWindow::ShowCurrentPage(bool navigate)
         m_state.CurrentPagePath = address.path;
     m_state.CurrentPageURL = address.url;
     m_tagColumn->focusTag(m_state.levels.CurrentIndex());
+    if (!address.web)
+        pointHistoryPagesAtLearner(*this, address.path);
     m_pagePane->showPage(address.navigation);
     setWindowTitle(m_state.CurrentPageURL);
 }

@@ -46,6 +46,8 @@ struct MainWindowState
     int BatchMode = 0;
     int FileToolResult = 0;
     QString HistoryFolderName = QStringLiteral("history/Norvix");
+    // The level folder and learner the history pages were last pointed for.
+    QString HistoryPagesPointedFor;
     // The search window's listing cache key; "xxx" marks the listing out of date.
     QString ListedFolder = QStringLiteral("xxx");
     // How often the key was reset: a listing read ahead before a reset is out of date.

@@ -24,8 +24,6 @@ namespace norvix::app {
 
 namespace {
 
-// Long enough to read a line or two on the wait panel.
-constexpr int kMessageMilliseconds = 2500;
 const QString kNotPrinted = u"印刷できませんでした。"_s;
 // The settings group of the page zoom remembered per textbook.
 const QString kPageZoomGroup = u"pagezoom"_s;
@@ -55,20 +53,26 @@ PageOutput::PageOutput(WindowParts &window, std::function<bool(const QUrl &)> op
     pane.setPageZoom(
         output::pagezoom::parse(windowscale::rememberedText(kPageZoomGroup, worksFolder))
             .value_or(1.0));
-    connect(&pane, &PagePane::pageZoomStepRequested, this, [this, &pane, worksFolder](int steps) {
-        const double zoom = output::pagezoom::stepped(pane.pageZoom(), steps);
-        pane.setPageZoom(zoom);
-        QString error;
-        if (!windowscale::rememberText(kPageZoomGroup, worksFolder, QString::number(zoom), &error))
-            tell(u"ページの拡大率を覚えられませんでした。\n"_s + error);
-    });
+    connect(&pane, &PagePane::pageZoomStepRequested, this, &PageOutput::stepPageZoom);
+}
+
+void PageOutput::stepPageZoom(int steps)
+{
+    PagePane &pane = m_window.pagePane();
+    const double zoom = output::pagezoom::stepped(pane.pageZoom(), steps);
+    pane.setPageZoom(zoom);
+    pane.showZoomLevel(zoom);
+    QString error;
+    if (!windowscale::rememberText(kPageZoomGroup, m_window.state().WorksFolder,
+                                   QString::number(zoom), &error))
+        tell(u"ページの拡大率を覚えられませんでした。\n"_s + error);
 }
 
 PageOutput::~PageOutput() = default;
 
 void PageOutput::tell(const QString &text)
 {
-    m_window.ShowNotice(text, kMessageMilliseconds);
+    m_window.ShowMessage(text);
 }
 
 void PageOutput::onPrintPressed(Qt::MouseButton button)
@@ -89,15 +93,29 @@ void PageOutput::onPrintPressed(Qt::MouseButton button)
     const QImage picture = pane.capturePane(m_window.state().ScrollHidden);
     if (button == Qt::RightButton) {
         QGuiApplication::clipboard()->setImage(picture);
+        tell(u"ページの絵をクリップボードにコピーしました。ほかのプログラムに貼り付けられます。"_s);
         return;
     }
     const output::PrintOutcome outcome =
-        output::printJob(&m_window.dialogParent(), m_window.state().WorksName, m_dialogs.print,
+        output::printJob(&m_window.dialogParent(), jobTitle(), m_dialogs.print,
                          [&picture](QPainter &painter, QPrinter &printer) {
                              return output::paintPicture(painter, printer, picture);
                          });
     if (outcome.kind == output::PrintOutcome::Kind::Failed)
         tell(outcome.message);
+}
+
+QString PageOutput::jobTitle() const
+{
+    const MainWindowState &state = m_window.state();
+    if (!state.WorksName.isEmpty())
+        return state.WorksName;
+    if (!state.levels.isEmpty()) {
+        const QString title = state.levels.top().titles.value(state.levels.CurrentIndex());
+        if (!title.trimmed().isEmpty())
+            return title;
+    }
+    return QFileInfo(QUrl(m_window.pagePane().pageAddress()).path()).completeBaseName();
 }
 
 void PageOutput::printWholePage()
@@ -106,8 +124,8 @@ void PageOutput::printWholePage()
         tell(u"前の印刷が終わるまでお待ちください。"_s);
         return;
     }
-    m_wholePagePrinter = output::choosePrinter(&m_window.dialogParent(), m_window.state().WorksName,
-                                               m_dialogs.print);
+    m_wholePagePrinter =
+        output::choosePrinter(&m_window.dialogParent(), jobTitle(), m_dialogs.print);
     if (m_wholePagePrinter && !m_window.pagePane().printWholePage(m_wholePagePrinter.get())) {
         m_wholePagePrinter.reset();
         tell(kNotPrinted);
@@ -166,6 +184,13 @@ void PageOutput::onHelpPressed()
         state.ActiveBrowser = 1;
         bar.setHelpHighlighted(true);
         pane.showPage(QUrl::fromLocalFile(help));
+        return;
+    }
+    if (state.HelpAddress.trimmed().isEmpty()) {
+        tell(u"このフォルダには解説のページ（%1）がありません。"
+             u"ヘルプのアドレスも決められていないため、開くページがありません。"
+             u"「設定」で「ヘルプのアドレス」を入れると、"
+             u"このボタンでそのページが開きます。"_s.arg(state.FolderHelpFile));
         return;
     }
     const QUrl address = QUrl::fromUserInput(state.HelpAddress.trimmed());

@@ -14,8 +14,8 @@ namespace norvix::app {
 class WindowParts;
 
 // What the class sees of the page pane, on paper and elsewhere: "印刷" (print, or copy to
-// the clipboard), the zoom picture "[[]]", "保存" and the level folder's help page
-// "ヘルプ".
+// the clipboard), the zoom picture "[[]]", "保存", the level folder's help page "ヘルプ" and
+// the page zoom (Ctrl + "+"/"-"/"0", Ctrl + wheel).
 class PageOutput final : public QObject
 {
     Q_OBJECT
@@ -39,11 +39,16 @@ public:
     void onZoomPressed();                        // PGClick
     void onSavePressed();                        // P6MouseDown
     void onHelpPressed();                        // PHELPMouseDown
+    // The page drawn steps larger (negative: smaller; 0: back to 100 %), its level shown
+    // for a moment and remembered for the textbook.
+    void stepPageZoom(int steps);
 
 private:
     void printWholePage();
     void leaveZoom();
     void tell(const QString &text);
+    // The print job's name: the textbook's, or in album mode (no textbook name) the page's.
+    QString jobTitle() const;
 
     WindowParts &m_window;
     std::function<bool(const QUrl &)> m_openUrl;

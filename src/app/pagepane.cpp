@@ -1,12 +1,15 @@
 #include "app/pagepane.h"
 
 #include "app/commandbar.h"
+#include "app/messagebar.h"
 #include "app/panecolours.h"
 #include "browser/browser.h"
 #include "output/zoompicture.h"
 
 #include <QLabel>
 #include <QPointer>
+#include <QScopeGuard>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
@@ -63,9 +66,29 @@ PagePane::PagePane(QWidget *parent) : QWidget(parent)
     m_waitShadow->hide();
     m_waitPanel->hide();
 
+    m_zoomLevel = new QLabel(m_browserArea);
+    m_zoomLevel->setObjectName(u"zoomLevel"_s);
+    m_zoomLevel->setAlignment(Qt::AlignCenter);
+    m_zoomLevel->setAutoFillBackground(true);
+    QFont zf = m_zoomLevel->font();
+    zf.setPixelSize(20);
+    zf.setBold(true);
+    m_zoomLevel->setFont(zf);
+    QPalette zp = m_zoomLevel->palette();
+    zp.setColor(QPalette::Window, QColor(0x30, 0x30, 0x30));
+    zp.setColor(QPalette::WindowText, Qt::white);
+    m_zoomLevel->setPalette(zp);
+    m_zoomLevel->hide();
+    m_zoomLevelTimer = new QTimer(this);
+    m_zoomLevelTimer->setSingleShot(true);
+    m_zoomLevelTimer->setInterval(1500);
+    connect(m_zoomLevelTimer, &QTimer::timeout, m_zoomLevel, &QWidget::hide);
+
     m_snapshot = new output::ZoomPicture(this);
     m_snapshot->setObjectName(u"snapshot"_s);
     m_snapshot->hide();
+
+    m_messageBar = new MessageBar(this);
 
     m_barArea = colouredPanel(kTeal, this, u"barArea"_s);
     m_barArea->setFixedHeight(24);
@@ -92,6 +115,8 @@ PagePane::PagePane(QWidget *parent) : QWidget(parent)
     connect(m_pageBrowser, &Browser::PageSaved, this, &PagePane::pageSaved);
     connect(m_pageBrowser, &Browser::WholePrinted, this, &PagePane::wholePagePrinted);
     connect(m_pageBrowser, &Browser::ZoomStepRequested, this, &PagePane::pageZoomStepRequested);
+    connect(m_pageBrowser, &Browser::OwnMenuRequested, this, &PagePane::pageMenuRequested);
+    connect(m_pageBrowser, &Browser::FileHandedOver, this, &PagePane::fileHandedOver);
 }
 
 QString PagePane::pageAddress() const
@@ -117,6 +142,7 @@ Browser *PagePane::lowerBrowser()
         emit lowerPageLoaded();
     });
     connect(m_lowerBrowser, &Browser::RenderProcessFailed, this, &PagePane::browserFailed);
+    connect(m_lowerBrowser, &Browser::FileHandedOver, this, &PagePane::fileHandedOver);
     return m_lowerBrowser;
 }
 
@@ -244,17 +270,30 @@ QRect withoutScrollBar(QRect area, bool scrollBarHidden)
 
 } // namespace
 
+QImage PagePane::grabWithoutMessage(const QRect &area)
+{
+    // The message is the program's word to the teacher, not part of the page.
+    const bool shown = m_messageBar->isVisible();
+    m_messageBar->setVisible(false);
+    const auto restore = qScopeGuard([this, shown] {
+        m_messageBar->setVisible(shown);
+        m_messageBar->raise();
+    });
+    return grab(area).toImage();
+}
+
 void PagePane::captureSnapshot(bool scrollBarHidden)
 {
     const QRect area = withoutScrollBar(m_browserArea->geometry(), scrollBarHidden);
-    m_snapshot->setPicture(grab(area).toImage());
+    m_snapshot->setPicture(grabWithoutMessage(area));
     m_snapshot->move(area.topLeft());
     m_snapshot->raise();
+    m_messageBar->raise();
 }
 
 QImage PagePane::capturePane(bool scrollBarHidden)
 {
-    return grab(withoutScrollBar(rect(), scrollBarHidden)).toImage();
+    return grabWithoutMessage(withoutScrollBar(rect(), scrollBarHidden));
 }
 
 void PagePane::showFooter(const QString &text)
@@ -305,6 +344,24 @@ double PagePane::pageZoom() const
     return m_pageBrowser ? m_pageBrowser->Zoom() : 1.0;
 }
 
+void PagePane::setOwnPageMenu(bool own)
+{
+    if (m_pageBrowser)
+        m_pageBrowser->SetOwnMenu(own);
+}
+
+void PagePane::showZoomLevel(double factor)
+{
+    m_zoomLevel->setText(u"%1%"_s.arg(qRound(factor * 100)));
+    const QSize size = m_zoomLevel->fontMetrics().size(0, u"500%"_s) + QSize(24, 12);
+    // Top right, clear of the page's scroll bar.
+    m_zoomLevel->setGeometry(qMax(0, m_browserArea->width() - size.width() - 28), 12, size.width(),
+                             size.height());
+    m_zoomLevel->show();
+    m_zoomLevel->raise();
+    m_zoomLevelTimer->start();
+}
+
 void PagePane::showBrowsers()
 {
     m_browserArea->show();
@@ -325,6 +382,11 @@ void PagePane::hideWait()
     m_waitCaption->clear();
     m_waitPanel->hide();
     m_waitShadow->hide();
+}
+
+void PagePane::showMessage(const QString &text)
+{
+    m_messageBar->showMessage(text);
 }
 
 void PagePane::destroyBrowsers()

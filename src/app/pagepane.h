@@ -9,6 +9,7 @@
 class QImage;
 class QLabel;
 class QPrinter;
+class QTimer;
 class QUrl;
 
 namespace norvix::output {
@@ -18,6 +19,7 @@ class ZoomPicture;
 namespace norvix::app {
 
 class CommandBar;
+class MessageBar;
 
 // The centre pane (kabe): the page, the lower pane under it, the wait panel over them
 // and the command bar at the bottom.
@@ -78,10 +80,18 @@ public:
     // How large the page itself is drawn (1 for 100 %).
     void setPageZoom(double factor);
     double pageZoom() const;
+    // With own, a right click on the page asks for the program's menu (pageMenuRequested).
+    void setOwnPageMenu(bool own);
+    // The zoom level ("110%") over the page's corner for a moment.
+    void showZoomLevel(double factor);
     void showBrowsers();
-    // The wait panel "しばらく，お待ちください。" with a line of text.
+    // The wait panel "しばらく，お待ちください。" with a line of text: only while the user
+    // waits for something.
     void showWait(const QString &text);
     void hideWait();
+    // What an action did or why it failed, on the message bar over the page until the
+    // user clicks it away.
+    void showMessage(const QString &text);
     // The pages go while the event loop and the profile are still there.
     void destroyBrowsers();
 
@@ -95,9 +105,13 @@ signals:
     void wholePagePrinted(bool ok);
     // Ctrl + wheel or Ctrl + "+"/"-"/"0" in the page (0: back to 100 %).
     void pageZoomStepRequested(int steps);
+    void pageMenuRequested(const QPoint &globalPos);
+    // A link in the page or the lower pane led to a file the browser does not show.
+    void fileHandedOver(const QString &path);
 
 private:
     Browser *viewBrowser(View view) const;
+    QImage grabWithoutMessage(const QRect &area);
 
     QWidget *m_browserArea; // kabeBrowser
     // WebBrowser3, the upper pane, always stays at height 0 and is never loaded: it is not made.
@@ -106,10 +120,13 @@ private:
     QWidget *m_waitShadow;             // Pmathub
     QWidget *m_waitPanel;              // Pmathu
     QLabel *m_waitCaption;             // PmathuCaption
-    output::ZoomPicture *m_snapshot;   // Image1
-    QWidget *m_barArea;                // kabe2
-    CommandBar *m_commandBar;          // kabe3
-    QLabel *m_footer;                  // footer
+    MessageBar *m_messageBar;
+    output::ZoomPicture *m_snapshot; // Image1
+    QWidget *m_barArea;              // kabe2
+    CommandBar *m_commandBar;        // kabe3
+    QLabel *m_footer;                // footer
+    QLabel *m_zoomLevel;
+    QTimer *m_zoomLevelTimer;
 };
 
 } // namespace norvix::app

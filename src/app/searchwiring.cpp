@@ -101,8 +101,12 @@ void MainWindow::onLookPressed(Qt::MouseButton button)
         words =
             search::headingLinkWords(searchWindow()->titlesByLength(), m_state.WorksFolder, path);
     QString error;
-    if (!search::rewriteHeadingLinks(path, link, words, &error))
+    int links = 0;
+    if (!search::rewriteHeadingLinks(path, link, words, &error, &links))
         QMessageBox::critical(this, u"Norvix"_s, error);
+    else if (link && links == 0)
+        ShowMessage(u"このページには、ほかのページのタイトルと同じ語がないため、"
+                    u"リンクを作りませんでした。"_s);
     ShowCurrentPage(true);
 }
 

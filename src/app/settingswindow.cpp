@@ -36,7 +36,7 @@ QString labelFor(Key key)
     case Key::HelpAddress:
         return u"ヘルプのアドレス"_s;
     case Key::NewFolderHelp:
-        return u"新しいフォルダーのヘルプ"_s;
+        return u"新しいフォルダのヘルプ"_s;
     case Key::PluginAddress:
         return u"プラグインのページ"_s;
     case Key::WebSearch:
@@ -105,7 +105,10 @@ void SettingsWindow::addRow(const KeyInfo &info)
     Row r;
     m_ui->fieldGrid->addWidget(new QLabel(labelFor(info.key), this), row, 0);
     r.field = new QLineEdit(m_file.value(info.key), this);
-    r.field->setPlaceholderText(info.defaultValue.isEmpty() ? u"（自動）"_s : info.defaultValue);
+    r.field->setPlaceholderText(!info.defaultValue.isEmpty() ? info.defaultValue
+                                : info.key == Key::HelpAddress
+                                    ? u"（なし：ヘルプボタンは案内だけ）"_s
+                                    : u"（自動）"_s);
     r.field->setMinimumWidth(r.field->fontMetrics().horizontalAdvance(r.field->placeholderText()) +
                              16);
     r.field->setToolTip(u"%1 — %2"_s.arg(info.fileKey, QString::fromLatin1(info.environmentName)));

@@ -37,6 +37,12 @@ TagColumn::TagColumn(QWidget *parent) : QWidget(parent)
     m_levelBackButton->setFocusPolicy(Qt::NoFocus);
     m_levelBackButton->setAutoRaise(false);
     connect(m_levelBackButton, &QToolButton::pressed, this, &TagColumn::levelBackPressed);
+    // Always on screen, with no page or no free space among the tags.
+    m_levelBackButton->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_levelBackButton, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) {
+                emit levelBackMenuRequested(m_levelBackButton->mapToGlobal(pos));
+            });
     m_widthSwitch = new BarPanel(u"｜"_s, QString(), m_header);
     m_widthSwitch->setObjectName(u"tagWidthSwitch"_s);
     QPalette tp = m_widthSwitch->palette();

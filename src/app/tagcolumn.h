@@ -40,7 +40,9 @@ public:
     bool isNarrow() const;
 
 signals:
-    void levelBackPressed();   // SpeedButton1
+    void levelBackPressed(); // SpeedButton1
+    // The right button on the back button, at globalPos on the screen: the pane's own menu.
+    void levelBackMenuRequested(const QPoint &globalPos);
     void widthSwitchPressed(); // taghaba
     void tagPressed(int index, Qt::MouseButton button, const QPoint &globalPos);
     void tagKeyPressed(int index, int key);

@@ -40,7 +40,10 @@ public:
     virtual void ShowCurrentPage(bool navigate) = 0;
     // The zoom picture in place of the page browser, or the page browser back.
     virtual void SetSnapshotView(bool on) = 0;
+    // The wait panel for the time given: only while the user waits for something.
     virtual void ShowNotice(const QString &text, int milliseconds) = 0;
+    // What an action did, or why it could not be done, until the user clicks it away.
+    virtual void ShowMessage(const QString &text) = 0;
     // The window at its home size, the page without the snapshot.
     virtual void restoreHomeLayout() = 0;
     virtual void setLowerPaneHeight(int height) = 0;

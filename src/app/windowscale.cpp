@@ -20,8 +20,6 @@ QString keyFor(const QString &group, const QString &worksFolder)
     return group + u'/' + QString::fromLatin1(QUrl::toPercentEncoding(worksFolder));
 }
 
-const QString kScaleGroup = u"scale"_s;
-
 } // namespace
 
 std::optional<double> parseScale(const QString &text)
@@ -31,13 +29,6 @@ std::optional<double> parseScale(const QString &text)
     if (!ok || !std::isfinite(factor) || factor < smallest || factor > largest)
         return std::nullopt;
     return factor;
-}
-
-double steppedScale(double factor, int steps)
-{
-    // On the grid of steps, so that a factor from the setting such as 1.1 joins it.
-    const double onGrid = std::round(factor / step) * step;
-    return std::clamp(onGrid + steps * step, smallest, largest);
 }
 
 QString rememberedText(const QString &group, const QString &worksFolder)
@@ -54,24 +45,14 @@ bool rememberText(const QString &group, const QString &worksFolder, const QStrin
     return file.store({{keyFor(group, worksFolder), value}}, false, error);
 }
 
-std::optional<double> rememberedScale(const QString &worksFolder)
-{
-    return parseScale(rememberedText(kScaleGroup, worksFolder));
-}
-
-bool rememberScale(const QString &worksFolder, double factor, QString *error)
-{
-    return rememberText(kScaleGroup, worksFolder, QString::number(factor), error);
-}
-
-double startScale(const QString &worksFolder)
+double startScale()
 {
     namespace settings = platform::settings;
+    // A factor the program once remembered per textbook is not read: the setting in 設定
+    // would not change such a textbook.
     if (const auto fromEnvironment =
             parseScale(settings::environmentValue(settings::Key::WindowScale)))
         return *fromEnvironment;
-    if (const auto remembered = rememberedScale(worksFolder))
-        return *remembered;
     return parseScale(settings::SettingsFile().value(settings::Key::WindowScale)).value_or(1.0);
 }
 

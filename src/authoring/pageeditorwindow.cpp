@@ -17,6 +17,7 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QPushButton>
 #include <QTextDocument>
 #include <QUrl>
 
@@ -115,6 +116,21 @@ PageEditorWindow::PageEditorWindow(QWidget *parent)
     };
     m_opener = [](const QString &path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
     m_message = [this](const QString &text) { QMessageBox::warning(this, windowTitle(), text); };
+    m_unsaved = [this] {
+        QMessageBox box(QMessageBox::Question, windowTitle(), u"変更を保存しますか？"_s,
+                        QMessageBox::NoButton, this);
+        QPushButton *save = box.addButton(u"保存"_s, QMessageBox::AcceptRole);
+        QPushButton *discard = box.addButton(u"保存しない"_s, QMessageBox::DestructiveRole);
+        QPushButton *cancel = box.addButton(u"キャンセル"_s, QMessageBox::RejectRole);
+        box.setDefaultButton(save);
+        box.setEscapeButton(cancel);
+        box.exec();
+        if (box.clickedButton() == save)
+            return UnsavedAnswer::Save;
+        if (box.clickedButton() == discard)
+            return UnsavedAnswer::Discard;
+        return UnsavedAnswer::Cancel;
+    };
 }
 
 PageEditorWindow::~PageEditorWindow() = default;
@@ -155,6 +171,7 @@ void PageEditorWindow::setFields(const EditorFields &f)
     setPreview(ui->Image1, f.preview1);
     setPreview(ui->Image2, f.preview2);
     ui->Label2->setText(f.Label2);
+    m_given = fields();
 }
 
 EditorFields PageEditorWindow::fields() const
@@ -411,7 +428,19 @@ void PageEditorWindow::onCloseClicked()
 
 void PageEditorWindow::reject()
 {
-    // Esc, the close box and "閉じる" all leave without saving.
+    // Esc, the close box and "閉じる" all leave without saving, after asking when
+    // something was changed.
+    if (isVisible() && hasChanges()) {
+        switch (m_unsaved()) {
+        case UnsavedAnswer::Save:
+            onSaveClicked();
+            return;
+        case UnsavedAnswer::Cancel:
+            return;
+        case UnsavedAnswer::Discard:
+            break;
+        }
+    }
     m_saveMode = 0;
     QDialog::reject();
 }

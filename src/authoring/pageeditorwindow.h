@@ -31,6 +31,9 @@ public:
     using FileChooser = std::function<QString(FileDialog dialog, const QString &folder)>;
     using FileOpener = std::function<void(const QString &path)>;
     using MessageSink = std::function<void(const QString &text)>;
+    // Asked when the window is closed with changes not saved.
+    enum class UnsavedAnswer { Save, Discard, Cancel };
+    using UnsavedQuestion = std::function<UnsavedAnswer()>;
 
     explicit PageEditorWindow(QWidget *parent = nullptr);
     ~PageEditorWindow() override;
@@ -57,6 +60,9 @@ public:
     void setFileChooser(FileChooser chooser) { m_chooser = std::move(chooser); }
     void setFileOpener(FileOpener opener) { m_opener = std::move(opener); }
     void setMessageSink(MessageSink sink) { m_message = std::move(sink); }
+    void setUnsavedQuestion(UnsavedQuestion question) { m_unsaved = std::move(question); }
+    // Whether a field, picture or project differs from what the window was given.
+    bool hasChanges() const { return fields() != m_given; }
 
     // Handlers, the design's names beside them.
     void raiseAlignmentButtons();          // FormShow: each group's buttons as its tags align
@@ -89,6 +95,8 @@ private:
     FileChooser m_chooser;
     FileOpener m_opener;
     MessageSink m_message;
+    UnsavedQuestion m_unsaved;
+    EditorFields m_given; // as shown, to tell edits from the page as it was
 };
 
 } // namespace norvix::authoring

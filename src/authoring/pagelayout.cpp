@@ -189,9 +189,8 @@ QString previewPath(const QString &folder, const QString &content)
     const QString name = firstQuotedValue(content);
     if (name.isEmpty())
         return {};
-    const QString lower = platform::asciiLower(name);
-    if (!lower.endsWith(u".jpeg"_s) && !lower.endsWith(u".jpg"_s) && !lower.endsWith(u".bmp"_s))
-        return {};
+    // Any kind of picture the page shows (PNG, GIF, WebP, SVG, ...): the window previews
+    // what it can read.
     return folder + name;
 }
 

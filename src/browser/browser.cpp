@@ -74,6 +74,8 @@ Browser::Browser(QWidget *parent, QWebEngineProfile *profile) : QWidget(parent)
     connect(m_view, &QWebEngineView::printFinished, this, printed);
     // Files dropped on a page go to the window around it, not into the page.
     m_view->setAcceptDrops(false);
+    connect(m_view, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { emit OwnMenuRequested(m_view->mapToGlobal(pos)); });
     layout->addWidget(m_view);
 
     // The written targets stay over a cancelled navigation, which starts and ends a load
@@ -101,7 +103,23 @@ Browser::Browser(QWidget *parent, QWebEngineProfile *profile) : QWidget(parent)
                     u"ページを表示するブラウザーのプロセスが異常終了しました（コード %1）。"_s.arg(
                         code));
             });
+    // A link to a file the engine does not show itself (a document, a video it cannot
+    // play) ends as a download; the program hands the file itself to the desktop instead.
+    connect(m_page->profile(), &QWebEngineProfile::downloadRequested, this,
+            &Browser::handOverDownload);
     platform::starttimes::mark("browser made");
+}
+
+void Browser::handOverDownload(QWebEngineDownloadRequest *download)
+{
+    if (download->page() != m_page || download->isSavePageDownload())
+        return;
+    // Never accepted: nothing is written anywhere; a local file opens where it lies.
+    download->cancel();
+    const QUrl url = download->url();
+    platform::logfile::note(u"handed over "_s + url.toDisplayString());
+    if (url.isLocalFile())
+        emit FileHandedOver(url.toLocalFile());
 }
 
 Browser::~Browser()
@@ -305,6 +323,11 @@ bool Browser::PrintWhole(QPrinter *printer)
     else
         m_view->print(printer);
     return true;
+}
+
+void Browser::SetOwnMenu(bool own)
+{
+    m_view->setContextMenuPolicy(own ? Qt::CustomContextMenu : Qt::DefaultContextMenu);
 }
 
 void Browser::SetZoom(double factor)

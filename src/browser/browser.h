@@ -9,6 +9,7 @@
 
 #include <functional>
 
+class QWebEngineDownloadRequest;
 class QWebEngineLoadingInfo;
 class QPrinter;
 class QWebEngineProfile;
@@ -58,6 +59,9 @@ public:
     // working links), else drawn on the printer. printer must live until WholePrinted;
     // false when a print is still running (the engine would never finish the second).
     bool PrintWhole(QPrinter *printer);
+    // With own, a right click on the page asks for the program's menu (OwnMenuRequested)
+    // in place of the engine's.
+    void SetOwnMenu(bool own);
     // The page's zoom (the engine's zoom factor), kept within what the engine accepts.
     void SetZoom(double factor);
     double Zoom() const;
@@ -106,9 +110,14 @@ signals:
     // A SavePage ended; ok is false when the engine could not write it.
     void PageSaved(const QString &path, bool ok);
     void WholePrinted(bool ok);
+    // A link led to a local file the engine does not show (a document, a video it cannot
+    // play); it was not downloaded. The program opens it where it lies.
+    void FileHandedOver(const QString &path);
     // Ctrl + wheel over the page, or Ctrl + "+"/"-"/"0" with the keyboard in it: steps
     // larger (positive) or smaller; 0 asks for 100 %.
     void ZoomStepRequested(int steps);
+    // A right click on the page while SetOwnMenu is on, at globalPos on the screen.
+    void OwnMenuRequested(const QPoint &globalPos);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -116,6 +125,7 @@ protected:
 private:
     bool decide(const QUrl &url, QWebEnginePage::NavigationType type, bool newWindow);
     void collectWrittenTargets();
+    void handOverDownload(QWebEngineDownloadRequest *download);
     void retryAbortedNavigation(const QWebEngineLoadingInfo &info);
     void storeWrittenTargets(const QUrl &of, const QVariantList &found);
 

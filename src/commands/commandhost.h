@@ -100,7 +100,7 @@ public:
 
     // The user.
     virtual void showError(const QString &message) = 0;  // a message box
-    virtual void showNotice(const QString &message) = 0; // a short notice
+    virtual void showNotice(const QString &message) = 0; // a refusal, until clicked away
 
     // Runs work from the event loop, after the engine callback that asked for it.
     virtual void defer(std::function<void()> work) = 0;

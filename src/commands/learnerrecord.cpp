@@ -207,32 +207,44 @@ RecordOutcome JS(const QStringList &words, const RecordContext &context)
     if (folder.isEmpty() ||
         (!pf::liesInside(path, folder) && !pf::liesInside(path, context.worksFolder))) {
         RecordOutcome outcome;
-        outcome.error = u"記録ファイルの場所が教材フォルダの外です: %1"_s.arg(path);
+        outcome.error = u"記録ファイルの場所が教科書フォルダの外です: %1"_s.arg(path);
         return outcome;
     }
     return UpdateRecordFile(path, words.value(2), historyFolderOf(context.worksFolder),
                             context.recordLines);
 }
 
-RecordOutcome HIS(const QStringList &words, const RecordContext &context, QString *learnerName)
+namespace {
+
+// The file a history page's script source names, or empty when it cannot be told (a
+// Windows drive path, a web address).
+QString sourceFile(const QString &source, const QString &pageFolder)
+{
+    const QString s = withSlashes(source.trimmed());
+    if (s.startsWith(u"file:"_s, Qt::CaseInsensitive))
+        return QDir::cleanPath(QUrl(s).toLocalFile());
+    if (s.isEmpty() || s.contains(u':'))
+        return {};
+    const QString decoded = QUrl::fromPercentEncoding(s.toUtf8());
+    return QDir::cleanPath(decoded.startsWith(u'/') ? decoded : pageFolder + u'/' + decoded);
+}
+
+} // namespace
+
+RecordOutcome pointHistoryPages(const RecordContext &context)
 {
     RecordOutcome outcome;
-    const QString name = learnerNameFor(words.value(1));
-    const QString historyFolderName = u"history/"_s + name;
-    if (context.historyFolderName)
-        *context.historyFolderName = historyFolderName;
-    if (learnerName)
-        *learnerName = name;
-    QDir().mkpath(historyFolderOf(context.worksFolder));
-
     if (!context.levels || context.levels->isEmpty())
         return outcome;
+    const QString historyFolderName =
+        context.historyFolderName ? *context.historyFolderName : QString();
+    const QString record =
+        QDir::cleanPath(learnerRecordPath(context.worksFolder, historyFolderName));
     const QString folder = context.levels->topFolder();
     const bool atWorksLevel = QDir::cleanPath(folder) == QDir::cleanPath(context.worksFolder);
-    const QString source = atWorksLevel ? relativeSource(historyFolderName + u".txt"_s)
-                                        : QUrl::fromLocalFile(QDir::cleanPath(context.worksFolder) +
-                                                              u'/' + historyFolderName + u".txt"_s)
-                                              .toString();
+    const QString works = QDir::cleanPath(context.worksFolder);
+    const QString source = atWorksLevel ? relativeSource(record.mid(works.size() + 1))
+                                        : QUrl::fromLocalFile(record).toString();
 
     for (const QString &entry : context.levels->top().pages) {
         const QString path = context.levels->entryPath(entry);
@@ -256,15 +268,32 @@ RecordOutcome HIS(const QStringList &words, const RecordContext &context, QStrin
         const qsizetype close = page->text.indexOf(u'"', open + 1);
         if (close < 0)
             continue;
-        const QString text = page->text.left(open + 1) + source + page->text.mid(close);
-        if (text == page->text)
+        // A page that already reads this record stays byte for byte as it was written,
+        // in whatever form (a Windows-made "history\Norvix.txt" among them).
+        const QString old = page->text.mid(open + 1, close - open - 1);
+        if (sourceFile(old, QFileInfo(path).absolutePath()) == record)
             continue;
+        const QString text = page->text.left(open + 1) + source + page->text.mid(close);
         if (!pf::writeTextFile(path, text, page->encoding, &error)) {
             outcome.error = error;
             return outcome;
         }
     }
     return outcome;
+}
+
+RecordOutcome HIS(const QStringList &words, const RecordContext &context, QString *learnerName)
+{
+    const QString name = learnerNameFor(words.value(1));
+    QString historyFolderName = u"history/"_s + name;
+    if (context.historyFolderName)
+        *context.historyFolderName = historyFolderName;
+    if (learnerName)
+        *learnerName = name;
+    QDir().mkpath(historyFolderOf(context.worksFolder));
+    RecordContext pointed = context;
+    pointed.historyFolderName = &historyFolderName;
+    return pointHistoryPages(pointed);
 }
 
 RecordOutcome RunRecordCommand(const QStringList &words, const RecordContext &context,

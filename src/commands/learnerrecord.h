@@ -65,6 +65,11 @@ RecordOutcome JS(const QStringList &words, const RecordContext &context);
 RecordOutcome HIS(const QStringList &words, const RecordContext &context,
                   QString *learnerName = nullptr);
 
+// Points the script source of the current level's history pages (file name containing
+// "history" in any case) at the current learner's record; pages that already read it are
+// left as they are. Each page is rewritten under its lock.
+RecordOutcome pointHistoryPages(const RecordContext &context);
+
 // Runs whichever of HISJS, JS and HIS word 0 names; any other word does nothing.
 RecordOutcome RunRecordCommand(const QStringList &words, const RecordContext &context,
                                QString *learnerName = nullptr);

@@ -84,7 +84,7 @@ constexpr KindInfo kKinds[] = {
      u"Pages sharing a recording name", Severity::Warning,
      u"どちらかのページの名前を変えてください", u"Rename one of the pages"},
     {ProblemKind::OrphanFile, u"orphan-file", u"どのページも使わないファイル",
-     u"Files no page uses", Severity::Information, u"いらなければ「ゴミ消」でごみ箱に移せます",
+     u"Files no page uses", Severity::Information, u"いらなければ「ゴミ消」でゴミ箱に移せます",
      u"\"ゴミ消\" can move it to the trash if it is not needed"},
     {ProblemKind::NotFind, u"notfind", u"NOTFIND で検索から外したページ",
      u"Pages NOTFIND leaves out of searches", Severity::Information,

@@ -1,7 +1,9 @@
 #include "housekeeping/filechanges.h"
 
+#include "housekeeping/journalfile.h"
 #include "platform/files.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -116,13 +118,23 @@ bool take(FileStep &step, QString &error, const CopyWatch &copying = {})
     return false;
 }
 
-void rollBack(QList<FileStep> &done)
+// Takes back the steps done once a step failed; the message says that they were undone or,
+// exactly, what is left changed.
+QString rollBack(const QList<FileStep> &done, const QStringList &madeFolders, JournalMarks &marks,
+                 const QString &journalFolder, const QString &failure)
 {
-    while (!done.isEmpty()) {
-        FileStep back = inverse(done.takeLast());
-        QString ignored;
-        take(back, ignored);
+    const TakeBack back = takeBack(done, madeFolders, marks);
+    if (back.left == 0) {
+        if (!journalFolder.isEmpty())
+            removeJournal(journalFolder);
+        return failure + u"（元に戻しました）"_s;
     }
+    qWarning().noquote() << leftChangedText(done, back.left, -1); // every file, for the log
+    QString text = failure + u"\n\n元に戻せませんでした: "_s + back.error +
+                   u"\nまだ元に戻っていないもの:\n"_s + leftChangedText(done, back.left);
+    if (!journalFolder.isEmpty())
+        text += u"\n次に起動したときに、もう一度元に戻します。"_s;
+    return text;
 }
 
 } // namespace
@@ -192,6 +204,23 @@ ChangeResult carryOut(const ChangePlan &plan, const StepGate &gate, const CopyWa
         result.error = plan.error;
         return result;
     }
+    const bool journaled = !plan.journalFolder.isEmpty() && !plan.steps.isEmpty();
+    const QString folder = journaled ? plan.journalFolder : QString();
+    const QStringList madeFolders = foldersCopiesMake(plan.steps);
+    if (journaled) {
+        if (hasJournal(folder)) {
+            result.error = u"前回の変更がまだ元に戻っていないため、何も変えませんでした"
+                           "（次に起動したときに元に戻します）: %1"_s.arg(journalPath(folder));
+            return result;
+        }
+        QString error;
+        if (!writeJournal(folder, plan.steps, madeFolders, &error)) {
+            removeJournal(folder);
+            result.error = error + u"（変更の記録を書けないため、何も変えませんでした）"_s;
+            return result;
+        }
+    }
+    JournalMarks marks(folder);
     QList<FileStep> done;
     for (int i = 0; i < plan.steps.size(); ++i) {
         FileStep step = plan.steps.at(i);
@@ -199,24 +228,35 @@ ChangeResult carryOut(const ChangePlan &plan, const StepGate &gate, const CopyWa
         const bool passed = !gate || gate(i);
         if (!passed)
             error = u"ファイルを変えられません: %1"_s.arg(shownFile(step));
-        if (!passed || !take(step, error, copying)) {
-            rollBack(done);
-            result.error = error + u"（元に戻しました）"_s;
+        bool taken = passed && take(step, error, copying);
+        if (taken && ((step.kind == FileStep::Kind::Trash && journaled &&
+                       !noteTrashed(folder, i, step.trashed, &error)) ||
+                      !marks.taken(i, &error))) {
+            done.append(step); // taken, but not in the record: taken back with the rest
+            taken = false;
+        }
+        if (!taken) {
+            result.error = rollBack(done, madeFolders, marks, folder, error);
             result.failedFile = shownFile(step);
             return result;
         }
-        if (step.kind != FileStep::Kind::Delete)
-            done.append(step);
+        done.append(step); // a deletion too: the marks count every step
     }
+    if (journaled)
+        removeJournal(folder);
     result.ok = true;
-    result.journal.done = done;
+    for (const FileStep &step : std::as_const(done))
+        if (step.kind != FileStep::Kind::Delete) // cannot be undone
+            result.journal.done.append(step);
     result.journal.summary = plan.summary;
+    result.journal.journalFolder = folder;
     return result;
 }
 
 ChangeResult undo(const ChangeJournal &journal)
 {
     ChangePlan back;
+    back.journalFolder = journal.journalFolder;
     for (auto it = journal.done.crbegin(); it != journal.done.crend(); ++it)
         back.steps.append(inverse(*it));
     checkPlan(back);

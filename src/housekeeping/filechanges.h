@@ -38,6 +38,9 @@ struct ChangePlan
     QString error;   // why the change cannot be made, for the user
     QString summary; // the one-line summary once done
     QString intent;  // what it will do, for the question asked before it runs
+    // Where the change keeps its record while it is under way (the works folder), so a
+    // change cut off is put right at the next start; none when empty.
+    QString journalFolder;
 
     bool ok() const { return error.isEmpty(); }
 };
@@ -47,6 +50,7 @@ struct ChangeJournal
 {
     QList<FileStep> done;
     QString summary;
+    QString journalFolder; // the plan's: an undo keeps its record there too
     bool isEmpty() const { return done.isEmpty(); }
 };
 
@@ -70,8 +74,11 @@ using StepGate = std::function<bool(int step)>;
 // step fail at once, leaving no part of its copy.
 using CopyWatch = std::function<bool(qint64 bytes)>;
 
-// Carries out a checked plan. When a step fails, the steps done are undone in reverse and
-// the folder is as before.
+// Carries out a checked plan. With a journal folder, the plan is recorded there before the
+// first step and the record goes after the last (refused while an earlier record is
+// there). When a step fails, the steps done are taken back in reverse, each checked and
+// retried; where one still fails, the error names what is left changed and the record
+// stays for the next start (recoverUnfinishedChange). Deletions cannot be taken back.
 ChangeResult carryOut(const ChangePlan &plan, const StepGate &gate = {},
                       const CopyWatch &copying = {});
 

@@ -253,9 +253,9 @@ FileKind kindOfExtension(const QString &extension)
 {
     static const QStringList projects{u".mw2"_s, u".mwx"_s};
     static const QStringList photos{u".jpeg"_s, u".jpg"_s};
-    static const QStringList pictures{u".gif"_s, u".png"_s,  u".wmf"_s, u".emf"_s,
-                                      u".tif"_s, u".tiff"_s, u".fpx"_s, u".pcd"_s,
-                                      u".mif"_s, u".dcm"_s,  u".webp"_s};
+    static const QStringList pictures{u".gif"_s, u".png"_s,  u".wmf"_s,  u".emf"_s,
+                                      u".tif"_s, u".tiff"_s, u".fpx"_s,  u".pcd"_s,
+                                      u".mif"_s, u".dcm"_s,  u".webp"_s, u".svg"_s};
     static const QStringList documents{u".pdf"_s, u".avi"_s, u".wmv"_s, u".mpg"_s,
                                        u".mp4"_s, u".mov"_s, u".txt"_s, u".doc"_s,
                                        u".xls"_s, u".jtd"_s, u".jtdc"_s};
@@ -304,6 +304,18 @@ QStringList ImportReport::done() const
     for (const ImportedFile &f : files)
         if (f.error.isEmpty() && !f.file.isEmpty())
             names << QFileInfo(f.file).fileName();
+    return names;
+}
+
+QStringList ImportReport::copiedWithoutPage() const
+{
+    QStringList names;
+    for (const ImportedFile &f : files) {
+        if (!f.error.isEmpty() || !f.page.isEmpty() || f.file.isEmpty())
+            continue;
+        const QFileInfo info(f.file);
+        names << (info.isDir() && !info.isSymLink() ? info.fileName() + u'/' : info.fileName());
+    }
     return names;
 }
 

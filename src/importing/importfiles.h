@@ -60,6 +60,9 @@ struct ImportReport
     QStringList renamings() const;
     // The files that went in, by their names in the folder.
     QStringList done() const;
+    // The files and folders that went in without a page of their own (sounds, folders,
+    // anything of no page kind), by their names in the folder; folders end in "/".
+    QStringList copiedWithoutPage() const;
 };
 
 // Called after each file with the count done so far and the whole count, so a window can

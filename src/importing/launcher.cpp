@@ -27,8 +27,6 @@ QString extensionOf(const QString &path)
 QImage iconPicture(const QString &path, QString *error)
 {
     QImageReader reader(path);
-    if (extensionOf(path) == u".svg"_s)
-        reader.setScaledSize(QSize(kLargestIcon, kLargestIcon));
     QImage best;
     const int count = qMax(1, reader.imageCount());
     for (int i = 0; i < count; ++i) {
@@ -97,12 +95,7 @@ bool writeEntry(const QString &path, const QString &text, QString *error)
 bool isLauncherPicture(const QString &path)
 {
     const QString extension = extensionOf(path);
-    if (extension == u".bmp"_s || extension == u".ico"_s || extension == u".svg"_s)
-        return true;
-    if (extension != u".png"_s)
-        return false;
-    const QSize size = QImageReader(path).size();
-    return size.isValid() && size.width() == size.height() && size.width() <= kLargestIcon;
+    return extension == u".bmp"_s || extension == u".ico"_s;
 }
 
 Launcher MakeLauncher(const QString &picture, const QString &programPath, const QString &folder)
@@ -147,7 +140,7 @@ Launcher MakeLauncher(const QString &picture, const QString &programPath, const 
         return fail(why);
     };
     if (!QDir().mkpath(made.worksFolder))
-        return undo(u"教材フォルダを作れません: %1"_s.arg(made.worksFolder));
+        return undo(u"教科書フォルダを作れません: %1"_s.arg(made.worksFolder));
     QImageWriter writer(made.icon, "png");
     if (!writer.write(icon))
         return undo(u"アイコンを保存できません: %1\n%2"_s.arg(made.icon, writer.errorString()));

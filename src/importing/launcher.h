@@ -8,9 +8,8 @@
 // NAME.desktop that starts the launcher with that icon.
 namespace norvix::importing {
 
-// Whether a handed file is a picture meant as a launcher's icon: ".bmp", ".ico" and ".svg",
-// and a ".png" of icon size (square, at most 256 pixels). Any other ".png" is a picture for
-// a page.
+// Whether a handed file is a picture meant as a launcher's icon: ".bmp" or ".ico", whatever
+// its size. Every other picture (a small square PNG such as a QR code too) is a page's.
 bool isLauncherPicture(const QString &path);
 
 struct Launcher

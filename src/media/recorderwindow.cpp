@@ -6,15 +6,10 @@
 #include "media/wavfile.h"
 #include "platform/files.h"
 
-#include <QAudioInput>
 #include <QAudioSource>
-#include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
-#include <QMediaCaptureSession>
-#include <QMediaFormat>
-#include <QMediaRecorder>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
@@ -45,148 +40,203 @@ QString temporaryBeside(const QString &target)
     return file.fileName();
 }
 
+constexpr int sampleRate = 22050;
+
+QString sourceErrorText(QAudio::Error error)
+{
+    switch (error) {
+    case QAudio::OpenError:
+        return u"入力を開けません"_s;
+    case QAudio::IOError:
+        return u"入力から読めません"_s;
+    default:
+        return u"入力が止まりました"_s;
+    }
+}
+
 } // namespace
 
 RecorderWindow::RecorderWindow(const QAudioDevice &input, const QString &target, QWidget *parent)
-    : QDialog(parent), m_ui(std::make_unique<::Ui::RecorderWindow>()), m_target(target)
+    : QDialog(parent), m_ui(std::make_unique<::Ui::RecorderWindow>()), m_target(target),
+      m_inputName(input.description()), m_writer(std::make_unique<WavWriter>(sampleRate, 1, 16))
 {
     m_ui->setupUi(this);
-    m_ui->recorderInput->setText(u"入力：%1"_s.arg(input.description()));
+    m_ui->recorderInput->setText(
+        u"入力：%1"_s.arg(m_inputName.isEmpty() ? u"名前のない入力"_s : m_inputName));
     QFont big = m_ui->recorderElapsed->font();
     big.setPointSize(big.pointSize() * 2);
     m_ui->recorderElapsed->setFont(big);
-
-    m_session = new QMediaCaptureSession(this);
-    m_input = new QAudioInput(input, this);
-    m_recorder = new QMediaRecorder(this);
-    m_session->setAudioInput(m_input);
-    m_session->setRecorder(m_recorder);
-    QMediaFormat format(QMediaFormat::Wave);
-    format.setAudioCodec(QMediaFormat::AudioCodec::Wave);
-    m_recorder->setMediaFormat(format);
-    m_recorder->setAudioChannelCount(1);
-    m_recorder->setAudioSampleRate(22050);
 
     connect(m_ui->recordButton, &QPushButton::clicked, this, &RecorderWindow::onRecordPressed);
     connect(m_ui->pauseButton, &QPushButton::clicked, this, &RecorderWindow::onPausePressed);
     connect(m_ui->keepButton, &QPushButton::clicked, this, &RecorderWindow::onKeepPressed);
     connect(m_ui->cancelButton, &QPushButton::clicked, this, &RecorderWindow::reject);
-    connect(m_recorder, &QMediaRecorder::durationChanged, this, [this](qint64 ms) {
-        m_ui->recorderElapsed->setText(elapsedText(ms));
-        emit elapsedChanged(ms);
-    });
-    connect(m_recorder, &QMediaRecorder::recorderStateChanged, this,
-            [this](QMediaRecorder::RecorderState state) {
-                if (state == QMediaRecorder::RecordingState)
-                    emit recordingStarted();
-                if (state == QMediaRecorder::StoppedState && m_ending != Ending::None)
-                    onStopped();
-                updateButtons();
-            });
-    connect(m_recorder, &QMediaRecorder::errorOccurred, this,
-            [this](QMediaRecorder::Error, const QString &message) {
-                if (m_failure.isEmpty())
-                    m_failure = u"録音できません：%1"_s.arg(message);
-                if (m_recorder->recorderState() == QMediaRecorder::StoppedState) {
-                    discardTemporary();
-                    QDialog::reject();
-                }
-            });
 
-    // The meter reads the same input on its own, so a learner sees the microphone works
-    // before recording.
-    QAudioFormat meterFormat;
-    meterFormat.setSampleRate(16000);
-    meterFormat.setChannelCount(1);
-    meterFormat.setSampleFormat(QAudioFormat::Int16);
-    m_meter = new QAudioSource(input, meterFormat, this);
-    m_meterData = m_meter->start();
-    if (m_meterData)
-        connect(m_meterData, &QIODevice::readyRead, this, &RecorderWindow::showLevel);
+    // Reading starts at once, so a learner sees the microphone works before recording and
+    // 録音 does not wait for a stream to start.
+    QAudioFormat format;
+    format.setSampleRate(sampleRate);
+    format.setChannelCount(1);
+    format.setSampleFormat(QAudioFormat::Int16);
+    m_source = std::make_unique<QAudioSource>(input, format);
+    connect(m_source.get(), &QAudioSource::stateChanged, this,
+            &RecorderWindow::onSourceStateChanged);
+    m_sourceData = m_source->start();
+    if (m_sourceData)
+        connect(m_sourceData, &QIODevice::readyRead, this, &RecorderWindow::readInput);
     updateButtons();
 }
 
 RecorderWindow::~RecorderWindow()
 {
-    if (m_meter)
-        m_meter->stop();
-    if (m_recorder->recorderState() != QMediaRecorder::StoppedState) {
-        m_ending = Ending::None;
-        m_recorder->stop();
+    // The source goes first: nothing it sends may reach a window half taken down.
+    m_source->disconnect(this);
+    if (m_sourceData)
+        m_sourceData->disconnect(this);
+    m_source->stop();
+    m_source.reset();
+    // Closed while recording: the take counts as cancelled.
+    if (m_writer->isOpen()) {
+        QString reason;
+        m_writer->finish(&reason);
     }
     discardTemporary();
 }
 
-void RecorderWindow::showLevel()
+void RecorderWindow::readInput()
 {
-    const QByteArray data = m_meterData->readAll();
+    if (!m_sourceData)
+        return;
+    const QByteArray data = m_sourceData->readAll();
     int peak = 0;
     for (qsizetype at = 0; at + 1 < data.size(); at += 2)
         peak = qMax(peak, qAbs(int(qFromLittleEndian<qint16>(data.constData() + at))));
     m_ui->recorderLevel->setValue(peak * 100 / 32768);
+    if (m_state != State::Recording || data.isEmpty())
+        return;
+    QString reason;
+    if (!m_writer->append(data.constData(), data.size(), &reason)) {
+        fail(u"録音を %1 に保存できません：%2"_s.arg(m_target, reason));
+        return;
+    }
+    const qint64 ms = m_writer->milliseconds();
+    m_ui->recorderElapsed->setText(elapsedText(ms));
+    // Last: a receiver may end the recording.
+    emit elapsedChanged(ms);
+}
+
+void RecorderWindow::onSourceStateChanged()
+{
+    if (m_source->state() != QAudio::StoppedState || m_source->error() == QAudio::NoError)
+        return;
+    const QString why = sourceErrorText(m_source->error());
+    m_sourceData = nullptr;
+    if (m_state != State::Stopped && !m_ending)
+        fail(u"%1 から録音できません：%2"_s.arg(m_inputName, why));
 }
 
 void RecorderWindow::updateButtons()
 {
-    const QMediaRecorder::RecorderState state = m_recorder->recorderState();
-    const bool ending = m_ending != Ending::None;
-    m_ui->recordButton->setEnabled(!ending && state != QMediaRecorder::RecordingState);
-    m_ui->recordButton->setText(state == QMediaRecorder::PausedState ? u"再開"_s : u"録音"_s);
-    m_ui->pauseButton->setEnabled(!ending && state == QMediaRecorder::RecordingState);
-    m_ui->keepButton->setEnabled(!ending && state != QMediaRecorder::StoppedState);
+    m_ui->recordButton->setEnabled(!m_ending && m_state != State::Recording);
+    m_ui->recordButton->setText(m_state == State::Paused ? u"再開"_s : u"録音"_s);
+    m_ui->pauseButton->setEnabled(!m_ending && m_state == State::Recording);
+    m_ui->keepButton->setEnabled(!m_ending && m_state != State::Stopped);
 }
 
 void RecorderWindow::onRecordPressed()
 {
-    if (m_recorder->recorderState() == QMediaRecorder::StoppedState) {
-        m_temporary = temporaryBeside(m_target);
-        if (m_temporary.isEmpty()) {
-            m_failure = u"%1 に録音を保存できません"_s.arg(QFileInfo(m_target).absolutePath());
-            QDialog::reject();
+    if (m_ending || m_state == State::Recording)
+        return;
+    if (m_state == State::Stopped) {
+        if (!m_sourceData) {
+            const QString why = sourceErrorText(m_source->error());
+            fail(u"%1 から録音できません：%2"_s.arg(m_inputName, why));
             return;
         }
-        m_recorder->setOutputLocation(QUrl::fromLocalFile(m_temporary));
+        m_temporary = temporaryBeside(m_target);
+        if (m_temporary.isEmpty()) {
+            fail(u"%1 に録音を保存できません"_s.arg(QFileInfo(m_target).absolutePath()));
+            return;
+        }
+        QString reason;
+        if (!m_writer->open(m_temporary, &reason)) {
+            fail(u"録音を %1 に保存できません：%2"_s.arg(m_target, reason));
+            return;
+        }
+        // What the source holds from before the press is not part of the take.
+        m_sourceData->readAll();
     }
-    m_recorder->record();
+    m_state = State::Recording;
+    updateButtons();
+    emit recordingStarted();
 }
 
 void RecorderWindow::onPausePressed()
 {
-    m_recorder->pause();
+    if (m_ending || m_state != State::Recording)
+        return;
+    m_state = State::Paused;
+    updateButtons();
 }
 
 void RecorderWindow::onKeepPressed()
 {
-    m_ending = Ending::Keep;
-    updateButtons();
-    m_recorder->stop();
+    if (!m_ending && m_state != State::Stopped)
+        stopRecording(true);
 }
 
 void RecorderWindow::reject()
 {
-    if (m_recorder->recorderState() == QMediaRecorder::StoppedState) {
-        discardTemporary();
-        QDialog::reject();
+    if (m_ending)
+        return;
+    if (m_state != State::Stopped) {
+        stopRecording(false);
         return;
     }
-    m_ending = Ending::Cancel;
-    updateButtons();
-    m_recorder->stop();
+    discardTemporary();
+    QDialog::reject();
 }
 
-void RecorderWindow::onStopped()
+void RecorderWindow::stopRecording(bool keep)
 {
-    // The recorder may have chosen its own name for the file.
-    const QString written = m_recorder->actualLocation().toLocalFile();
-    if (!written.isEmpty() && written != m_temporary) {
-        QFile::remove(m_temporary);
-        m_temporary = written;
+    QString reason;
+    // The samples the source holds were recorded before the press.
+    const QByteArray rest =
+        m_state == State::Recording && m_sourceData ? m_sourceData->readAll() : QByteArray();
+    bool written = m_writer->append(rest.constData(), rest.size(), &reason);
+    m_state = State::Stopped;
+    m_ending = true;
+    updateButtons();
+    written = written && m_writer->finish(&reason);
+    if (!written) {
+        m_writer->abandon();
+        if (keep) {
+            fail(u"録音を %1 に保存できません：%2"_s.arg(m_target, reason));
+            return;
+        }
     }
-    if (m_ending == Ending::Cancel || !m_failure.isEmpty()) {
+    if (!keep) {
         discardTemporary();
         QDialog::reject();
         return;
     }
+    keepTake();
+}
+
+void RecorderWindow::fail(const QString &failure)
+{
+    if (m_failure.isEmpty())
+        m_failure = failure;
+    m_writer->abandon();
+    m_state = State::Stopped;
+    m_ending = true;
+    updateButtons();
+    discardTemporary();
+    QDialog::reject();
+}
+
+void RecorderWindow::keepTake()
+{
     if (recordingContent(m_temporary) != RecordingContent::Sound) {
         discardTemporary();
         m_failure = u"音が録音されませんでした"_s;

@@ -5,11 +5,8 @@
 
 #include <memory>
 
-class QAudioInput;
 class QAudioSource;
 class QIODevice;
-class QMediaCaptureSession;
-class QMediaRecorder;
 
 namespace Ui {
 class RecorderWindow;
@@ -17,9 +14,13 @@ class RecorderWindow;
 
 namespace norvix::media {
 
+class WavWriter;
+
 // The program's own recorder in place of the outside one (RecordSound): records the
 // input into a temporary file beside the target and moves it over the target only when
 // it holds sound, so cancelling or a silent stop leaves an existing file as it was.
+// One audio source feeds the level meter from the start and the file while recording, so
+// 録音 writes the very stream the meter shows (16-bit mono PCM WAV, 22050 Hz).
 class RecorderWindow final : public QDialog
 {
     Q_OBJECT
@@ -44,23 +45,29 @@ signals:
     void elapsedChanged(qint64 milliseconds);
 
 private:
+    enum class State { Stopped, Recording, Paused };
+
     void onRecordPressed();
     void onPausePressed();
     void onKeepPressed();
-    void onStopped();
-    void showLevel();
+    void onSourceStateChanged();
+    void readInput();
+    // Ends the take: finishes the file, then keeps it (keep) or throws it away.
+    void stopRecording(bool keep);
+    void fail(const QString &failure);
+    void keepTake();
     void updateButtons();
     void discardTemporary();
 
     std::unique_ptr<::Ui::RecorderWindow> m_ui;
     QString m_target;
+    QString m_inputName;
     QString m_temporary;
-    QMediaCaptureSession *m_session;
-    QAudioInput *m_input;
-    QMediaRecorder *m_recorder;
-    QAudioSource *m_meter = nullptr;
-    QIODevice *m_meterData = nullptr;
-    enum class Ending { None, Keep, Cancel } m_ending = Ending::None;
+    std::unique_ptr<QAudioSource> m_source;
+    QIODevice *m_sourceData = nullptr; // owned by m_source
+    std::unique_ptr<WavWriter> m_writer;
+    State m_state = State::Stopped;
+    bool m_ending = false;
     bool m_kept = false;
     QString m_savedAs;
     QString m_failure;

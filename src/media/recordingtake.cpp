@@ -47,7 +47,7 @@ SavedTake saveTake(const QString &take, const QString &target, const AskAboutOld
     if (platform::trashFile(target, &error) == platform::TrashOutcome::Moved)
         return moved(take, target);
     const QString beside = freeNameBeside(target);
-    const QString question = u"前の録音 %1 をごみ箱に移せません。\n%2\n\n"
+    const QString question = u"前の録音 %1 をゴミ箱に移せません。\n%2\n\n"
                              u"前の録音を完全に削除して、新しい録音に置き換えますか？\n"
                              u"「いいえ」なら前の録音は残し、新しい録音を %3 に保存します。"_s.arg(
                                  target, error, beside);

@@ -21,6 +21,10 @@ public:
     QColor textColor() const { return m_textColor; }
     // Width of the frame that marks the tag holding the keyboard focus.
     static constexpr int focusFrameWidth = 2;
+    // The height a tag needs to show lines caption lines of font inside that frame.
+    static int heightFor(const QFont &font, int lines);
+    // Where the caption's lines are drawn, in the tag's coordinates.
+    QRect captionRect() const;
 
 signals:
     void TagMouseDown(int index, Qt::MouseButton button, const QPoint &globalPos);
@@ -36,6 +40,15 @@ protected:
     void focusInEvent(QFocusEvent *event) override;
 
 private:
+    struct Layout
+    {
+        QPixmap picture;
+        QPoint picturePos;
+        QRect caption;
+        QFont font; // the caption's
+    };
+    Layout layout() const;
+
     int m_index;
     QPixmap m_picture;
     QColor m_textColor = Qt::black;

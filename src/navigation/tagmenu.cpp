@@ -57,10 +57,18 @@ std::vector<TagMenuItem> tagMenuItems(const QString &entry, const QStringList &t
             add(A::Tool, tools.at(i), i);
     }
     add(A::Separator);
-    add(A::CheckBook, u"✓　教科書の点検"_s);
-    add(A::Settings, u"◎　設定"_s);
-    add(A::Exit, u"×　終了"_s);
+    for (TagMenuItem &item : paneMenuItems())
+        items.push_back(std::move(item));
     return items;
+}
+
+std::vector<TagMenuItem> paneMenuItems()
+{
+    using A = TagMenuAction;
+    return {{A::Paste, u"貼り付け"_s},   {A::ClassRecords, u"クラスの記録…"_s},
+            {A::Separator, u"-"_s},      {A::CheckBook, u"✓　教科書の点検"_s},
+            {A::Settings, u"◎　設定"_s}, {A::Separator, u"-"_s},
+            {A::Exit, u"×　終了"_s}};
 }
 
 } // namespace norvix::navigation

@@ -16,7 +16,9 @@ enum class TagMenuAction {
     PageSource,
     FileTool,
     Tool,
-    CheckBook, // the textbook checker's window
+    Paste,        // the files on the clipboard become pages
+    ClassRecords, // the class's records of the works folder
+    CheckBook,    // the textbook checker's window
     Settings,
     Exit,
 };
@@ -36,7 +38,13 @@ bool isPageItem(const QString &entry);
 // extension, leaving out names beginning with "_" and extensions holding "$".
 QStringList toolsOfFolder(const QString &folder);
 
-// The items of the tag menu for the current page entry and the folder's tools.
+// The items of the tag menu for the current page entry and the folder's tools; it ends with
+// the tag pane's own items (paneMenuItems).
 std::vector<TagMenuItem> tagMenuItems(const QString &entry, const QStringList &tools);
+
+// The tag pane's own menu, for what belongs to no page: paste, the class's records, the
+// check, the settings and quitting. Offered also where a book has no page or no free space
+// in the tag pane.
+std::vector<TagMenuItem> paneMenuItems();
 
 } // namespace norvix::navigation

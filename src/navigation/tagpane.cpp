@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -44,6 +45,14 @@ QPixmap pictureFor(const QString &name, const QString &folder)
         return TagPane::checkPicture(true);
     }
     return {};
+}
+
+int captionLines(const QString &title)
+{
+    // Only a title with "#" can have a second line: the others need no parsing.
+    if (!title.contains(u'#'))
+        return 1;
+    return int(tagFaceFromTitle(title, 20).caption.count(u"\r\n"_s)) + 1;
 }
 
 } // namespace
@@ -95,6 +104,9 @@ void TagPane::CreateTagButtons(const QStringList &titles, const QString &folder,
     m_titles = titles;
     m_folder = folder;
     m_tagTextWidth = tagTextWidth;
+    m_captionLines = 1;
+    for (const QString &title : titles)
+        m_captionLines = std::max(m_captionLines, captionLines(title));
     m_buttons.assign(size_t(titles.size()), nullptr);
     placeTags();
 }
@@ -171,6 +183,10 @@ void TagPane::RefreshTagButton(int index, const QString &title, const QString &f
         return;
     m_titles[index] = title;
     applyFace(b, title, folder, tagTextWidth);
+    if (captionLines(title) > m_captionLines) {
+        m_captionLines = captionLines(title);
+        placeTags();
+    }
 }
 
 void TagPane::highlight(int current, bool fullShow, int tagMargin)
@@ -184,7 +200,7 @@ void TagPane::highlight(int current, bool fullShow, int tagMargin)
 void TagPane::place(TagButton *b) const
 {
     const int top = b->index() * m_pitch;
-    const int full = width() - 2 * m_tagMargin;
+    const int full = m_content->width() - 2 * m_tagMargin;
     if (b->index() == m_current && m_fullShow) {
         b->setGeometry(m_tagMargin - 4, top, full - 2, m_pitch - 1);
         b->setTextColor(QColor(0x00, 0x00, 0xFF));
@@ -197,12 +213,23 @@ void TagPane::place(TagButton *b) const
 void TagPane::placeTags()
 {
     const int n = count();
-    m_pitch = tagPitch(n, height());
-    m_content->resize(width(), n * m_pitch);
+    m_pitch = tagPitch(n, height(), smallestPitch());
+    // Beside the scroll bar when there is one, not under it.
+    const bool scrolls = n * m_pitch > height();
+    const int bar =
+        scrolls ? style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, verticalScrollBar())
+                : 0;
+    m_content->resize(std::max(0, width() - bar), n * m_pitch);
     for (TagButton *b : m_buttons)
         if (b)
             place(b);
     makeTagsInView();
+}
+
+int TagPane::smallestPitch() const
+{
+    // One row between two tags.
+    return TagButton::heightFor(m_font, m_captionLines) + 1;
 }
 
 void TagPane::resizeEvent(QResizeEvent *event)

@@ -38,6 +38,8 @@ public:
     // Every tag's button (all of them made).
     const std::vector<TagButton *> &buttons() const;
     int pitch() const { return m_pitch; }
+    // The smallest pitch at which every caption of the level shows whole.
+    int smallestPitch() const;
     // Gives the focus to the tag index positions after the focused one.
     void focusNeighbour(int step);
     void focusTag(int index);
@@ -74,6 +76,7 @@ private:
     QStringList m_titles;
     QString m_folder;
     int m_tagTextWidth = 20;
+    int m_captionLines = 1; // the most lines a caption of the level has
     QFont m_font;
     int m_pitch = 28;
     int m_tagMargin = 2;

@@ -3,6 +3,8 @@
 #include "navigation/textconversions.h"
 #include "platform/sjistext.h"
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace norvix::navigation {
@@ -62,10 +64,11 @@ TagPicture tagPictureFor(const QString &pictureName, bool fileExists)
     return pictureName.size() == 1 ? TagPicture::SingleCheck : TagPicture::DoubleCheck;
 }
 
-int tagPitch(int pageCount, int paneHeight)
+int tagPitch(int pageCount, int paneHeight, int smallest)
 {
-    const int space = paneHeight - (pageCount + 1) * 28;
-    return space > 0 ? 28 + space / (pageCount + 1) : 28;
+    smallest = std::max(28, smallest);
+    const int space = paneHeight - (pageCount + 1) * smallest;
+    return space > 0 ? smallest + space / (pageCount + 1) : smallest;
 }
 
 } // namespace norvix::navigation

@@ -24,7 +24,8 @@ enum class TagPicture { None, File, SingleCheck, DoubleCheck };
 TagPicture tagPictureFor(const QString &pictureName, bool fileExists);
 
 // Distance between the tops of two tags: few tags fill the pane, leaving one pitch free
-// below; many stand 28 px apart and the pane scrolls.
-int tagPitch(int pageCount, int paneHeight);
+// below; many stand smallest (at least 28) px apart and the pane scrolls. smallest is
+// what the captions' font needs, so that a caption is never cut.
+int tagPitch(int pageCount, int paneHeight, int smallest = 28);
 
 } // namespace norvix::navigation

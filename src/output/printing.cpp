@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPrintDialog>
+#include <QPrintEngine>
 #include <QPrinter>
 
 using namespace Qt::Literals::StringLiterals;
@@ -20,6 +21,23 @@ namespace {
 bool needsPdfFile(const QPrinter &printer)
 {
     return printer.outputFormat() == QPrinter::PdfFormat && printer.outputFileName().isEmpty();
+}
+
+// The print engine's key of a CUPS printer's job options, where the print dialog keeps
+// them; Qt does not name it in its public headers. Other printers do not hold it.
+const auto kCupsOptions = QPrintEngine::PrintEnginePropertyKey(0xfe00);
+
+// A CUPS printer scales the finished sheet by its job options; the engine sends them
+// when the job ends, so they can still be taken out while it is painted.
+void printUnscaled(QPrinter &printer)
+{
+    QPrintEngine *engine = printer.printEngine();
+    if (!engine || printer.outputFormat() != QPrinter::NativeFormat)
+        return;
+    const QStringList options = engine->property(kCupsOptions).toStringList();
+    const QStringList kept = withoutSheetScaling(options);
+    if (kept != options)
+        engine->setProperty(kCupsOptions, kept);
 }
 
 } // namespace
@@ -95,6 +113,8 @@ bool paintPicture(QPainter &painter, QPrinter &printer, const QImage &picture)
     const QRect target = printedPictureRect(geometry, picture.size());
     if (target.isEmpty())
         return false;
+    // 176 mm on the sheet whatever scale the printer is set to.
+    printUnscaled(printer);
     painter.drawImage(target, picture.convertToFormat(QImage::Format_RGB888));
     return painter.isActive();
 }

@@ -19,4 +19,18 @@ QRect printedPictureRect(const PrinterGeometry &printer, QSize picture)
     return QRect(QPoint(int(left), int(top)), QSize(int(right - left), int(bottom - top)));
 }
 
+QStringList withoutSheetScaling(const QStringList &options)
+{
+    QStringList kept;
+    for (qsizetype i = 0; i + 1 < options.size(); i += 2) {
+        const QString &name = options.at(i);
+        if (name.compare(u"scaling", Qt::CaseInsensitive) == 0 ||
+            name.compare(u"fit-to-page", Qt::CaseInsensitive) == 0 ||
+            name.compare(u"fitplot", Qt::CaseInsensitive) == 0)
+            continue;
+        kept << name << options.at(i + 1);
+    }
+    return kept;
+}
+
 } // namespace norvix::output

@@ -2,6 +2,7 @@
 
 #include <QRect>
 #include <QSize>
+#include <QStringList>
 #include <QtGlobal>
 
 namespace norvix::output {
@@ -23,5 +24,12 @@ struct PrinterGeometry
 // divided by the driver's scale so that the printed size stays the same. Empty for an
 // empty picture.
 QRect printedPictureRect(const PrinterGeometry &printer, QSize picture);
+
+// A CUPS printer's job options (name, value, name, value, ..., as the print dialog keeps
+// them) without those that make the printer scale the sheet after the program has drawn
+// it: "scaling" (percent) and "fit-to-page" (also under its older name "fitplot"). The
+// printer cannot report them as a scale of its page the way a Windows driver does, so
+// the picture keeps its printed size only when the job is printed unscaled.
+QStringList withoutSheetScaling(const QStringList &options);
 
 } // namespace norvix::output

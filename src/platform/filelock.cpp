@@ -108,7 +108,7 @@ bool FileLock::lockWaiting(QString *error, std::chrono::milliseconds wait)
             m_lock.getLockInfo(&pid, &host, &program))
             *error =
                 u"ほかのコンピュータまたはプログラムが使用中のため、ファイルを書き換えられません"
-                u"でした: %1\n使用中: %2 (%3, プロセス %4)\nしばらくしてからもう一度お試し"
+                u"でした: %1\n使用中: %2（%3、プロセス %4）\nしばらくしてからもう一度お試し"
                 u"ください。"_s.arg(m_path, host, program, QString::number(pid));
         else if (m_lock.error() == QLockFile::LockFailedError)
             *error =

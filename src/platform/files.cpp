@@ -82,8 +82,8 @@ SaveResult saveOnce(const QString &path, const FileFiller &fill, QString *reason
     }
     if (!file.commit()) {
         if (file.error() == SaveFile::Error::Rename) {
-            *reason = u"一時ファイルを元のファイルに置き換えられませんでした (元のファイルはその"
-                      u"ままです)。\n"_s +
+            *reason = u"一時ファイルを元のファイルに置き換えられませんでした（元のファイルはその"
+                      u"ままです）。\n"_s +
                       file.errorString();
             return SaveResult::RenameFailed;
         }
@@ -249,7 +249,7 @@ int removeSaveLeftovers(const QString &folder, const QDateTime &modifiedBefore,
             qWarning().noquote() << error;
     }
     if (removed > 0)
-        qInfo().noquote() << u"中断された保存や録音の一時ファイルを %1 個ごみ箱に移しました: %2"_s
+        qInfo().noquote() << u"中断された保存や録音の一時ファイルを %1 個ゴミ箱に移しました: %2"_s
                                  .arg(removed)
                                  .arg(folder);
     return removed;

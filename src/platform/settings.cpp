@@ -26,8 +26,8 @@ const QList<KeyInfo> &allKeys()
         {Key::Paint, u"programs/paint"_s, "NORVIX_PAINT", {}, true},
         {Key::Recorder, u"programs/recorder"_s, "NORVIX_RECORDER", {}, true},
         {Key::WindowsRunner, u"programs/windowsRunner"_s, "NORVIX_WINDOWS_RUNNER", {}, true},
-        {Key::HelpAddress, u"addresses/help"_s, "NORVIX_HELP_ADDRESS",
-         u"https://norvix.example.org/help/"_s},
+        // No help address until the school sets one: the help button then only says so.
+        {Key::HelpAddress, u"addresses/help"_s, "NORVIX_HELP_ADDRESS", {}},
         {Key::NewFolderHelp, u"addresses/newFolderHelp"_s, "NORVIX_NEW_FOLDER_HELP", {}},
         {Key::PluginAddress, u"addresses/plugin"_s, "NORVIX_PLUGIN_ADDRESS",
          u"https://norvix.example.org/microworlds-plugin/"_s},
@@ -209,7 +209,7 @@ bool SettingsFile::store(const QHash<QString, QString> &values, bool replaceDama
     if (!bytes)
         return failed(u"設定ファイルに書き込めません: %1\n%2"_s.arg(m_path, reason));
     if (!QDir().mkpath(QFileInfo(m_path).absolutePath()))
-        return failed(u"設定ファイルのフォルダーを作れません: %1"_s.arg(m_path));
+        return failed(u"設定ファイルのフォルダを作れません: %1"_s.arg(m_path));
     QString aside;
     if (m_state == State::Damaged) {
         aside = damagedCopyPath();

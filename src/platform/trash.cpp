@@ -65,7 +65,7 @@ QString ownFolder(const QString &folder)
     if (::lstat(path.constData(), &st) != 0)
         return qt_error_string(errno);
     if (!S_ISDIR(st.st_mode) || st.st_uid != ::getuid())
-        return u"ごみ箱ではないものが同じ名前であります"_s;
+        return u"ゴミ箱ではないものが同じ名前であります"_s;
     if (::access(path.constData(), W_OK | X_OK) != 0)
         return qt_error_string(errno);
     return {};
@@ -96,7 +96,7 @@ TrashPlace trashAtTop(const QString &top)
     const QString own = base + u"/.Trash-"_s + uid;
     const QString why = readyTrash(own);
     if (!why.isEmpty())
-        return {{}, top, u"%1 にごみ箱を作れません（%2）"_s.arg(own, why)};
+        return {{}, top, u"%1 にゴミ箱を作れません（%2）"_s.arg(own, why)};
     return {own, top, {}};
 }
 
@@ -128,7 +128,7 @@ TrashPlace trashFor(const QString &folder)
         const QString home = dataHome + u"/Trash"_s;
         const QString why = absolute ? readyTrash(home) : u"ホームフォルダの場所が分かりません"_s;
         if (!why.isEmpty())
-            return {{}, {}, u"%1 にごみ箱を作れません（%2）"_s.arg(home, why)};
+            return {{}, {}, u"%1 にゴミ箱を作れません（%2）"_s.arg(home, why)};
         return {home, {}, {}};
     }
     return trashAtTop(fileSystemTop(folder, *device));
@@ -205,7 +205,7 @@ TrashOutcome trashFile(const QString &path, QString *error, QString *pathInTrash
     const TrashPlace place = trashFor(folder);
     if (place.folder.isEmpty())
         return fail(TrashOutcome::NoTrash, error,
-                    u"このドライブにはごみ箱がないため、ごみ箱に移せません: %1\n%2"_s.arg(
+                    u"このドライブにはゴミ箱がないため、ゴミ箱に移せません: %1\n%2"_s.arg(
                         path, place.reason));
     // Paths in a trash at a file system's top are relative to it, so the drive may be
     // mounted elsewhere next time.
@@ -224,14 +224,14 @@ TrashOutcome trashFile(const QString &path, QString *error, QString *pathInTrash
             continue;
         if (fd < 0)
             return fail(TrashOutcome::Failed, error,
-                        u"ごみ箱に移せません: %1\n%2"_s.arg(path, qt_error_string(errno)));
+                        u"ゴミ箱に移せません: %1\n%2"_s.arg(path, qt_error_string(errno)));
         const bool written = writeAll(fd, info);
         const int writeCode = errno;
         if (::close(fd) != 0 || !written) {
             const int code = written ? errno : writeCode;
             ::unlink(infoPath.constData());
             return fail(TrashOutcome::Failed, error,
-                        u"ごみ箱に移せません: %1\n%2"_s.arg(path, qt_error_string(code)));
+                        u"ゴミ箱に移せません: %1\n%2"_s.arg(path, qt_error_string(code)));
         }
         const int code = renameNoReplace(native(file), target);
         if (code == 0) {
@@ -244,9 +244,9 @@ TrashOutcome trashFile(const QString &path, QString *error, QString *pathInTrash
             continue;
         // A trash on another mount of the same disk would need a copy: no trash here.
         return fail(code == EXDEV ? TrashOutcome::NoTrash : TrashOutcome::Failed, error,
-                    u"ごみ箱に移せません: %1\n%2"_s.arg(path, qt_error_string(code)));
+                    u"ゴミ箱に移せません: %1\n%2"_s.arg(path, qt_error_string(code)));
     }
-    return fail(TrashOutcome::Failed, error, u"ごみ箱に移せません: %1"_s.arg(path));
+    return fail(TrashOutcome::Failed, error, u"ゴミ箱に移せません: %1"_s.arg(path));
 }
 
 bool moveToTrash(const QString &path, QString *error, QString *pathInTrash)
@@ -267,7 +267,7 @@ bool restoreFromTrash(const QString &pathInTrash, const QString &path, QString *
     const int code = renameNoReplace(native(pathInTrash), native(path));
     if (code != 0) {
         if (error)
-            *error = u"ごみ箱から戻せません: %1\n%2"_s.arg(path, qt_error_string(code));
+            *error = u"ゴミ箱から戻せません: %1\n%2"_s.arg(path, qt_error_string(code));
         return false;
     }
     // The trash keeps files/<name> with info/<name>.trashinfo beside.
@@ -311,7 +311,7 @@ QString deleteOutrightQuestion(const QStringList &files, const QString &reason)
     }
     if (files.size() > shownAtMost)
         lines.append(u"ほか %1 ファイル"_s.arg(files.size() - shownAtMost));
-    return u"次のファイルはドライブにごみ箱がないため、ごみ箱に移せません。\n%1\n\n"
+    return u"次のファイルはドライブにゴミ箱がないため、ゴミ箱に移せません。\n%1\n\n"
            u"元に戻せないように完全に削除してもいいですか？\n\n%2"_s.arg(reason, lines.join(u'\n'));
 }
 

@@ -1,11 +1,10 @@
-// Heading links, both ways, and the page rewrite. Longer than most files because the
-// linking has two forms that must give the same bytes: the one pass over the page, and the
-// word-by-word linking kept for the rare page where a link lands right after an "</A"
+// Heading links, both ways (the page file's rewrite is in headinglinkpage.cpp). Longer than most
+// files because the linking has two forms that must give the same bytes: the one pass over the
+// page, and the word-by-word linking kept for the rare page where a link lands right after an "</A"
 // (see linkHeadingWords); keeping them side by side keeps their rules together.
 #include "search/headinglinks.h"
 
 #include "navigation/textconversions.h"
-#include "platform/filelock.h"
 #include "platform/files.h"
 #include "platform/sjistext.h"
 #include "platform/textcodec.h"
@@ -65,9 +64,12 @@ bool linkEndAt(QStringView text, qsizetype i)
     return next == '>' || next == ' ' || next == '\t' || next == '\r' || next == '\n';
 }
 
+// How every link made here begins.
+constexpr QStringView kLinkMade = u"<A href=\"$LOOK ";
+
 QString lookLink(const QString &word)
 {
-    return u"<A href=\"$LOOK "_s + word + u"\">"_s + word + u"</A>"_s;
+    return kLinkMade.toString() + word + u"\">"_s + word + u"</A>"_s;
 }
 
 // Where the things linking looks for stand in the body: every "<", every link start and
@@ -520,17 +522,6 @@ private:
     qsizetype m_grown = 0;
 };
 
-QString asLines(const QString &text)
-{
-    QString t = text;
-    t.replace(u"\r\n"_s, u"\n"_s);
-    t.replace(u'\r', u'\n');
-    if (!t.isEmpty() && !t.endsWith(u'\n'))
-        t.append(u'\n');
-    t.replace(u"\n"_s, u"\r\n"_s);
-    return t;
-}
-
 QString removeLookLinksOnce(const QString &text)
 {
     static constexpr QStringView kStart = u"<A HREF=\"$LOOK";
@@ -671,30 +662,15 @@ QString linkHeadingWords(const QString &text, const QStringList &wordsLongestFir
     return made.written(text, bodyStart, wordsLongestFirst);
 }
 
+int madeLookLinks(const QString &text)
+{
+    return int(text.count(kLinkMade));
+}
+
 QString headingLinkedText(const QString &text, bool link, const QStringList &wordsLongestFirst)
 {
     const QString unlinked = removeLookLinks(text);
     return link ? linkHeadingWords(unlinked, wordsLongestFirst) : unlinked;
-}
-
-bool rewriteHeadingLinks(const QString &pagePath, bool link, const QStringList &wordsLongestFirst,
-                         QString *error)
-{
-    pf::FileLock lock(pagePath); // another machine may link or edit the page meanwhile
-    if (!lock.lock(error))
-        return false;
-    const std::optional<pf::TextFile> page = pf::readTextFile(pagePath, error);
-    if (!page)
-        return false;
-    if (page->hadDecodeErrors) {
-        if (error)
-            *error =
-                u"文字コードを正しく読み取れないため、ページを書き換えません: %1"_s.arg(pagePath);
-        return false;
-    }
-    const QString text = headingLinkedText(page->text, link, wordsLongestFirst);
-    const QString lines = asLines(text);
-    return pf::writeFileAtomically(pagePath, pf::encodeText(lines, page->encoding), error);
 }
 
 } // namespace norvix::search

@@ -21,15 +21,18 @@ QStringList headingLinkWords(const PageList &pages, const QString &worksFolder,
 // except in the head, inside links, attribute values and tags.
 QString linkHeadingWords(const QString &text, const QStringList &wordsLongestFirst);
 
+// The links of the form linkHeadingWords makes that text holds.
+int madeLookLinks(const QString &text);
+
 // Unlinks, and with link also links again: the whole text change of the LOOK panel.
 QString headingLinkedText(const QString &text, bool link, const QStringList &wordsLongestFirst);
 
-// PLOOKMouseDown: reads the page, changes it as headingLinkedText does (link false only
-// unlinks) and writes it back atomically in
-// its own encoding with CR LF line ends. On failure the page is left as it was and error
-// says why (a page whose bytes do not decode cleanly is not rewritten, since writing it
-// back would replace those bytes).
+// PLOOKMouseDown (headinglinkpage.cpp): reads the page, changes it as headingLinkedText does (link
+// false only unlinks) and writes it back atomically in its own encoding with CR LF line ends. On
+// failure the page is left as it was and error says why (a page whose bytes do not decode cleanly
+// is not rewritten, since writing it back would replace those bytes). links, when given, receives
+// the number of links the page holds as written.
 bool rewriteHeadingLinks(const QString &pagePath, bool link, const QStringList &wordsLongestFirst,
-                         QString *error);
+                         QString *error, int *links = nullptr);
 
 } // namespace norvix::search

@@ -106,12 +106,7 @@ protected:
         });
         poll->start(10);
     }
-    QString notice() const
-    {
-        return control<QWidget>(*m_form, "waitPanel")->isVisible()
-                   ? control<QLabel>(*m_form, "waitCaption")->text()
-                   : QString();
-    }
+    QString notice() const { return norvix::test::shownMessage(*m_form); }
     bool shows(const QString &ending) const
     {
         return waitFor([&] {
@@ -165,12 +160,20 @@ TEST_F(FileImportTest, DroppedFilesBecomeTagsAndTheLevelKeepsItsIndex)
     ASSERT_TRUE(waitFor([&] { return !size.isEmpty(); }));
     EXPECT_EQ(size, u"600x450"_s);
 
-    // Outside the tags the window takes drops too; no progress stays behind.
+    // Outside the tags the window takes drops too; no progress stays behind. Sounds and
+    // folders get no page: what became of each is said.
+    writeFile(m_files.path(), u"clips/one.wav"_s, "RIFF");
     drop(m_form.get(), uri(writeFile(m_files.path(), u"a.wav"_s, "RIFF")) + "\r\n" +
                            uri(writeFile(m_files.path(), u"b.wav"_s, "RIFF")) + "\r\n" +
+                           uri(m_files.filePath(u"clips"_s)) + "\r\n" +
                            uri(writeFile(m_files.path(), u"c.wav"_s, "RIFF")));
     EXPECT_TRUE(QFileInfo::exists(works() + u"/c.wav"_s));
+    EXPECT_TRUE(QFileInfo::exists(works() + u"/clips/one.wav"_s));
     EXPECT_EQ(m_form->findChild<QProgressDialog *>(), nullptr);
+    EXPECT_TRUE(notice().startsWith(u"次のものは、ページを作らずにこのフォルダへコピーしました。"
+                                    u"\na.wav\nb.wav\nclips/\nc.wav"_s))
+        << notice().toStdString();
+    control<QAbstractButton>(*m_form, "messageClose")->click();
     drop(tags(), "https://example.com/picture.jpg\r\n");
     EXPECT_TRUE(notice().startsWith(u"ファイルだけを取り込めます"_s));
     EXPECT_EQ(tags()->count(), 3);
@@ -406,6 +409,40 @@ TEST_F(FileImportTest, PasteTakesTheFileListOrThePicture)
     EXPECT_EQ(saved.pixelColor(10, 10), QColor(Qt::magenta));
 }
 
+// A small square PNG (a QR code, a clip-art) is a picture for a page like any other, and the
+// rest of the drop goes in with it.
+TEST_F(FileImportTest, ASquarePngIsAPictureNotALauncher)
+{
+    writeFile(works(), u"x1.htm"_s, norvix::test::sjisPage(u"one"_s));
+    start();
+    QImage qr(128, 128, QImage::Format_RGB32);
+    qr.fill(Qt::white);
+    QPainter(&qr).fillRect(8, 8, 40, 40, Qt::black);
+    const QString png = m_files.filePath(u"qr.png"_s);
+    ASSERT_TRUE(qr.save(png, "PNG"));
+    touch(png);
+    const QString notes = writeFile(m_files.path(), u"notes.txt"_s, "notes");
+    touch(notes);
+    drop(tags(), uri(png) + "\r\n" + uri(notes) + "\r\n");
+
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(pages(), QStringList({u"2009-07-05-14030907.HTML"_s,
+                                    u"2009-07-05-14030907_002.html"_s, u"x1.htm"_s}));
+    EXPECT_TRUE(QFileInfo::exists(works() + u"/2009-07-05-14030907.png"_s));
+    EXPECT_TRUE(QFileInfo::exists(works() + u"/2009-07-05-14030907_002.txt"_s));
+    for (const QString &made : {u"qr"_s, u"qr.norvix"_s, u"qr.desktop"_s, u"qr.norvix.png"_s})
+        EXPECT_FALSE(QFileInfo::exists(m_dir.filePath(made))) << made.toStdString();
+    QTest::mousePress(tags()->button(0), Qt::LeftButton);
+    ASSERT_TRUE(shows(u"/2009-07-05-14030907.HTML"_s));
+    QString size;
+    pageBrowser()->page()->runJavaScript(
+        u"var i = document.images[0]; i && i.complete ? i.naturalWidth + 'x' + i.naturalHeight "
+        u": ''"_s,
+        [&size](const QVariant &v) { size = v.toString(); });
+    ASSERT_TRUE(waitFor([&] { return !size.isEmpty(); }));
+    EXPECT_EQ(size, u"128x128"_s);
+}
+
 TEST_F(FileImportTest, IconPictureMakesTheBooksLauncher)
 {
     writeFile(works(), u"x1.htm"_s, norvix::test::sjisPage(u"one"_s));
@@ -422,8 +459,13 @@ TEST_F(FileImportTest, IconPictureMakesTheBooksLauncher)
     answerNextMessage(QMessageBox::Yes, &question);
     drop(tags(), uri(bmp) + "\r\n" + uri(other) + "\r\n");
 
-    EXPECT_TRUE(question.contains(u"「apple.norvix」"_s)) << question.toStdString();
-    EXPECT_TRUE(question.contains(u"ほかのファイル（1 個）は取り込んでいません"_s));
+    // The question says what was made, where.
+    for (const QString &part :
+         {u"%1 に作りました"_s.arg(m_dir.path()), u"教科書のフォルダ: apple"_s,
+          u"起動用のファイル: apple.norvix"_s, u"デスクトップの項目: apple.desktop"_s,
+          u"ほかのファイル（1 個）は取り込んでいません"_s})
+        EXPECT_TRUE(question.contains(part)) << part.toStdString() << "\n"
+                                             << question.toStdString();
     EXPECT_EQ(QFileInfo(m_dir.path() + u"/apple.norvix"_s).symLinkTarget(), program);
     EXPECT_TRUE(QFileInfo(m_dir.path() + u"/apple"_s).isDir());
     EXPECT_EQ(pages(), QStringList{u"x1.htm"_s});
@@ -435,6 +477,7 @@ TEST_F(FileImportTest, IconPictureMakesTheBooksLauncher)
     ASSERT_TRUE(validate.waitForFinished(30000));
     EXPECT_EQ(validate.exitCode(), 0);
     EXPECT_EQ(validate.readAll(), QByteArray());
+    EXPECT_TRUE(notice().contains(installed)) << notice().toStdString();
     QFile::remove(installed);
 }
 

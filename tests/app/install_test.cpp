@@ -117,7 +117,7 @@ TEST(ProgramWords, HelpAndVersionPrintWithoutAWindow)
     } cases[] = {
         {{u"--version"_s}, u"C"_s, u"Norvix " NORVIX_VERSION "\n"_s},
         {{u"--help"_s}, u"en_GB.UTF-8"_s, u"Usage: <textbook>.norvix [FILE...]"_s},
-        {{u"-h"_s}, u"ja_JP.UTF-8"_s, u"使い方: <教材名>.norvix"_s},
+        {{u"-h"_s}, u"ja_JP.UTF-8"_s, u"使い方: <教科書名>.norvix"_s},
         {{u"photo.jpg"_s, u"--help"_s}, u"ja_JP.UTF-8"_s, u"終了コード"_s},
     };
     for (const auto &c : cases) {

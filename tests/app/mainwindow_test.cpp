@@ -351,7 +351,8 @@ TEST_F(MainWindowTest, RightClickShowsThePagePlainlyAndOpensTheMenu)
               (QStringList{u"！  タグチェックのオン，オフ"_s, u"-"_s, u"⊿　タグの表示順を変える"_s,
                            u"abc タグをファイル名順に表示"_s, u"-"_s, u"[ ]  ページの修正"_s,
                            u"■  ページのソース"_s, u"/~　削除/名前変換"_s, u"-"_s, u"-"_s,
-                           u"calc"_s, u"-"_s, u"✓　教科書の点検"_s, u"◎　設定"_s, u"×　終了"_s}));
+                           u"calc"_s, u"-"_s, u"貼り付け"_s, u"クラスの記録…"_s, u"-"_s,
+                           u"✓　教科書の点検"_s, u"◎　設定"_s, u"-"_s, u"×　終了"_s}));
     EXPECT_EQ(m_form->state().FolderTools, QStringList{u"calc"_s});
     tagMenu()->close();
 
@@ -363,7 +364,7 @@ TEST_F(MainWindowTest, RightClickShowsThePagePlainlyAndOpensTheMenu)
             modal->close();
         }
     });
-    tagMenu()->actions().at(tagMenu()->actions().size() - 2)->trigger();
+    tagMenu()->actions().at(tagMenu()->actions().size() - 3)->trigger();
     EXPECT_EQ(settingsTitle, u"設定"_s);
 
     m_form->onTagPressed(1, Qt::RightButton, QPoint(10, 10));
@@ -379,8 +380,9 @@ TEST_F(MainWindowTest, RightClickShowsThePagePlainlyAndOpensTheMenu)
     m_form->state().levels.PushLevel(web);
     m_form->RebuildTags();
     m_form->onTagPressed(0, Qt::RightButton, QPoint(10, 10));
-    EXPECT_EQ(menuTexts(), (QStringList{u"-"_s, u"calc"_s, u"-"_s, u"✓　教科書の点検"_s,
-                                        u"◎　設定"_s, u"×　終了"_s}));
+    EXPECT_EQ(menuTexts(),
+              (QStringList{u"-"_s, u"calc"_s, u"-"_s, u"貼り付け"_s, u"クラスの記録…"_s, u"-"_s,
+                           u"✓　教科書の点検"_s, u"◎　設定"_s, u"-"_s, u"×　終了"_s}));
     EXPECT_EQ(m_form->windowTitle(), u"http://127.0.0.1:1/x.htm"_s);
     tagMenu()->close();
 }
@@ -768,71 +770,31 @@ TEST_F(MainWindowTest, CaptionsFitHintsShowAndTagsFollowTheWindowSize)
     }
 }
 
-TEST_F(MainWindowTest, ScaleStepsAreRememberedPerTextbook)
+// The window scale is the setting "窓の倍率" (or NORVIX_SCALE); Ctrl + "+" is the page's.
+TEST_F(MainWindowTest, WindowScaleIsTheSetting)
 {
-    page(u"a.htm"_s);
-    start();
-    qunsetenv("NORVIX_SCALE");
-    activate();
     namespace ws = norvix::app::windowscale;
-    EXPECT_EQ(ws::startScale(works()), 1.0);
-    QTest::keyClick(m_form->windowHandle(), Qt::Key_Plus, Qt::ControlModifier);
-    QTest::keyClick(m_form->windowHandle(), Qt::Key_Plus, Qt::ControlModifier);
-    EXPECT_EQ(ws::rememberedScale(works()), 1.5);
-    EXPECT_TRUE(control<QWidget>(*m_form, "waitPanel")->isVisible());
-    EXPECT_TRUE(control<QLabel>(*m_form, "waitCaption")->text().contains(u"150%"_s));
-    QTest::keyClick(m_form->windowHandle(), Qt::Key_Minus, Qt::ControlModifier);
-    EXPECT_EQ(ws::startScale(works()), 1.25);
-    // Another textbook keeps its own; the setting wins over what was remembered.
-    EXPECT_EQ(ws::startScale(m_dir.path() + u"/Other"_s), 1.0);
-    qputenv("NORVIX_SCALE", "2");
-    EXPECT_EQ(ws::startScale(works()), 2.0);
-    // A setting out of range or unreadable is no setting.
-    for (const char *bad : {"0.5", "4", "abc", "nan", ""}) {
-        qputenv("NORVIX_SCALE", bad);
-        EXPECT_EQ(ws::startScale(works()), 1.25) << bad;
-    }
-    qunsetenv("NORVIX_SCALE");
-    // The settings file's window scale serves the textbooks that remember none, and saving
-    // the settings keeps what the textbooks remember.
     namespace settings = norvix::platform::settings;
+    qunsetenv("NORVIX_SCALE");
+    EXPECT_EQ(ws::startScale(), 1.0);
     QString error;
     ASSERT_TRUE(
         settings::SettingsFile().save({{settings::Key::WindowScale, u"1.75"_s}}, false, &error))
         << error.toStdString();
-    EXPECT_EQ(ws::startScale(m_dir.path() + u"/Other"_s), 1.75);
-    EXPECT_EQ(ws::startScale(works()), 1.25);
-    // Steps join the grid and stop at the ends.
-    EXPECT_EQ(ws::steppedScale(1.1, 1), 1.25);
-    EXPECT_EQ(ws::steppedScale(ws::largest, 1), ws::largest);
-    EXPECT_EQ(ws::steppedScale(ws::smallest, -1), ws::smallest);
-}
-
-TEST_F(MainWindowTest, ActionsThatCannotBeCarriedOutSaySo)
-{
-    page(u"a.htm"_s);
-    start();
-    const auto notice = [this] {
-        const QString text = control<QWidget>(*m_form, "waitPanel")->isVisible()
-                                 ? control<QLabel>(*m_form, "waitCaption")->text()
-                                 : QString();
-        m_form->endNotice();
-        return text;
-    };
-    // Nothing could be started: the folder, the page source, a tool.
-    m_form->setDesktop({[](const QUrl &) { return false; },
-                        [](const norvix::platform::Command &) { return false; },
-                        [](const norvix::platform::Command &, const QString &) { return false; },
-                        [] {}});
-    m_form->OpenFolderWindow();
-    EXPECT_TRUE(notice().startsWith(u"フォルダを開けません"_s));
-    qputenv("NORVIX_EDITOR", "myeditor");
-    m_form->openPageSource();
-    qunsetenv("NORVIX_EDITOR");
-    EXPECT_TRUE(notice().startsWith(u"ページのソースを開けません"_s));
-    m_form->state().FolderTools = QStringList{u"missing"_s};
-    m_form->runFolderTool(0);
-    EXPECT_TRUE(notice().startsWith(u"ツールを起動できません"_s));
+    EXPECT_EQ(ws::startScale(), 1.75);
+    // A factor once remembered for a textbook would keep it from following the setting.
+    ASSERT_TRUE(ws::rememberText(u"scale"_s, works(), u"2"_s, &error)) << error.toStdString();
+    EXPECT_EQ(ws::startScale(), 1.75);
+    qputenv("NORVIX_SCALE", "2.5");
+    EXPECT_EQ(ws::startScale(), 2.5);
+    // A setting out of range or unreadable is no setting.
+    for (const char *bad : {"0.5", "4", "abc", "nan", ""}) {
+        qputenv("NORVIX_SCALE", bad);
+        EXPECT_EQ(ws::startScale(), 1.75) << bad;
+    }
+    qunsetenv("NORVIX_SCALE");
+    ASSERT_TRUE(
+        settings::SettingsFile().save({{settings::Key::WindowScale, QString()}}, false, &error));
 }
 
 // The text the page shows, once it shows any. The answers may come after the wait has

@@ -2,6 +2,7 @@
 #include "app/pagepane.h"
 #include "app/startup.h"
 #include "browser/browser.h"
+#include "commands/commandrunner.h"
 #include "navigation/tagbutton.h"
 #include "navigation/tagpane.h"
 #include "support/eventwait.h"
@@ -14,6 +15,7 @@
 #include <QImage>
 #include <QQuickWindow>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -43,19 +45,55 @@ double inkIn(const QImage &image, const QRect &rect)
     return all ? double(ink) / all : 0;
 }
 
+// Where the pictures go: drawn through OpenGL, to a folder of their own.
+QString screenshotFolder()
+{
+    const bool software = QQuickWindow::graphicsApi() == QSGRendererInterface::Software;
+    const QString folder = QStringLiteral(NORVIX_BUILD_DIR) +
+                           (software ? u"/screenshots"_s : u"/screenshots/opengl"_s);
+    QDir().mkpath(folder);
+    return folder;
+}
+
+// The window grabbed from the screen once the upper half of view shows ink.
+QImage grabOnceDrawn(QWidget &form, const QWidget *view)
+{
+    const QRect rect(view->mapTo(&form, QPoint(0, 0)), view->size());
+    QImage image;
+    for (int i = 0; i < 200; ++i) {
+        QTest::qWait(50);
+        image = form.screen()->grabWindow(form.winId()).toImage();
+        if (inkIn(image, rect.adjusted(0, 0, 0, -rect.height() / 2)) > 0.005)
+            break;
+    }
+    return image;
+}
+
+// The start of a copy of the sample in dir: answers write the learner's record into the book.
+norvix::app::StartupInfo sampleCopy(const QTemporaryDir &dir)
+{
+    const QString sample = dir.path() + u"/Sample"_s;
+    norvix::test::copyFolder(norvix::test::sourceDir() + u"/examples/Sample"_s, sample);
+    return norvix::app::deriveStartup(sample + u".norvix"_s, {}, QDir::currentPath(), QString());
+}
+
+// Starts form; true once it is on screen with its first page loaded.
+bool startOnScreen(norvix::app::MainWindow &form)
+{
+    QSignalSpy page(control<Browser>(form, "pageBrowser"), &Browser::DocumentComplete);
+    form.start();
+    return QTest::qWaitForWindowExposed(&form) && (page.count() > 0 || page.wait(20000));
+}
+
 // The sample textbook as a teacher sees it, captured from the real display into
 // build/screenshots/sample.png.
 TEST(Screenshot, SampleTextbook)
 {
     if (QGuiApplication::platformName() != u"xcb"_s)
         GTEST_SKIP() << "needs an X display";
-    // A copy: answering the quiz writes the learner's record into the book.
     QTemporaryDir dir;
-    const QString sample = dir.path() + u"/Sample"_s;
-    norvix::test::copyFolder(norvix::test::sourceDir() + u"/examples/Sample"_s, sample);
-    const auto info =
-        norvix::app::deriveStartup(sample + u".norvix"_s, {}, QDir::currentPath(), QString());
-    ASSERT_EQ(info.WorksFolder, sample);
+    const auto info = sampleCopy(dir);
+    ASSERT_EQ(info.WorksFolder, dir.path() + u"/Sample"_s);
     norvix::app::MainWindow form(info);
     Browser *const pageView = control<Browser>(form, "pageBrowser");
     Browser *const coverView = control<Browser>(form, "coverBrowser");
@@ -91,11 +129,7 @@ TEST(Screenshot, SampleTextbook)
     const QRect coverRect(coverView->mapTo(&form, QPoint(0, 0)), coverView->size());
     const QImage shot = grabPainted();
     ASSERT_FALSE(shot.isNull());
-    // Drawn through OpenGL, the pictures go to a folder of their own.
-    const bool software = QQuickWindow::graphicsApi() == QSGRendererInterface::Software;
-    const QString folder = QStringLiteral(NORVIX_BUILD_DIR) +
-                           (software ? u"/screenshots"_s : u"/screenshots/opengl"_s);
-    QDir().mkpath(folder);
+    const QString folder = screenshotFolder();
     ASSERT_TRUE(shot.save(folder + u"/sample.png"_s));
     EXPECT_GT(inkIn(shot, pageRect), 0.005);
     EXPECT_GT(inkIn(shot, coverRect), 0.005);
@@ -139,6 +173,74 @@ TEST(Screenshot, SampleTextbook)
     ASSERT_TRUE(again.wait(20000));
     ASSERT_TRUE(grabPainted().save(folder + u"/sample-narrow.png"_s));
 
+    form.setWindowTitle(u"終"_s);
+    form.close();
+}
+
+// The next pupil's start: たろう answered the quiz in the last run; the history page of the
+// new run shows the new run's learner (no record yet), into
+// build/screenshots/history-after-restart.png.
+TEST(Screenshot, HistoryPageAfterARestart)
+{
+    if (QGuiApplication::platformName() != u"xcb"_s)
+        GTEST_SKIP() << "needs an X display";
+    QTemporaryDir dir;
+    const auto info = sampleCopy(dir);
+    {
+        norvix::app::MainWindow last(info);
+        QSignalSpy page(control<Browser>(last, "pageBrowser"), &Browser::DocumentComplete);
+        last.start();
+        ASSERT_TRUE(page.count() > 0 || page.wait(20000));
+        QString error;
+        ASSERT_TRUE(last.commands().RunCommand(u"HIS たろう"_s, &error));
+        ASSERT_TRUE(last.commands().RunCommand(u"HISJS sDAT[1]=+1"_s, &error));
+        last.setWindowTitle(u"終"_s);
+        last.close();
+    }
+    norvix::app::MainWindow form(info);
+    Browser *const pageView = control<Browser>(form, "pageBrowser");
+    ASSERT_TRUE(startOnScreen(form));
+    form.state().levels.SetCurrentIndex(8);
+    QSignalSpy history(pageView, &Browser::DocumentComplete);
+    form.ShowCurrentPage(true);
+    ASSERT_TRUE(history.wait(20000));
+    ASSERT_TRUE(
+        grabOnceDrawn(form, pageView).save(screenshotFolder() + u"/history-after-restart.png"_s));
+    form.setWindowTitle(u"終"_s);
+    form.close();
+}
+
+// A grown book: the sample with 35 pages. Every caption shows whole inside its tag and the
+// pane scrolls; into build/screenshots/tags-35.png at the window scale 1.25 (ctest runs it
+// so too).
+TEST(Screenshot, ThirtyFiveTags)
+{
+    if (QGuiApplication::platformName() != u"xcb"_s)
+        GTEST_SKIP() << "needs an X display";
+    QTemporaryDir dir;
+    const auto info = sampleCopy(dir);
+    for (int i = 10; i <= 35; ++i)
+        norvix::test::writeSjis(info.WorksFolder, u"%1_追加.htm"_s.arg(i),
+                                u"<HTML><HEAD><TITLE>追加のページ%1#観察のまとめ</TITLE></HEAD>"
+                                u"<BODY>%1</BODY></HTML>"_s.arg(i));
+    norvix::app::MainWindow form(info);
+    Browser *const pageView = control<Browser>(form, "pageBrowser");
+    ASSERT_TRUE(startOnScreen(form));
+    auto *const tags = control<norvix::navigation::TagPane>(form, "tagPane");
+    ASSERT_EQ(tags->count(), 35);
+    EXPECT_GT(tags->verticalScrollBar()->maximum(), 0);
+    const int edge = 2 + norvix::navigation::TagButton::focusFrameWidth;
+    for (const norvix::navigation::TagButton *tag : tags->buttons()) {
+        SCOPED_TRACE(tag->index());
+        const QRect caption = tag->captionRect();
+        EXPECT_TRUE(tag->rect().adjusted(edge, edge, -edge, -edge).contains(caption))
+            << caption.x() << "," << caption.y() << " " << caption.width() << "x"
+            << caption.height() << " in " << tag->width() << "x" << tag->height();
+    }
+    // The picture at the scale the README names; at others the geometry is the check.
+    if (form.devicePixelRatioF() == 1.25) {
+        EXPECT_TRUE(grabOnceDrawn(form, pageView).save(screenshotFolder() + u"/tags-35.png"_s));
+    }
     form.setWindowTitle(u"終"_s);
     form.close();
 }

@@ -53,9 +53,10 @@ TEST_F(SettingsWindowTest, ShowsTheFileAndSavesItKeepingUnknownKeys)
     EXPECT_EQ(window.defaultsButton()->text(), u"既定に戻す"_s);
     EXPECT_FALSE(window.problemLabel()->isVisible());
     EXPECT_EQ(window.field(Key::Editor)->text(), u"gedit"_s);
-    // Defaults show greyed in the empty fields.
-    EXPECT_EQ(window.field(Key::HelpAddress)->placeholderText(),
-              u"https://norvix.example.org/help/"_s);
+    // Defaults show greyed in the empty fields; the help has none, and says what that means.
+    EXPECT_EQ(window.field(Key::WebSearch)->placeholderText(),
+              u"https://www.google.com/search?q=%1"_s);
+    EXPECT_TRUE(window.field(Key::HelpAddress)->placeholderText().contains(u"ヘルプボタン"_s));
     for (const Key key : {Key::HelpAddress, Key::PluginAddress, Key::WebSearch}) {
         const QLineEdit *edit = window.field(key);
         EXPECT_GT(edit->width(), edit->fontMetrics().horizontalAdvance(edit->placeholderText()))

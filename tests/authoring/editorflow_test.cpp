@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -108,16 +109,84 @@ TEST_F(EditorFlowTest, SaveAsksBeforeReplacingAChangeMadeMeanwhile)
     EXPECT_EQ(norvix::test::readBytes(path), otherEdit);
 }
 
-TEST_F(EditorFlowTest, EscWritesNothing)
+// Typed changes are not thrown away unasked: "閉じる", the close box and Esc ask whether to
+// save them, in the window's own words; "キャンセル" goes back to the edit.
+TEST_F(EditorFlowTest, ClosingWithChangesAsksFirst)
 {
-    const QByteArray before = norvix::test::readBytes(dir.filePath(u"02_葉.htm"_s));
-    whenShown<PageEditorWindow>([](PageEditorWindow *form) {
-        form->findChild<QLineEdit *>(u"Edit1"_s)->setText(u"変更"_s);
-        QTest::keyClick(form, Qt::Key_Escape);
+    const QString path = dir.filePath(u"02_葉.htm"_s);
+    const QByteArray before = norvix::test::readBytes(path);
+    struct Case
+    {
+        const char *name;
+        std::function<void(PageEditorWindow *)> close;
+        const char *answer; // the button clicked in the question
+        bool saved;
+    };
+    const auto closeButton = [](PageEditorWindow *form) {
+        form->findChild<QPushButton *>(u"BitBtn2"_s)->click();
+    };
+    const std::vector<Case> cases = {
+        {"閉じる", closeButton, "保存しない", false},
+        {"Esc", [](PageEditorWindow *form) { QTest::keyClick(form, Qt::Key_Escape); }, "保存しない",
+         false},
+        {"close box", [](PageEditorWindow *form) { form->close(); }, "保存", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList asked;
+        bool keptOpen = false;
+        whenShown<PageEditorWindow>([&](PageEditorWindow *form) {
+            form->findChild<QLineEdit *>(u"Edit1"_s)->setText(u"変更"_s);
+            // First "キャンセル": the editor stays with the change; then the answer.
+            whenShown<QMessageBox>([&](QMessageBox *box) {
+                asked.append(box->text());
+                for (QAbstractButton *b : box->buttons())
+                    asked.append(b->text());
+                for (QAbstractButton *b : box->buttons())
+                    if (b->text() == u"キャンセル"_s)
+                        b->click();
+            });
+            c.close(form);
+            keptOpen =
+                form->isVisible() && form->findChild<QLineEdit *>(u"Edit1"_s)->text() == u"変更"_s;
+            whenShown<QMessageBox>([&](QMessageBox *box) {
+                for (QAbstractButton *b : box->buttons())
+                    if (b->text() == QString::fromUtf8(c.answer))
+                        b->click();
+            });
+            c.close(form);
+        });
+        EditPage(levels, host);
+        EXPECT_TRUE(keptOpen);
+        ASSERT_FALSE(asked.isEmpty());
+        EXPECT_EQ(asked.at(0), u"変更を保存しますか？"_s);
+        EXPECT_TRUE(asked.contains(u"保存"_s) && asked.contains(u"保存しない"_s) &&
+                    asked.contains(u"キャンセル"_s))
+            << qPrintable(asked.join(u'|'));
+        EXPECT_EQ(page().contains(u"<TITLE>\"leaf.png\"変更#"_s), c.saved) << qPrintable(page());
+        if (!c.saved) {
+            EXPECT_EQ(norvix::test::readBytes(path), before);
+        }
+    }
+
+    // Nothing changed: "閉じる" closes without a question and writes nothing.
+    norvix::test::writeFile(dir.path(), u"02_葉.htm"_s, before);
+    bool asked = false;
+    whenShown<PageEditorWindow>([&](PageEditorWindow *form) {
+        // Runs inside a question's event loop if one comes up, else after the editor closed.
+        QTimer::singleShot(0, form, [&asked] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                asked = true;
+                for (QAbstractButton *b : box->buttons())
+                    if (b->text() == u"保存しない"_s)
+                        b->click();
+            }
+        });
+        closeButton(form);
     });
     EditPage(levels, host);
-    EXPECT_EQ(norvix::test::readBytes(dir.filePath(u"02_葉.htm"_s)), before);
-    EXPECT_EQ(host.calls, QStringList({u"RefreshTagButton"_s, u"ShowCurrentPage"_s}));
+    EXPECT_FALSE(asked);
+    EXPECT_EQ(norvix::test::readBytes(path), before);
 }
 
 TEST_F(EditorFlowTest, BlankPageThroughTheSaveDialog)

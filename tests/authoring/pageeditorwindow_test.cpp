@@ -39,6 +39,11 @@ protected:
             dialogs.append(dialog);
             return chosen;
         });
+        form.setUnsavedQuestion([this] {
+            ++questions;
+            return answers.isEmpty() ? PageEditorWindow::UnsavedAnswer::Cancel
+                                     : answers.takeFirst();
+        });
     }
 
     template <typename T> T *control(const char *name)
@@ -78,6 +83,8 @@ protected:
     QString chosen;
     QStringList messages;
     QList<PageEditorWindow::FileDialog> dialogs;
+    int questions = 0;
+    QList<PageEditorWindow::UnsavedAnswer> answers;
 };
 
 TEST_F(PageEditorWindowTest, WindowAndControls)
@@ -361,39 +368,102 @@ TEST(ProjectHeader, SizeFromHeader)
               u"2017-01-12-15343401"_s);
 }
 
+// A picture of any kind the page shows is previewed beside its paragraph: the sample's own
+// leaf.png, and red pictures in the other kinds a browser shows.
+TEST_F(PageEditorWindowTest, PreviewsShowEveryPictureKindThePageShows)
+{
+    const auto page =
+        norvix::platform::readTextFile(norvix::test::sourceDir() + u"/examples/Sample/02_葉.htm"_s);
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(QFile::copy(norvix::test::sourceDir() + u"/examples/Sample/leaf.png"_s,
+                            folder + u"leaf.png"_s));
+    QImage red(40, 30, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    for (const char *kind : {"png", "jpg", "bmp", "webp"})
+        ASSERT_TRUE(red.save(folder + u"red."_s + QLatin1String(kind), kind)) << kind;
+    // A GIF of one red pixel (Qt reads GIF but does not write it).
+    norvix::test::writeFile(folder, u"red.gif"_s,
+                            QByteArray::fromHex("474946383961010001008000"
+                                                "00ff000000000021f90400000000002c00000000"
+                                                "010001000002014400"
+                                                "3b"));
+    norvix::test::writeFile(folder, u"red.svg"_s,
+                            "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" "
+                            "height=\"30\"><rect width=\"40\" height=\"30\" fill=\"#f00\"/></svg>");
+    for (const QString &name : {u"leaf.png"_s, u"red.png"_s, u"RED.PNG"_s, u"red.jpg"_s,
+                                u"red.bmp"_s, u"red.webp"_s, u"red.gif"_s, u"red.svg"_s}) {
+        SCOPED_TRACE(name.toStdString());
+        QString text = page->text;
+        text.replace(u"leaf.png"_s, name);
+        form.setFields(readPageLayout(text, folder).fields);
+        QLabel *preview = control<QLabel>("Image1");
+        const QImage shown = preview->grab().toImage();
+        const QColor centre = shown.pixelColor(shown.width() / 2, shown.height() / 2);
+        if (name == u"leaf.png"_s) {
+            EXPECT_GT(centre.green(), centre.red()) << centre.name().toStdString();
+        } else {
+            EXPECT_GT(centre.red(), 200) << centre.name().toStdString();
+            EXPECT_LT(centre.green(), 60) << centre.name().toStdString();
+        }
+    }
+}
+
+// Every way of leaving: the save buttons save; "閉じる", Esc and the close box leave at once
+// when nothing was changed, and otherwise ask first: save, leave without saving, or stay.
 TEST_F(PageEditorWindowTest, ClosingButtonsAndEsc)
 {
-    struct Case
-    {
-        const char *name;
-        std::function<void()> close;
-        int saveMode;
-    };
-    const std::vector<Case> cases = {
-        {"保存", [&] { control<QPushButton>("BitBtn1")->click(); }, 1},
-        {"ボタン保存", [&] { control<QPushButton>("BitBtn3")->click(); }, 2},
-        {"閉じる", [&] { control<QPushButton>("BitBtn2")->click(); }, 0},
+    using Answer = PageEditorWindow::UnsavedAnswer;
+    const std::vector<std::pair<const char *, std::function<void()>>> ways = {
+        {"保存", [&] { control<QPushButton>("BitBtn1")->click(); }},
+        {"ボタン保存", [&] { control<QPushButton>("BitBtn3")->click(); }},
+        {"閉じる", [&] { control<QPushButton>("BitBtn2")->click(); }},
         {"Esc",
          [&] {
              QWidget *focus = QApplication::focusWidget();
              QTest::keyClick(focus ? focus : &form, Qt::Key_Escape);
-         },
-         0},
-        {"close box", [&] { form.close(); }, 0},
+         }},
+        {"close box", [&] { form.close(); }},
+    };
+    struct Case
+    {
+        size_t way;
+        bool change;
+        QList<Answer> answers; // to the question, in turn
+        int saveMode;
+        int questions;
+    };
+    const std::vector<Case> cases = {
+        {0, true, {}, 1, 0},
+        {1, true, {}, 2, 0},
+        {2, false, {}, 0, 0},
+        {3, false, {}, 0, 0},
+        {4, false, {}, 0, 0},
+        {2, true, {Answer::Discard}, 0, 1},
+        {3, true, {Answer::Save}, 1, 1},
+        // "キャンセル" keeps the window open with the edit; the second close leaves.
+        {4, true, {Answer::Cancel, Answer::Discard}, 0, 2},
+        {2, true, {Answer::Cancel, Answer::Save}, 1, 2},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(std::string(ways[c.way].first) + (c.change ? " changed" : ""));
         EditorFields fields;
         fields.Edit1 = u"前"_s;
-        bool closed = false;
+        questions = 0;
+        answers = c.answers;
+        bool stillOpen = true;
         QTimer::singleShot(0, &form, [&] {
-            edit("Edit1")->setText(u"後"_s);
-            c.close();
-            closed = true;
+            if (c.change)
+                edit("Edit1")->setText(u"後"_s);
+            for (qsizetype i = 0; i < c.answers.size() || i == 0; ++i) {
+                ways[c.way].second();
+                if (i + 1 < c.answers.size())
+                    stillOpen = stillOpen && form.isVisible() && edit("Edit1")->text() == u"後"_s;
+            }
         });
         // A save before leaves SaveMode 1 behind; each showing starts afresh.
         EXPECT_EQ(form.edit(fields, folder), c.saveMode);
-        EXPECT_TRUE(closed);
+        EXPECT_TRUE(stillOpen);
+        EXPECT_EQ(questions, c.questions);
         EXPECT_EQ(fields.Edit1, c.saveMode ? u"後"_s : u"前"_s);
         EXPECT_TRUE(form.isHidden());
     }

@@ -111,8 +111,7 @@ protected:
 
     bool noticeShown(const QString &part)
     {
-        return waitFor(
-            [&] { return control<QLabel>(*form, "waitCaption")->text().contains(part); });
+        return waitFor([&] { return norvix::test::shownMessage(*form).contains(part); });
     }
 
     QTemporaryDir dir;
@@ -303,7 +302,7 @@ TEST_F(CommandWindowTest, FailingAndNestedChainsLeaveTheLevelsIntact)
         if (step == 0) {
             run(pageBrowser(), u"location.href = '$NEXT'"_s);
             step = 1;
-        } else if (control<QLabel>(*form, "waitCaption")->text().contains(u"実行中"_s)) {
+        } else if (norvix::test::shownMessage(*form).contains(u"実行中"_s)) {
             box->accept();
             step = 2;
         }
@@ -325,7 +324,7 @@ TEST_F(CommandWindowTest, FailingAndNestedChainsLeaveTheLevelsIntact)
                            [&] { run(pageBrowser(), u"location.href = '$DIR sub'"_s); });
         QTimer poll;
         QObject::connect(&poll, &QTimer::timeout, &window, [&] {
-            if (control<QLabel>(*form, "waitCaption")->text().contains(u"実行中"_s))
+            if (norvix::test::shownMessage(*form).contains(u"実行中"_s))
                 window.accept();
         });
         poll.start(20);

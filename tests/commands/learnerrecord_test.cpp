@@ -5,8 +5,10 @@
 #include "support/printers.h"
 #include "support/testsupport.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -197,6 +199,26 @@ TEST_F(RecordCommands, HisPointsHistoryPagesAtTheLearnersRecord)
     EXPECT_EQ(historyFolderName, u"history/Norvix"_s);
 }
 
+// What the program does at start and on every level: a page left pointing at the last
+// learner's record is pointed back; one that already reads the current record (in the
+// Windows form with "\\" too) keeps its bytes.
+TEST_F(RecordCommands, HistoryPagesAreTurnedToTheCurrentLearnerOnly)
+{
+    QString taro = kHistoryPage;
+    taro.replace(u"history\\Norvix.txt"_s, u"history/たろう.txt"_s);
+    writeSjis(works, u"11_HISTORY3.htm"_s, taro);
+    ASSERT_TRUE(levels.LoadLevel(works, 0, true));
+    const QByteArray windowsMade = readBytes(works + u"/09_history.html"_s);
+    const QDateTime written = QFileInfo(works + u"/09_history.html"_s).lastModified();
+
+    EXPECT_TRUE(pointHistoryPages(context).error.isEmpty());
+    QString expected = kHistoryPage;
+    expected.replace(u"history\\Norvix.txt"_s, u"history/Norvix.txt"_s);
+    EXPECT_EQ(readBytes(works + u"/11_HISTORY3.htm"_s), sjis(expected));
+    EXPECT_EQ(readBytes(works + u"/09_history.html"_s), windowsMade);
+    EXPECT_EQ(QFileInfo(works + u"/09_history.html"_s).lastModified(), written);
+}
+
 TEST_F(RecordCommands, HisjsWritesTheCurrentLearnersRecordOnly)
 {
     ASSERT_TRUE(levels.LoadLevel(works, 0, true));
@@ -246,7 +268,7 @@ TEST_F(RecordCommands, LinksInsideTheBookDoNotLeadRecordsOut)
     for (const QString &file :
          {u"outlink/f.txt"_s, u"outlink/new/f.txt"_s, u"sub/../outlink/f.txt"_s}) {
         const RecordOutcome outcome = JS({u"JS"_s, file, u"x=1"_s}, context);
-        EXPECT_TRUE(outcome.error.contains(u"教材フォルダの外"_s)) << file.toStdString();
+        EXPECT_TRUE(outcome.error.contains(u"教科書フォルダの外"_s)) << file.toStdString();
     }
     historyFolderName = u"history/Mallory"_s;
     EXPECT_TRUE(HISJS({u"HISJS"_s, u"x=1"_s}, context).error.contains(u"history フォルダの外"_s));

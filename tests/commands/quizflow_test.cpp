@@ -204,4 +204,40 @@ TEST_F(QuizFlow, ANameTypedIntoForm7GetsItsOwnRecord)
     EXPECT_EQ(control<BarPanel>(*form, "learnerName")->text(), u"花子"_s);
 }
 
+// The next pupil: たろう answers, the program is closed and started again on the same book.
+// The new run's learner is Norvix again, and so is the record its history page shows.
+TEST_F(QuizFlow, AfterARestartTheHistoryPageShowsTheNewRunsLearner)
+{
+    QTimer::singleShot(0, form.get(), [this] {
+        auto *dialog = form->findChild<norvix::commands::LearnerNameDialog *>();
+        ASSERT_TRUE(dialog && dialog->isVisible());
+        dialog->nameEdit()->setText(u"たろう"_s);
+        dialog->findChild<QPushButton *>(u"BitBtn1"_s)->click();
+    });
+    QTest::mouseClick(control<BarPanel>(*form, "learnerName"), Qt::LeftButton);
+    ASSERT_TRUE(show(7, true));
+    script(pageBrowser(), u"document.getElementsByName('解答')[0].click();"_s);
+    script(pageBrowser(), u"document.getElementsByName('決定')[0].click();"_s);
+    ASSERT_TRUE(waitFor([&] { return QFile::exists(works + u"/history/たろう.txt"_s); }));
+    ASSERT_TRUE(show(8, false));
+    EXPECT_EQ(script(pageBrowser(), u"document.getElementById('score').innerText"_s).toString(),
+              u"1"_s);
+
+    norvix::test::closeMainWindow(form);
+    form =
+        std::make_unique<MainWindow>(norvix::test::launcherStart(dir.path(), u"Sample.norvix"_s));
+    ASSERT_TRUE(norvix::test::startAndWaitForFirstPage(*form));
+    EXPECT_EQ(control<BarPanel>(*form, "learnerName")->text(), u"Norvix"_s);
+    ASSERT_TRUE(show(8, false));
+    EXPECT_EQ(script(pageBrowser(), u"document.getElementById('score').innerText"_s).toString(),
+              u"まだ記録がありません"_s);
+
+    // The Norvix record is the one shown once there is one.
+    ASSERT_TRUE(show(7, true));
+    ASSERT_TRUE(decide());
+    ASSERT_TRUE(show(8, false));
+    EXPECT_EQ(script(pageBrowser(), u"document.getElementById('score').innerText"_s).toString(),
+              u"-1"_s);
+}
+
 } // namespace

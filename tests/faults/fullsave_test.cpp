@@ -151,9 +151,9 @@ TEST_F(FullDiskSave, LearnerRecordAndHistoryPages)
     expectReason(learner.error);
 }
 
-// "保存" in 設定, and the page zoom and window scale remembered at every Ctrl+wheel step,
+// "保存" in 設定, and the page zoom remembered at every Ctrl+wheel step,
 // once cut a 17 KB settings file to a multiple of 4096 bytes and said nothing.
-TEST_F(FullDiskSave, SettingsAndTheRememberedZoomAndScale)
+TEST_F(FullDiskSave, SettingsAndTheRememberedZoom)
 {
     namespace settings = norvix::platform::settings;
     namespace windowscale = norvix::app::windowscale;
@@ -177,8 +177,6 @@ TEST_F(FullDiskSave, SettingsAndTheRememberedZoomAndScale)
          [&](QString *error) {
              return windowscale::rememberText(u"pagezoom"_s, works, u"1.5"_s, error);
          }},
-        {"window scale",
-         [&](QString *error) { return windowscale::rememberScale(works, 1.75, error); }},
     };
     disk.fill();
     for (const auto &[name, write] : writes) {
@@ -194,7 +192,7 @@ TEST_F(FullDiskSave, SettingsAndTheRememberedZoomAndScale)
     }
     disk.release();
     EXPECT_EQ(settings::editorCommand(), u"gedit"_s);
-    EXPECT_EQ(windowscale::rememberedScale(works), std::nullopt);
+    EXPECT_EQ(windowscale::rememberedText(u"pagezoom"_s, works), QString());
 }
 
 } // namespace

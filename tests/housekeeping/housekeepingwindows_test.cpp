@@ -148,7 +148,14 @@ protected:
         return texts;
     }
 
-    QString notice() const { return control<QLabel>(*m_form, "waitCaption")->text(); }
+    // The message shown, read and clicked away as the teacher does.
+    QString notice() const
+    {
+        const QString text = norvix::test::shownMessage(*m_form);
+        if (auto *bar = control<QWidget>(*m_form, "messageBar"); bar && bar->isVisible())
+            QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(4, 4));
+        return text;
+    }
 
     QTemporaryDir m_home;
     QTemporaryDir m_dir;
@@ -224,7 +231,7 @@ TEST_F(HousekeepingWindowTest, OnADriveWithoutATrashCleanUpAsksBeforeDeletingFor
 
     const QString question = cleanUpAnswering(QMessageBox::No);
     ASSERT_EQ(listed.size(), 4);
-    EXPECT_TRUE(question.contains(u"ごみ箱がない"_s)) << question.toStdString();
+    EXPECT_TRUE(question.contains(u"ゴミ箱がない"_s)) << question.toStdString();
     // Each file by its name under its folder.
     for (const QString &file : std::as_const(listed)) {
         const QFileInfo info(file);
@@ -235,7 +242,7 @@ TEST_F(HousekeepingWindowTest, OnADriveWithoutATrashCleanUpAsksBeforeDeletingFor
     }
     EXPECT_EQ(buttons, QStringList({u"はい(&Y)"_s, u"いいえ(&N)"_s}));
     EXPECT_EQ(norvix::test::folderSnapshot(works()), before);
-    EXPECT_EQ(notice(), u"ごみ箱がないため、何も削除しませんでした"_s);
+    EXPECT_EQ(notice(), u"ゴミ箱がないため、何も削除しませんでした"_s);
 
     cleanUpAnswering(QMessageBox::Yes);
     for (const QString &file : std::as_const(listed))

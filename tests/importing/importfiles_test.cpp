@@ -144,6 +144,7 @@ TEST_F(ImportFilesTest, EachKindGetsItsPageOrIsCopiedUnderItsOwnName)
                                      u"2009-07-05-14031207.HTML"_s, u"2009-07-05-14031207.mwx"_s,
                                      u"a.wav"_s, u"pictures"_s}));
     EXPECT_EQ(readBytes(m_to.filePath(u"pictures/inner/x.txt"_s)), "inside");
+    EXPECT_EQ(report.copiedWithoutPage(), QStringList({u"a.wav"_s, u"pictures/"_s}));
 
     const QString picture = page(u"2009-07-05-14031007.HTML"_s);
     EXPECT_TRUE(picture.contains(u"<TITLE>植物</TITLE>"_s));

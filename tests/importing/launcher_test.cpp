@@ -91,10 +91,11 @@ TEST_F(LauncherTest, WhichPicturesAreMeantAsIcons)
 {
     EXPECT_TRUE(isLauncherPicture(u"/x/apple.bmp"_s));
     EXPECT_TRUE(isLauncherPicture(u"/x/APPLE.ICO"_s));
-    EXPECT_TRUE(isLauncherPicture(u"/x/apple.svg"_s));
-    EXPECT_TRUE(isLauncherPicture(picture(u"icon.png"_s, QSize(64, 64), "PNG")));
-    EXPECT_FALSE(isLauncherPicture(picture(u"shot.png"_s, QSize(64, 40), "PNG")));
-    EXPECT_FALSE(isLauncherPicture(picture(u"big.png"_s, QSize(512, 512), "PNG")));
+    // Only the two kinds of the old icon files, at any size; a square PNG is a picture.
+    EXPECT_TRUE(isLauncherPicture(picture(u"big.bmp"_s, QSize(512, 300), "BMP")));
+    EXPECT_FALSE(isLauncherPicture(u"/x/apple.svg"_s));
+    EXPECT_FALSE(isLauncherPicture(picture(u"qr.png"_s, QSize(128, 128), "PNG")));
+    EXPECT_FALSE(isLauncherPicture(picture(u"icon.png"_s, QSize(32, 32), "PNG")));
     EXPECT_FALSE(isLauncherPicture(u"/x/apple.jpg"_s));
 }
 

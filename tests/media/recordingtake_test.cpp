@@ -116,7 +116,7 @@ TEST(DeletingARecording, WithoutATrashItAsksToDeleteForGood)
         if (!withTrash) {
             answer(QMessageBox::No, &question);
             EXPECT_FALSE(notes.confirmAndDelete(&window, recording));
-            EXPECT_TRUE(question.contains(u"ごみ箱がない"_s)) << question.toStdString();
+            EXPECT_TRUE(question.contains(u"ゴミ箱がない"_s)) << question.toStdString();
             EXPECT_TRUE(question.contains(drive.folder() + u"/\n　　my page.wav"_s))
                 << question.toStdString();
             EXPECT_EQ(readBytes(recording), "take");
@@ -125,8 +125,9 @@ TEST(DeletingARecording, WithoutATrashItAsksToDeleteForGood)
         EXPECT_TRUE(notes.confirmAndDelete(&window, recording));
         EXPECT_FALSE(QFileInfo::exists(recording));
         EXPECT_EQ(QFileInfo::exists(drive.trash() + u"/files/my page.wav"_s), withTrash);
-        if (withTrash)
+        if (withTrash) {
             EXPECT_EQ(question, recording + u"を削除してもいいですか"_s);
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 #include "media/voicenotes.h"
 #include "media/wavfile.h"
 #include "support/eventwait.h"
+#include "support/fulldisk.h"
 #include "support/modalsteps.h"
 #include "support/testsupport.h"
 #include "support/windowcontrols.h"
@@ -9,6 +10,7 @@
 
 #include <QAbstractButton>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QMediaPlayer>
@@ -38,7 +40,72 @@ QByteArray wavHeader(quint32 riffSize, quint32 dataSize)
     return wav;
 }
 
+// The sizes a PCM WAV header declares, and the file's own size.
+struct WavSizes
+{
+    quint32 riff = 0;
+    quint32 data = 0;
+    qint64 file = 0;
+};
+
+WavSizes wavSizes(const QString &path)
+{
+    const QByteArray bytes = norvix::test::readBytes(path);
+    if (bytes.size() < 44)
+        return {};
+    return {qFromLittleEndian<quint32>(bytes.constData() + 4),
+            qFromLittleEndian<quint32>(bytes.constData() + 40), bytes.size()};
+}
+
 } // namespace
+
+TEST(WavWriter, TheHeaderDeclaresTheSamplesWrittenInPieces)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u".intro.recording-abc123.wav"_s);
+    for (const QList<qint64> &pieces :
+         {QList<qint64>{}, QList<qint64>{2}, QList<qint64>{3}, QList<qint64>{4410, 0, 44100, 2}}) {
+        // Left over from the piece before: open() starts the file afresh.
+        norvix::test::writeFile(dir.path(), QFileInfo(path).fileName(), QByteArray(90000, 'x'));
+        norvix::media::WavWriter writer(22050, 1, 16);
+        QString reason;
+        ASSERT_TRUE(writer.open(path, &reason)) << reason.toStdString();
+        qint64 total = 0;
+        for (const qint64 size : pieces) {
+            ASSERT_TRUE(writer.append(QByteArray(size, '\x11').constData(), size, &reason));
+            total += size;
+        }
+        EXPECT_EQ(writer.milliseconds(), total * 1000 / 44100);
+        ASSERT_TRUE(writer.finish(&reason)) << reason.toStdString();
+        EXPECT_FALSE(writer.isOpen());
+        const WavSizes sizes = wavSizes(path);
+        const qint64 padded = total + (total & 1);
+        EXPECT_EQ(sizes.file, 44 + padded) << total;
+        EXPECT_EQ(sizes.data, total);
+        EXPECT_EQ(sizes.riff, 36 + padded);
+        EXPECT_EQ(recordingContent(path),
+                  total > 0 ? RecordingContent::Sound : RecordingContent::NoSound);
+        const QByteArray bytes = norvix::test::readBytes(path);
+        // PCM, mono, 22050 Hz, 44100 bytes a second, 2 bytes a frame, 16 bits.
+        EXPECT_EQ(bytes.mid(8, 28).toHex(),
+                  QByteArray("57415645666d742010000000010001002256000044ac000002001000"));
+    }
+}
+
+TEST(WavWriter, AFullDiskIsReportedWithTheSystemsReason)
+{
+    norvix::test::FullDisk disk;
+    const QString path = disk.path() + u"/.intro.recording-abc123.wav"_s;
+    norvix::media::WavWriter writer(22050, 1, 16);
+    QString reason;
+    ASSERT_TRUE(writer.open(path, &reason)) << reason.toStdString();
+    disk.fill();
+    const QByteArray samples(64 * 1024, '\x11');
+    EXPECT_FALSE(writer.append(samples.constData(), samples.size(), &reason));
+    disk.release();
+    EXPECT_EQ(reason, disk.reason());
+    EXPECT_EQ(writer.dataBytes(), 0);
+}
 
 TEST(RecordingContent, JudgesByTheSamplesTheFileHolds)
 {
@@ -197,6 +264,92 @@ TEST_F(RecorderTest, CancellingLeavesNoFileAndAnExistingOneUnchanged)
     recordFor(window, 300, "cancelButton");
     EXPECT_EQ(norvix::test::readBytes(target), before);
     EXPECT_EQ(QDir(book.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"intro.wav"_s});
+}
+
+TEST_F(RecorderTest, PausingLeavesTheTimeOutAndTheHeaderDeclaresTheTake)
+{
+    RecorderWindow window(VoiceNotes::recordingInput(), target);
+    QSignalSpy finished(&window, &QDialog::finished);
+    qint64 elapsed = 0;
+    QObject::connect(&window, &RecorderWindow::elapsedChanged,
+                     [&elapsed](qint64 at) { elapsed = at; });
+    auto *record = control<QPushButton>(window, "recordButton");
+    window.open();
+    QElapsedTimer clock;
+    clock.start();
+    record->click();
+    ASSERT_TRUE(waitFor([&] { return elapsed >= 300; }));
+    control<QPushButton>(window, "pauseButton")->click();
+    EXPECT_EQ(record->text(), u"再開"_s);
+    EXPECT_FALSE(control<QPushButton>(window, "pauseButton")->isEnabled());
+    const qint64 paused = elapsed;
+    QTest::qWait(1000);
+    EXPECT_EQ(elapsed, paused);
+    record->click();
+    EXPECT_EQ(record->text(), u"録音"_s);
+    ASSERT_TRUE(waitFor([&] { return elapsed >= paused + 300; }));
+    control<QPushButton>(window, "keepButton")->click();
+    const qint64 wall = clock.elapsed();
+    ASSERT_TRUE(waitFor([&] { return finished.count() == 1; }));
+    ASSERT_TRUE(window.kept()) << window.failure().toStdString();
+
+    const WavSizes sizes = wavSizes(target);
+    EXPECT_EQ(sizes.data, sizes.file - 44);
+    EXPECT_EQ(sizes.riff, sizes.file - 8);
+    // 44100 bytes a second; the paused second is not in the take.
+    const qint64 recorded = qint64(sizes.data) * 1000 / 44100;
+    EXPECT_GE(recorded, paused + 300);
+    EXPECT_LE(recorded, wall - 700);
+}
+
+// Closing or destroying the window while it records is cancelling: no crash, the old take
+// stays as it was and nothing else is left in the folder.
+TEST_F(RecorderTest, DestroyingTheWindowWhileRecordingLeavesTheOldTake)
+{
+    norvix::test::writeToneWav(target);
+    const QByteArray before = norvix::test::readBytes(target);
+    for (const bool paused : {false, true}) {
+        SCOPED_TRACE(paused);
+        auto window = std::make_unique<RecorderWindow>(VoiceNotes::recordingInput(), target);
+        qint64 elapsed = 0;
+        QObject::connect(window.get(), &RecorderWindow::elapsedChanged,
+                         [&elapsed](qint64 at) { elapsed = at; });
+        window->open();
+        control<QPushButton>(*window, "recordButton")->click();
+        ASSERT_TRUE(waitFor([&] { return elapsed >= 200; }));
+        if (paused)
+            control<QPushButton>(*window, "pauseButton")->click();
+        window.reset();
+        // Whatever the sound system still sends finds no window.
+        QTest::qWait(300);
+        EXPECT_EQ(norvix::test::readBytes(target), before);
+        EXPECT_EQ(QDir(book.path()).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{u"intro.wav"_s});
+    }
+}
+
+TEST_F(RecorderTest, AFullDiskWhileRecordingIsReportedAndLeavesTheOldTake)
+{
+    norvix::test::FullDisk disk;
+    const QString old = disk.path() + u"/intro.wav"_s;
+    norvix::test::writeToneWav(old);
+    const QByteArray before = norvix::test::readBytes(old);
+    RecorderWindow window(VoiceNotes::recordingInput(), old);
+    QSignalSpy finished(&window, &QDialog::finished);
+    qint64 elapsed = 0;
+    QObject::connect(&window, &RecorderWindow::elapsedChanged,
+                     [&elapsed](qint64 at) { elapsed = at; });
+    window.open();
+    control<QPushButton>(window, "recordButton")->click();
+    ASSERT_TRUE(waitFor([&] { return elapsed >= 200; }));
+    disk.fill();
+    ASSERT_TRUE(waitFor([&] { return finished.count() == 1; }));
+    disk.release();
+    EXPECT_FALSE(window.kept());
+    EXPECT_TRUE(window.failure().contains(old)) << window.failure().toStdString();
+    EXPECT_TRUE(window.failure().contains(disk.reason())) << window.failure().toStdString();
+    EXPECT_EQ(norvix::test::readBytes(old), before);
+    EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"intro.wav"_s});
 }
 
 TEST_F(RecorderTest, PlayingAgainStopsAndDeletingMovesToTheTrash)

@@ -63,4 +63,65 @@ TEST(TagPane, EveryTagOfAHugeLevelShowsWhereItIsScrolledTo)
     EXPECT_TRUE(pane.button(90000)->text().startsWith(u"renamed"_s));
 }
 
+// However many pages a level has, at the window scale this runs at (QT_SCALE_FACTOR; ctest
+// runs it at 1 and 1.5), two-line captions show whole: each inside its own tag, clear of
+// the focus frame, of the neighbouring tags and of the scroll bar, a long one beside a
+// picture too; past what the pane
+// holds it scrolls, and the keyboard walk brings the focused tag into view.
+TEST(TagPane, CaptionsShowWholeHoweverManyTags)
+{
+    const double scale = qEnvironmentVariable("QT_SCALE_FACTOR", u"1"_s).toDouble();
+    // The pane of the window at this scale on a 1000 px high screen.
+    const int height = int(652 / scale);
+    for (const int n : {3, 20, 35, 200}) {
+        SCOPED_TRACE(n);
+        QStringList titles;
+        for (int i = 0; i < n; ++i)
+            titles.append(i % 3 == 0   ? u"\"!\"根のはたらき#根毛?ヒント"_s
+                          : i % 3 == 1 ? u"葉のつくり#葉脈と気孔%1"_s.arg(i)
+                                       : u"\"!!\"学習の記録#確認テストの成績と記録"_s);
+        TagPane pane;
+        pane.resize(120, height); // the window's tag pane
+        pane.show();
+        pane.CreateTagButtons(titles, u"/"_s, 20, 2);
+        pane.highlight(1, true, 2);
+        QCoreApplication::processEvents();
+        ASSERT_DOUBLE_EQ(pane.devicePixelRatioF(), scale);
+        const int edge = 2 + TagButton::focusFrameWidth;
+        const std::vector<TagButton *> &tags = pane.buttons();
+        for (int i = 0; i < n; ++i) {
+            SCOPED_TRACE(i);
+            const TagButton *tag = tags.at(size_t(i));
+            const QRect caption = tag->captionRect();
+            EXPECT_TRUE(tag->rect().adjusted(edge, edge, -edge, -edge).contains(caption))
+                << caption.y() << "+" << caption.height() << " in " << tag->height();
+            EXPECT_EQ(caption.height(), 2 * tag->fontMetrics().height());
+            const QRect inContent = caption.translated(tag->pos());
+            // Nothing of the tag under the scroll bar.
+            EXPECT_LT(tag->geometry().right(), pane.viewport()->width());
+            if (i + 1 < n) {
+                EXPECT_LT(tag->geometry().bottom(), tags.at(size_t(i + 1))->y());
+            }
+            if (i > 0) {
+                EXPECT_GT(inContent.top(), tags.at(size_t(i - 1))->geometry().bottom());
+            }
+        }
+        // Few tags spread over the pane; many scroll.
+        const bool scrolls = (n + 1) * pane.smallestPitch() > height;
+        EXPECT_EQ(pane.verticalScrollBar()->maximum() > 0, scrolls);
+        if (!scrolls)
+            continue;
+        EXPECT_EQ(pane.pitch(), pane.smallestPitch());
+        pane.focusTag(0);
+        for (int i = 1; i < n; ++i)
+            pane.focusNeighbour(1);
+        QCoreApplication::processEvents();
+        const TagButton *last = pane.button(n - 1);
+        ASSERT_EQ(pane.focusedIndex(), n - 1);
+        const int top = last->mapTo(pane.viewport(), QPoint()).y();
+        EXPECT_GE(top, 0);
+        EXPECT_LE(top + last->height(), pane.viewport()->height());
+    }
+}
+
 } // namespace

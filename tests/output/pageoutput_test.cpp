@@ -6,8 +6,11 @@
 #include "app/startup.h"
 #include "app/windowscale.h"
 #include "browser/browser.h"
+#include "navigation/tagbutton.h"
+#include "navigation/tagpane.h"
 #include "output/zoompicture.h"
 #include "platform/processes.h"
+#include "platform/settings.h"
 #include "support/eventwait.h"
 #include "support/fulldisk.h"
 #include "support/mainwindowstart.h"
@@ -94,16 +97,10 @@ protected:
                !control<QWidget>(*m_form, "footer")->isVisible();
     }
 
-    void start()
+    void start(const QString &launcher = u"Biology.norvix"_s)
     {
-        m_form = std::make_unique<MainWindow>(
-            norvix::test::launcherStart(m_dir.path(), u"Biology.norvix"_s));
-        MainWindow::Desktop desktop = norvix::test::quietDesktop();
-        desktop.openUrl = [this](const QUrl &url) {
-            m_opened << url;
-            return m_openWorks;
-        };
-        m_form->setDesktop(desktop);
+        m_form = std::make_unique<MainWindow>(norvix::test::launcherStart(m_dir.path(), launcher));
+        m_form->setDesktop(norvix::test::recordingDesktop(m_opened, m_openWorks));
         PageOutput::Dialogs dialogs;
         dialogs.print.printer = [this] {
             auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
@@ -114,6 +111,7 @@ protected:
         };
         dialogs.print.choosePrinter = [this](QPrinter &printer, QWidget *) {
             ++m_printDialogs;
+            m_jobTitle = printer.docName();
             m_footerDuringDialog = control<QLabel>(*m_form, "footer")->isVisible()
                                        ? control<QLabel>(*m_form, "footer")->text()
                                        : QString();
@@ -152,6 +150,7 @@ protected:
     bool m_openWorks = true;
     QString m_pdf = m_dir.filePath(u"print.pdf"_s);
     int m_printDialogs = 0;
+    QString m_jobTitle;
     QString m_footerDuringDialog;
     bool m_failInDialog = false;
     QString m_savePath;
@@ -174,6 +173,16 @@ TEST_F(PageOutputTest, RightClickCopiesThePaneWithTheAddressInPlaceOfTheBar)
     EXPECT_TRUE(near(copied.pixelColor(copied.width() - 10, 10), kTopRight));
     // The bottom strip is the white footer, not the teal command bar.
     EXPECT_TRUE(near(copied.pixelColor(3, copied.height() - 3), Qt::white));
+    // What was done is said, and the saying is not part of the next picture.
+    const QString said = norvix::test::shownMessage(*m_form);
+    EXPECT_TRUE(said.contains(u"クリップボードにコピーしました"_s)) << said.toStdString();
+    QApplication::clipboard()->clear();
+    press("printPanel", Qt::RightButton);
+    const QImage again = QApplication::clipboard()->image();
+    ASSERT_FALSE(again.isNull());
+    EXPECT_TRUE(near(again.pixelColor(10, 10), kTopLeft));
+    EXPECT_TRUE(
+        near(again.pixelColor(again.width() / 2, 30), copied.pixelColor(again.width() / 2, 30)));
 }
 
 TEST_F(PageOutputTest, PrintPutsThePanePictureAtItsFixedPlace)
@@ -181,17 +190,24 @@ TEST_F(PageOutputTest, PrintPutsThePanePictureAtItsFixedPlace)
     start();
     press("printPanel");
     EXPECT_EQ(m_printDialogs, 1);
+    EXPECT_EQ(m_jobTitle, u"Biology"_s);
     EXPECT_TRUE(m_footerDuringDialog.endsWith(u"a.htm"_s)) << m_footerDuringDialog.toStdString();
     EXPECT_TRUE(barShown());
-    const norvix::test::PdfPicture seen = norvix::test::measurePdf(m_pdf);
-    ASSERT_TRUE(seen.problem.isEmpty()) << seen.problem.toStdString();
-    EXPECT_EQ(seen.images, 1);
-    EXPECT_NEAR(seen.widthMm, 176, 0.5);
-    EXPECT_NEAR(seen.inkMm.left(), 20, 0.6);
-    EXPECT_NEAR(seen.inkMm.top(), 20, 0.6);
-    EXPECT_NEAR(seen.inkMm.width(), 176, 0.6);
+    norvix::test::PdfPicture seen;
+    EXPECT_TRUE(norvix::test::printedAsPagePicture(m_pdf, &seen));
     // The white footer at the bottom of the picture leaves no ink.
     EXPECT_GT(seen.inkMm.height(), 100);
+}
+
+// An album has no textbook name: its print jobs are named after the page.
+TEST_F(PageOutputTest, AnAlbumPrintJobIsNamedAfterThePage)
+{
+    writeFile(m_dir.path(), u"trip.html"_s, sjisPage(u"遠足の写真"_s, quarters()));
+    start(u"_trip.norvix"_s);
+    press("printPanel");
+    EXPECT_EQ(m_printDialogs, 1);
+    EXPECT_EQ(m_jobTitle, u"遠足の写真"_s);
+    EXPECT_TRUE(QFile::exists(m_pdf));
 }
 
 TEST_F(PageOutputTest, CommandBarComesBackWhenPrintingFails)
@@ -202,9 +218,8 @@ TEST_F(PageOutputTest, CommandBarComesBackWhenPrintingFails)
     EXPECT_EQ(m_printDialogs, 1);
     EXPECT_TRUE(barShown());
     EXPECT_FALSE(QFile::exists(m_pdf));
-    const QLabel *wait = control<QLabel>(*m_form, "waitCaption");
-    EXPECT_TRUE(wait->isVisible());
-    EXPECT_TRUE(wait->text().contains(u"印刷"_s)) << wait->text().toStdString();
+    const QString said = norvix::test::shownMessage(*m_form);
+    EXPECT_TRUE(said.contains(u"印刷"_s)) << said.toStdString();
 }
 
 TEST_F(PageOutputTest, ZoomPictureDoublesAroundTheClickedPointAndGoesBack)
@@ -278,7 +293,7 @@ TEST_F(PageOutputTest, ShiftPrintPutsTheWholePageIntoThePdfAsText)
     // A second print while the engine works would never finish: it is refused aloud.
     QTest::mousePress(panel("printPanel"), Qt::LeftButton, Qt::ShiftModifier);
     EXPECT_EQ(m_printDialogs, 1);
-    EXPECT_TRUE(control<QLabel>(*m_form, "waitCaption")->text().contains(u"お待ちください"_s));
+    EXPECT_TRUE(norvix::test::shownMessage(*m_form).contains(u"前の印刷が終わるまで"_s));
     ASSERT_TRUE(printed.wait(30000));
     EXPECT_TRUE(printed.at(0).at(0).toBool());
     const QString text = norvix::test::pdfText(m_pdf);
@@ -330,7 +345,7 @@ TEST_F(PageOutputTest, PageZoomStepsAndIsRememberedPerTextbook)
     QTest::keyClick(input, Qt::Key_Minus, Qt::ControlModifier);
     QTest::keyClick(input, Qt::Key_Minus, Qt::ControlModifier);
     EXPECT_TRUE(waitFor([&] { return qAbs(redWidth() - 160) <= 2; })) << redWidth();
-    EXPECT_EQ(norvix::app::windowscale::rememberedScale(works()), std::nullopt);
+    EXPECT_EQ(norvix::app::windowscale::rememberedText(u"scale"_s, works()), QString());
 
     TearDown();
     start();
@@ -338,9 +353,52 @@ TEST_F(PageOutputTest, PageZoomStepsAndIsRememberedPerTextbook)
     EXPECT_TRUE(waitFor([&] { return qAbs(redWidth() - 160) <= 2; })) << redWidth();
 }
 
-// The page zoom and the window scale are written at every step; on a full disk the step says
-// it was not remembered and the settings file stays as it was.
-TEST_F(PageOutputTest, ZoomAndScaleStepsOnAFullDiskSayTheyWereNotRemembered)
+// After a tag click (the keyboard on the tag, not in the page) Ctrl + "+"/"-"/"0" still zoom
+// the page, at once and visibly, and leave the window scale alone.
+TEST_F(PageOutputTest, ZoomKeysOutsideThePageZoomThePageAndShowTheLevel)
+{
+    namespace settings = norvix::platform::settings;
+    const QString scaleBefore = settings::SettingsFile().value(settings::Key::WindowScale);
+    start();
+    QApplication::setActiveWindow(m_form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_form.get()));
+    auto *tags = control<norvix::navigation::TagPane>(*m_form, "tagPane");
+    QTest::mouseClick(tags->button(0), Qt::LeftButton);
+    ASSERT_TRUE(shows(u"a.htm"_s));
+    ASSERT_EQ(QApplication::focusWidget(), tags->button(0));
+    auto *level = control<QLabel>(*m_form, "zoomLevel");
+    const struct
+    {
+        Qt::Key key;
+        double zoom;
+        const char *shown;
+    } steps[] = {{Qt::Key_Plus, 1.1, "110%"},
+                 {Qt::Key_Equal, 1.25, "125%"},
+                 {Qt::Key_Minus, 1.1, "110%"},
+                 {Qt::Key_0, 1.0, "100%"}};
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.shown);
+        QTest::keyClick(m_form->windowHandle(), step.key, Qt::ControlModifier);
+        EXPECT_DOUBLE_EQ(pageBrowser()->Zoom(), step.zoom);
+        ASSERT_TRUE(level->isVisible());
+        EXPECT_EQ(level->text(), QString::fromLatin1(step.shown));
+        // Seen over the page: inside the pane, drawn dark over the page's red quarter.
+        const QRect where(level->mapTo(pane(), QPoint(0, 0)), level->size());
+        EXPECT_TRUE(pane()->rect().contains(where));
+        EXPECT_TRUE(near(pane()->grab().toImage().pixelColor(where.topLeft() + QPoint(2, 2)),
+                         QColor(0x30, 0x30, 0x30)));
+    }
+    EXPECT_EQ(QApplication::focusWidget(), tags->button(0));
+    EXPECT_FALSE(control<QWidget>(*m_form, "waitPanel")->isVisible());
+    EXPECT_EQ(settings::SettingsFile().value(settings::Key::WindowScale), scaleBefore);
+    EXPECT_EQ(norvix::app::windowscale::rememberedText(u"scale"_s, works()), QString());
+    // The level goes after a moment.
+    EXPECT_TRUE(waitFor([&] { return !level->isVisible(); }, 5000));
+}
+
+// The page zoom is written at every step; on a full disk the step says it was not remembered
+// and the settings file stays as it was.
+TEST_F(PageOutputTest, ZoomStepsOnAFullDiskSayTheyWereNotRemembered)
 {
     norvix::test::FullDisk disk;
     const QByteArray config = qgetenv("XDG_CONFIG_HOME");
@@ -348,21 +406,17 @@ TEST_F(PageOutputTest, ZoomAndScaleStepsOnAFullDiskSayTheyWereNotRemembered)
     const auto restore = qScopeGuard([&] { qputenv("XDG_CONFIG_HOME", config); });
     const QByteArray old = "[programs]\neditor=gedit\n";
     const QString path = writeFile(disk.path(), u"norvix/norvix.conf"_s, old);
-    qunsetenv("NORVIX_SCALE");
     start();
     disk.fill();
-    const QLabel *caption = control<QLabel>(*m_form, "waitCaption");
     const auto says = [&](const QString &text) {
         return waitFor([&] {
-            return caption->isVisible() && caption->text().contains(text) &&
-                   (!disk.isTmpfs() || caption->text().contains(disk.reason()));
+            const QString said = norvix::test::shownMessage(*m_form);
+            return said.contains(text) && (!disk.isTmpfs() || said.contains(disk.reason()));
         });
     };
     QTest::keyClick(pageBrowser()->view()->focusProxy(), Qt::Key_Minus, Qt::ControlModifier);
-    EXPECT_TRUE(says(u"ページの拡大率を覚えられませんでした"_s)) << caption->text().toStdString();
-    QTest::keyClick(m_form->windowHandle(), Qt::Key_Plus, Qt::ControlModifier);
-    EXPECT_TRUE(says(u"表示の大きさ 125% を覚えられませんでした"_s))
-        << caption->text().toStdString();
+    EXPECT_TRUE(says(u"ページの拡大率を覚えられませんでした"_s))
+        << norvix::test::shownMessage(*m_form).toStdString();
     disk.release();
     EXPECT_EQ(norvix::test::readBytes(path), old);
 }
@@ -386,6 +440,14 @@ TEST_F(PageOutputTest, HelpShowsTheFolderHelpInRedAndBack)
 TEST_F(PageOutputTest, WithoutHelpFileTheHelpAddressOpensOnTheDesktop)
 {
     start();
+    // Until a help address is set, the button opens nothing and says where to set one.
+    press("helpPanel");
+    EXPECT_TRUE(m_opened.isEmpty());
+    const QString hint = norvix::test::shownMessage(*m_form);
+    EXPECT_TRUE(hint.contains(u"「設定」"_s) && hint.contains(u"ヘルプのアドレス"_s))
+        << hint.toStdString();
+    EXPECT_EQ(panel("helpPanel")->textColor(), QColor(Qt::black));
+
     m_form->state().HelpAddress = u"https://help.example.org/norvix/"_s;
     press("helpPanel");
     ASSERT_EQ(m_opened.size(), 1);
@@ -395,10 +457,8 @@ TEST_F(PageOutputTest, WithoutHelpFileTheHelpAddressOpensOnTheDesktop)
 
     m_openWorks = false;
     press("helpPanel");
-    const QLabel *wait = control<QLabel>(*m_form, "waitCaption");
-    EXPECT_TRUE(wait->isVisible());
-    EXPECT_TRUE(wait->text().contains(u"ヘルプのページを開けません"_s))
-        << wait->text().toStdString();
+    const QString said = norvix::test::shownMessage(*m_form);
+    EXPECT_TRUE(said.contains(u"ヘルプのページを開けません"_s)) << said.toStdString();
 }
 
 } // namespace

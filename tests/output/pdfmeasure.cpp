@@ -59,6 +59,23 @@ PdfPicture measurePdf(const QString &path)
     return result;
 }
 
+::testing::AssertionResult printedAsPagePicture(const QString &path, PdfPicture *seen)
+{
+    *seen = measurePdf(path);
+    const PdfPicture &s = *seen;
+    if (!s.problem.isEmpty())
+        return ::testing::AssertionFailure() << s.problem.toStdString();
+    const bool placed = s.images == 1 && qAbs(s.widthMm - 176) < 0.5 &&
+                        qAbs(s.inkMm.left() - 20) < 0.6 && qAbs(s.inkMm.top() - 20) < 0.6 &&
+                        qAbs(s.inkMm.width() - 176) < 0.6;
+    if (placed)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << s.images << " pictures, the first " << s.widthMm << " mm wide; ink from ("
+           << s.inkMm.left() << ", " << s.inkMm.top() << ") mm, " << s.inkMm.width() << " x "
+           << s.inkMm.height() << " mm";
+}
+
 QString pdfText(const QString &path)
 {
     QString problem;

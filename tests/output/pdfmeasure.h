@@ -4,6 +4,8 @@
 #include <QSize>
 #include <QString>
 
+#include <gtest/gtest.h>
+
 namespace norvix::test {
 
 // What a one-page PDF holds, as poppler's tools see it.
@@ -19,6 +21,11 @@ struct PdfPicture
 };
 
 PdfPicture measurePdf(const QString &path);
+
+// The PDF at path holds one picture printed 20 mm from the sheet's left and top edges and
+// 176 mm wide, as a page picture is printed (one pixel of the 100 dpi rendering is
+// 0.254 mm); its measure is put into seen.
+::testing::AssertionResult printedAsPagePicture(const QString &path, PdfPicture *seen);
 // The text of the PDF as pdftotext reads it.
 QString pdfText(const QString &path);
 

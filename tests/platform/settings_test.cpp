@@ -38,7 +38,7 @@ protected:
 TEST_F(SettingsTest, EnvironmentWinsOverTheFileWhichWinsOverTheDefault)
 {
     EXPECT_EQ(settings::filePath(), m_dir.path() + u"/norvix/norvix.conf"_s);
-    EXPECT_EQ(settings::helpAddress(), u"https://norvix.example.org/help/"_s);
+    EXPECT_TRUE(settings::helpAddress().isEmpty());
     EXPECT_TRUE(settings::editorCommand().isEmpty());
     EXPECT_FALSE(settings::windowScale());
 

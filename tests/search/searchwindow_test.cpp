@@ -310,9 +310,17 @@ TEST_F(SearchWindowTest, LookPanelLinksAndUnlinksTheCurrentPage)
     EXPECT_TRUE(linked.contains(u"<A href=\"$LOOK Apple\">Apple</A> pie"_s));
     EXPECT_FALSE(linked.contains(u"$LOOK Durian"_s));
     EXPECT_FALSE(form4()->isVisible());
+    EXPECT_EQ(norvix::test::shownMessage(*m_form), QString());
     m_form->onLookPressed(Qt::RightButton);
     EXPECT_FALSE(
         QString::fromLatin1(norvix::test::readBytes(works() + u"/d.html"_s)).contains(u"$LOOK"_s));
+
+    // c.html holds no other page's title (its "apple" is not "Apple"): that is said.
+    m_form->state().levels.SetCurrentIndex(1);
+    ASSERT_TRUE(m_form->state().levels.top().pages.at(1).startsWith(u"c."_s));
+    m_form->onLookPressed(Qt::LeftButton);
+    EXPECT_TRUE(norvix::test::shownMessage(*m_form).contains(u"リンクを作りませんでした"_s))
+        << norvix::test::shownMessage(*m_form).toStdString();
 }
 
 } // namespace

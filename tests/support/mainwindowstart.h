@@ -5,6 +5,8 @@
 #include "browser/browser.h"
 #include "support/windowcontrols.h"
 
+#include <QLabel>
+#include <QList>
 #include <QSignalSpy>
 #include <QString>
 #include <QUrl>
@@ -27,6 +29,18 @@ inline app::MainWindow::Desktop quietDesktop()
             [](const platform::Command &, const QString &) { return true; }, [] {}};
 }
 
+// The same desktop, but it records every address it is asked to open in opened and
+// answers with opens (read at each call).
+inline app::MainWindow::Desktop recordingDesktop(QList<QUrl> &opened, const bool &opens)
+{
+    app::MainWindow::Desktop desktop = quietDesktop();
+    desktop.openUrl = [&opened, &opens](const QUrl &url) {
+        opened << url;
+        return opens;
+    };
+    return desktop;
+}
+
 // Starts the window; true once its first page has loaded.
 [[nodiscard]] inline bool startAndWaitForFirstPage(app::MainWindow &form)
 {
@@ -34,6 +48,13 @@ inline app::MainWindow::Desktop quietDesktop()
                       &browser::Browser::DocumentComplete);
     form.start();
     return loaded.wait(20000);
+}
+
+// The text of the message bar over the page, empty while it is closed.
+inline QString shownMessage(const QWidget &form)
+{
+    const auto *bar = control<QWidget>(form, "messageBar");
+    return bar && bar->isVisible() ? control<QLabel>(form, "messageText")->text() : QString();
 }
 
 // Closes the window without its question (it takes the title it has when the program

@@ -1,0 +1,50 @@
+#include "search/headinglinks.h"
+
+#include "platform/filelock.h"
+#include "platform/files.h"
+#include "platform/textcodec.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace pf = norvix::platform;
+
+namespace norvix::search {
+
+namespace {
+
+QString asLines(const QString &text)
+{
+    QString t = text;
+    t.replace(u"\r\n"_s, u"\n"_s);
+    t.replace(u'\r', u'\n');
+    if (!t.isEmpty() && !t.endsWith(u'\n'))
+        t.append(u'\n');
+    t.replace(u"\n"_s, u"\r\n"_s);
+    return t;
+}
+
+} // namespace
+
+bool rewriteHeadingLinks(const QString &pagePath, bool link, const QStringList &wordsLongestFirst,
+                         QString *error, int *links)
+{
+    pf::FileLock lock(pagePath); // another machine may link or edit the page meanwhile
+    if (!lock.lock(error))
+        return false;
+    const std::optional<pf::TextFile> page = pf::readTextFile(pagePath, error);
+    if (!page)
+        return false;
+    if (page->hadDecodeErrors) {
+        if (error)
+            *error =
+                u"文字コードを正しく読み取れないため、ページを書き換えません: %1"_s.arg(pagePath);
+        return false;
+    }
+    const QString text = headingLinkedText(page->text, link, wordsLongestFirst);
+    if (links)
+        *links = link ? madeLookLinks(text) : 0;
+    const QString lines = asLines(text);
+    return pf::writeFileAtomically(pagePath, pf::encodeText(lines, page->encoding), error);
+}
+
+} // namespace norvix::search
