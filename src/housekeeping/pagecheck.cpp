@@ -290,9 +290,11 @@ PageResult checkPage(const QString &page, const QString &worksFolder, UsedFiles 
     // A page whose name begins with "_" has no tag: no recording, no title in the listing.
     const QString fileName = info.fileName();
     const bool tagPage = !fileName.startsWith(u'_');
-    const QString recording = recordingOf(page);
+    const QStringList recordings = recordingsOf(page);
+    // Pages share a recording when they share its names: the program's own name stands for
+    // them.
     if (tagPage)
-        result.recording = recording;
+        result.recording = recordings.last();
     QByteArray bytes;
     // Plain system calls read most pages; QFile says why one cannot be read.
     if (pf::FileStartReader reader(page); !reader.isOpen() || !reader.read(bytes, -1)) {
@@ -300,7 +302,7 @@ PageResult checkPage(const QString &page, const QString &worksFolder, UsedFiles 
         if (!file.open(QIODevice::ReadOnly)) {
             references.error = file.errorString();
             result.problems.append({ProblemKind::Unreadable, page, 0, file.errorString(), {}, {}});
-            used.add(references, recording);
+            used.add(references, recordings);
             return result;
         }
         bytes = file.readAll();
@@ -319,7 +321,7 @@ PageResult checkPage(const QString &page, const QString &worksFolder, UsedFiles 
     references.references = findReferences(text, result.folder, lines, worksFolder);
     PageProblems problems(result.problems, page);
     checkReferences(references.references, text, page, historyFolder, problems);
-    used.add(references, recording);
+    used.add(references, recordings);
     references.references = {};
     checkChains(text, page, lines, problems, result.calls);
     const qsizetype begin = text.indexOf(kBeginMarker);

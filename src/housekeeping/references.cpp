@@ -552,7 +552,7 @@ PageReferences readPageReferences(const QString &pagePath, const QString &worksF
     return result;
 }
 
-QString recordingOf(const QString &pagePath)
+QStringList recordingsOf(const QString &pagePath)
 {
     // The program's own rule for the page shown, given the page's address. The address's
     // last part is the file name percent-encoded, which the rule decodes: the name with
@@ -560,8 +560,11 @@ QString recordingOf(const QString &pagePath)
     const QString path =
         QDir::isAbsolutePath(pagePath) ? pagePath : QFileInfo(pagePath).absoluteFilePath();
     const qsizetype slash = path.lastIndexOf(u'/');
-    return QDir::cleanPath(cmd::RecordingPath(path.sliced(slash + 1).replace(u'%', u"%25"_s),
-                                              slash == 0 ? u"/"_s : path.first(slash)));
+    QStringList recordings = cmd::RecordingPaths(path.sliced(slash + 1).replace(u'%', u"%25"_s),
+                                                 slash == 0 ? u"/"_s : path.first(slash));
+    for (QString &recording : recordings)
+        recording = QDir::cleanPath(recording);
+    return recordings;
 }
 
 ReadingCache::ReadingCache() : m_id(++g_readings) {}

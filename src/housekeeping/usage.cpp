@@ -40,9 +40,9 @@ Usage usageOf(const QList<PageReferences> &read)
         usage.pages.append(page.page);
         if (!page.readable)
             usage.unreadable.append(page.page);
-        const QString recording = recordingOf(page.page);
-        if (QFileInfo(recording).isFile())
-            usage.users[recording].append(page.page);
+        for (const QString &recording : recordingsOf(page.page))
+            if (QFileInfo(recording).isFile())
+                usage.users[recording].append(page.page);
         for (const Reference &ref : page.references)
             if (ref.found()) {
                 QStringList &users = usage.users[ref.resolved];
@@ -80,9 +80,9 @@ QStringList pageFileSet(const QString &pagePath, const QString &worksFolder,
         if (visited.contains(page))
             continue;
         visited.insert(page);
-        const QString recording = recordingOf(page);
-        if (QFileInfo(recording).isFile())
-            add(recording);
+        for (const QString &recording : recordingsOf(page))
+            if (QFileInfo(recording).isFile())
+                add(recording);
         if (!QFileInfo(page).isFile())
             continue;
         const PageReferences refs = readPageReferences(page, worksFolder);

@@ -141,9 +141,10 @@ TEST(ReferenceFinder, RecordingOfAPageIsTheProgramsRecordingOfItsAddress)
           u"/book/noext"_s, u"/top.html"_s, u"/book/sub/../02_c.html"_s}) {
         const QFileInfo info(path);
         const QString address = QUrl::fromLocalFile(path).toString();
-        EXPECT_EQ(recordingOf(path),
-                  QDir::cleanPath(norvix::commands::RecordingPath(address, info.absolutePath())))
-            << path.toStdString();
+        QStringList expected = norvix::commands::RecordingPaths(address, info.absolutePath());
+        for (QString &recording : expected)
+            recording = QDir::cleanPath(recording);
+        EXPECT_EQ(recordingsOf(path), expected) << path.toStdString();
     }
 }
 
@@ -242,9 +243,10 @@ TEST(UsesOfABook, TheCleanUpNeverOffersAUsedFileAndTheCheckFindsNoneMissing)
     writeFile(works, u"unused.png"_s, "x");
     // Every page's recording, so that the check has only its references to speak of.
     for (const UseCase &c : cases)
-        writeFile(works,
-                  recordingOf(works + u'/' + QString::fromUtf16(c.page)).mid(works.size() + 1),
-                  "x");
+        writeFile(
+            works,
+            recordingsOf(works + u'/' + QString::fromUtf16(c.page)).first().mid(works.size() + 1),
+            "x");
 
     const Usage usage = findUsage(works);
     const Orphans orphans = findOrphans({works, works + u"/Sub"_s, works + u"/pics"_s}, usage);
