@@ -290,6 +290,19 @@ public:
                 bracket = std::max(bracket, urlsFrom - 1);
             }
         }
+        // A stylesheet's imports by a quoted name (those by url() are found above).
+        thread_local const QRegularExpression import(uR"re(@import\s+(?:"([^"]*)"|'([^']*)'))re"_s,
+                                                     QRegularExpression::CaseInsensitiveOption);
+        for (qsizetype at = m_text.indexOf(u"@import"_s, 0, Qt::CaseInsensitive); at >= 0;
+             at = m_text.indexOf(u"@import"_s, at + 1, Qt::CaseInsensitive)) {
+            const QRegularExpressionMatch m =
+                import.match(m_text, at, QRegularExpression::NormalMatch,
+                             QRegularExpression::AnchorAtOffsetMatchOption);
+            if (m.hasMatch()) {
+                const int g = valueOf(m, 1, 2);
+                found.push_back({m.capturedStart(g), ReferenceKind::StyleUrl, m.captured(g)});
+            }
+        }
         std::stable_sort(found.begin(), found.end(),
                          [](const Found &a, const Found &b) { return a.at < b.at; });
         for (const Found &f : found)

@@ -90,6 +90,8 @@ struct PageReferences
     bool readable = false;
     QString error; // why it could not be read
     QList<Reference> references;
+    // A stylesheet a page links or imports: its url()s are the page's uses, and it is no page.
+    bool stylesheet = false;
 };
 PageReferences readPageReferences(const QString &pagePath, const QString &worksFolder = QString());
 
@@ -149,7 +151,11 @@ struct Usage
     bool isUsedBesides(const QString &file, const QSet<QString> &except) const;
 };
 
-// Reads every page of the works folder in parallel. A page's own recording counts as used
+// Whether a file is a stylesheet, read for the files it uses as the pages that link it are.
+bool isStylesheet(const QString &path);
+
+// Reads every page of the works folder in parallel, and the stylesheets they link (their
+// references kept under the stylesheet's path). A page's own recording counts as used
 // by it, and every page counts as used by the pages that refer to it.
 Usage findUsage(const QString &worksFolder);
 // The same from pages already read, in their order.

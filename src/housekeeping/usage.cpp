@@ -18,16 +18,38 @@ bool Usage::isUsedBesides(const QString &file, const QSet<QString> &except) cons
                        [&except](const QString &page) { return !except.contains(page); });
 }
 
+bool isStylesheet(const QString &path)
+{
+    return path.endsWith(u".css"_s, Qt::CaseInsensitive);
+}
+
 Usage findUsage(const QString &worksFolder)
 {
     ReadingCache reading;
     BookPages book = worksFolderPages(worksFolder, &reading);
     const QString works = absoluteCleanPath(worksFolder);
-    Usage usage =
-        usageOf(QtConcurrent::blockingMapped(book.pages, [&reading, &works](const QString &page) {
+    QList<PageReferences> read =
+        QtConcurrent::blockingMapped(book.pages, [&reading, &works](const QString &page) {
             const ReadingCache::Scope scope(reading);
             return readPageReferences(page, works);
-        }));
+        });
+    // The stylesheets the pages link, and those they import in turn, each read once.
+    QSet<QString> sheets;
+    for (qsizetype i = 0; i < read.size(); ++i) {
+        QStringList found;
+        for (const Reference &ref : std::as_const(read.at(i).references))
+            if (ref.found() && isStylesheet(ref.resolved) && !sheets.contains(ref.resolved)) {
+                sheets.insert(ref.resolved);
+                found.append(ref.resolved);
+            }
+        const ReadingCache::Scope scope(reading);
+        for (const QString &sheet : std::as_const(found)) {
+            PageReferences stylesheet = readPageReferences(sheet, works);
+            stylesheet.stylesheet = true;
+            read.append(std::move(stylesheet));
+        }
+    }
+    Usage usage = usageOf(read);
     usage.worksFolder = works;
     usage.unlistedFolders = std::move(book.unlisted);
     return usage;
@@ -37,12 +59,15 @@ Usage usageOf(const QList<PageReferences> &read)
 {
     Usage usage;
     for (const PageReferences &page : read) {
-        usage.pages.append(page.page);
+        // A stylesheet that cannot be read may use any file, as a page may.
         if (!page.readable)
             usage.unreadable.append(page.page);
-        for (const QString &recording : recordingsOf(page.page))
-            if (QFileInfo(recording).isFile())
-                usage.users[recording].append(page.page);
+        if (!page.stylesheet) {
+            usage.pages.append(page.page);
+            for (const QString &recording : recordingsOf(page.page))
+                if (QFileInfo(recording).isFile())
+                    usage.users[recording].append(page.page);
+        }
         for (const Reference &ref : page.references)
             if (ref.found()) {
                 QStringList &users = usage.users[ref.resolved];
@@ -80,7 +105,7 @@ QStringList pageFileSet(const QString &pagePath, const QString &worksFolder,
         if (visited.contains(page))
             continue;
         visited.insert(page);
-        for (const QString &recording : recordingsOf(page))
+        for (const QString &recording : isStylesheet(page) ? QStringList() : recordingsOf(page))
             if (QFileInfo(recording).isFile())
                 add(recording);
         if (!QFileInfo(page).isFile())
@@ -90,7 +115,7 @@ QStringList pageFileSet(const QString &pagePath, const QString &worksFolder,
             if (!ref.found() || !QFileInfo(ref.resolved).isFile())
                 continue;
             add(ref.resolved);
-            if (!visited.contains(ref.resolved) && readFurther(ref))
+            if (!visited.contains(ref.resolved) && (readFurther(ref) || isStylesheet(ref.resolved)))
                 work.append(ref.resolved);
         }
     }

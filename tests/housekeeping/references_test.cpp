@@ -6,6 +6,7 @@
 
 #include "commands/pagedecoration.h"
 #include "fixturebook.h"
+#include "support/printers.h"
 #include "support/testsupport.h"
 
 #include <QDir>
@@ -220,6 +221,8 @@ TEST(UsesOfABook, TheCleanUpNeverOffersAUsedFileAndTheCheckFindsNoneMissing)
          u"<object data=\"m.swf\"><param name=\"movie\" value=\"m1.gif\"></object>"
          u"<input type=text value=\"not a file\">",
          u"m1.gif"},
+        // A linked stylesheet's pictures, and those of the stylesheet it imports.
+        {u"11_style.html", u"<link rel=\"stylesheet\" href=\"css/look.css\">", u"bg1.gif"},
         // Files the program makes while the book is used are not missing before.
         {u"10_made.html",
          u"<a href=\"$WAV voice.wav\">.</a><a href=\"$PAINT drawing.bmp\">.</a>"
@@ -237,6 +240,10 @@ TEST(UsesOfABook, TheCleanUpNeverOffersAUsedFileAndTheCheckFindsNoneMissing)
             writeFile(works, QString::fromUtf16(c.used), "x");
         }
     }
+    writeFile(works, u"css/look.css"_s,
+              "body { background: url(../bg1.gif) }\n@import \"more.css\";");
+    writeFile(works, u"css/more.css"_s, "p { background: url('dot.png') }");
+    used.append(writeFile(works, u"css/dot.png"_s, "x"));
     writeFile(works, u"s1.png"_s, "x");
     writeFile(works, u"m.swf"_s, "x");
     writeFile(works, u"v.mp4"_s, "x");
@@ -249,7 +256,8 @@ TEST(UsesOfABook, TheCleanUpNeverOffersAUsedFileAndTheCheckFindsNoneMissing)
             "x");
 
     const Usage usage = findUsage(works);
-    const Orphans orphans = findOrphans({works, works + u"/Sub"_s, works + u"/pics"_s}, usage);
+    const Orphans orphans =
+        findOrphans({works, works + u"/Sub"_s, works + u"/pics"_s, works + u"/css"_s}, usage);
     EXPECT_EQ(orphans.files, QStringList{works + u"/unused.png"_s});
     for (const QString &file : used)
         EXPECT_TRUE(usage.isUsed(file)) << file.toStdString();

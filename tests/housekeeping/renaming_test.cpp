@@ -440,13 +440,18 @@ TEST(RenameUses, EveryFormOfUseNamesTheNewFile)
          "<img srcset=\"s1.png 1x, t2.png 2x\">"},
         {u"04_ref.html", u"<img src=\"&#22270;片.jpg\">", u"图片.jpg", u"图2.jpg",
          "<img src=\"&#22270;2.jpg\">"},
+        {u"css/look.css", u"", u"bg1.gif", u"bg2.gif", "url(../bg2.gif)"},
     };
     QTemporaryDir dir;
     const QString works = dir.path();
     QList<FileRename> renames;
+    // A stylesheet's picture, the sheet written as it is.
+    writeFile(works, u"05_style.html"_s, sjisPage(u"t"_s, u"<link href=\"css/look.css\">"_s));
+    writeFile(works, u"css/look.css"_s, "body { background: url(../bg1.gif) }");
     for (const RenamedUse &c : cases) {
-        writeFile(works, QString::fromUtf16(c.page),
-                  sjisPage(u"t"_s, QString::fromUtf16(c.markup)));
+        if (*c.markup)
+            writeFile(works, QString::fromUtf16(c.page),
+                      sjisPage(u"t"_s, QString::fromUtf16(c.markup)));
         writeFile(works, QString::fromUtf16(c.from), "x");
         renames.append(
             {works + u'/' + QString::fromUtf16(c.from), works + u'/' + QString::fromUtf16(c.to)});
