@@ -207,6 +207,7 @@ BookRead readBook(const QString &worksFolder, pf::ReadingThreads &crew)
     crew.post([reading = std::move(reading)]() mutable { reading.reset(); });
     for (UsedFiles &run : usedByRun)
         book.used.add(std::move(run));
+    book.used.addStylesheets(worksFolder);
     return book;
 }
 

@@ -124,6 +124,24 @@ void UsedFiles::add(const PageReferences &page, const QStringList &recordings)
     }
 }
 
+void UsedFiles::addStylesheets(const QString &worksFolder)
+{
+    QStringList work;
+    for (const QString &file : std::as_const(files))
+        if (isStylesheet(file))
+            work.append(file);
+    QSet<QString> seen(work.begin(), work.end());
+    while (!work.isEmpty()) {
+        const PageReferences sheet = readPageReferences(work.takeLast(), worksFolder);
+        add(sheet, {});
+        for (const Reference &ref : sheet.references)
+            if (ref.found() && isStylesheet(ref.resolved) && !seen.contains(ref.resolved)) {
+                seen.insert(ref.resolved);
+                work.append(ref.resolved);
+            }
+    }
+}
+
 void UsedFiles::add(UsedFiles &&later)
 {
     if (unreadable.isEmpty())

@@ -264,9 +264,14 @@ TEST(UsesOfABook, TheCleanUpNeverOffersAUsedFileAndTheCheckFindsNoneMissing)
 
     const auto check = checkBook(works);
     ASSERT_TRUE(check);
-    for (const Problem &p : check->problems)
+    QStringList offered;
+    for (const Problem &p : check->problems) {
         EXPECT_NE(p.kind, ProblemKind::MissingFile)
             << p.page.toStdString() << ": " << p.subject.toStdString();
+        if (p.kind == ProblemKind::OrphanFile)
+            offered.append(p.page);
+    }
+    EXPECT_EQ(offered, orphans.files);
 }
 
 // The commands and the finder read a command's file from the same place.
