@@ -231,6 +231,8 @@ public:
         // Every attribute has its "=" after its name and blanks: the expression is tried only
         // where a name can end before one, the matches those of a scan of the whole text.
         qsizetype scannedTo = 0;
+        qsizetype outerOpen = -1; // the quotes of the last other attribute's value
+        qsizetype outerClose = -1;
         for (qsizetype equals = wellFormed ? m_text.indexOf(u'=') : -1; equals >= 0;
              equals = m_text.indexOf(u'=', equals + 1)) {
             // A name ends where the blanks before the "=" begin (its last letter is no blank).
@@ -243,14 +245,22 @@ public:
                    isNameCharacter(m_text.at(start - 1)))
                 --start;
             const qsizetype nameLength = nameEnd - start;
-            if (nameLength == 0 || nameLength > kLongestName ||
-                !isAttributeName(QStringView(m_text).sliced(start, nameLength)))
+            if (nameLength == 0)
                 continue;
+            if (nameLength > kLongestName ||
+                !isAttributeName(QStringView(m_text).sliced(start, nameLength))) {
+                // Another attribute's quoted value (alt='say src="'): what is read inside it
+                // ends with it.
+                if (equals > outerClose)
+                    quotedValueAfter(equals, outerOpen, outerClose);
+                continue;
+            }
             // The text is checked above, not again for every place tried.
             const QRegularExpressionMatch m =
                 attributeHere.match(m_text, start, QRegularExpression::NormalMatch,
                                     QRegularExpression::DontCheckSubjectStringMatchOption);
-            if (!m.hasMatch())
+            if (!m.hasMatch() ||
+                (start > outerOpen && start < outerClose && m.capturedEnd() > outerClose + 1))
                 continue;
             addAttribute(m);
             scannedTo = m.capturedEnd();
@@ -312,6 +322,21 @@ public:
 
 private:
     int lineAt(qsizetype offset) const { return m_lines.lineAt(offset); }
+
+    // The quotes of the value after an "=", when it is quoted and closed.
+    void quotedValueAfter(qsizetype equals, qsizetype &open, qsizetype &close) const
+    {
+        qsizetype at = equals + 1;
+        while (at < m_text.size() && m_text.at(at).isSpace())
+            ++at;
+        if (at >= m_text.size() || (m_text.at(at) != u'"' && m_text.at(at) != u'\''))
+            return;
+        const qsizetype end = m_text.indexOf(m_text.at(at), at + 1);
+        if (end >= 0) {
+            open = at;
+            close = end;
+        }
+    }
 
     // Whether the attribute at offset belongs to a <param> tag.
     bool inParameterTag(qsizetype offset) const

@@ -221,6 +221,8 @@ TEST(UsesOfABook, TheCleanUpNeverOffersAUsedFileAndTheCheckFindsNoneMissing)
          u"<object data=\"m.swf\"><param name=\"movie\" value=\"m1.gif\"></object>"
          u"<input type=text value=\"not a file\">",
          u"m1.gif"},
+        // A quote inside another attribute's value ends nothing.
+        {u"12_alt.html", u"<img alt='say src=\"' src=\"q1.png\">", u"q1.png"},
         // A linked stylesheet's pictures, and those of the stylesheet it imports.
         {u"11_style.html", u"<link rel=\"stylesheet\" href=\"css/look.css\">", u"bg1.gif"},
         // Files the program makes while the book is used are not missing before.
