@@ -303,11 +303,17 @@ public:
         // A stylesheet's imports by a quoted name (those by url() are found above).
         thread_local const QRegularExpression import(uR"re(@import\s+(?:"([^"]*)"|'([^']*)'))re"_s,
                                                      QRegularExpression::CaseInsensitiveOption);
-        for (qsizetype at = m_text.indexOf(u"@import"_s, 0, Qt::CaseInsensitive); at >= 0;
-             at = m_text.indexOf(u"@import"_s, at + 1, Qt::CaseInsensitive)) {
+        for (qsizetype at = m_text.indexOf(u'@'); at >= 0; at = m_text.indexOf(u'@', at + 1)) {
+            if (QStringView(m_text)
+                    .sliced(at + 1)
+                    .first(std::min<qsizetype>(6, m_text.size() - at - 1))
+                    .compare(u"import", Qt::CaseInsensitive) != 0)
+                continue;
             const QRegularExpressionMatch m =
                 import.match(m_text, at, QRegularExpression::NormalMatch,
-                             QRegularExpression::AnchorAtOffsetMatchOption);
+                             wellFormed ? QRegularExpression::AnchorAtOffsetMatchOption |
+                                              QRegularExpression::DontCheckSubjectStringMatchOption
+                                        : QRegularExpression::AnchorAtOffsetMatchOption);
             if (m.hasMatch()) {
                 const int g = valueOf(m, 1, 2);
                 found.push_back({m.capturedStart(g), ReferenceKind::StyleUrl, m.captured(g)});
