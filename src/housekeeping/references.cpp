@@ -119,51 +119,6 @@ void lookUp(Reference &ref, const QString &literal, const QString &slashed, bool
     ref.resolution = Resolution::Missing;
 }
 
-// Whether every surrogate of the text is one of a pair.
-bool isValidUtf16(QStringView text)
-{
-    // Most pages hold none: a pass the compiler can do many units at a time says so.
-    char16_t surrogates = 0;
-    for (const QChar c : text)
-        surrogates |= char16_t((c.unicode() & 0xF800) == 0xD800);
-    if (!surrogates)
-        return true;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
-            ++i;
-        else if (text.at(i).isSurrogate())
-            return false;
-    }
-    return true;
-}
-
-// Whether a name is one of the attributes that refer to files or run link commands (the
-// event handlers), in any letter case.
-bool isHandlerName(QStringView name);
-
-bool isAttributeName(QStringView name)
-{
-    for (const QStringView known :
-         {u"src", u"href", u"background", u"data", u"action", u"poster", u"srcset", u"value"})
-        if (name.compare(known, Qt::CaseInsensitive) == 0)
-            return true;
-    return isHandlerName(name);
-}
-
-bool isHandlerName(QStringView name)
-{
-    if (name.size() < 4 || name.first(2).compare(u"on", Qt::CaseInsensitive) != 0)
-        return false;
-    return std::all_of(name.begin(), name.end(), [](QChar c) {
-        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
-    });
-}
-
-// The letters of an attribute name, as the expression's look-behind sees them.
-bool isNameCharacter(QChar c)
-{
-    return c.isLetterOrNumber() || c == u'_' || c == u'-' || c == u'.';
-}
 constexpr qsizetype kLongestName = 16; // the event handlers: "onbeforeunload" and the like
 
 class Scanner final
@@ -319,6 +274,7 @@ public:
                 found.push_back({m.capturedStart(g), ReferenceKind::StyleUrl, m.captured(g)});
             }
         }
+        addScriptStrings(found);
         std::stable_sort(found.begin(), found.end(),
                          [](const Found &a, const Found &b) { return a.at < b.at; });
         for (const Found &f : found)
@@ -328,6 +284,48 @@ public:
 
 private:
     int lineAt(qsizetype offset) const { return m_lines.lineAt(offset); }
+
+    // Where the next "<script" or "</script" (after "<" and slash) begins, from from.
+    qsizetype nextTag(qsizetype from, bool closing) const
+    {
+        const QStringView name = closing ? u"/script" : u"script";
+        for (qsizetype at = m_text.indexOf(u'<', from); at >= 0; at = m_text.indexOf(u'<', at + 1))
+            if (at + 1 + name.size() <= m_text.size() &&
+                (m_text.at(at + 1).unicode() | 0x20) == name.front().unicode() &&
+                QStringView(m_text)
+                        .sliced(at + 1, name.size())
+                        .compare(name, Qt::CaseInsensitive) == 0)
+                return at;
+        return -1;
+    }
+
+    // The file names in the strings of the page's scripts (im.src="x.gif", window.open(...)).
+    template <typename Found> void addScriptStrings(std::vector<Found> &found) const
+    {
+        for (qsizetype open = nextTag(0, false); open >= 0;) {
+            const qsizetype body = m_text.indexOf(u'>', open);
+            if (body < 0)
+                return;
+            qsizetype end = nextTag(body, true);
+            if (end < 0)
+                end = m_text.size();
+            for (qsizetype i = body + 1; i < end; ++i) {
+                const QChar quote = m_text.at(i);
+                if (quote != u'"' && quote != u'\'')
+                    continue;
+                qsizetype close = i + 1;
+                while (close < end && m_text.at(close) != quote && m_text.at(close) != u'\n')
+                    close += m_text.at(close) == u'\\' ? 2 : 1;
+                if (close >= end)
+                    break;
+                const QStringView inner = QStringView(m_text).sliced(i + 1, close - i - 1);
+                if (m_text.at(close) == quote && looksLikeFileName(inner))
+                    found.push_back({i + 1, ReferenceKind::ScriptString, inner.toString()});
+                i = close;
+            }
+            open = end < m_text.size() ? nextTag(end + 1, false) : -1;
+        }
+    }
 
     // The quotes of the value after an "=", when it is quoted and closed.
     void quotedValueAfter(qsizetype equals, qsizetype &open, qsizetype &close) const
@@ -431,6 +429,9 @@ private:
         ref.nameOffset = at + sep + 1;
         ref.nameLength = path.size() - sep - 1;
         resolve(ref, path.toString(), m_folder);
+        // A script's string may be any text: a file only when one of that name exists.
+        if (kind == ReferenceKind::ScriptString && !ref.found())
+            return;
         m_refs.append(ref);
     }
 

@@ -26,6 +26,7 @@ enum class ReferenceKind {
     TitlePicture, // the picture a tag title names in double quotes
     CommandFile,  // a file named by a link command ($WAV x.wav, $tool.exe, ...)
     GoName,       // the page name of $GO / $GOSUB
+    ScriptString, // a file name in a string of a script (im.src="x.gif"), only when it exists
     // Only while reading, never in a reference found:
     Handler,   // an event handler (onclick=...), whose script strings may run link commands
     SourceSet, // srcset=, a list of sources

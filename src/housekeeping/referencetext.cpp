@@ -99,4 +99,56 @@ qsizetype lastSeparator(QStringView path)
     return std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
 }
 
+bool isValidUtf16(QStringView text)
+{
+    // Most pages hold none: a pass the compiler can do many units at a time says so.
+    char16_t surrogates = 0;
+    for (const QChar c : text)
+        surrogates |= char16_t((c.unicode() & 0xF800) == 0xD800);
+    if (!surrogates)
+        return true;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (text.at(i).isSurrogate())
+            return false;
+    }
+    return true;
+}
+
+bool isAttributeName(QStringView name)
+{
+    for (const QStringView known :
+         {u"src", u"href", u"background", u"data", u"action", u"poster", u"srcset", u"value"})
+        if (name.compare(known, Qt::CaseInsensitive) == 0)
+            return true;
+    return isHandlerName(name);
+}
+
+bool isHandlerName(QStringView name)
+{
+    if (name.size() < 4 || name.first(2).compare(u"on", Qt::CaseInsensitive) != 0)
+        return false;
+    return std::all_of(name.begin(), name.end(), [](QChar c) {
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+    });
+}
+
+bool looksLikeFileName(QStringView s)
+{
+    if (s.isEmpty() || s.size() > 260)
+        return false;
+    for (const QChar c : s)
+        if (c.isSpace() || c == u'<' || c == u'>' || c == u'+' || c == u'(' || c == u'\'' ||
+            c == u'"' || c == u'$')
+            return false;
+    const QStringView path = s.first(pathLength(s));
+    const qsizetype dot = path.lastIndexOf(u'.');
+    const qsizetype extension = path.size() - dot - 1;
+    if (dot <= lastSeparator(path) || extension < 1 || extension > 5)
+        return false;
+    return std::all_of(path.end() - extension, path.end(),
+                       [](QChar c) { return c.isLetterOrNumber() && c.unicode() < 128; });
+}
+
 } // namespace norvix::housekeeping::references_text

@@ -17,4 +17,18 @@ bool isForeign(const QString &value);
 qsizetype pathLength(QStringView value);
 qsizetype lastSeparator(QStringView path);
 
+// Whether every surrogate of the text is one of a pair.
+bool isValidUtf16(QStringView text);
+// Whether a name is one of the attributes that refer to files or run link commands (the
+// event handlers, isHandlerName), in any letter case.
+bool isAttributeName(QStringView name);
+bool isHandlerName(QStringView name);
+// The letters of an attribute name, as the finder's look-behind sees them.
+inline bool isNameCharacter(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'_' || c == u'-' || c == u'.';
+}
+// Whether a script's string reads as one file name: no blanks or markup, an extension.
+bool looksLikeFileName(QStringView s);
+
 } // namespace norvix::housekeeping::references_text

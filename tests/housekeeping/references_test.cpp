@@ -223,6 +223,11 @@ TEST(UsesOfABook, TheCleanUpNeverOffersAUsedFileAndTheCheckFindsNoneMissing)
          u"m1.gif"},
         // A quote inside another attribute's value ends nothing.
         {u"12_alt.html", u"<img alt='say src=\"' src=\"q1.png\">", u"q1.png"},
+        // File names in a script's strings, when they name a file.
+        {u"13_script.html",
+         u"<script>var im = new Image(); im.src = \"pics/sc1.gif\"; "
+         u"function w() { window.open('sc2.txt'); } var t = \"not.there\";</script>",
+         u"pics/sc1.gif"},
         // A linked stylesheet's pictures, and those of the stylesheet it imports.
         {u"11_style.html", u"<link rel=\"stylesheet\" href=\"css/look.css\">", u"bg1.gif"},
         // Files the program makes while the book is used are not missing before.
@@ -246,6 +251,7 @@ TEST(UsesOfABook, TheCleanUpNeverOffersAUsedFileAndTheCheckFindsNoneMissing)
               "body { background: url(../bg1.gif) }\n@import \"more.css\";");
     writeFile(works, u"css/more.css"_s, "p { background: url('dot.png') }");
     used.append(writeFile(works, u"css/dot.png"_s, "x"));
+    used.append(writeFile(works, u"sc2.txt"_s, "x"));
     writeFile(works, u"s1.png"_s, "x");
     writeFile(works, u"m.swf"_s, "x");
     writeFile(works, u"v.mp4"_s, "x");

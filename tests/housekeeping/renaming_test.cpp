@@ -441,6 +441,8 @@ TEST(RenameUses, EveryFormOfUseNamesTheNewFile)
         {u"04_ref.html", u"<img src=\"&#22270;片.jpg\">", u"图片.jpg", u"图2.jpg",
          "<img src=\"&#22270;2.jpg\">"},
         {u"css/look.css", u"", u"bg1.gif", u"bg2.gif", "url(../bg2.gif)"},
+        {u"06_script.html", u"<script>im.src = \"pics/sc1.gif\";</script>", u"pics/sc1.gif",
+         u"pics/sc3.gif", "im.src = \"pics/sc3.gif\";"},
     };
     QTemporaryDir dir;
     const QString works = dir.path();
