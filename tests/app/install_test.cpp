@@ -134,6 +134,33 @@ TEST(ProgramWords, HelpAndVersionPrintWithoutAWindow)
     }
 }
 
+// Both manual pages and both help texts name every option, the debug switch and exit
+// status 2; the English page draws in the C locale, where Japanese shows as nothing.
+TEST(ProgramWords, ManualPagesAndHelpNameEveryOption)
+{
+    const QString source = norvix::test::sourceDir() + u"/docs/man/"_s;
+    const QByteArray english = norvix::test::readBytes(source + u"norvix.1"_s);
+    const QByteArray japanese = norvix::test::readBytes(source + u"ja/norvix.1"_s);
+    for (const QByteArray &page : {english, japanese})
+        for (const char *word : {"\\-\\-check", "\\-\\-format=text", "\\-\\-help", "\\-\\-version",
+                                 ".B \\-\\-\n", "NORVIX_DEBUG", ".B 2\n"})
+            EXPECT_TRUE(page.contains(word))
+                << word << (page == english ? " (English)" : " (Japanese)");
+    for (const char c : english)
+        ASSERT_LT(static_cast<unsigned char>(c), 0x80) << "non-ASCII in the English page";
+
+    for (const char *locale : {"C", "ja_JP.UTF-8"}) {
+        QProcess program;
+        program.setProcessEnvironment(norvix::test::terminalEnvironment(QString::fromUtf8(locale)));
+        program.start(QStringLiteral(NORVIX_PROGRAM), {u"--help"_s});
+        ASSERT_TRUE(program.waitForFinished(20000));
+        const QString help = QString::fromUtf8(program.readAllStandardOutput());
+        for (const QString &word :
+             {u"--check"_s, u"--format=json"_s, u"  --  "_s, u"NORVIX_DEBUG"_s, u" 2 "_s})
+            EXPECT_TRUE(help.contains(word)) << locale << ": " << word.toStdString();
+    }
+}
+
 // A wrong command line is refused with the reason and the usage, before the program makes
 // its works folder or its log.
 TEST(ProgramWords, WrongCommandLineIsRefusedBeforeAnythingIsWritten)
