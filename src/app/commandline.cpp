@@ -73,7 +73,7 @@ QString helpText(bool japanese)
            "                    errors, 1: errors, 2: the folder cannot be read); those of\n"
            "                    the archive PACK are listed apart and do not count.\n"
            "  --format=json     write the report of --check as JSON (default: text).\n"
-           "  --                every argument after it is a file, even one beginning with -.\n"
+           "  --                all arguments after it are files, even if they begin with -.\n"
            "  -h, --help        print this help and exit.\n"
            "      --version     print the version and exit.\n"
            "\n"
