@@ -1,4 +1,5 @@
 #include "commands/filecommands.h"
+#include "platform/logfile.h"
 
 #include "commands/commandsyntax.h"
 #include "commands/download.h"
@@ -23,7 +24,7 @@ namespace {
 void refreshGalleries(const QString &microWorldsFolder)
 {
     for (const QString &problem : media::RefreshGalleries(microWorldsFolder))
-        qWarning().noquote() << problem;
+        qCWarning(norvix::platform::logfile::programLog).noquote() << problem;
 }
 
 constexpr int programNoticeMilliseconds = 1700;
