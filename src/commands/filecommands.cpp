@@ -1,4 +1,5 @@
 #include "commands/filecommands.h"
+#include "platform/logfile.h"
 
 #include "commands/commandfiles.h"
 #include "commands/commandsyntax.h"
@@ -24,7 +25,7 @@ namespace {
 void refreshGalleries(const QString &microWorldsFolder)
 {
     for (const QString &problem : media::RefreshGalleries(microWorldsFolder))
-        qWarning().noquote() << problem;
+        qCWarning(norvix::platform::logfile::programLog).noquote() << problem;
 }
 
 constexpr int programNoticeMilliseconds = 1700;
