@@ -101,6 +101,7 @@ struct BookRead
     std::vector<std::vector<qsizetype>> pagesIn;     // each folder's pages
     std::vector<const QStringList *> cleanupFilesIn; // as the walk saw each folder; or none
     UsedFiles used;
+    QList<PageReferences> stylesheets; // those the pages link, read for their files
     // What holds the results.
     std::vector<std::shared_ptr<FolderRead>> folderReads;
     std::deque<PageResult> readLate;
@@ -207,7 +208,7 @@ BookRead readBook(const QString &worksFolder, pf::ReadingThreads &crew)
     crew.post([reading = std::move(reading)]() mutable { reading.reset(); });
     for (UsedFiles &run : usedByRun)
         book.used.add(std::move(run));
-    book.used.addStylesheets(worksFolder);
+    book.stylesheets = book.used.addStylesheets(worksFolder);
     return book;
 }
 
@@ -284,6 +285,12 @@ std::optional<BookCheck> checkBook(const QString &worksFolder)
     // The kinds found across pages, gathered below.
     std::vector<QList<Problem>> byKind(size_t(ProblemKind::NotFind) + 1);
     const auto add = [&byKind](Problem p) { byKind[size_t(p.kind)].append(std::move(p)); };
+
+    // A linked stylesheet's missing files, named as the stylesheet writes them.
+    for (const PageReferences &sheet : std::as_const(book.stylesheets))
+        for (const Reference &ref : sheet.references)
+            if (!ref.found())
+                add({ProblemKind::MissingFile, sheet.page, ref.line, ref.written, ref.written, {}});
 
     // A RETURN goes back from a level that a GOSUB (or a LOOK) opened: on a page of a folder
     // that no GOSUB leads into, in a book without LOOK, nothing can have opened one.

@@ -124,8 +124,9 @@ void UsedFiles::add(const PageReferences &page, const QStringList &recordings)
     }
 }
 
-void UsedFiles::addStylesheets(const QString &worksFolder)
+QList<PageReferences> UsedFiles::addStylesheets(const QString &worksFolder)
 {
+    QList<PageReferences> sheets;
     QStringList work;
     for (const QString &file : std::as_const(files))
         if (isStylesheet(file))
@@ -139,7 +140,9 @@ void UsedFiles::addStylesheets(const QString &worksFolder)
                 seen.insert(ref.resolved);
                 work.append(ref.resolved);
             }
+        sheets.append(sheet);
     }
+    return sheets;
 }
 
 void UsedFiles::add(UsedFiles &&later)

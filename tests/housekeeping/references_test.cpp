@@ -249,7 +249,9 @@ TEST(UsesOfABook, TheCleanUpNeverOffersAUsedFileAndTheCheckFindsNoneMissing)
     }
     writeFile(works, u"css/look.css"_s,
               "body { background: url(../bg1.gif) }\n@import \"more.css\";");
-    writeFile(works, u"css/more.css"_s, "p { background: url('dot.png') }");
+    writeFile(works, u"css/more.css"_s,
+              "p { background: url('dot.png') }\n"
+              "a { background: url(gone.png) }");
     used.append(writeFile(works, u"css/dot.png"_s, "x"));
     used.append(writeFile(works, u"sc2.txt"_s, "x"));
     writeFile(works, u"s1.png"_s, "x");
@@ -274,12 +276,20 @@ TEST(UsesOfABook, TheCleanUpNeverOffersAUsedFileAndTheCheckFindsNoneMissing)
     ASSERT_TRUE(check);
     QStringList offered;
     for (const Problem &p : check->problems) {
-        EXPECT_NE(p.kind, ProblemKind::MissingFile)
-            << p.page.toStdString() << ": " << p.subject.toStdString();
+        if (p.subject != u"gone.png"_s) {
+            EXPECT_NE(p.kind, ProblemKind::MissingFile)
+                << p.page.toStdString() << ": " << p.subject.toStdString();
+        }
         if (p.kind == ProblemKind::OrphanFile)
             offered.append(p.page);
     }
     EXPECT_EQ(offered, orphans.files);
+    // A stylesheet's own missing picture is reported, at its line.
+    const auto gone = std::find_if(check->problems.begin(), check->problems.end(),
+                                   [](const Problem &p) { return p.subject == u"gone.png"_s; });
+    ASSERT_NE(gone, check->problems.end());
+    EXPECT_EQ(gone->page, works + u"/css/more.css"_s);
+    EXPECT_EQ(gone->line, 2);
 }
 
 // The commands and the finder read a command's file from the same place.
