@@ -1,6 +1,7 @@
 #include "commands/filecommands.h"
 #include "platform/logfile.h"
 
+#include "commands/commandfiles.h"
 #include "commands/commandsyntax.h"
 #include "commands/download.h"
 #include "commands/linktarget.h"
@@ -35,11 +36,6 @@ void fail(QString *error, const QString &message)
 {
     if (error)
         *error = message;
-}
-
-QString withExtension(const QString &word, const QString &extension)
-{
-    return platform::fileExtension(fileNamePart(word)).isEmpty() ? word + extension : word;
 }
 
 // The folder of a target made when missing: one level, as a page expects.
@@ -113,19 +109,12 @@ QString ProjectInPage(const QString &pageText)
 
 FileCommands::FileCommands(FileCommandHost &host) : m_host(host) {}
 
-QString FileCommands::resolveWorks(const QString &word) const
+QString FileCommands::resolve(const QStringList &words, qsizetype position) const
 {
-    return ResolveWorksFolder(word, m_host.programFolder(), m_host.worksFolder());
-}
-
-QString FileCommands::resolveCurrent(const QString &word) const
-{
-    return ResolveCurrentFolder(word, m_host.programFolder(), m_host.currentFolder());
-}
-
-QString FileCommands::resolveAbsoluteOrCurrent(const QString &word) const
-{
-    return ResolveAbsoluteOrCurrent(word, m_host.programFolder(), m_host.currentFolder());
+    const FileArgument *argument = FileArgumentAt(RecogniseCommand(words.value(0)), position);
+    Q_ASSERT(argument);
+    return ResolveFileArgument(*argument, words.value(position), m_host.programFolder(),
+                               m_host.currentFolder(), m_host.worksFolder());
 }
 
 QString FileCommands::microWorldsProgram() const
@@ -139,11 +128,11 @@ bool FileCommands::run(const QStringList &words, QString *error)
 {
     switch (RecogniseCommand(words.value(0))) {
     case CommandWord::Wav:
-        return recordInto(words.value(1), error);
+        return recordInto(words, error);
     case CommandWord::Paint:
-        return paint(words.value(1), error);
+        return paint(words, error);
     case CommandWord::OpenFolder:
-        return openFolder(words.value(1), error);
+        return openFolder(words, error);
     case CommandWord::Save:
         return save(words, error);
     case CommandWord::Copy:
@@ -156,9 +145,9 @@ bool FileCommands::run(const QStringList &words, QString *error)
     }
 }
 
-bool FileCommands::recordInto(const QString &word, QString *error)
+bool FileCommands::recordInto(const QStringList &words, QString *error)
 {
-    const QString path = resolveWorks(withExtension(word, u".wav"_s));
+    const QString path = resolve(words, 1);
     if (!recordSound) {
         fail(error, u"録音はこの環境ではまだ使えません。\n"_s + path);
         return false;
@@ -166,9 +155,9 @@ bool FileCommands::recordInto(const QString &word, QString *error)
     return recordSound(path, error);
 }
 
-bool FileCommands::paint(const QString &word, QString *error)
+bool FileCommands::paint(const QStringList &words, QString *error)
 {
-    const QString path = resolveWorks(withExtension(word, u".bmp"_s));
+    const QString path = resolve(words, 1);
     if (!QFileInfo::exists(path)) {
         if (!mayWrite(path, {}, error) ||
             !platform::writeFileAtomically(path, BlankPicture(), error))
@@ -196,9 +185,9 @@ bool FileCommands::paint(const QString &word, QString *error)
     return false;
 }
 
-bool FileCommands::openFolder(const QString &word, QString *error)
+bool FileCommands::openFolder(const QStringList &words, QString *error)
 {
-    const QString folder = word.isEmpty() ? m_host.worksFolder() : resolveWorks(word);
+    const QString folder = words.value(1).isEmpty() ? m_host.worksFolder() : resolve(words, 1);
     if (!QFileInfo(folder).isDir()) {
         fail(error, u"フォルダがありません。\n"_s + folder);
         return false;
@@ -211,7 +200,7 @@ bool FileCommands::openFolder(const QString &word, QString *error)
 
 bool FileCommands::save(const QStringList &words, QString *error)
 {
-    const QString target = resolveAbsoluteOrCurrent(words.value(2));
+    const QString target = resolve(words, 2);
     QString address = words.value(1);
     address.replace(u'\\', u'/');
     if (!address.startsWith(u"http://"_s, Qt::CaseInsensitive) &&
@@ -235,8 +224,8 @@ bool FileCommands::save(const QStringList &words, QString *error)
 
 bool FileCommands::copy(const QStringList &words, QString *error)
 {
-    const QString source = resolveAbsoluteOrCurrent(words.value(1));
-    const QString target = resolveAbsoluteOrCurrent(words.value(2));
+    const QString source = resolve(words, 1);
+    const QString target = resolve(words, 2);
     if (!QFileInfo(source).isFile()) {
         fail(error, u"コピーするファイルがありません。\n"_s + source);
         return false;
@@ -257,10 +246,10 @@ bool FileCommands::copy(const QStringList &words, QString *error)
 
 bool FileCommands::startProgram(const QStringList &words, QString *error)
 {
-    const QString program = resolveCurrent(words.value(0));
+    const QString program = resolve(words, 0);
     QStringList resolved;
-    for (const QString &word : words.mid(1))
-        resolved.append(resolveCurrent(word));
+    for (qsizetype i = 1; i < words.size(); ++i)
+        resolved.append(resolve(words, i));
     // Every further word in one parameter, as a quoted group on the original command line.
     const QStringList arguments =
         resolved.isEmpty() ? QStringList() : QStringList{resolved.join(u' ')};

@@ -77,18 +77,17 @@ public:
     QString microWorldsProgram() const;
 
 private:
-    bool recordInto(const QString &word, QString *error);
-    bool paint(const QString &word, QString *error);
-    bool openFolder(const QString &word, QString *error);
+    bool recordInto(const QStringList &words, QString *error);
+    bool paint(const QStringList &words, QString *error);
+    bool openFolder(const QStringList &words, QString *error);
     bool save(const QStringList &words, QString *error);
     bool copy(const QStringList &words, QString *error);
     bool startProgram(const QStringList &words, QString *error);
     // Whether the page may write to target: without asking inside the works folder and on
     // the desktop, otherwise only when the user agrees.
     bool mayWrite(const QString &target, const QString &source, QString *error);
-    QString resolveWorks(const QString &word) const;
-    QString resolveCurrent(const QString &word) const;
-    QString resolveAbsoluteOrCurrent(const QString &word) const;
+    // The file of the command's word at position, as the shared argument list finds it.
+    QString resolve(const QStringList &words, qsizetype position) const;
 
     FileCommandHost &m_host;
     QSet<QString> m_allowedTargets;

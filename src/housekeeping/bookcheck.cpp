@@ -101,6 +101,7 @@ struct BookRead
     std::vector<std::vector<qsizetype>> pagesIn;     // each folder's pages
     std::vector<const QStringList *> cleanupFilesIn; // as the walk saw each folder; or none
     UsedFiles used;
+    QList<PageReferences> stylesheets; // those the pages link, read for their files
     // What holds the results.
     std::vector<std::shared_ptr<FolderRead>> folderReads;
     std::deque<PageResult> readLate;
@@ -113,18 +114,17 @@ BookRead readBook(const QString &worksFolder, pf::ReadingThreads &crew)
     // that need a case-insensitive look-up (those the walk lists, once for every thread),
     // each reference resolved once per thread.
     auto reading = std::make_shared<ReadingCache>();
-    const QString history = worksFolder + u"/history"_s;
     // Each run of pages notes the files its pages use.
     std::mutex readMutex;
     std::vector<std::shared_ptr<FolderRead>> &folderReads = book.folderReads;
     std::vector<UsedFiles> usedByRun;
-    const auto readRun = [&reading, &history, &readMutex, &usedByRun](const QStringList &pages,
-                                                                      qsizetype from, qsizetype to,
-                                                                      PageResult *results) {
+    const auto readRun = [&reading, &worksFolder, &readMutex,
+                          &usedByRun](const QStringList &pages, qsizetype from, qsizetype to,
+                                      PageResult *results) {
         const ReadingCache::Scope scope(*reading);
         UsedFiles used;
         for (qsizetype i = from; i < to; ++i)
-            results[i - from] = checkPage(pages.at(i), history, used);
+            results[i - from] = checkPage(pages.at(i), worksFolder, used);
         const std::lock_guard lock(readMutex);
         usedByRun.push_back(std::move(used));
     };
@@ -208,6 +208,7 @@ BookRead readBook(const QString &worksFolder, pf::ReadingThreads &crew)
     crew.post([reading = std::move(reading)]() mutable { reading.reset(); });
     for (UsedFiles &run : usedByRun)
         book.used.add(std::move(run));
+    book.stylesheets = book.used.addStylesheets(worksFolder);
     return book;
 }
 
@@ -284,6 +285,12 @@ std::optional<BookCheck> checkBook(const QString &worksFolder)
     // The kinds found across pages, gathered below.
     std::vector<QList<Problem>> byKind(size_t(ProblemKind::NotFind) + 1);
     const auto add = [&byKind](Problem p) { byKind[size_t(p.kind)].append(std::move(p)); };
+
+    // A linked stylesheet's missing files, named as the stylesheet writes them.
+    for (const PageReferences &sheet : std::as_const(book.stylesheets))
+        for (const Reference &ref : sheet.references)
+            if (!ref.found())
+                add({ProblemKind::MissingFile, sheet.page, ref.line, ref.written, ref.written, {}});
 
     // A RETURN goes back from a level that a GOSUB (or a LOOK) opened: on a page of a folder
     // that no GOSUB leads into, in a book without LOOK, nothing can have opened one.

@@ -124,6 +124,27 @@ void UsedFiles::add(const PageReferences &page, const QStringList &recordings)
     }
 }
 
+QList<PageReferences> UsedFiles::addStylesheets(const QString &worksFolder)
+{
+    QList<PageReferences> sheets;
+    QStringList work;
+    for (const QString &file : std::as_const(files))
+        if (isStylesheet(file))
+            work.append(file);
+    QSet<QString> seen(work.begin(), work.end());
+    while (!work.isEmpty()) {
+        const PageReferences sheet = readPageReferences(work.takeLast(), worksFolder);
+        add(sheet, {});
+        for (const Reference &ref : sheet.references)
+            if (ref.found() && isStylesheet(ref.resolved) && !seen.contains(ref.resolved)) {
+                seen.insert(ref.resolved);
+                work.append(ref.resolved);
+            }
+        sheets.append(sheet);
+    }
+    return sheets;
+}
+
 void UsedFiles::add(UsedFiles &&later)
 {
     if (unreadable.isEmpty())
@@ -149,7 +170,7 @@ Orphans findOrphans(const QStringList &folders, const UsedFiles &used)
 
 QList<ListedFile> pageDeleteSet(const QString &pagePath, const Usage &usage)
 {
-    const QStringList files = collectPageFiles(pagePath);
+    const QStringList files = collectPageFiles(pagePath, usage.worksFolder);
     const QString page = files.first();
     const QStringList recordings = recordingsOf(page);
     QList<ListedFile> listed;
@@ -251,7 +272,7 @@ ChangePlan planArchiveCopy(const QString &worksFolder, const QStringList &files)
     for (const QString &page : std::as_const(copiedPages)) {
         QString error;
         const std::optional<FileStep> step = pageRewrite(
-            page, copyOf.value(page),
+            page, copyOf.value(page), worksFolder,
             [&copyOf, &listings](const Reference &ref,
                                  const QString &written) -> std::optional<QString> {
                 if (!ref.found() || !copyOf.contains(ref.resolved))

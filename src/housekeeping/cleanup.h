@@ -42,6 +42,9 @@ struct UsedFiles
     void add(const PageReferences &page, const QStringList &recordings);
     // Adds the use of pages read after those already added.
     void add(UsedFiles &&later);
+    // Adds what the stylesheets among the used files use, and those they import in turn;
+    // the stylesheets read.
+    QList<PageReferences> addStylesheets(const QString &worksFolder);
     // Whether some page uses the file (also by ignoring letter case).
     bool uses(const QString &path) const
     {

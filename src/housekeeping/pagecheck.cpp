@@ -118,7 +118,7 @@ void checkReferences(const QList<Reference> &references, const QString &text, co
     };
     for (const Reference &ref : references) {
         if (ref.resolution == Resolution::Exact ||
-            (!ref.found() && isLearnerRecord(ref.target, historyFolder)) ||
+            (!ref.found() && (ref.madeByProgram || isLearnerRecord(ref.target, historyFolder))) ||
             !out.wanted(kindOf(ref), ref.line))
             continue;
         Problem p;
@@ -278,8 +278,10 @@ void checkTitle(const QString &title, const QString &page, QList<Problem> &out)
 
 } // namespace
 
-PageResult checkPage(const QString &page, const QString &historyFolder, UsedFiles &used)
+PageResult checkPage(const QString &page, const QString &worksFolder, UsedFiles &used)
 {
+    // The learner records, which pages may name before they exist.
+    const QString historyFolder = worksFolder + u"/history"_s;
     PageResult result;
     PageReferences references; // for the clean-up's view of which files are used
     references.page = page;
@@ -316,7 +318,7 @@ PageResult checkPage(const QString &page, const QString &historyFolder, UsedFile
                 : QString();
     if (tagPage)
         checkTitle(title, page, result.problems);
-    references.references = findReferences(text, result.folder, lines);
+    references.references = findReferences(text, result.folder, lines, worksFolder);
     PageProblems problems(result.problems, page);
     checkReferences(references.references, text, page, historyFolder, problems);
     used.add(references, recordings);

@@ -32,9 +32,8 @@ struct PageResult
     QString recording; // of a tag page (whether or not it exists)
 };
 
-// Reads and checks one page, noting the files it uses. historyFolder: the works folder's
-// learner records, which pages may name before they exist.
-PageResult checkPage(const QString &page, const QString &historyFolder, UsedFiles &used);
+// Reads and checks one page of the works folder, noting the files it uses.
+PageResult checkPage(const QString &page, const QString &worksFolder, UsedFiles &used);
 
 // The page with its quiz blocks generated afresh from its quiz markup.
 QString regeneratedQuiz(const QString &text);

@@ -1,7 +1,9 @@
 #include "housekeeping/references.h"
 
+#include "commands/commandfiles.h"
 #include "commands/commandsyntax.h"
 #include "commands/pagedecoration.h"
+#include "housekeeping/referencetext.h"
 #include "navigation/levelstack.h"
 #include "platform/files.h"
 #include "platform/textcodec.h"
@@ -25,94 +27,7 @@ namespace {
 
 namespace pf = norvix::platform;
 namespace cmd = norvix::commands;
-
-QString decodeEntities(const QString &s)
-{
-    if (!s.contains(u'&'))
-        return s;
-    static const QRegularExpression entity(u"&(#[0-9]+|#[xX][0-9a-fA-F]+|[a-zA-Z]+);"_s);
-    static const QHash<QString, QString> named = {
-        {u"amp"_s, u"&"_s},   {u"lt"_s, u"<"_s},   {u"gt"_s, u">"_s},
-        {u"quot"_s, u"\""_s}, {u"apos"_s, u"'"_s}, {u"nbsp"_s, QString(QChar(0xA0))},
-    };
-    QString out;
-    qsizetype last = 0;
-    auto it = entity.globalMatch(s);
-    while (it.hasNext()) {
-        const QRegularExpressionMatch m = it.next();
-        const QString body = m.captured(1);
-        QString replacement;
-        if (body.startsWith(u'#')) {
-            bool ok = false;
-            const bool hex = body.size() > 1 && (body.at(1) == u'x' || body.at(1) == u'X');
-            const uint code = hex ? body.mid(2).toUInt(&ok, 16) : body.mid(1).toUInt(&ok, 10);
-            if (ok && code > 0 && code <= 0x10FFFF)
-                replacement = QString::fromUcs4(reinterpret_cast<const char32_t *>(&code), 1);
-        } else {
-            replacement = named.value(body.toLower());
-        }
-        if (replacement.isEmpty())
-            continue;
-        out += QStringView(s).mid(last, m.capturedStart() - last);
-        out += replacement;
-        last = m.capturedEnd();
-    }
-    out += QStringView(s).mid(last);
-    return out;
-}
-
-// Percent escapes decoded as UTF-8, or as Shift_JIS when they do not form UTF-8.
-QString decodePercent(const QString &s)
-{
-    if (!s.contains(u'%'))
-        return s;
-    const QByteArray bytes = QByteArray::fromPercentEncoding(s.toUtf8());
-    if (pf::isValidUtf8(bytes))
-        return QString::fromUtf8(bytes);
-    return pf::decodeText(bytes, pf::TextEncoding::ShiftJis);
-}
-
-bool isWindowsDrivePath(QStringView p)
-{
-    return p.size() >= 2 && p.at(0).isLetter() && p.at(0).unicode() < 128 && p.at(1) == u':';
-}
-
-// A value that names something other than a local file (web, mail, script, anchor).
-bool isForeign(const QString &value)
-{
-    if (value.startsWith(u'#'))
-        return true;
-    // A scheme: a letter, then at least one more of letters, digits, "+", "." and "-", a ":".
-    const auto isAsciiLetter = [](QChar c) {
-        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
-    };
-    if (value.isEmpty() || !isAsciiLetter(value.front()))
-        return false;
-    qsizetype i = 1;
-    while (i < value.size() &&
-           (isAsciiLetter(value.at(i)) || (value.at(i) >= u'0' && value.at(i) <= u'9') ||
-            value.at(i) == u'+' || value.at(i) == u'.' || value.at(i) == u'-'))
-        ++i;
-    return i >= 2 && i < value.size() && value.at(i) == u':' &&
-           !value.startsWith(u"file:"_s, Qt::CaseInsensitive);
-}
-
-// The path part of a value: without query and anchor.
-qsizetype pathLength(QStringView value)
-{
-    qsizetype end = value.size();
-    for (const QChar c : {u'?', u'#'}) {
-        const qsizetype at = value.indexOf(c);
-        if (at >= 0)
-            end = std::min(end, at);
-    }
-    return end;
-}
-
-qsizetype lastSeparator(QStringView path)
-{
-    return std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
-}
+using namespace references_text;
 
 bool exists(const QString &path)
 {
@@ -204,45 +119,22 @@ void lookUp(Reference &ref, const QString &literal, const QString &slashed, bool
     ref.resolution = Resolution::Missing;
 }
 
-// Whether every surrogate of the text is one of a pair.
-bool isValidUtf16(QStringView text)
-{
-    // Most pages hold none: a pass the compiler can do many units at a time says so.
-    char16_t surrogates = 0;
-    for (const QChar c : text)
-        surrogates |= char16_t((c.unicode() & 0xF800) == 0xD800);
-    if (!surrogates)
-        return true;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
-            ++i;
-        else if (text.at(i).isSurrogate())
-            return false;
-    }
-    return true;
-}
-
-// Whether a name is one of the attributes that refer to files, in any letter case.
-bool isAttributeName(QStringView name)
-{
-    for (const QStringView known : {u"src", u"href", u"background", u"data"})
-        if (name.compare(known, Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
-}
+constexpr qsizetype kLongestName = 16; // the event handlers: "onbeforeunload" and the like
 
 class Scanner final
 {
 public:
-    Scanner(const QString &text, const QString &pageFolder, const LineIndex &lines)
-        : m_text(text), m_folder(QDir::cleanPath(pageFolder)), m_lines(lines)
+    Scanner(const QString &text, const QString &pageFolder, const QString &worksFolder,
+            const LineIndex &lines)
+        : m_text(text), m_folder(QDir::cleanPath(pageFolder)),
+          m_works(worksFolder.isEmpty() ? m_folder : QDir::cleanPath(worksFolder)), m_lines(lines)
     {
     }
 
     QList<Reference> run()
     {
         static const QString attributePattern =
-            uR"re((?<![\w\-.])(src|href|background|data)\s*=\s*(?:"([^"]*)"|'([^']*)'|([^\s"'>]+)))re"_s;
+            uR"re((?<![\w\-.])(src|href|background|data|action|poster|srcset|value|on[a-z]+)\s*=\s*(?:"([^"]*)"|'([^']*)'|([^\s"'>]+)))re"_s;
         // Each reading thread has expressions of its own: a match holds its expression, and
         // threads sharing one keep taking its count from each other.
         thread_local const QRegularExpression attribute(attributePattern,
@@ -275,8 +167,13 @@ public:
         const auto addAttribute = [&](const QRegularExpressionMatch &m) {
             const int g = valueOf(m, 2, 4);
             const QString name = m.captured(1).toLower();
-            const ReferenceKind kind = name == u"href"_s         ? ReferenceKind::Href
+            if (name == u"value"_s && !inParameterTag(m.capturedStart(0)))
+                return;
+            const ReferenceKind kind = name == u"href"_s || name == u"action"_s
+                                           ? ReferenceKind::Href
                                        : name == u"background"_s ? ReferenceKind::Background
+                                       : isHandlerName(name)     ? ReferenceKind::Handler
+                                       : name == u"srcset"_s     ? ReferenceKind::SourceSet
                                                                  : ReferenceKind::Source;
             found.push_back({m.capturedStart(g), kind, m.captured(g)});
         };
@@ -289,29 +186,40 @@ public:
         // Every attribute has its "=" after its name and blanks: the expression is tried only
         // where a name can end before one, the matches those of a scan of the whole text.
         qsizetype scannedTo = 0;
+        qsizetype outerOpen = -1; // the quotes of the last other attribute's value
+        qsizetype outerClose = -1;
         for (qsizetype equals = wellFormed ? m_text.indexOf(u'=') : -1; equals >= 0;
              equals = m_text.indexOf(u'=', equals + 1)) {
             // A name ends where the blanks before the "=" begin (its last letter is no blank).
             qsizetype nameEnd = equals;
             while (nameEnd > scannedTo && m_text.at(nameEnd - 1).isSpace())
                 --nameEnd;
-            // "background", "href" or "data", "src": at most one of them ends here.
-            for (const qsizetype nameLength : {10, 4, 3}) {
-                const qsizetype start = nameEnd - nameLength;
-                if (start < scannedTo ||
-                    !isAttributeName(QStringView(m_text).sliced(start, nameLength)))
-                    continue;
-                // The text is checked above, not again for every place tried.
-                const QRegularExpressionMatch m =
-                    attributeHere.match(m_text, start, QRegularExpression::NormalMatch,
-                                        QRegularExpression::DontCheckSubjectStringMatchOption);
-                if (!m.hasMatch())
-                    continue;
-                addAttribute(m);
-                scannedTo = m.capturedEnd();
-                equals = std::max(equals, scannedTo - 1);
-                break;
+            // The name is the letters before them; longer ones are none of those read.
+            qsizetype start = nameEnd;
+            while (start > scannedTo && nameEnd - start <= kLongestName &&
+                   isNameCharacter(m_text.at(start - 1)))
+                --start;
+            const qsizetype nameLength = nameEnd - start;
+            if (nameLength == 0)
+                continue;
+            if (nameLength > kLongestName ||
+                !isAttributeName(QStringView(m_text).sliced(start, nameLength))) {
+                // Another attribute's quoted value (alt='say src="'): what is read inside it
+                // ends with it.
+                if (equals > outerClose)
+                    quotedValueAfter(equals, outerOpen, outerClose);
+                continue;
             }
+            // The text is checked above, not again for every place tried.
+            const QRegularExpressionMatch m =
+                attributeHere.match(m_text, start, QRegularExpression::NormalMatch,
+                                    QRegularExpression::DontCheckSubjectStringMatchOption);
+            if (!m.hasMatch() ||
+                (start > outerOpen && start < outerClose && m.capturedEnd() > outerClose + 1))
+                continue;
+            addAttribute(m);
+            scannedTo = m.capturedEnd();
+            equals = std::max(equals, scannedTo - 1);
         }
         // The text is checked above: the title expression scans it without checking again.
         for (auto it = title.globalMatch(m_text, 0, QRegularExpression::NormalMatch,
@@ -347,6 +255,26 @@ public:
                 bracket = std::max(bracket, urlsFrom - 1);
             }
         }
+        // A stylesheet's imports by a quoted name (those by url() are found above).
+        thread_local const QRegularExpression import(uR"re(@import\s+(?:"([^"]*)"|'([^']*)'))re"_s,
+                                                     QRegularExpression::CaseInsensitiveOption);
+        for (qsizetype at = m_text.indexOf(u'@'); at >= 0; at = m_text.indexOf(u'@', at + 1)) {
+            if (QStringView(m_text)
+                    .sliced(at + 1)
+                    .first(std::min<qsizetype>(6, m_text.size() - at - 1))
+                    .compare(u"import", Qt::CaseInsensitive) != 0)
+                continue;
+            const QRegularExpressionMatch m =
+                import.match(m_text, at, QRegularExpression::NormalMatch,
+                             wellFormed ? QRegularExpression::AnchorAtOffsetMatchOption |
+                                              QRegularExpression::DontCheckSubjectStringMatchOption
+                                        : QRegularExpression::AnchorAtOffsetMatchOption);
+            if (m.hasMatch()) {
+                const int g = valueOf(m, 1, 2);
+                found.push_back({m.capturedStart(g), ReferenceKind::StyleUrl, m.captured(g)});
+            }
+        }
+        addScriptStrings(found);
         std::stable_sort(found.begin(), found.end(),
                          [](const Found &a, const Found &b) { return a.at < b.at; });
         for (const Found &f : found)
@@ -356,6 +284,112 @@ public:
 
 private:
     int lineAt(qsizetype offset) const { return m_lines.lineAt(offset); }
+
+    // Where the next "<script" or "</script" (after "<" and slash) begins, from from.
+    qsizetype nextTag(qsizetype from, bool closing) const
+    {
+        const QStringView name = closing ? u"/script" : u"script";
+        for (qsizetype at = m_text.indexOf(u'<', from); at >= 0; at = m_text.indexOf(u'<', at + 1))
+            if (at + 1 + name.size() <= m_text.size() &&
+                (m_text.at(at + 1).unicode() | 0x20) == name.front().unicode() &&
+                QStringView(m_text)
+                        .sliced(at + 1, name.size())
+                        .compare(name, Qt::CaseInsensitive) == 0)
+                return at;
+        return -1;
+    }
+
+    // The file names in the strings of the page's scripts (im.src="x.gif", window.open(...)).
+    template <typename Found> void addScriptStrings(std::vector<Found> &found) const
+    {
+        for (qsizetype open = nextTag(0, false); open >= 0;) {
+            const qsizetype body = m_text.indexOf(u'>', open);
+            if (body < 0)
+                return;
+            qsizetype end = nextTag(body, true);
+            if (end < 0)
+                end = m_text.size();
+            for (qsizetype i = body + 1; i < end; ++i) {
+                const QChar quote = m_text.at(i);
+                if (quote != u'"' && quote != u'\'')
+                    continue;
+                qsizetype close = i + 1;
+                while (close < end && m_text.at(close) != quote && m_text.at(close) != u'\n')
+                    close += m_text.at(close) == u'\\' ? 2 : 1;
+                if (close >= end)
+                    break;
+                const QStringView inner = QStringView(m_text).sliced(i + 1, close - i - 1);
+                if (m_text.at(close) == quote && looksLikeFileName(inner))
+                    found.push_back({i + 1, ReferenceKind::ScriptString, inner.toString()});
+                i = close;
+            }
+            open = end < m_text.size() ? nextTag(end + 1, false) : -1;
+        }
+    }
+
+    // The quotes of the value after an "=", when it is quoted and closed.
+    void quotedValueAfter(qsizetype equals, qsizetype &open, qsizetype &close) const
+    {
+        qsizetype at = equals + 1;
+        while (at < m_text.size() && m_text.at(at).isSpace())
+            ++at;
+        if (at >= m_text.size() || (m_text.at(at) != u'"' && m_text.at(at) != u'\''))
+            return;
+        const qsizetype end = m_text.indexOf(m_text.at(at), at + 1);
+        if (end >= 0) {
+            open = at;
+            close = end;
+        }
+    }
+
+    // Whether the attribute at offset belongs to a <param> tag.
+    bool inParameterTag(qsizetype offset) const
+    {
+        const qsizetype open = m_text.lastIndexOf(u'<', offset);
+        if (open < 0 || m_text.indexOf(u'>', open) < offset)
+            return false;
+        const QStringView tag = QStringView(m_text).sliced(open + 1, offset - open - 1);
+        return tag.startsWith(u"param", Qt::CaseInsensitive) &&
+               (tag.size() == 5 || tag.at(5).isSpace());
+    }
+
+    // The candidates of a srcset: each a file name before its width or density.
+    void addSourceSet(const QString &value, qsizetype at)
+    {
+        qsizetype from = 0;
+        while (from < value.size()) {
+            while (from < value.size() && (value.at(from).isSpace() || value.at(from) == u','))
+                ++from;
+            qsizetype end = from;
+            while (end < value.size() && !value.at(end).isSpace())
+                ++end;
+            // A name's own trailing comma separates it from the next candidate.
+            const qsizetype nameEnd = end > from && value.at(end - 1) == u',' ? end - 1 : end;
+            if (nameEnd > from)
+                add(ReferenceKind::Source, value.mid(from, nameEnd - from), at + from);
+            const qsizetype comma = value.indexOf(u',', end);
+            from = comma < 0 ? value.size() : comma + 1;
+        }
+    }
+
+    // The link commands an event handler runs: the strings of its script with a "$" in them
+    // ("location.href='$WAV x'").
+    void addHandler(const QString &value, qsizetype at)
+    {
+        for (qsizetype i = 0; i < value.size(); ++i) {
+            const QChar quote = value.at(i);
+            if (quote != u'\'' && quote != u'"')
+                continue;
+            const qsizetype close = value.indexOf(quote, i + 1);
+            if (close < 0)
+                return;
+            const QString inner = value.mid(i + 1, close - i - 1);
+            const qsizetype dollar = inner.indexOf(u'$');
+            if (dollar >= 0)
+                addChain(inner, at + i + 1, dollar);
+            i = close;
+        }
+    }
 
     void add(ReferenceKind kind, const QString &rawValue, qsizetype at)
     {
@@ -369,6 +403,14 @@ private:
             return;
         if (kind == ReferenceKind::TitlePicture && !value.contains(u'.'))
             return; // a check mark, no picture
+        if (kind == ReferenceKind::Handler) {
+            addHandler(rawValue, at - lead);
+            return;
+        }
+        if (kind == ReferenceKind::SourceSet) {
+            addSourceSet(value, at);
+            return;
+        }
         const qsizetype dollar = value.indexOf(u'$');
         if (dollar >= 0 && kind == ReferenceKind::Href) {
             addChain(value, at, dollar);
@@ -387,6 +429,9 @@ private:
         ref.nameOffset = at + sep + 1;
         ref.nameLength = path.size() - sep - 1;
         resolve(ref, path.toString(), m_folder);
+        // A script's string may be any text: a file only when one of that name exists.
+        if (kind == ReferenceKind::ScriptString && !ref.found())
+            return;
         m_refs.append(ref);
     }
 
@@ -466,18 +511,26 @@ private:
             kind == cmd::CommandWord::Back || kind == cmd::CommandWord::Top ||
             kind == cmd::CommandWord::Home || kind == cmd::CommandWord::Return)
             return;
-        const qsizetype first = kind == cmd::CommandWord::Program ? 0 : 1;
-        for (qsizetype i = first; i < words.size(); ++i) {
+        for (qsizetype i = 0; i < words.size(); ++i) {
+            const cmd::FileArgument *argument = cmd::FileArgumentAt(kind, i);
+            if (!argument || argument->need == cmd::FileNeed::Folder)
+                continue;
             const QString &word = words.at(i);
-            // Only words that name a file: a name with an extension, no assignment, not
-            // the program's own folder (a leading ".") and not a web address.
-            if (!word.contains(u'.') || word.contains(u'=') || word.startsWith(u'.') ||
-                isForeign(word))
+            // Not the program's own folder (a leading ".") nor a web address; a further
+            // program argument only when it looks like a file name.
+            if (word.startsWith(u'.') || isForeign(word) ||
+                (argument->need == cmd::FileNeed::IfExists &&
+                 (!word.contains(u'.') || word.contains(u'='))))
                 continue;
             Reference ref;
             ref.kind = ReferenceKind::CommandFile;
+            ref.madeByProgram = argument->need == cmd::FileNeed::Written;
             place(ref, word);
-            resolve(ref, word, m_folder);
+            QString name = cmd::FileArgumentName(*argument, word);
+            if (argument->base != cmd::FileBase::AbsoluteOrCurrent)
+                while (name.startsWith(u'/') || name.startsWith(u'\\'))
+                    name.remove(0, 1); // read from the folder, as the command does
+            resolve(ref, name, cmd::FileArgumentFolder(*argument, m_folder, m_works));
             m_refs.append(ref);
         }
     }
@@ -493,6 +546,7 @@ private:
 
     const QString &m_text;
     const QString m_folder;
+    const QString m_works;
     const LineIndex &m_lines;
     std::optional<QStringList> m_folderPages;
     QList<Reference> m_refs;
@@ -518,18 +572,19 @@ int LineIndex::lineAt(qsizetype offset) const
     return int(std::upper_bound(m_starts.begin(), m_starts.end(), offset) - m_starts.begin());
 }
 
-QList<Reference> findReferences(const QString &text, const QString &pageFolder)
+QList<Reference> findReferences(const QString &text, const QString &pageFolder,
+                                const QString &worksFolder)
 {
-    return findReferences(text, pageFolder, LineIndex(text));
+    return findReferences(text, pageFolder, LineIndex(text), worksFolder);
 }
 
 QList<Reference> findReferences(const QString &text, const QString &pageFolder,
-                                const LineIndex &lines)
+                                const LineIndex &lines, const QString &worksFolder)
 {
-    return Scanner(text, pageFolder, lines).run();
+    return Scanner(text, pageFolder, worksFolder, lines).run();
 }
 
-PageReferences readPageReferences(const QString &pagePath)
+PageReferences readPageReferences(const QString &pagePath, const QString &worksFolder)
 {
     PageReferences result;
     result.page = absoluteCleanPath(pagePath);
@@ -537,7 +592,8 @@ PageReferences readPageReferences(const QString &pagePath)
     if (!file)
         return result;
     result.readable = true;
-    result.references = findReferences(file->text, QFileInfo(result.page).absolutePath());
+    result.references =
+        findReferences(file->text, QFileInfo(result.page).absolutePath(), worksFolder);
     return result;
 }
 
@@ -556,15 +612,6 @@ QStringList recordingsOf(const QString &pagePath)
     return recordings;
 }
 
-bool Usage::isUsedBesides(const QString &file, const QSet<QString> &except) const
-{
-    const auto it = users.constFind(file);
-    if (it == users.constEnd())
-        return false;
-    return std::any_of(it->begin(), it->end(),
-                       [&except](const QString &page) { return !except.contains(page); });
-}
-
 ReadingCache::ReadingCache() : m_id(++g_readings) {}
 
 ReadingCache::Scope::Scope(ReadingCache &reading) : m_saved(t_reading), m_names(reading.m_names)
@@ -579,97 +626,6 @@ ReadingCache::Scope::Scope(ReadingCache &reading) : m_saved(t_reading), m_names(
 ReadingCache::Scope::~Scope()
 {
     t_reading = m_saved;
-}
-
-Usage findUsage(const QString &worksFolder)
-{
-    ReadingCache reading;
-    BookPages book = worksFolderPages(worksFolder, &reading);
-    Usage usage = usageOf(QtConcurrent::blockingMapped(book.pages, [&reading](const QString &page) {
-        const ReadingCache::Scope scope(reading);
-        return readPageReferences(page);
-    }));
-    usage.unlistedFolders = std::move(book.unlisted);
-    return usage;
-}
-
-Usage usageOf(const QList<PageReferences> &read)
-{
-    Usage usage;
-    for (const PageReferences &page : read) {
-        usage.pages.append(page.page);
-        if (!page.readable)
-            usage.unreadable.append(page.page);
-        for (const QString &recording : recordingsOf(page.page))
-            if (QFileInfo(recording).isFile())
-                usage.users[recording].append(page.page);
-        for (const Reference &ref : page.references)
-            if (ref.found()) {
-                QStringList &users = usage.users[ref.resolved];
-                if (users.isEmpty() || users.last() != page.page)
-                    users.append(page.page);
-            }
-        usage.references.insert(page.page, page.references);
-    }
-    for (QStringList &users : usage.users) {
-        users.sort();
-        users.removeDuplicates();
-    }
-    return usage;
-}
-
-namespace {
-
-// A page's file set, reading in turn each page of the set that read says to read.
-QStringList pageFileSet(const QString &pagePath,
-                        const std::function<bool(const Reference &ref)> &readFurther)
-{
-    const QString start = absoluteCleanPath(pagePath);
-    QStringList files{start};
-    QSet<QString> listed{start};
-    QSet<QString> visited;
-    QStringList work{start};
-    const auto add = [&](const QString &file) {
-        if (!listed.contains(file)) {
-            listed.insert(file);
-            files.append(file);
-        }
-    };
-    while (!work.isEmpty()) {
-        const QString page = work.takeLast();
-        if (visited.contains(page))
-            continue;
-        visited.insert(page);
-        for (const QString &recording : recordingsOf(page))
-            if (QFileInfo(recording).isFile())
-                add(recording);
-        if (!QFileInfo(page).isFile())
-            continue;
-        const PageReferences refs = readPageReferences(page);
-        for (const Reference &ref : refs.references) {
-            if (!ref.found() || !QFileInfo(ref.resolved).isFile())
-                continue;
-            add(ref.resolved);
-            if (!visited.contains(ref.resolved) && readFurther(ref))
-                work.append(ref.resolved);
-        }
-    }
-    return files;
-}
-
-} // namespace
-
-QStringList collectPageFiles(const QString &pagePath)
-{
-    return pageFileSet(pagePath, [](const Reference &ref) { return ref.embedsPage(); });
-}
-
-QStringList collectCopiedPageFiles(const QString &pagePath, const QString &worksFolder)
-{
-    const QString inside = absoluteCleanPath(worksFolder) + u'/';
-    return pageFileSet(pagePath, [&inside](const Reference &ref) {
-        return isPageName(QFileInfo(ref.resolved).fileName()) && ref.resolved.startsWith(inside);
-    });
 }
 
 QString writtenName(const QString &name)

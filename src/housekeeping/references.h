@@ -26,6 +26,10 @@ enum class ReferenceKind {
     TitlePicture, // the picture a tag title names in double quotes
     CommandFile,  // a file named by a link command ($WAV x.wav, $tool.exe, ...)
     GoName,       // the page name of $GO / $GOSUB
+    ScriptString, // a file name in a string of a script (im.src="x.gif"), only when it exists
+    // Only while reading, never in a reference found:
+    Handler,   // an event handler (onclick=...), whose script strings may run link commands
+    SourceSet, // srcset=, a list of sources
 };
 
 enum class Resolution {
@@ -49,6 +53,9 @@ struct Reference
     QString target;   // the absolute clean path the reference means, before any lookup
     QString resolved; // the existing file or folder it names; empty when Missing
     Resolution resolution = Resolution::Missing;
+    // A file the command makes as the book is used (a recording, a picture, a copy): not
+    // missing before it is first made.
+    bool madeByProgram = false;
 
     bool found() const { return resolution != Resolution::Missing; }
     // Whether the page embeds what it names (a source or title picture that is a page).
@@ -68,11 +75,14 @@ private:
 
 // The references in a page's text, in the order they are written. pageFolder is the
 // folder of the page (the base of relative references); GO names are looked up among
-// the pages of that folder. Web addresses, mail links, scripts and "#" anchors are no
-// references and are left out. lines: the text's, when made already.
-QList<Reference> findReferences(const QString &text, const QString &pageFolder);
+// the pages of that folder. worksFolder: the base of the commands that read the works
+// folder ($WAV, $PAINT, $dir); the page's folder when empty. Web addresses, mail links,
+// scripts and "#" anchors are no references and are left out. lines: the text's, when
+// made already.
 QList<Reference> findReferences(const QString &text, const QString &pageFolder,
-                                const LineIndex &lines);
+                                const QString &worksFolder = QString());
+QList<Reference> findReferences(const QString &text, const QString &pageFolder,
+                                const LineIndex &lines, const QString &worksFolder = QString());
 
 // A page read and its references found.
 struct PageReferences
@@ -81,8 +91,10 @@ struct PageReferences
     bool readable = false;
     QString error; // why it could not be read
     QList<Reference> references;
+    // A stylesheet a page links or imports: its url()s are the page's uses, and it is no page.
+    bool stylesheet = false;
 };
-PageReferences readPageReferences(const QString &pagePath);
+PageReferences readPageReferences(const QString &pagePath, const QString &worksFolder = QString());
 
 // The recordings that belong to a page, whether or not they exist: its name without order
 // prefix, ".wav", in the page's folder; a name with blanks also as the address gives it
@@ -126,6 +138,7 @@ private:
 // Who uses what in a works folder.
 struct Usage
 {
+    QString worksFolder;                         // absolute, clean
     QStringList pages;                           // every page read, sorted
     QStringList unreadable;                      // pages that could not be read
     QList<UnlistedFolder> unlistedFolders;       // folders whose pages are not known
@@ -139,7 +152,11 @@ struct Usage
     bool isUsedBesides(const QString &file, const QSet<QString> &except) const;
 };
 
-// Reads every page of the works folder in parallel. A page's own recording counts as used
+// Whether a file is a stylesheet, read for the files it uses as the pages that link it are.
+bool isStylesheet(const QString &path);
+
+// Reads every page of the works folder in parallel, and the stylesheets they link (their
+// references kept under the stylesheet's path). A page's own recording counts as used
 // by it, and every page counts as used by the pages that refer to it.
 Usage findUsage(const QString &worksFolder);
 // The same from pages already read, in their order.
@@ -148,7 +165,7 @@ Usage usageOf(const QList<PageReferences> &read);
 // The file set of one page: the page, its recording when it exists, and every existing
 // file it refers to, the same again for each page it embeds (sources and title pictures
 // that are pages), each page read once. Paths are absolute, first the page.
-QStringList collectPageFiles(const QString &pagePath);
+QStringList collectPageFiles(const QString &pagePath, const QString &worksFolder = QString());
 // The file set of a page that is copied away from its book: the same, with every page of
 // the set inside worksFolder read in turn, the pages it only links to as well, so that
 // every copied page finds every file it uses among the copies.

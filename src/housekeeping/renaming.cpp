@@ -343,7 +343,8 @@ QList<FileRename> pictureRenames(const QStringList &listed, const QStringList &s
 }
 
 std::optional<FileStep> pageRewrite(const QString &page, const QString &writeTo,
-                                    const NewReferenceName &newName, QString *error)
+                                    const QString &worksFolder, const NewReferenceName &newName,
+                                    QString *error)
 {
     QString readError;
     const std::optional<pf::TextFile> file = pf::readTextFile(page, &readError);
@@ -352,7 +353,7 @@ std::optional<FileStep> pageRewrite(const QString &page, const QString &writeTo,
             *error = file ? u"文字を読めないページは書き換えません: %1"_s.arg(page) : readError;
         return std::nullopt;
     }
-    QList<Reference> refs = findReferences(file->text, QFileInfo(page).absolutePath());
+    QList<Reference> refs = findReferences(file->text, QFileInfo(page).absolutePath(), worksFolder);
     std::sort(refs.begin(), refs.end(),
               [](const Reference &a, const Reference &b) { return a.nameOffset > b.nameOffset; });
     QString text = file->text;
@@ -467,7 +468,7 @@ ChangePlan planRenames(const QList<FileRename> &requested, const Usage &usage)
         const QString &page = it.key();
         QString error;
         const std::optional<FileStep> step = pageRewrite(
-            page, newPathOf.value(page, page),
+            page, newPathOf.value(page, page), usage.worksFolder,
             [&](const Reference &ref, const QString &written) -> std::optional<QString> {
                 if (!ref.found())
                     return std::nullopt;

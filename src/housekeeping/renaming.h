@@ -56,8 +56,10 @@ bool isPicture(const QString &path);
 // when the page cannot be read or would not be written back as it was read.
 using NewReferenceName =
     std::function<std::optional<QString>(const Reference &ref, const QString &writtenName)>;
+// worksFolder: the base of the commands that read the works folder (findReferences).
 std::optional<FileStep> pageRewrite(const QString &page, const QString &writeTo,
-                                    const NewReferenceName &newName, QString *error);
+                                    const QString &worksFolder, const NewReferenceName &newName,
+                                    QString *error);
 
 // The pages each folder's level will list once files have moved from the keys of newPathOf
 // to its values (or been copied there, the sources staying), as GO names are matched

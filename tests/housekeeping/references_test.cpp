@@ -1,7 +1,12 @@
 #include "housekeeping/references.h"
 
+#include "commands/commandfiles.h"
+#include "housekeeping/bookcheck.h"
+#include "housekeeping/cleanup.h"
+
 #include "commands/pagedecoration.h"
 #include "fixturebook.h"
+#include "support/printers.h"
 #include "support/testsupport.h"
 
 #include <QDir>
@@ -180,6 +185,140 @@ TEST_F(FixtureBookTest, PageFileSetWalksEmbeddedPagesOnce)
     expected.replaceInStrings(u"Shared.jpg"_s, u"shared.jpg"_s);
     expected.sort();
     EXPECT_EQ(files, expected);
+}
+
+// Ways pages use files that the program or the browser opens: each used file stays out of
+// the clean-up, and the check finds nothing missing in a healthy book.
+struct UseCase
+{
+    const char16_t *page;   // relative to the works folder
+    const char16_t *markup; // the page's body
+    const char16_t *used;   // the file it uses, relative to the works folder; empty: none
+};
+
+TEST(UsesOfABook, TheCleanUpNeverOffersAUsedFileAndTheCheckFindsNoneMissing)
+{
+    QTemporaryDir dir;
+    const QString works = dir.path();
+    const UseCase cases[] = {
+        // The commands add their extension and read the works folder from any page.
+        {u"01_wav.html", u"<a href=\"$WAV a19\">", u"a19.wav"},
+        {u"02_paint.html", u"<a href=\"$PAINT a20\">", u"a20.bmp"},
+        {u"Sub/01_wav.html", u"<a href=\"$WAV a43.wav\">", u"a43.wav"},
+        {u"Sub/02_paint.html", u"<a href=\"$PAINT pics\\a44\">", u"pics/a44.bmp"},
+        // Commands outside an href.
+        {u"03_click.html", u"<input type=button onclick=\"location.href='$WAV a45.wav'\">",
+         u"a45.wav"},
+        {u"04_form.html", u"<form action=\"$COPY a46.txt out.txt\"><input type=submit></form>",
+         u"a46.txt"},
+        // Character references: the program's own Shift_JIS pages write them.
+        {u"05_ref.html", u"<img src=\"&#22270;片.jpg\">", u"图片.jpg"},
+        {u"06_hex.html", u"<img src=\"x&#x5199;.png#top\">", u"x写.png"},
+        // Further attributes the browser loads.
+        {u"07_srcset.html", u"<img srcset=\"s1.png 1x, s2.png 2x\" src=\"s1.png\">", u"s2.png"},
+        {u"08_poster.html", u"<video poster=\"p1.jpg\" src=\"v.mp4\"></video>", u"p1.jpg"},
+        {u"09_param.html",
+         u"<object data=\"m.swf\"><param name=\"movie\" value=\"m1.gif\"></object>"
+         u"<input type=text value=\"not a file\">",
+         u"m1.gif"},
+        // A quote inside another attribute's value ends nothing.
+        {u"12_alt.html", u"<img alt='say src=\"' src=\"q1.png\">", u"q1.png"},
+        // File names in a script's strings, when they name a file.
+        {u"13_script.html",
+         u"<script>var im = new Image(); im.src = \"pics/sc1.gif\"; "
+         u"function w() { window.open('sc2.txt'); } var t = \"not.there\";</script>",
+         u"pics/sc1.gif"},
+        // A linked stylesheet's pictures, and those of the stylesheet it imports.
+        {u"11_style.html", u"<link rel=\"stylesheet\" href=\"css/look.css\">", u"bg1.gif"},
+        // Files the program makes while the book is used are not missing before.
+        {u"10_made.html",
+         u"<a href=\"$WAV voice.wav\">.</a><a href=\"$PAINT drawing.bmp\">.</a>"
+         u"<a href=\"$SAVE host/sheet.pdf sheet.pdf\">.</a>",
+         u""},
+    };
+    QStringList used;
+    for (const UseCase &c : cases) {
+        norvix::test::writeUtf8(works, QString::fromUtf16(c.page),
+                                u"<html><head><meta charset=\"utf-8\"><title>t</title></head>"
+                                u"<body>"_s +
+                                    QString::fromUtf16(c.markup) + u"</body></html>"_s);
+        if (*c.used) {
+            used.append(works + u'/' + QString::fromUtf16(c.used));
+            writeFile(works, QString::fromUtf16(c.used), "x");
+        }
+    }
+    writeFile(works, u"css/look.css"_s,
+              "body { background: url(../bg1.gif) }\n@import \"more.css\";");
+    writeFile(works, u"css/more.css"_s,
+              "p { background: url('dot.png') }\n"
+              "a { background: url(gone.png) }");
+    used.append(writeFile(works, u"css/dot.png"_s, "x"));
+    used.append(writeFile(works, u"sc2.txt"_s, "x"));
+    writeFile(works, u"s1.png"_s, "x");
+    writeFile(works, u"m.swf"_s, "x");
+    writeFile(works, u"v.mp4"_s, "x");
+    writeFile(works, u"unused.png"_s, "x");
+    // Every page's recording, so that the check has only its references to speak of.
+    for (const UseCase &c : cases)
+        writeFile(
+            works,
+            recordingsOf(works + u'/' + QString::fromUtf16(c.page)).first().mid(works.size() + 1),
+            "x");
+
+    const Usage usage = findUsage(works);
+    const Orphans orphans =
+        findOrphans({works, works + u"/Sub"_s, works + u"/pics"_s, works + u"/css"_s}, usage);
+    EXPECT_EQ(orphans.files, QStringList{works + u"/unused.png"_s});
+    for (const QString &file : used)
+        EXPECT_TRUE(usage.isUsed(file)) << file.toStdString();
+
+    const auto check = checkBook(works);
+    ASSERT_TRUE(check);
+    QStringList offered;
+    for (const Problem &p : check->problems) {
+        if (p.subject != u"gone.png"_s) {
+            EXPECT_NE(p.kind, ProblemKind::MissingFile)
+                << p.page.toStdString() << ": " << p.subject.toStdString();
+        }
+        if (p.kind == ProblemKind::OrphanFile)
+            offered.append(p.page);
+    }
+    EXPECT_EQ(offered, orphans.files);
+    // A stylesheet's own missing picture is reported, at its line.
+    const auto gone = std::find_if(check->problems.begin(), check->problems.end(),
+                                   [](const Problem &p) { return p.subject == u"gone.png"_s; });
+    ASSERT_NE(gone, check->problems.end());
+    EXPECT_EQ(gone->page, works + u"/css/more.css"_s);
+    EXPECT_EQ(gone->line, 2);
+}
+
+// The commands and the finder read a command's file from the same place.
+TEST(UsesOfABook, TheFinderResolvesEachFileArgumentAsTheCommandDoes)
+{
+    QTemporaryDir dir;
+    const QString works = dir.path();
+    const QString sub = works + u"/Sub"_s;
+    using norvix::commands::FileNeed;
+    for (const norvix::commands::FileArgument &argument : norvix::commands::FileArguments()) {
+        if (argument.need == FileNeed::Folder)
+            continue;
+        const QString command =
+            argument.word == norvix::commands::CommandWord::Program ? u"tool.exe arg.txt"_s
+            : argument.word == norvix::commands::CommandWord::Wav   ? u"WAV f"_s
+            : argument.word == norvix::commands::CommandWord::Paint ? u"PAINT f"_s
+            : argument.word == norvix::commands::CommandWord::Save  ? u"SAVE host/f.txt f.txt"_s
+                                                                    : u"COPY f.txt g.txt"_s;
+        const QStringList words = command.split(u' ');
+        const qsizetype position = argument.position < 0 ? 1 : argument.position;
+        const QString expected = norvix::commands::ResolveFileArgument(argument, words.at(position),
+                                                                       u"/program"_s, sub, works);
+        const QList<Reference> refs =
+            findReferences(u"<a href=\"$"_s + command + u"\">"_s, sub, works);
+        SCOPED_TRACE(command.toStdString());
+        const auto it = std::find_if(refs.begin(), refs.end(),
+                                     [&](const Reference &r) { return r.target == expected; });
+        EXPECT_NE(it, refs.end()) << expected.toStdString();
+    }
 }
 
 } // namespace

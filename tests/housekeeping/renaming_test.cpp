@@ -413,3 +413,58 @@ TEST(Renumbering, EveryGoStillPicksItsPage)
 }
 
 } // namespace
+
+namespace {
+
+// Uses written in other forms than a plain attribute: a rename rewrites each so that it
+// names the new file, in the form it was written.
+struct RenamedUse
+{
+    const char16_t *page; // relative to the works folder
+    const char16_t *markup;
+    const char16_t *from; // the used file, relative to the works folder
+    const char16_t *to;
+    const char *after; // the markup as the page holds it afterwards, in Shift_JIS
+};
+
+TEST(RenameUses, EveryFormOfUseNamesTheNewFile)
+{
+    const RenamedUse cases[] = {
+        {u"01_wav.html", u"<a href=\"$WAV a19\">", u"a19.wav", u"b19.wav",
+         "<a href=\"$WAV b19.wav\">"},
+        {u"Sub/01_wav.html", u"<a href=\"$WAV a43.wav\">", u"a43.wav", u"c43.wav",
+         "<a href=\"$WAV c43.wav\">"},
+        {u"02_click.html", u"<input onclick=\"location.href='$PAINT a45'\">", u"a45.bmp",
+         u"d45.bmp", "<input onclick=\"location.href='$PAINT d45.bmp'\">"},
+        {u"03_set.html", u"<img srcset=\"s1.png 1x, s2.png 2x\">", u"s2.png", u"t2.png",
+         "<img srcset=\"s1.png 1x, t2.png 2x\">"},
+        {u"04_ref.html", u"<img src=\"&#22270;片.jpg\">", u"图片.jpg", u"图2.jpg",
+         "<img src=\"&#22270;2.jpg\">"},
+        {u"css/look.css", u"", u"bg1.gif", u"bg2.gif", "url(../bg2.gif)"},
+        {u"06_script.html", u"<script>im.src = \"pics/sc1.gif\";</script>", u"pics/sc1.gif",
+         u"pics/sc3.gif", "im.src = \"pics/sc3.gif\";"},
+    };
+    QTemporaryDir dir;
+    const QString works = dir.path();
+    QList<FileRename> renames;
+    // A stylesheet's picture, the sheet written as it is.
+    writeFile(works, u"05_style.html"_s, sjisPage(u"t"_s, u"<link href=\"css/look.css\">"_s));
+    writeFile(works, u"css/look.css"_s, "body { background: url(../bg1.gif) }");
+    for (const RenamedUse &c : cases) {
+        if (*c.markup)
+            writeFile(works, QString::fromUtf16(c.page),
+                      sjisPage(u"t"_s, QString::fromUtf16(c.markup)));
+        writeFile(works, QString::fromUtf16(c.from), "x");
+        renames.append(
+            {works + u'/' + QString::fromUtf16(c.from), works + u'/' + QString::fromUtf16(c.to)});
+    }
+    const ChangePlan plan = planRenames(renames, findUsage(works));
+    ASSERT_TRUE(plan.ok()) << plan.error.toStdString();
+    ASSERT_TRUE(carryOut(plan).ok);
+    for (const RenamedUse &c : cases) {
+        const QByteArray bytes = norvix::test::readBytes(works + u'/' + QString::fromUtf16(c.page));
+        EXPECT_TRUE(bytes.contains(c.after)) << bytes.toStdString();
+    }
+}
+
+} // namespace
