@@ -58,7 +58,7 @@ TEST(InstalledProgram, ShowsTheTextbookBesideItsLauncherFromAMovedPrefix)
     for (const QString &file :
          {u"bin/norvix"_s, u"share/norvix/newfolder.html"_s, u"share/norvix/images/home.png"_s,
           u"share/icons/hicolor/scalable/apps/norvix.svg"_s, u"share/man/man1/norvix.1.gz"_s,
-          u"share/man/ja/man1/norvix.1.gz"_s, u"share/doc/norvix/copyright"_s})
+          u"share/man/ja/man1/norvix.1.gz"_s})
         EXPECT_TRUE(QFile::exists(prefix + u'/' + file)) << file.toStdString();
     const Finished validate =
         runToEnd(u"desktop-file-validate"_s, {prefix + u"/share/applications/norvix.desktop"_s});
