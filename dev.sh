@@ -69,7 +69,8 @@ package() {
     local deb
     deb=$(ls "$out/norvix_${version}"_*.deb)
     dpkg-deb -x "$deb" "$out/unpacked"
-    hardening-check "$out/unpacked/usr/bin/norvix"
+    # Debian 12's C start files carry no x86 control flow marks, so no program has them.
+    hardening-check --nocfprotection "$out/unpacked/usr/bin/norvix"
     echo "$deb"
 }
 
