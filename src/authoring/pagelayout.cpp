@@ -15,6 +15,16 @@ namespace {
 
 constexpr auto kMicroWorldsClassId = u"D467AA06-E4F1-454C-B08C-916996C09579";
 
+// Where the closing tag at `close` ends: after its ">", or after its name where a "<" comes
+// first. Rewritten as "</NAME>", a tag that took what stands up to a later ">" would lose
+// markup ("</P <!-->" would take a comment's start along).
+qsizetype closingTagEnd(const QString &text, qsizetype close, qsizetype nameSize)
+{
+    const qsizetype gt = text.indexOf(u'>', close);
+    const qsizetype lt = text.indexOf(u'<', close + 1);
+    return gt >= 0 && (lt < 0 || gt < lt) ? gt + 1 : close + 1 + nameSize;
+}
+
 // Where an element read without its closing tag ends: at the next element of the layout
 // or at the end of the body.
 qsizetype nextLayoutElement(const QString &text, qsizetype from)
@@ -48,8 +58,7 @@ bool readElement(const QString &text, qsizetype open, QStringView closingName, E
     const qsizetype next = nextLayoutElement(text, contentStart);
     if (close >= 0 && close <= next) {
         element.content = text.sliced(contentStart, close - contentStart);
-        const qsizetype closeGt = text.indexOf(u'>', close);
-        element.end = closeGt >= 0 ? closeGt + 1 : close + 1 + closingName.size();
+        element.end = closingTagEnd(text, close, closingName.size());
     } else {
         element.content = text.sliced(contentStart, next - contentStart);
         element.end = next;
@@ -199,8 +208,7 @@ PageStart cutHeadAndTitle(const QString &text)
         qsizetype after;
         if (close >= 0) {
             start.title = text.sliced(titleStart, close - titleStart);
-            const qsizetype closeGt = text.indexOf(u'>', close);
-            after = closeGt >= 0 ? closeGt + 1 : close + 7;
+            after = closingTagEnd(text, close, 6);
         } else {
             // Without a closing tag the title ends where the next tag begins.
             qsizetype next = text.indexOf(u'<', titleStart);
@@ -298,15 +306,18 @@ PageLayout readPageLayout(const QString &text, const QString &folder)
         layout.bodyStart = r.left(pos);
     }
 
-    // The editor's comment is "<!--" comment "--><P></P>", blanks allowed between the parts.
-    // A comment followed by a paragraph with text is not it (that text would be lost), and an
-    // empty one stays as it stands, like every empty element.
+    // The editor's comment is "<!--" comment "--><P></P>", blanks allowed before the
+    // paragraph and line ends inside it. A comment followed by a paragraph with text, even a
+    // blank, is not it (that text would be lost, and the writer puts such a paragraph right
+    // after a comment it kept), and an empty one stays as it stands, like every empty element.
     const qsizetype comment = r.indexOf(u"<!--"_s, pos);
     const qsizetype commentEnd = comment >= 0 ? r.indexOf(u"-->"_s, comment + 4) : -1;
     if (commentEnd > comment + 4) {
         qsizetype at = skipBlanks(r, commentEnd + 3);
         if (r.sliced(at).startsWith(u"<P>"_s, Qt::CaseInsensitive)) {
-            at = skipBlanks(r, at + 3);
+            at += 3;
+            while (at < r.size() && (r[at] == u'\r' || r[at] == u'\n'))
+                ++at;
             if (r.sliced(at).startsWith(u"</P>"_s, Qt::CaseInsensitive)) {
                 layout.beforeComment = r.sliced(pos, comment - pos);
                 f.Edit4 = r.sliced(comment + 4, commentEnd - comment - 4);
@@ -342,7 +353,10 @@ PageLayout readPageLayout(const QString &text, const QString &folder)
         if (para < 0 || (div >= 0 && div < para))
             break;
         const QString before = r.sliced(pos, para - pos);
-        const bool picture = isPictureContent(element.content);
+        // Told by the content as it is written back: its lines joined ("sr" + "c=" is a
+        // picture's "src=" on the next save).
+        const QString field = contentToField(element.content);
+        const bool picture = isPictureContent(field);
         const bool pictureSlot = k == 0 || k == 2;
         if (k == 3 && picture) {
             // No slot is left for it: it stays in the page as it stands.
@@ -354,7 +368,7 @@ PageLayout readPageLayout(const QString &text, const QString &folder)
         layout.slotBefore[k] = before;
         const int target = pictureSlot == picture ? k : k + 1;
         tags[target] = element.openingTag;
-        contents[target] = contentToField(element.content);
+        contents[target] = field;
         k = target + 1;
     }
     f.ETAGSRC1 = tags[0];
@@ -399,8 +413,7 @@ PageLayout readPageLayout(const QString &text, const QString &folder)
             const QString textAfter = r.sliced(objectEnd + 9, divClose - objectEnd - 9);
             // A line end between the two keeps their joint from making a tag.
             f.Memo3 = contentToField(textBefore + u"\r\n"_s + textAfter);
-            const qsizetype closeGt = r.indexOf(u'>', divClose);
-            pos = closeGt >= 0 ? closeGt + 1 : divClose + 5;
+            pos = closingTagEnd(r, divClose, 4);
         }
     }
     layout.rest = r.mid(pos);

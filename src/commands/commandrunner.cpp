@@ -392,7 +392,15 @@ void CommandRunner::pageDownloadFinished()
 QString CommandRunner::ShownPageRecording() const
 {
     const QString page = m_shownPage.isEmpty() ? m_host.locationURL(Browser::Page) : m_shownPage;
-    return platform::resolveIgnoringCase(RecordingPath(page, m_host.levelStack().topFolder()));
+    // The first name that holds a recording, so that playing, deleting and recording over it
+    // take the one there; else where a new one goes.
+    const QStringList names = RecordingPaths(page, m_host.levelStack().topFolder());
+    for (const QString &name : names) {
+        const QString path = platform::resolveIgnoringCase(name);
+        if (QFileInfo(path).isFile())
+            return path;
+    }
+    return platform::resolveIgnoringCase(names.last());
 }
 
 void CommandRunner::UpdatePlaybackButton()

@@ -54,8 +54,9 @@ public:
     void pageDownloadFinished(); // WebBrowser1DownloadComplete
     // The playback button for the voice note of the page shown.
     void UpdatePlaybackButton();
-    // RecordingPath of the page WebBrowser1 last finished loading (not of the caption,
-    // which downloads and program starts overwrite), its letter case as on disk.
+    // The voice note of the page WebBrowser1 last finished loading (not of the caption,
+    // which downloads and program starts overwrite): the first of its RecordingPaths that
+    // exists, else RecordingPath; its letter case as on disk.
     QString ShownPageRecording() const;
 
 private:

@@ -359,12 +359,16 @@ bool FileCommands::mayWrite(const QString &target, const QString &source, QStrin
     const QString place = platform::resolvedPath(target);
     if (m_allowedTargets.contains(place))
         return true;
-    QString question = u"このページが次の場所にファイルを書き込もうとしています…\n\n"_s + target;
+    // The place shown is the one written: a link on the way leads the file elsewhere.
+    const QString shown = place.isEmpty() ? target : place;
+    QString question = u"このページが次の場所にファイルを書き込もうとしています…\n\n"_s + shown;
+    if (QDir::cleanPath(QFileInfo(target).absoluteFilePath()) != shown)
+        question += u"\n（リンク %1 の先）"_s.arg(target);
     if (!source.isEmpty())
         question += u"\n\nコピー元: "_s + source;
     question += u"\n\n書き込んでもよろしいですか？"_s;
     if (!m_host.confirm(question)) {
-        fail(error, u"書き込みを取りやめました。\n"_s + target);
+        fail(error, u"書き込みを取りやめました。\n"_s + shown);
         return false;
     }
     m_allowedTargets.insert(place);

@@ -177,6 +177,17 @@ QString RecordingPath(const QString &pageAddress, const QString &levelFolder)
     return platform::withTrailingSeparator(levelFolder) + name;
 }
 
+QStringList RecordingPaths(const QString &pageAddress, const QString &levelFolder)
+{
+    const QString own = RecordingPath(pageAddress, levelFolder);
+    const qsizetype nameStart = own.lastIndexOf(u'/') + 1;
+    QString encoded = own.sliced(nameStart);
+    encoded.replace(u' ', u"%20"_s);
+    if (encoded.size() == own.size() - nameStart)
+        return {own};
+    return {own.first(nameStart) + encoded, own};
+}
+
 QStringList PagesSharingRecording(const QString &folder, const QString &pageFile)
 {
     const QString own = RecordingPath(pageFile, folder);

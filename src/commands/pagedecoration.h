@@ -45,6 +45,10 @@ BackButton BackButtonLabel(const navigation::LevelStack &levels);
 // The voice note of the page whose address is pageAddress, in the level folder: the page's
 // file name (escapes such as "%20" decoded) with ".wav" and without its order prefix.
 QString RecordingPath(const QString &pageAddress, const QString &levelFolder);
+// Every name the page's voice note may have: books made by the original rule took the name
+// from the address, its blanks as "%20" ("my%20page.wav"), so that name comes first where
+// it differs; RecordingPath, where new recordings go, is last.
+QStringList RecordingPaths(const QString &pageAddress, const QString &levelFolder);
 
 // The other pages of folder whose voice note is the same file as that of the page named
 // pageFile (03_intro.html and 05_intro.html both use intro.wav).

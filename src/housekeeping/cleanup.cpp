@@ -104,16 +104,17 @@ Orphans findOrphans(const QStringList &folders, const Usage &usage)
 
 void UsedFiles::add(const PageReferences &page)
 {
-    add(page, recordingOf(page.page));
+    add(page, recordingsOf(page.page));
 }
 
-void UsedFiles::add(const PageReferences &page, const QString &recording)
+void UsedFiles::add(const PageReferences &page, const QStringList &recordings)
 {
     if (!page.readable && unreadable.isEmpty())
         unreadable = page.page;
     // Most pages have no recording: the folder's kept listing says so without a look.
-    if (!platform::listedAsMissing(recording) && QFileInfo(recording).isFile())
-        files.insert(recording);
+    for (const QString &recording : recordings)
+        if (!platform::listedAsMissing(recording) && QFileInfo(recording).isFile())
+            files.insert(recording);
     for (const Reference &ref : page.references) {
         if (!ref.found())
             continue;
@@ -150,13 +151,13 @@ QList<ListedFile> pageDeleteSet(const QString &pagePath, const Usage &usage)
 {
     const QStringList files = collectPageFiles(pagePath);
     const QString page = files.first();
-    const QString recording = recordingOf(page);
+    const QStringList recordings = recordingsOf(page);
     QList<ListedFile> listed;
     for (const QString &file : files) {
         ListedFile entry;
         entry.path = file;
         entry.usedBy = firstOtherUser(usage, file, page);
-        if (file == page || file == recording)
+        if (file == page || recordings.contains(file))
             entry.preselected = true;
         else if (!isPageName(QFileInfo(file).fileName()))
             // A page that could not be read (or was not found) may use anything.

@@ -38,8 +38,8 @@ struct UsedFiles
     // Adds what a page uses: its recording when it exists and every file its references
     // found.
     void add(const PageReferences &page);
-    // The same with the page's recording (recordingOf) worked out already.
-    void add(const PageReferences &page, const QString &recording);
+    // The same with the page's recordings (recordingsOf) worked out already.
+    void add(const PageReferences &page, const QStringList &recordings);
     // Adds the use of pages read after those already added.
     void add(UsedFiles &&later);
     // Whether some page uses the file (also by ignoring letter case).

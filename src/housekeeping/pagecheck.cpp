@@ -288,9 +288,11 @@ PageResult checkPage(const QString &page, const QString &historyFolder, UsedFile
     // A page whose name begins with "_" has no tag: no recording, no title in the listing.
     const QString fileName = info.fileName();
     const bool tagPage = !fileName.startsWith(u'_');
-    const QString recording = recordingOf(page);
+    const QStringList recordings = recordingsOf(page);
+    // Pages share a recording when they share its names: the program's own name stands for
+    // them.
     if (tagPage)
-        result.recording = recording;
+        result.recording = recordings.last();
     QByteArray bytes;
     // Plain system calls read most pages; QFile says why one cannot be read.
     if (pf::FileStartReader reader(page); !reader.isOpen() || !reader.read(bytes, -1)) {
@@ -298,7 +300,7 @@ PageResult checkPage(const QString &page, const QString &historyFolder, UsedFile
         if (!file.open(QIODevice::ReadOnly)) {
             references.error = file.errorString();
             result.problems.append({ProblemKind::Unreadable, page, 0, file.errorString(), {}, {}});
-            used.add(references, recording);
+            used.add(references, recordings);
             return result;
         }
         bytes = file.readAll();
@@ -317,7 +319,7 @@ PageResult checkPage(const QString &page, const QString &historyFolder, UsedFile
     references.references = findReferences(text, result.folder, lines);
     PageProblems problems(result.problems, page);
     checkReferences(references.references, text, page, historyFolder, problems);
-    used.add(references, recording);
+    used.add(references, recordings);
     references.references = {};
     checkChains(text, page, lines, problems, result.calls);
     const qsizetype begin = text.indexOf(kBeginMarker);

@@ -541,7 +541,7 @@ PageReferences readPageReferences(const QString &pagePath)
     return result;
 }
 
-QString recordingOf(const QString &pagePath)
+QStringList recordingsOf(const QString &pagePath)
 {
     // The program's own rule for the page shown, given the page's address. The address's
     // last part is the file name percent-encoded, which the rule decodes: the name with
@@ -549,8 +549,11 @@ QString recordingOf(const QString &pagePath)
     const QString path =
         QDir::isAbsolutePath(pagePath) ? pagePath : QFileInfo(pagePath).absoluteFilePath();
     const qsizetype slash = path.lastIndexOf(u'/');
-    return QDir::cleanPath(cmd::RecordingPath(path.sliced(slash + 1).replace(u'%', u"%25"_s),
-                                              slash == 0 ? u"/"_s : path.first(slash)));
+    QStringList recordings = cmd::RecordingPaths(path.sliced(slash + 1).replace(u'%', u"%25"_s),
+                                                 slash == 0 ? u"/"_s : path.first(slash));
+    for (QString &recording : recordings)
+        recording = QDir::cleanPath(recording);
+    return recordings;
 }
 
 bool Usage::isUsedBesides(const QString &file, const QSet<QString> &except) const
@@ -597,9 +600,9 @@ Usage usageOf(const QList<PageReferences> &read)
         usage.pages.append(page.page);
         if (!page.readable)
             usage.unreadable.append(page.page);
-        const QString recording = recordingOf(page.page);
-        if (QFileInfo(recording).isFile())
-            usage.users[recording].append(page.page);
+        for (const QString &recording : recordingsOf(page.page))
+            if (QFileInfo(recording).isFile())
+                usage.users[recording].append(page.page);
         for (const Reference &ref : page.references)
             if (ref.found()) {
                 QStringList &users = usage.users[ref.resolved];
@@ -637,9 +640,9 @@ QStringList pageFileSet(const QString &pagePath,
         if (visited.contains(page))
             continue;
         visited.insert(page);
-        const QString recording = recordingOf(page);
-        if (QFileInfo(recording).isFile())
-            add(recording);
+        for (const QString &recording : recordingsOf(page))
+            if (QFileInfo(recording).isFile())
+                add(recording);
         if (!QFileInfo(page).isFile())
             continue;
         const PageReferences refs = readPageReferences(page);

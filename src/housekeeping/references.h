@@ -84,9 +84,10 @@ struct PageReferences
 };
 PageReferences readPageReferences(const QString &pagePath);
 
-// The recording that belongs to a page: its name without order prefix, ".wav", in the
-// page's folder (whether or not it exists).
-QString recordingOf(const QString &pagePath);
+// The recordings that belong to a page, whether or not they exist: its name without order
+// prefix, ".wav", in the page's folder; a name with blanks also as the address gives it
+// ("my%20page.wav", first), as books made by the original rule hold it.
+QStringList recordingsOf(const QString &pagePath);
 
 // One reading of a works folder as at one moment: what references resolved to and the
 // folder listings of case-blind look-ups are kept for it, each reading thread keeping its

@@ -408,13 +408,19 @@ ChangePlan planRenames(const QList<FileRename> &requested, const Usage &usage)
         const FileRename r = renames.at(i);
         if (!isPageName(QFileInfo(r.from).fileName()))
             continue;
-        const QString oldRecording = recordingOf(r.from);
-        const QString newRecording = recordingOf(r.to);
-        if (oldRecording == newRecording || !QFileInfo(oldRecording).isFile() ||
-            newPathOf.contains(oldRecording))
-            continue;
-        renames.append({oldRecording, newRecording});
-        newPathOf.insert(oldRecording, newRecording);
+        const QStringList oldRecordings = recordingsOf(r.from);
+        const QStringList newRecordings = recordingsOf(r.to);
+        for (qsizetype k = 0; k < oldRecordings.size(); ++k) {
+            // Each name form goes to the same form of the new name ("%20" to "%20").
+            const QString &oldRecording = oldRecordings.at(k);
+            const QString &newRecording =
+                k + 1 < oldRecordings.size() ? newRecordings.first() : newRecordings.last();
+            if (oldRecording == newRecording || !QFileInfo(oldRecording).isFile() ||
+                newPathOf.contains(oldRecording))
+                continue;
+            renames.append({oldRecording, newRecording});
+            newPathOf.insert(oldRecording, newRecording);
+        }
     }
     // Every target free once the sources have gone, and given once.
     QSet<QString> targets;

@@ -282,6 +282,33 @@ TEST(PageLayout, OnlyTheEditorsCommentFormIsTaken)
               crlf(u"<HTML><TITLE>t</TITLE><BODY><!--メモ--><P></P>\n<P>a</P></BODY>"_s));
 }
 
+// Pages the fuzzer found whose second save differed from the first.
+TEST(PageLayout, SecondSaveWritesTheFirst)
+{
+    const struct
+    {
+        const char *name;
+        QString page;
+    } cases[] = {
+        // Saved, the blank paragraph stands right after the comment it kept, in the
+        // editor's comment form.
+        {"blank paragraph after a comment", u"><!--p--><P> "_s},
+        // The same with 49 blanks of every kind: the second save dropped them all.
+        {"blanks after a comment", u"><!--p--><P>"_s + u" \t\f"_s.repeated(16) + u" "_s},
+        // The first paragraph's lines join into a picture's "src=", so that it is a picture
+        // paragraph on the next read.
+        {"picture attribute over two lines", u"><P>sr\nc=<P>a<P>b"_s},
+        // The paragraph's "</P" without its ">" took the first comment's start along: the
+        // comment after it then read as the editor's.
+        {"closing tag cut short before a comment", u"><H1>><P>z</P <!--><!-->--><P></P><H1>"_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString first = resave(c.page);
+        EXPECT_EQ(resave(first).toStdString(), first.toStdString());
+    }
+}
+
 TEST(PageLayout, ObjectBlock)
 {
     // A project page as dropped files make it: the DIV's text before the object moves behind

@@ -3,6 +3,7 @@
 #include "support/testsupport.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -435,6 +436,30 @@ TEST_F(CommandRunnerTest, CoverNavigationsReturnToTheWorksLevelFirst)
     host.runDeferred();
     EXPECT_EQ(host.levels.levelCount(), 1);
     EXPECT_EQ(host.log, (QStringList{u"tags"_s, u"recolour"_s}));
+}
+
+// Books made by the original rule name the voice note of "my page.htm" "my%20page.wav":
+// playing, deleting and recording over take that one where it is.
+TEST_F(CommandRunnerTest, TheVoiceNoteIsFoundUnderBothNamesTheEncodedFirst)
+{
+    const QString page = u"file://"_s + works + u"/01_my%20page.htm"_s;
+    const QString encoded = works + u"/my%20page.wav"_s;
+    const QString plain = works + u"/my page.wav"_s;
+
+    // None yet: a new one goes under the program's own name.
+    runner.pageLoaded(page);
+    EXPECT_FALSE(host.playback);
+    EXPECT_EQ(runner.ShownPageRecording(), plain);
+
+    norvix::test::writeFile(works, u"my%20page.wav"_s, "RIFF");
+    runner.pageLoaded(page);
+    EXPECT_TRUE(host.playback);
+    EXPECT_EQ(runner.ShownPageRecording(), encoded);
+
+    norvix::test::writeFile(works, u"my page.wav"_s, "RIFF");
+    EXPECT_EQ(runner.ShownPageRecording(), encoded);
+    QFile::remove(encoded);
+    EXPECT_EQ(runner.ShownPageRecording(), plain);
 }
 
 TEST_F(CommandRunnerTest, DocumentCompleteLabelsTheWayBackAndSkipsPlainShows)

@@ -353,6 +353,30 @@ TEST_F(FileCommandsTest, CopyAsksBeforeWritingOutsideTheBookAndTheDesktop)
     EXPECT_THAT(error.toStdString(), HasSubstr("コピーするファイルがありません"));
 }
 
+TEST_F(FileCommandsTest, TheWriteQuestionNamesThePlaceALinkInTheBookLeadsTo)
+{
+    const QString outside = dir.path() + u"/outside"_s;
+    QDir().mkpath(outside);
+    writeFile(outside, u"victim.txt"_s, "theirs");
+    writeFile(host.current, u"a.txt"_s, "lesson");
+    ASSERT_TRUE(QFile::link(u"../../outside/victim.txt"_s, host.current + u"victim.txt"_s));
+    const std::string written =
+        (QFileInfo(outside).canonicalFilePath() + u"/victim.txt"_s).toStdString();
+
+    QString error;
+    EXPECT_FALSE(run(u"COPY a.txt victim.txt"_s, &error));
+    ASSERT_EQ(host.questions.size(), 1);
+    EXPECT_THAT(host.questions[0].toStdString(),
+                HasSubstr("書き込もうとしています…\n\n" + written));
+    EXPECT_THAT(error.toStdString(), HasSubstr(written));
+    EXPECT_EQ(readBytes(outside + u"/victim.txt"_s), "theirs");
+
+    // Agreed, the file the question named is the one written.
+    host.answer = true;
+    ASSERT_TRUE(run(u"COPY a.txt victim.txt"_s));
+    EXPECT_EQ(readBytes(outside + u"/victim.txt"_s), "lesson");
+}
+
 TEST_F(FileCommandsTest, SaveDownloadsWholeFilesOnlyAndRestoresTheCaption)
 {
     WebServer server;

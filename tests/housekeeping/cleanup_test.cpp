@@ -68,6 +68,29 @@ TEST_F(CleanupTest, OffersExactlyTheFilesNoPageOfTheBookUses)
     EXPECT_EQ(findOrphans(at(u"Sub"_s), usage).files, at(QStringList{u"Sub/stray.jpg"_s}));
 }
 
+// Books made by the original rule hold the recording of "my page.html" as "my%20page.wav".
+TEST_F(CleanupTest, ARecordingUnderTheEncodedNameIsThePages)
+{
+    writeFile(book.works, u"03_my page.html"_s, norvix::test::sjisPage(u"m"_s, u"m"_s));
+    writeFile(book.works, u"my%20page.wav"_s, "RIFF");
+    writeFile(book.works, u"other%20page.wav"_s, "RIFF");
+    const QString recording = at(u"my%20page.wav"_s);
+    const Orphans offered = findOrphans(book.works, findUsage(book.works));
+    EXPECT_FALSE(offered.files.contains(recording));
+    EXPECT_TRUE(offered.files.contains(at(u"other%20page.wav"_s)));
+
+    // As the check reads the book, page by page.
+    UsedFiles used;
+    for (const QString &page : {u"01_Apple.html"_s, u"02_banana.html"_s, u"03_my page.html"_s})
+        used.add(readPageReferences(at(page)));
+    EXPECT_TRUE(used.uses(recording));
+
+    const QList<ListedFile> own = pageDeleteSet(at(u"03_my page.html"_s), findUsage(book.works));
+    EXPECT_TRUE(std::any_of(own.begin(), own.end(), [&](const ListedFile &f) {
+        return f.path == recording && f.preselected;
+    }));
+}
+
 TEST_F(CleanupTest, AnUnreadablePageStopsTheCleanUp)
 {
     norvix::test::openToOthers(dir.path());

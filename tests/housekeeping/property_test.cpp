@@ -42,7 +42,7 @@ public:
                                          u"a_p%1.html"_s};
                 targets.append({folder, names[pick(0, 3)].arg(n), true});
                 if (pick(0, 1))
-                    m_recordings.append(recordingOf(path(folder, targets.last().name)));
+                    m_recordings.append(recordingsOf(path(folder, targets.last().name)).last());
             }
             for (int i = pick(2, 4); i > 0; --i, ++n) {
                 const QString names[] = {u"img%1.jpg"_s, u"Pic %1.png"_s, u"photo.jpg"_s,

@@ -137,9 +137,10 @@ TEST(ReferenceFinder, RecordingOfAPageIsTheProgramsRecordingOfItsAddress)
           u"/book/noext"_s, u"/top.html"_s, u"/book/sub/../02_c.html"_s}) {
         const QFileInfo info(path);
         const QString address = QUrl::fromLocalFile(path).toString();
-        EXPECT_EQ(recordingOf(path),
-                  QDir::cleanPath(norvix::commands::RecordingPath(address, info.absolutePath())))
-            << path.toStdString();
+        QStringList expected = norvix::commands::RecordingPaths(address, info.absolutePath());
+        for (QString &recording : expected)
+            recording = QDir::cleanPath(recording);
+        EXPECT_EQ(recordingsOf(path), expected) << path.toStdString();
     }
 }
 

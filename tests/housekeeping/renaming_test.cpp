@@ -5,6 +5,7 @@
 #include "platform/textcodec.h"
 #include "support/printers.h"
 #include "support/testsupport.h"
+#include "support/unprivileged.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -15,8 +16,6 @@
 
 #include <algorithm>
 #include <random>
-
-#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace norvix::housekeeping;
@@ -151,15 +150,33 @@ TEST_F(RenameBook, APartWayFailureLeavesTheFolderAsItWas)
 
 TEST_F(RenameBook, AReadOnlyPageStopsThePlanBeforeAnythingChanges)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "permissions do not bind root";
     QFile::setPermissions(at(u"Sub/x.html"_s), QFile::ReadOwner);
     const QStringList before = folderSnapshot(works());
-    const ChangePlan plan = reverseOrder();
-    EXPECT_FALSE(plan.ok());
-    EXPECT_TRUE(plan.error.contains(at(u"Sub/x.html"_s)));
-    EXPECT_FALSE(carryOut(plan).ok);
+    // The plan's error, and whether carrying it out did anything.
+    const QStringList outcome = norvix::test::whereFilePermissionsBind([this] {
+        const ChangePlan plan = reverseOrder();
+        return QStringList{plan.error, carryOut(plan).ok ? u"carried out"_s : u"refused"_s};
+    });
+    ASSERT_EQ(outcome.size(), 2);
+    EXPECT_TRUE(outcome[0].contains(at(u"Sub/x.html"_s))) << outcome[0].toStdString();
+    EXPECT_EQ(outcome[1], u"refused"_s);
     EXPECT_EQ(folderSnapshot(works()), before);
+}
+
+// A recording named by the original rule ("%20" for each blank) goes along in its own form;
+// a name without blanks has only the one form.
+TEST_F(RenameBook, ARenamedPageTakesItsEncodedRecordingAlong)
+{
+    writeFile(works(), u"1030_my page.html"_s, sjisPage(u"M"_s, u"m"_s));
+    writeFile(works(), u"my%20page.wav"_s, "RIFF");
+    const auto rename = [this](const QString &from, const QString &to) {
+        return carryOut(planRenames({{at(from), at(to)}}, findUsage(works()))).ok;
+    };
+    ASSERT_TRUE(rename(u"1030_my page.html"_s, u"1030_new page.html"_s));
+    EXPECT_EQ(QDir(works()).entryList({u"*.wav"_s}),
+              QStringList({u"b.wav"_s, u"new%20page.wav"_s}));
+    ASSERT_TRUE(rename(u"1030_new page.html"_s, u"1030_plain.html"_s));
+    EXPECT_EQ(QDir(works()).entryList({u"*.wav"_s}), QStringList({u"b.wav"_s, u"plain.wav"_s}));
 }
 
 TEST_F(RenameBook, UndoPutsEveryNameAndPageBack)
