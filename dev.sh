@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # ./dev.sh run   builds Norvix and starts it on the sample textbook
 # ./dev.sh test  builds Norvix and runs every test, then each fuzz target for 20 seconds
 # ./dev.sh fuzz [SECONDS]  builds the fuzz targets and runs each for SECONDS (60)
 # ./dev.sh package  builds the Debian source and binary packages in build/package/
-# ./dev.sh format  formats the C++ sources with clang-format (the test run checks them first)
+# ./dev.sh format  formats the C++ sources with clang-format and gives the sources and scripts
+#                  their licence line (the test run checks both first)
 set -euo pipefail
 cd "$(dirname "$0")"
 root=$PWD
@@ -81,14 +83,19 @@ sources() {
 
 case "${1:-}" in
 format)
+    scripts/spdx-headers.sh
     sources | xargs -r clang-format -i
     exit
     ;;
 test)
-    # Formatting drift fails the run before anything is built.
+    # Formatting drift and a missing licence line fail the run before anything is built.
     if ! drift=$(sources | xargs -r clang-format --dry-run -Werror 2>&1); then
         printf '%s\n' "$drift" | head -40 >&2
         echo "The sources are not formatted: run ./dev.sh format" >&2
+        exit 1
+    fi
+    if ! scripts/spdx-headers.sh --check; then
+        echo "Files without their licence line: run ./dev.sh format" >&2
         exit 1
     fi
     ;;

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages Norvix needs to build, run and test, when any is missing;
 # with --package also the tools that build and check the Debian package.
 set -euo pipefail
