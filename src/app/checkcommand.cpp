@@ -31,30 +31,9 @@ bool isWithin(const QString &folder, const QString &book)
 
 } // namespace
 
-bool requested(const QStringList &arguments)
-{
-    return arguments.contains(u"--check"_s);
-}
-
-int run(const QStringList &arguments, const QString &launcherWorksFolder, bool japanese,
+int run(QString book, bool json, const QString &launcherWorksFolder, bool japanese,
         QTextStream &out, QTextStream &err)
 {
-    QString book;
-    bool json = false;
-    for (const QString &argument : arguments) {
-        if (argument == u"--check"_s || argument == u"--format=text"_s)
-            continue;
-        if (argument == u"--format=json"_s) {
-            json = true;
-        } else if (argument.startsWith(u'-') || !book.isEmpty()) {
-            err << (japanese ? u"使い方: norvix --check [教科書のフォルダ] [--format=json|text]"_s
-                             : u"usage: norvix --check [BOOK] [--format=json|text]"_s)
-                << Qt::endl;
-            return 2;
-        } else {
-            book = argument;
-        }
-    }
     // Run with no folder from inside another book, the launcher's book is still the one
     // checked, and the report says so: a teacher there may have meant the book at hand.
     QString chosen;

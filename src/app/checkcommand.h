@@ -2,20 +2,17 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
 
 class QTextStream;
 
 // "norvix --check [BOOK] [--format=json|text]": the textbook checker from the command line.
 namespace norvix::app::checkcommand {
 
-bool requested(const QStringList &arguments);
-
-// Checks BOOK, or the launcher's works folder when none is given (the report then says so
+// Checks book, or the launcher's works folder when none is given (the report then says so
 // when the current folder holds pages of another book), writes the report to out
 // (messages to err) and returns the exit code: 0 without errors, 1 with errors, 2 when the
-// folder cannot be read or the command line is wrong.
-int run(const QStringList &arguments, const QString &launcherWorksFolder, bool japanese,
+// folder cannot be read. json: the report as JSON rather than text.
+int run(QString book, bool json, const QString &launcherWorksFolder, bool japanese,
         QTextStream &out, QTextStream &err);
 
 } // namespace norvix::app::checkcommand

@@ -4,23 +4,33 @@
 #include <QString>
 #include <QStringList>
 
-#include <optional>
-
-// The words on the command line that ask the program about itself instead of naming files
-// to convert: "--help" ("-h") and "--version".
+// The program's command line: the files to import, "--check [FOLDER] [--format=text|json]",
+// "--help" ("-h") and "--version"; "--" ends the options.
 namespace norvix::app::commandline {
 
-enum class Request { None, Help, Version };
+enum class Request { Start, Help, Version, Check, Refused };
 
-Request requestIn(const QStringList &arguments);
+struct CommandLine
+{
+    Request request = Request::Start;
+    QStringList files;   // to import (Start)
+    QString checkFolder; // empty: the launcher's book (Check)
+    bool json = false;   // --format=json (Check)
+    QString problem;     // why the command line was refused (Refused)
+};
+
+// arguments: without the program name, the window system's own options already taken out.
+// The parser's own messages come in the language of the installed translator.
+CommandLine parse(const QStringList &arguments, bool japanese);
 
 // Japanese when the message locale (LC_ALL, else LC_MESSAGES, else LANG) is Japanese.
 bool japaneseLocale();
 QString helpText(bool japanese);
 QString versionText();
+// The one line printed under the reason a command line is refused.
+QString usageLine(bool japanese);
 
-// Prints the answer to standard output and returns the exit code when the command line
-// asks for help or the version; nothing otherwise (start as usual).
-std::optional<int> answer(int argc, char **argv);
+// Exit status of a refused command line (as for a folder --check cannot read).
+inline constexpr int refusedExitCode = 2;
 
 } // namespace norvix::app::commandline

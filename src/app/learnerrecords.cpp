@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/learnerrecords.h"
+#include "platform/logfile.h"
 
 #include "app/coverpane.h"
 #include "app/mainwindowcommands.h"
@@ -57,7 +58,7 @@ void pointHistoryPagesAtLearner(WindowParts &window, const QString &shownPage)
     const commands::RecordOutcome outcome = commands::pointHistoryPages(context);
     if (outcome.error.isEmpty())
         return;
-    qWarning().noquote() << outcome.error;
+    qCWarning(norvix::platform::logfile::programLog).noquote() << outcome.error;
     // Said once per level and learner; the page is shown all the same.
     if (firstTime)
         QTimer::singleShot(0, &window.dialogParent(), [&window, error = outcome.error] {

@@ -59,35 +59,77 @@ norvix::app::StartupInfo startupFor(const QString &argv0, const QStringList &arg
     return start;
 }
 
-// File names on the command line: they become pages of the works folder and the program
-// ends, with no window and no display needed. Nothing when the arguments were only the
-// window system's own options: then the program starts as usual.
-std::optional<int> convertFiles(int argc, char *argv[])
+// Batch conversion and the answers to the command line need no display: they run on the
+// offscreen platform, and the window system's variable is the user's again afterwards.
+class OffscreenPlatform
 {
-    const bool platformSet = qEnvironmentVariableIsSet("QT_QPA_PLATFORM");
-    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The application object takes its own options out of the arguments it is given.
+public:
+    OffscreenPlatform()
+        : m_set(qEnvironmentVariableIsSet("QT_QPA_PLATFORM")),
+          m_platform(qgetenv("QT_QPA_PLATFORM"))
+    {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    ~OffscreenPlatform()
+    {
+        if (m_set)
+            qputenv("QT_QPA_PLATFORM", m_platform);
+        else
+            qunsetenv("QT_QPA_PLATFORM");
+    }
+    OffscreenPlatform(const OffscreenPlatform &) = delete;
+    OffscreenPlatform &operator=(const OffscreenPlatform &) = delete;
+
+private:
+    bool m_set;
+    QByteArray m_platform;
+};
+
+// What the command line asks for short of the window: a refusal, the help, the version,
+// the check, or file names, which become pages of the works folder. Its exit code, or
+// nothing when the arguments were only "--" or the window system's own options: then the
+// program starts as usual. Nothing is written before the command line is known to be good.
+std::optional<int> answerWithoutWindow(int argc, char *argv[])
+{
+    namespace commandline = norvix::app::commandline;
+    const bool japanese = commandline::japaneseLocale();
+    const OffscreenPlatform offscreen;
+    // The application object takes its own options (-platform, -style, ...) out of the
+    // arguments it is given.
     int count = argc;
     std::vector<char *> copy(argv, argv + argc + 1);
-    std::optional<int> exitCode;
-    {
-        QGuiApplication app(count, copy.data());
-        QStringList args = QGuiApplication::arguments();
-        const QString argv0 = args.isEmpty() ? QString::fromLocal8Bit(argv[0]) : args.takeFirst();
-        const auto start = startupFor(argv0, args);
-        if (!start.files.isEmpty()) {
-            QStringList messages;
-            exitCode = norvix::app::convertCommandLineFiles(start, messages);
-            QTextStream err(stderr);
-            for (const QString &message : messages)
-                err << u"Norvix: "_s << message << Qt::endl;
-        }
+    QGuiApplication app(count, copy.data());
+    if (japanese)
+        norvix::app::uilanguage::installTranslations(app);
+    QStringList args = QGuiApplication::arguments();
+    const QString argv0 = args.isEmpty() ? QString::fromLocal8Bit(argv[0]) : args.takeFirst();
+    const commandline::CommandLine line = commandline::parse(args, japanese);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    switch (line.request) {
+    case commandline::Request::Refused:
+        err << u"norvix: "_s << line.problem << u'\n' << commandline::usageLine(japanese);
+        return commandline::refusedExitCode;
+    case commandline::Request::Help:
+        out << commandline::helpText(japanese);
+        return 0;
+    case commandline::Request::Version:
+        out << commandline::versionText();
+        return 0;
+    case commandline::Request::Check:
+        return norvix::app::checkcommand::run(
+            line.checkFolder, line.json, startupFor(argv0, {}).WorksFolder, japanese, out, err);
+    case commandline::Request::Start:
+        break;
     }
-    if (platformSet)
-        qputenv("QT_QPA_PLATFORM", platform);
-    else
-        qunsetenv("QT_QPA_PLATFORM");
+    if (line.files.isEmpty())
+        return std::nullopt;
+    norvix::platform::logfile::install();
+    QStringList messages;
+    const int exitCode =
+        norvix::app::convertCommandLineFiles(startupFor(argv0, line.files), messages);
+    for (const QString &message : messages)
+        err << u"Norvix: "_s << message << Qt::endl;
     return exitCode;
 }
 
@@ -96,26 +138,11 @@ std::optional<int> convertFiles(int argc, char *argv[])
 int main(int argc, char *argv[])
 {
     norvix::platform::starttimes::mark("main");
-    if (const auto exitCode = norvix::app::commandline::answer(argc, argv))
-        return *exitCode;
-    {
-        QStringList arguments;
-        for (int i = 1; i < argc; ++i)
-            arguments << QString::fromLocal8Bit(argv[i]);
-        if (norvix::app::checkcommand::requested(arguments)) {
-            // No window: the check needs neither a display nor the engine.
-            QCoreApplication app(argc, argv);
-            QTextStream out(stdout);
-            QTextStream err(stderr);
-            return norvix::app::checkcommand::run(
-                arguments, startupFor(QString::fromLocal8Bit(argv[0]), {}).WorksFolder,
-                norvix::app::commandline::japaneseLocale(), out, err);
-        }
-    }
-    norvix::platform::logfile::install();
+    norvix::platform::logfile::hold();
     if (argc > 1)
-        if (const auto exitCode = convertFiles(argc, argv))
+        if (const auto exitCode = answerWithoutWindow(argc, argv))
             return *exitCode;
+    norvix::platform::logfile::install();
     if (displayMissing()) {
         QTextStream(stderr)
             << u"Norvix: 画面（ディスプレイ）に接続できません。"
@@ -135,15 +162,17 @@ int main(int argc, char *argv[])
     norvix::app::windowscale::applyBeforeStart(norvix::app::windowscale::startScale());
     norvix::platform::starttimes::mark("scale known");
     norvix::browser::Browser::prepareEngineLanguage("ja");
+    norvix::browser::Browser::prepareEngineLogging(norvix::platform::logfile::debugRequested());
     norvix::app::startwarmup::beginBeforeApplication();
     QApplication app(argc, argv);
     norvix::platform::starttimes::mark("application made");
     QApplication::setApplicationDisplayName(u"Norvix"_s);
     norvix::app::uilanguage::installTranslations(app);
 
-    QStringList args = QApplication::arguments();
-    const QString argv0 = args.isEmpty() ? QString::fromLocal8Bit(argv[0]) : args.takeFirst();
-    const auto start = startupFor(argv0, args);
+    // Files on the command line were taken as pages above: the window starts without any.
+    const QStringList args = QApplication::arguments();
+    const auto start =
+        startupFor(args.isEmpty() ? QString::fromLocal8Bit(argv[0]) : args.first(), {});
     QApplication::setApplicationDisplayName(start.applicationTitle);
     norvix::platform::logfile::note(u"start "_s + start.programPath + u", works folder "_s +
                                     start.WorksFolder);
@@ -158,9 +187,9 @@ int main(int argc, char *argv[])
         norvix::housekeeping::recoverUnfinishedChange(start.WorksFolder);
     if (!recovery.message.isEmpty()) {
         if (recovery.complete)
-            qInfo().noquote() << recovery.message;
+            qCInfo(norvix::platform::logfile::programLog).noquote() << recovery.message;
         else
-            qWarning().noquote() << recovery.message;
+            qCWarning(norvix::platform::logfile::programLog).noquote() << recovery.message;
     }
 
     const QString problem = norvix::browser::Browser::startProblem();

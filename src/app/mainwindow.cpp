@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/mainwindow.h"
+#include "platform/logfile.h"
 
 #include "app/commandbar.h"
 #include "app/coverpane.h"
@@ -324,7 +325,7 @@ void MainWindow::start()
         QStringList messages;
         convertCommandLineFiles(m_start, messages);
         for (const QString &message : messages)
-            qWarning().noquote() << message;
+            qCWarning(norvix::platform::logfile::programLog).noquote() << message;
         QCoreApplication::processEvents();
         m_desktop.beep();
         ShowNotice(kClosing, 1499);

@@ -550,6 +550,16 @@ void Browser::prepareEngineLanguage(const QByteArray &language)
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags + "--lang=" + language);
 }
 
+void Browser::prepareEngineLogging(bool detailed)
+{
+    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    if (detailed || flags.contains("--log-level") || flags.contains("-logging"))
+        return;
+    if (!flags.isEmpty())
+        flags += ' ';
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags + "--disable-logging --log-level=3");
+}
+
 void Browser::setEngineLanguage(const QString &language)
 {
     QWebEngineProfile::defaultProfile()->setHttpAcceptLanguage(language);

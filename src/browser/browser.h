@@ -99,6 +99,9 @@ public:
     // reads its flags once), the second once the engine is known to start.
     static void prepareEngineLanguage(const QByteArray &language);
     static void setEngineLanguage(const QString &language);
+    // Before the application object: unless detailed, the engine's own logging on the
+    // terminal is limited to what makes it stop (the user's own flags for it are kept).
+    static void prepareEngineLogging(bool detailed);
 
 signals:
     void BeforeNavigate2(norvix::browser::NavigationRequest &request);

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "commands/filecommands.h"
+#include "platform/logfile.h"
 
 #include "commands/commandsyntax.h"
 #include "commands/download.h"
@@ -24,7 +25,7 @@ namespace {
 void refreshGalleries(const QString &microWorldsFolder)
 {
     for (const QString &problem : media::RefreshGalleries(microWorldsFolder))
-        qWarning().noquote() << problem;
+        qCWarning(norvix::platform::logfile::programLog).noquote() << problem;
 }
 
 constexpr int programNoticeMilliseconds = 1700;

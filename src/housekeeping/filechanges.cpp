@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "housekeeping/filechanges.h"
+#include "platform/logfile.h"
 
 #include "housekeeping/journalfile.h"
 #include "platform/files.h"
@@ -130,7 +131,8 @@ QString rollBack(const QList<FileStep> &done, const QStringList &madeFolders, Jo
             removeJournal(journalFolder);
         return failure + u"（元に戻しました）"_s;
     }
-    qWarning().noquote() << leftChangedText(done, back.left, -1); // every file, for the log
+    qCWarning(norvix::platform::logfile::programLog).noquote()
+        << leftChangedText(done, back.left, -1); // every file, for the log
     QString text = failure + u"\n\n元に戻せませんでした: "_s + back.error +
                    u"\nまだ元に戻っていないもの:\n"_s + leftChangedText(done, back.left);
     if (!journalFolder.isEmpty())

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "housekeeping/journalfile.h"
+#include "platform/logfile.h"
 
 #include "platform/files.h"
 #include "platform/savefile.h"
@@ -594,7 +595,8 @@ Recovery recoverUnfinishedChange(const QString &worksFolder, const StepGate &gat
     const TakeBack back = takeBack(steps, record->madeFolders, marking, gate);
     recovery.filesPutBack = back.filesPutBack;
     if (back.left > 0) {
-        qWarning().noquote() << leftChangedText(steps, back.left, -1);
+        qCWarning(norvix::platform::logfile::programLog).noquote()
+            << leftChangedText(steps, back.left, -1);
         recovery.message =
             u"前回中断された%1を元に戻せませんでした: %2\nまだ元に戻っていないもの:\n%3\n"
             "次に起動したときに、もう一度元に戻します。"_s.arg(what, back.error,

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/files.h"
+#include "platform/logfile.h"
 
 #include "platform/filesystems.h"
 #include "platform/savefile.h"
@@ -247,12 +248,12 @@ int removeSaveLeftovers(const QString &folder, const QDateTime &modifiedBefore,
         if (moveToTrash(info.filePath(), &error))
             ++removed;
         else
-            qWarning().noquote() << error;
+            qCWarning(norvix::platform::logfile::programLog).noquote() << error;
     }
     if (removed > 0)
-        qInfo().noquote() << u"中断された保存や録音の一時ファイルを %1 個ゴミ箱に移しました: %2"_s
-                                 .arg(removed)
-                                 .arg(folder);
+        qCInfo(norvix::platform::logfile::programLog).noquote()
+            << u"中断された保存や録音の一時ファイルを %1 個ゴミ箱に移しました: %2"_s.arg(removed)
+                   .arg(folder);
     return removed;
 }
 

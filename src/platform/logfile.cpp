@@ -11,6 +11,8 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace norvix::platform::logfile {
 
+Q_LOGGING_CATEGORY(programLog, "norvix")
+
 namespace {
 
 struct Log
@@ -18,6 +20,8 @@ struct Log
     QMutex mutex;
     QFile file;
     QtMessageHandler standardError = nullptr;
+    bool holding = false;
+    QByteArrayList held; // lines for the file while holding
 };
 
 Log &log()
@@ -55,35 +59,57 @@ void rotateIfFull(QFile &file)
     file.open(QIODevice::WriteOnly | QIODevice::Append);
 }
 
-void writeLine(const char *kind, const char *category, const QString &message)
+// False when there is no log file to write to.
+bool writeLine(const char *kind, const char *category, const QString &message)
 {
     Log &l = log();
     QMutexLocker lock(&l.mutex);
-    if (!l.file.isOpen())
-        return;
-    rotateIfFull(l.file);
+    if (!l.file.isOpen() && !l.holding)
+        return false;
     QByteArray line = QDateTime::currentDateTime().toString(Qt::ISODate).toUtf8();
     line += ' ';
     line += kind;
-    if (category && qstrcmp(category, "default") != 0) {
+    if (category && qstrcmp(category, "default") != 0 &&
+        qstrcmp(category, programLog().categoryName()) != 0) {
         line += ' ';
         line += category;
     }
     line += ": ";
     line += message.toUtf8();
     line += '\n';
+    if (!l.file.isOpen()) {
+        l.held.append(line);
+        return true;
+    }
+    rotateIfFull(l.file);
     l.file.write(line);
     l.file.flush();
+    return true;
+}
+
+bool forTerminal(QtMsgType type, const char *category)
+{
+    if (debugRequested() || type == QtCriticalMsg || type == QtFatalMsg)
+        return true;
+    return type == QtWarningMsg && category && qstrcmp(category, programLog().categoryName()) == 0;
 }
 
 void handleMessage(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
-    if (QtMessageHandler standardError = log().standardError)
+    // Without a log file everything still reaches the terminal, as it would without the log.
+    const bool logged = writeLine(levelName(type), context.category, message);
+    if (QtMessageHandler standardError = log().standardError;
+        standardError && (!logged || forTerminal(type, context.category)))
         standardError(type, context, message);
-    writeLine(levelName(type), context.category, message);
 }
 
 } // namespace
+
+bool debugRequested()
+{
+    const QByteArray value = qgetenv("NORVIX_DEBUG");
+    return !value.isEmpty() && value != "0";
+}
 
 QString defaultPath()
 {
@@ -93,6 +119,26 @@ QString defaultPath()
     return state + u"/norvix/norvix.log"_s;
 }
 
+namespace {
+
+void takeOverMessages()
+{
+    QtMessageHandler previous = qInstallMessageHandler(handleMessage);
+    if (previous != handleMessage)
+        log().standardError = previous;
+}
+
+} // namespace
+
+void hold()
+{
+    {
+        QMutexLocker lock(&log().mutex);
+        log().holding = true;
+    }
+    takeOverMessages();
+}
+
 void install(const QString &path)
 {
     Log &l = log();
@@ -100,13 +146,17 @@ void install(const QString &path)
         QMutexLocker lock(&l.mutex);
         QDir().mkpath(QFileInfo(path).absolutePath());
         l.file.setFileName(path);
-        // Without a log file the program still runs and prints as before.
-        if (l.file.open(QIODevice::WriteOnly | QIODevice::Append))
+        // Without a log file the program still runs and prints everything.
+        if (l.file.open(QIODevice::WriteOnly | QIODevice::Append)) {
             rotateIfFull(l.file);
+            for (const QByteArray &line : std::as_const(l.held))
+                l.file.write(line);
+            l.file.flush();
+        }
+        l.held.clear();
+        l.holding = false;
     }
-    QtMessageHandler previous = qInstallMessageHandler(handleMessage);
-    if (previous != handleMessage)
-        l.standardError = previous;
+    takeOverMessages();
 }
 
 void note(const QString &text)

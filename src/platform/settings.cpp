@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/settings.h"
+#include "platform/logfile.h"
 
 #include "platform/files.h"
 #include "platform/inifile.h"
@@ -69,7 +70,7 @@ QString value(Key key)
         static bool reported = false;
         if (!reported) {
             reported = true;
-            qWarning().noquote()
+            qCWarning(norvix::platform::logfile::programLog).noquote()
                 << u"設定ファイル %1 の一部が壊れています（%2）。読める設定だけを使います。"_s.arg(
                        file.path(), file.problem());
         }

@@ -197,19 +197,14 @@ TEST(ProgramWords, HelpAndVersionPrintWithoutAWindow)
         QString expected;
     } cases[] = {
         {{u"--version"_s}, u"C"_s, u"Norvix " NORVIX_VERSION "\n"_s},
-        {{u"--help"_s}, u"en_GB.UTF-8"_s, u"Usage: <textbook>.norvix [FILE...]"_s},
+        {{u"--help"_s}, u"en_GB.UTF-8"_s, u"Usage: <textbook>.norvix [--] [FILE...]"_s},
         {{u"-h"_s}, u"ja_JP.UTF-8"_s, u"使い方: <教科書名>.norvix"_s},
         {{u"photo.jpg"_s, u"--help"_s}, u"ja_JP.UTF-8"_s, u"終了コード"_s},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.arguments.join(u' ').toStdString());
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const QString &name : {u"DISPLAY"_s, u"WAYLAND_DISPLAY"_s, u"QT_QPA_PLATFORM"_s,
-                                    u"LC_ALL"_s, u"LC_MESSAGES"_s})
-            env.remove(name);
-        env.insert(u"LANG"_s, c.locale);
         QProcess program;
-        program.setProcessEnvironment(env);
+        program.setProcessEnvironment(norvix::test::terminalEnvironment(c.locale));
         program.setWorkingDirectory(dir.path());
         program.start(launcher, c.arguments);
         ASSERT_TRUE(program.waitForFinished(20000));
@@ -217,6 +212,81 @@ TEST(ProgramWords, HelpAndVersionPrintWithoutAWindow)
         const QString out = QString::fromUtf8(program.readAllStandardOutput());
         EXPECT_TRUE(out.contains(c.expected)) << out.toStdString();
         EXPECT_FALSE(QFile::exists(dir.filePath(u"Biology"_s)));
+    }
+}
+
+// Both manual pages and both help texts name every option, the debug switch and exit
+// status 2; the English page draws in the C locale, where Japanese shows as nothing.
+TEST(ProgramWords, ManualPagesAndHelpNameEveryOption)
+{
+    const QString source = norvix::test::sourceDir() + u"/docs/man/"_s;
+    const QByteArray english = norvix::test::readBytes(source + u"norvix.1"_s);
+    const QByteArray japanese = norvix::test::readBytes(source + u"ja/norvix.1"_s);
+    for (const QByteArray &page : {english, japanese})
+        for (const char *word : {"\\-\\-check", "\\-\\-format=text", "\\-\\-help", "\\-\\-version",
+                                 ".B \\-\\-\n", "NORVIX_DEBUG", ".B 2\n"})
+            EXPECT_TRUE(page.contains(word))
+                << word << (page == english ? " (English)" : " (Japanese)");
+    for (const char c : english)
+        ASSERT_LT(static_cast<unsigned char>(c), 0x80) << "non-ASCII in the English page";
+
+    for (const char *locale : {"C", "ja_JP.UTF-8"}) {
+        QProcess program;
+        program.setProcessEnvironment(norvix::test::terminalEnvironment(QString::fromUtf8(locale)));
+        program.start(QStringLiteral(NORVIX_PROGRAM), {u"--help"_s});
+        ASSERT_TRUE(program.waitForFinished(20000));
+        const QString help = QString::fromUtf8(program.readAllStandardOutput());
+        for (const QString &word :
+             {u"--check"_s, u"--format=json"_s, u"  --  "_s, u"NORVIX_DEBUG"_s, u" 2 "_s})
+            EXPECT_TRUE(help.contains(word)) << locale << ": " << word.toStdString();
+    }
+}
+
+// A wrong command line is refused with the reason and the usage, before the program makes
+// its works folder or its log.
+TEST(ProgramWords, WrongCommandLineIsRefusedBeforeAnythingIsWritten)
+{
+    QTemporaryDir dir;
+    const QString launcher = dir.filePath(u"norvix"_s);
+    ASSERT_TRUE(QFile::link(QStringLiteral(NORVIX_PROGRAM), launcher));
+    const QString home = dir.filePath(u"home"_s);
+    ASSERT_TRUE(QDir().mkpath(home));
+    const struct
+    {
+        QStringList arguments;
+        QString locale;
+        QString said;
+    } cases[] = {
+        {{u"--foo"_s},
+         u"ja_JP.UTF-8"_s,
+         u"norvix: 不明なオプション: --foo\n使い方: <教科書名>.norvix [--] [ファイル…] | "
+         "--check [フォルダ] [--format=text|json] | --help | --version\n"_s},
+        {{u"photo.jpg"_s, u"-x"_s},
+         u"C"_s,
+         u"norvix: unknown option: -x\nUsage: <textbook>.norvix [--] [FILE...] | "
+         "--check [FOLDER] [--format=text|json] | --help | --version\n"_s},
+        {{u"--format=json"_s, u"photo.jpg"_s},
+         u"C"_s,
+         u"norvix: --format goes only with --check\nUsage: "_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.arguments.join(u' ').toStdString());
+        QProcessEnvironment env = norvix::test::terminalEnvironment(c.locale);
+        env.insert(u"HOME"_s, home);
+        for (const QString &name : {u"XDG_STATE_HOME"_s, u"XDG_CONFIG_HOME"_s})
+            env.remove(name);
+        QProcess program;
+        program.setProcessEnvironment(env);
+        program.setWorkingDirectory(dir.path());
+        program.start(launcher, c.arguments);
+        ASSERT_TRUE(program.waitForFinished(20000));
+        EXPECT_EQ(program.exitCode(), 2);
+        const QString err = QString::fromUtf8(program.readAllStandardError());
+        EXPECT_TRUE(err.startsWith(c.said)) << err.toStdString();
+        EXPECT_TRUE(program.readAllStandardOutput().isEmpty());
+        EXPECT_EQ(QDir(home).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                  QStringList());
+        EXPECT_FALSE(QFile::exists(dir.filePath(u"norvix.works"_s)));
     }
 }
 

@@ -74,6 +74,15 @@ TEST_F(ProgramTest, BatchStartMakesPagesWithoutAWindowAndSaysWhatFailed)
     run({u"notes.txt"_s});
     ASSERT_TRUE(m_process.waitForFinished(30000));
     EXPECT_EQ(m_process.exitCode(), 0);
+
+    // After "--" a name beginning with a dash is a file like any other.
+    const QDir works(m_dir.path() + u"/Biology"_s);
+    const qsizetype pagesBefore = works.entryList({u"*.html"_s}, QDir::Files).size();
+    norvix::test::writeFile(m_dir.path(), u"--foo.txt"_s, "foo");
+    run({u"--"_s, u"--foo.txt"_s});
+    ASSERT_TRUE(m_process.waitForFinished(30000));
+    EXPECT_EQ(m_process.exitCode(), 0) << errors().toStdString();
+    EXPECT_EQ(works.entryList({u"*.html"_s}, QDir::Files).size(), pagesBefore + 1);
 }
 
 TEST_F(ProgramTest, BatchStartTakesAPhonesFiles)
@@ -103,6 +112,39 @@ TEST_F(ProgramTest, BatchStartTakesAPhonesFiles)
     EXPECT_EQ(files.filter(u".heic"_s, Qt::CaseInsensitive), QStringList());
     EXPECT_EQ(files.filter(u".mov"_s).size(), 1) << files.join(u' ').toStdString();
     EXPECT_EQ(files.size(), 4) << files.join(u' ').toStdString();
+}
+
+// Started from a terminal, the program prints nothing while nothing is wrong: the engine's
+// start-up report goes to the log, and with NORVIX_DEBUG=1 to the terminal as well.
+TEST_F(ProgramTest, StartPrintsNothingUnlessAskedTo)
+{
+    norvix::test::writeFile(m_dir.path(), u"Biology/a.htm"_s, norvix::test::sjisPage(u"a"_s));
+    const QString shown = u"loaded file://"_s + m_dir.path() + u"/Biology/a.htm"_s;
+    for (const bool debug : {false, true}) {
+        SCOPED_TRACE(debug ? "NORVIX_DEBUG=1" : "quiet");
+        const QString state = m_dir.path() + (debug ? u"/state-debug"_s : u"/state"_s);
+        m_env.insert(u"XDG_STATE_HOME"_s, state);
+        if (debug)
+            m_env.insert(u"NORVIX_DEBUG"_s, u"1"_s);
+        else
+            m_env.remove(u"NORVIX_DEBUG"_s);
+        run({});
+        QString log;
+        for (int i = 0; i < 600 && !log.contains(shown); ++i) {
+            if (m_process.waitForFinished(100))
+                break;
+            log = QString::fromUtf8(norvix::test::readBytes(state + u"/norvix/norvix.log"_s));
+        }
+        ASSERT_TRUE(log.contains(shown)) << log.toStdString();
+        m_process.kill();
+        m_process.waitForFinished(10000);
+        const QString said = errors();
+        EXPECT_TRUE(log.contains(u"qt.webenginecontext"_s)) << log.toStdString();
+        if (debug)
+            EXPECT_TRUE(said.contains(u"qt.webenginecontext"_s)) << said.toStdString();
+        else
+            EXPECT_EQ(said, QString());
+    }
 }
 
 TEST_F(ProgramTest, NoDisplayIsReportedNotHung)

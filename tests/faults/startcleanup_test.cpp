@@ -37,6 +37,8 @@ QString startUntilTheSweep(const QString &launcher)
     env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
     env.insert(u"QTWEBENGINE_DISABLE_SANDBOX"_s, u"1"_s);
     env.insert(u"NORVIX_START_TIMES"_s, u"1"_s);
+    // The program's notes (leftovers swept, a change taken back) among the start's times.
+    env.insert(u"NORVIX_DEBUG"_s, u"1"_s);
     program.setProcessEnvironment(env);
     program.setWorkingDirectory(QFileInfo(launcher).path());
     program.start(launcher, {});

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "checkbooks.h"
+#include "support/testsupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,13 +26,8 @@ struct ProgramRun
 ProgramRun runProgram(const QString &program, const QStringList &arguments, const QString &locale,
                       const QString &folder)
 {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const QString &name :
-         {u"DISPLAY"_s, u"WAYLAND_DISPLAY"_s, u"QT_QPA_PLATFORM"_s, u"LC_ALL"_s, u"LC_MESSAGES"_s})
-        env.remove(name);
-    env.insert(u"LANG"_s, locale);
     QProcess process;
-    process.setProcessEnvironment(env);
+    process.setProcessEnvironment(norvix::test::terminalEnvironment(locale));
     process.setWorkingDirectory(folder);
     process.start(program, arguments);
     ProgramRun run;

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -187,6 +188,42 @@ TEST(LogFile, MessagesGoToTheFileWhichIsRotatedWhenFull)
     EXPECT_TRUE(lines[0].endsWith(u" warning: settings damaged: line 3"_s))
         << lines[0].toStdString();
     EXPECT_TRUE(lines[1].endsWith(u" note: loaded file:///b/a.htm"_s)) << lines[1].toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// Before install() nothing is written; then the file gets every message and the terminal
+// only the program's own warnings and anything critical.
+TEST(LogFile, TerminalGetsOnlyWhatIsWrong)
+{
+    qunsetenv("NORVIX_DEBUG");
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"state/norvix.log"_s);
+    static QStringList *terminal = nullptr;
+    QStringList printed;
+    terminal = &printed;
+    qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext &, const QString &text) { terminal->append(text); });
+
+    logfile::hold();
+    qInfo("Sandboxing disabled by user.");
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(u"state"_s)));
+    logfile::install(path);
+    qWarning("Unable to detect a launcher for 'file:///b/x.doc'");
+    qCInfo(logfile::programLog, "moved 2 leftovers");
+    qCWarning(logfile::programLog, "settings damaged");
+    qCritical("out of memory");
+    qInstallMessageHandler(nullptr);
+
+    EXPECT_EQ(printed, (QStringList{u"settings damaged"_s, u"out of memory"_s}));
+    const QString log = QString::fromUtf8(norvix::test::readBytes(path));
+    for (const char *line : {" info: Sandboxing disabled by user.\n",
+                             " warning: Unable to detect a launcher for 'file:///b/x.doc'\n",
+                             " info: moved 2 leftovers\n", " warning: settings damaged\n",
+                             " critical: out of memory\n"})
+        EXPECT_TRUE(log.contains(QString::fromUtf8(line))) << line << log.toStdString();
 }
 
 } // namespace

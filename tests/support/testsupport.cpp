@@ -80,4 +80,14 @@ void isolateUserFolders(QTemporaryDir &home)
     QDir().mkpath(home.filePath(u"data"_s));
 }
 
+QProcessEnvironment terminalEnvironment(const QString &locale)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const QString &name :
+         {u"DISPLAY"_s, u"WAYLAND_DISPLAY"_s, u"QT_QPA_PLATFORM"_s, u"LC_ALL"_s, u"LC_MESSAGES"_s})
+        env.remove(name);
+    env.insert(u"LANG"_s, locale);
+    return env;
+}
+
 } // namespace norvix::test

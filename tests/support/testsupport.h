@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -23,5 +24,8 @@ void copyFolder(const QString &from, const QString &to);
 // Points XDG folders (data, config, cache, state) at a private temporary folder for the
 // whole test run, and the new-folder help at the source tree's copy.
 void isolateUserFolders(QTemporaryDir &home);
+
+// The environment of a terminal without a display, in the given locale (LANG).
+QProcessEnvironment terminalEnvironment(const QString &locale);
 
 } // namespace norvix::test
