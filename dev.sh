@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # ./dev.sh run   builds Norvix and starts it on the sample textbook
 # ./dev.sh test  builds Norvix and runs every test, then each fuzz target for 20 seconds
 # ./dev.sh fuzz [SECONDS]  builds the fuzz targets and runs each for SECONDS (60)
-# ./dev.sh package  builds the Debian package build/package/norvix_<version>_<arch>.deb
-# ./dev.sh format  formats the C++ sources with clang-format (the test run checks them first)
+# ./dev.sh package  builds the Debian source and binary packages in build/package/
+# ./dev.sh format  formats the C++ sources with clang-format and gives the sources and scripts
+#                  their licence line (the test run checks both first)
 set -euo pipefail
 cd "$(dirname "$0")"
 root=$PWD
@@ -51,6 +53,29 @@ start_sound_server() {
     cat "$pulse_dir/log" >&2
 }
 
+# dpkg-buildpackage builds the source and binary packages from a copy of the files under
+# version control (new ones not yet added count too), so nothing of ./build or of an earlier
+# package build gets into them; lintian must then report no error or warning, and
+# hardening-check must find every hardening feature in the program.
+package() {
+    scripts/install-deps.sh --package
+    local out=$build_dir/package version
+    version=$(dpkg-parsechangelog -SVersion)
+    rm -rf "$out" && mkdir -p "$out/norvix-$version"
+    git ls-files -z --cached --others --exclude-standard |
+        while IFS= read -r -d '' f; do if [[ -e $f ]]; then printf '%s\0' "$f"; fi; done |
+        tar --null -T - -cf - | tar -xf - -C "$out/norvix-$version"
+    (cd "$out/norvix-$version" &&
+        DEB_BUILD_OPTIONS=${DEB_BUILD_OPTIONS:-parallel=$(nproc)} dpkg-buildpackage -us -uc)
+    lintian --pedantic --fail-on error,warning "$out/norvix_${version}"_*.changes
+    local deb
+    deb=$(ls "$out/norvix_${version}"_*.deb)
+    dpkg-deb -x "$deb" "$out/unpacked"
+    # Debian 12's C start files carry no x86 control flow marks, so no program has them.
+    hardening-check --nocfprotection "$out/unpacked/usr/bin/norvix"
+    echo "$deb"
+}
+
 # The C++ sources under version control (new ones not yet added count too).
 sources() {
     git ls-files --cached --others --exclude-standard -- '*.cpp' '*.h'
@@ -58,14 +83,19 @@ sources() {
 
 case "${1:-}" in
 format)
+    scripts/spdx-headers.sh
     sources | xargs -r clang-format -i
     exit
     ;;
 test)
-    # Formatting drift fails the run before anything is built.
+    # Formatting drift and a missing licence line fail the run before anything is built.
     if ! drift=$(sources | xargs -r clang-format --dry-run -Werror 2>&1); then
         printf '%s\n' "$drift" | head -40 >&2
         echo "The sources are not formatted: run ./dev.sh format" >&2
+        exit 1
+    fi
+    if ! scripts/spdx-headers.sh --check; then
+        echo "Files without their licence line: run ./dev.sh format" >&2
         exit 1
     fi
     ;;
@@ -73,6 +103,10 @@ esac
 
 if [[ "${1:-}" == fuzz ]]; then
     fuzz "${2:-60}"
+    exit
+fi
+if [[ "${1:-}" == package ]]; then
+    package
     exit
 fi
 
@@ -102,14 +136,6 @@ test)
         NORVIX_FUZZ_SEED=${NORVIX_FUZZ_SEED:-1} fuzz "${NORVIX_FUZZ_SECONDS:-20}" || status=$?
     fi
     exit "$status"
-    ;;
-package)
-    # cpack installs into a staging folder, strips, derives the library dependencies with
-    # dpkg-shlibdeps and packs; lintian must then report no errors.
-    (cd "$build_dir" && cpack -G DEB -B "$build_dir/package" >/dev/null)
-    deb=$(ls "$build_dir"/package/norvix_*.deb)
-    lintian --fail-on error "$deb"
-    echo "$deb"
     ;;
 *)
     echo "usage: $0 run|test|fuzz [SECONDS]|package|format" >&2

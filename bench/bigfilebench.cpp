@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Big transfers for run-bigfile-bench.sh:
 //   norvix_bigfile_bench serve FILE       serves FILE over HTTP on 127.0.0.1 (port on stdout)
 //   norvix_bigfile_bench download URL TO  fetches URL into TO the way SAVE does

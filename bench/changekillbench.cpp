@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renumbering (and archive copies) of a generated book killed with SIGKILL at random
 // moments, then the start's recovery, again and again: every run must end with the book
 // as it was before or as the change leaves it, with every reference resolving.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times one textbook check or one search listing of a works folder, each in a process of
 // its own so that neither profits from the other's caches. Prints "name seconds count";
 // run-check-bench.sh runs both on the same generated book and prints the ratio.

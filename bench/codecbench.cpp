@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Decoding and encoding Shift_JIS pages with the text codec: every page of a textbook
 // (give its folder as the first argument, else the bundled sample is read), as the
 // program does when it opens, saves and rewrites pages.

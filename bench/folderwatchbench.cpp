@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times FolderChanges::watch() as the search listing calls it: many reading threads, each
 // watching a folder once it has listed it, parents before their sub-folders. Prints the
 // medians over the runs of the walk alone and of watching the whole tree with a fresh

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times what a teacher waits for when a level opens, in one process: the level read
 // (LoadLevel: the folder listed and the titles read), the tags made and placed
 // (RebuildTags), one paint of the tag pane, and the address of the first page worked out

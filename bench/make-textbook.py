@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Makes a large textbook for the search benchmarks.
 
 make-textbook.py FOLDER PAGES [--seed N]

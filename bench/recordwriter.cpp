@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A learner in a classroom, without a window: merges record entries the way the HISJS
 // command does, so that many of these started at once show whether updates of one shared
 // record survive each other.

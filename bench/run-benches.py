@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Runs every speed bench beside its peer in one run and prints one table of ratios.
 
     bench/run-benches.py [--build DIR] [--books 2000 20000] [--levels 500 5000]

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Big files: a sparse video imported through the program's command line (files given on
 # the command line become pages without a window) beside cp, and a download from a
 # loopback server the way SAVE fetches it beside curl. Prints, per row, the wall time and

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Times the textbook check beside the search listing of the same generated book, in one run
 # with a warm file cache, and prints the ratio check / listing.
 #

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A classroom on one works folder: 30 writer processes add +1 to the default learner's record
 # key 100 times each while 30 more update their own learners' records, all at once. Prints the
 # final values (3000 and 100 each when no update is lost) and the time per update, on a local

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Times the search window's work beside ripgrep on generated textbooks, in one run on the
 # same trees with a warm file cache, and prints the ratios.
 #

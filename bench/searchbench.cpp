@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times the search window's work on a generated textbook, in one process, in the order a
 // teacher meets it: the first listing, full-text searches, a repeated search, and heading
 // linking of one long page, then heading linking of dense pages (nearly every word a title);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The start-up bench's peer: the least Qt WebEngine program that shows a page. It prints
 // "loaded" once the page has loaded and ends, so that run-benches.py can time it beside
 // Norvix showing the same page. Optional width and height give its window the size of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times reading who uses what in a works folder (findUsage), the work behind clean-up,
 // delete sets and renaming: usagebench FOLDER [RUNS] prints the median in milliseconds
 // with the pages and references read.

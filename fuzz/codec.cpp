@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The search's fast page reader against the platform codec, and its word matcher against
 // a plain search of the decoded text: both must give the answers of decoding the page.
 

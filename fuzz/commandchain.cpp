@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Command chains from a web page: whatever the chain, a page from the web runs only the
 // words that the guard allows (moving between pages and levels, the score, text
 // searches), never a file, program, record, look-up or folder command. Input: a link

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Page titles and heading links. Input: the first line holds the titles of the other pages
 // of the book, separated by tabs; the rest is the page. Linking and unlinking go through
 // the word list the LOOK panel makes, duplicate titles included.

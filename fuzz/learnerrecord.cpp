@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Learner record files: after every merge the file reads back as the pairs written.
 // Input: record entries, one per line, merged one after another into a fresh record.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page editor's save, as EditPage does it, on any page: saving again without changes
 // gives the same bytes, and the quiz script comes off as it went on.
 

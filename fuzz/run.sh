@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # run.sh FUZZER WORKDIR [libFuzzer options...]
 # Fuzzes for NORVIX_FUZZ_SECONDS (20 when unset) from the seed corpus in the tree
 # (fuzz/corpus/<name>, only read) and the inputs found earlier in WORKDIR/corpus. A crash or a broken property leaves its input

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the program's icon (an SVG) as the PNG sizes of the hicolor theme at build time,
 // through Qt's own SVG image plug-in, so the build needs no drawing program.
 //   norvix_render_icon ICON.svg SIZE OUT.png [SIZE OUT.png ...]

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Norvix needs to build, run and test, when any is missing.
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Installs the Debian packages Norvix needs to build, run and test, when any is missing;
+# with --package also the tools that build and check the Debian package.
 set -euo pipefail
 
 packages=(
@@ -14,10 +16,14 @@ packages=(
     cups-daemon cups-client
     xvfb xauth x11-utils
     ripgrep imagemagick poppler-utils curl time openbox
-    desktop-file-utils appstream dpkg-dev lintian
+    desktop-file-utils appstream
     clang libclang-rt-14-dev clang-format git
     libglib2.0-bin gvfs dbus-daemon
 )
+
+if [[ "${1:-}" == --package ]]; then
+    packages+=(dpkg-dev debhelper lintian devscripts)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Renders the program's pictures (resources/art/*.svg) into the PNG files the build
 # embeds (resources/images/). Run after changing a drawing.
 set -euo pipefail

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's side of printing, the clipboard, the zoom picture, saving and the
 // folder help.
 #include "app/commandbar.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's tags, the page shown and the browsers' events.
 #include "app/mainwindow.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's side of the search window and of heading links.
 #include "app/mainwindow.h"
 #include "app/mainwindowcommands.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // norvix_quizpage: converts the quiz markup of a page the way "ボタン保存" does, or back.
 //   norvix_quizpage <markup page> <output page>
 //   norvix_quizpage --remove <page> <output markup page>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the textbook check calls each kind of problem and how bad it is, and its reports:
 // the words for one problem, the text report and the JSON report.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "housekeeping/filetoolwindow.h"
 
 #include "ui_filetoolwindow.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Where the start-up's time goes: with NORVIX_START_TIMES set, each mark prints the

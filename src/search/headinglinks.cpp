@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Heading links, both ways (the page file's rewrite is in headinglinkpage.cpp). Longer than most
 // files because the linking has two forms that must give the same bytes: the one pass over the
 // page, and the word-by-word linking kept for the rare page where a link lands right after an "</A"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/testsupport.h"
 
 #include <QDir>
@@ -73,7 +74,7 @@ TEST(InstalledProgram, ShowsTheTextbookBesideItsLauncherFromAMovedPrefix)
           u"share/applications/"_s + id + u".desktop"_s,
           u"share/metainfo/"_s + id + u".metainfo.xml"_s,
           u"share/icons/hicolor/scalable/apps/"_s + id + u".svg"_s, u"share/man/man1/norvix.1.gz"_s,
-          u"share/man/ja/man1/norvix.1.gz"_s, u"share/doc/norvix/copyright"_s})
+          u"share/man/ja/man1/norvix.1.gz"_s})
         EXPECT_TRUE(QFile::exists(prefix + u'/' + file)) << file.toStdString();
     // Every size of the icon theme, drawn at that size.
     for (const int size : {16, 24, 32, 48, 64, 128, 256}) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "commands/pagedecoration.h"
 #include "navigation/levelstack.h"
 #include "support/testsupport.h"

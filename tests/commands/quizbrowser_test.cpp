@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The generated quiz script in the real browser engine: answers chosen by script, "決定"
 // clicked, the command chain the page navigates to, and that chain's record entry merged
 // into the learner's record, which the sample's history page then shows.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole road of a quiz answer in the program: the sample's quiz page in the main
 // window, answers given by script, the command chain run by the program, the page score,
 // the feedback in the lower pane and the learner's record; then a learner's name typed

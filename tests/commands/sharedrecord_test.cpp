@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Learner records on a folder that many program instances share (a classroom's file
 // server): instances started as separate processes update one record at once.
 

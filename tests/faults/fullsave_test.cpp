@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every save of the program on a full disk: the old file stays byte for byte, and the
 // message the user gets holds the system's reason.
 #include "app/windowscale.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's start clears what killed saves left in the works folder, and only that, and
 // takes back a change of many files that a kill cut off.
 #include "changekill.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The book as its readers walk it: the check, the clean-up and renames read only the book's
 // own folders, and stop where a folder cannot be listed.
 

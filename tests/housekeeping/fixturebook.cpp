@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "fixturebook.h"
 
 #include "support/testsupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A renumbering or archive copy killed with SIGKILL part-way (in a child process doing the
 // change through carryOut), then the start's recovery: the book is as before or as after,
 // by a plain scan of its files and references.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Taking back a change that failed part-way: on a full disk what cannot be taken back is
 // named and the next start finishes it; an archive copy taken back leaves nothing.
 #include "changekill.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "navigation/levelstack.h"
 #include "navigation/pagetitle.h"
 #include "platform/textcodec.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "navigation/pagedisplay.h"
 #include "support/printers.h"
 #include "support/testsupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "navigation/tagbutton.h"
 #include "navigation/tagpane.h"
 

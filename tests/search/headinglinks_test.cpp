@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "navigation/textconversions.h"
 #include "platform/sjistext.h"
 #include "platform/textcodec.h"
