@@ -14,7 +14,7 @@ packages=(
     cups-daemon cups-client
     xvfb xauth x11-utils
     ripgrep imagemagick poppler-utils curl time openbox
-    desktop-file-utils dpkg-dev lintian
+    desktop-file-utils appstream dpkg-dev lintian
     clang libclang-rt-14-dev clang-format git
     libglib2.0-bin gvfs dbus-daemon
 )

@@ -129,6 +129,7 @@ int main(int argc, char *argv[])
     if (!drawnInSoftware)
         QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication::setApplicationName(u"Norvix"_s);
+    QGuiApplication::setDesktopFileName(u"org.example.norvix"_s);
     // Qt takes the scale once, before the application object.
     norvix::app::windowscale::applyBeforeStart(norvix::app::windowscale::startScale());
     norvix::platform::starttimes::mark("scale known");

@@ -383,6 +383,14 @@ void MainWindow::ShowNotice(const QString &text, int milliseconds)
     m_noticeTimer->start();
 }
 
+void MainWindow::setCaption(const QString &caption)
+{
+    const QString ownPage = platform::settings::newFolderHelpPath();
+    const bool own = !ownPage.isEmpty() &&
+                     (caption == ownPage || caption == QUrl::fromLocalFile(ownPage).toString());
+    setWindowTitle(own ? startup().applicationTitle : caption);
+}
+
 void MainWindow::ShowMessage(const QString &text)
 {
     m_pagePane->showMessage(text);

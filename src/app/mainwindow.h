@@ -86,7 +86,9 @@ public:
     CoverPane &coverPane() override { return *m_coverPane; }
     PagePane &pagePane() override { return *m_pagePane; }
     TagColumn &tagColumn() override { return *m_tagColumn; }
-    void setCaption(const QString &caption) override { setWindowTitle(caption); }
+    // The address shown is the caption, but a page of the program's own files (the empty
+    // book's help) is titled with the book's name, as the rest of the window is.
+    void setCaption(const QString &caption) override;
     QString caption() const override { return windowTitle(); }
 
     // Start and end.

@@ -2,8 +2,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImageReader>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -41,29 +43,54 @@ QProcessEnvironment sessionEnvironment(const QString &stateFolder)
     return env;
 }
 
+// The installed tree, in a prefix of its own under dir.
+QString installInto(const QTemporaryDir &dir, const QString &name)
+{
+    const QString prefix = dir.filePath(name);
+    const Finished install =
+        runToEnd(QStringLiteral(NORVIX_CMAKE), {u"--install"_s, QStringLiteral(NORVIX_BUILD_DIR),
+                                                u"--prefix"_s, prefix, u"--strip"_s});
+    EXPECT_EQ(install.exitCode, 0) << install.output.toStdString();
+    return install.exitCode == 0 ? prefix : QString();
+}
+
+constexpr auto kAppId = "org.example.norvix";
+
 // Installed into a prefix that is then moved: the program must find its pages relative
 // to itself, never in the source or build folder.
 TEST(InstalledProgram, ShowsTheTextbookBesideItsLauncherFromAMovedPrefix)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString stage = dir.filePath(u"stage"_s);
-    const Finished install =
-        runToEnd(QStringLiteral(NORVIX_CMAKE), {u"--install"_s, QStringLiteral(NORVIX_BUILD_DIR),
-                                                u"--prefix"_s, stage, u"--strip"_s});
-    ASSERT_EQ(install.exitCode, 0) << install.output.toStdString();
+    const QString stage = installInto(dir, u"stage"_s);
+    ASSERT_FALSE(stage.isEmpty());
     const QString prefix = dir.filePath(u"moved"_s);
     ASSERT_TRUE(QDir().rename(stage, prefix));
 
+    const QString id = QString::fromLatin1(kAppId);
     for (const QString &file :
          {u"bin/norvix"_s, u"share/norvix/newfolder.html"_s, u"share/norvix/images/home.png"_s,
-          u"share/icons/hicolor/scalable/apps/norvix.svg"_s, u"share/man/man1/norvix.1.gz"_s,
+          u"share/applications/"_s + id + u".desktop"_s,
+          u"share/metainfo/"_s + id + u".metainfo.xml"_s,
+          u"share/icons/hicolor/scalable/apps/"_s + id + u".svg"_s, u"share/man/man1/norvix.1.gz"_s,
           u"share/man/ja/man1/norvix.1.gz"_s, u"share/doc/norvix/copyright"_s})
         EXPECT_TRUE(QFile::exists(prefix + u'/' + file)) << file.toStdString();
-    const Finished validate =
-        runToEnd(u"desktop-file-validate"_s, {prefix + u"/share/applications/norvix.desktop"_s});
-    EXPECT_EQ(validate.exitCode, 0) << validate.output.toStdString();
-    EXPECT_TRUE(validate.output.isEmpty()) << validate.output.toStdString();
+    // Every size of the icon theme, drawn at that size.
+    for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
+        const QString png =
+            u"%1/share/icons/hicolor/%2x%2/apps/%3.png"_s.arg(prefix).arg(size).arg(id);
+        QImageReader reader(png);
+        EXPECT_EQ(reader.format(), "png") << png.toStdString();
+        EXPECT_EQ(reader.size(), QSize(size, size)) << png.toStdString();
+    }
+    // The metainfo, the desktop entry and the icon as a software centre finds them together.
+    if (!QStandardPaths::findExecutable(u"appstreamcli"_s).isEmpty()) {
+        const Finished tree = runToEnd(
+            u"appstreamcli"_s, {u"validate-tree"_s, u"--pedantic"_s, u"--no-net"_s, prefix});
+        EXPECT_EQ(tree.exitCode, 0) << tree.output.toStdString();
+        EXPECT_FALSE(tree.output.contains(u"I: "_s) || tree.output.contains(u"P: "_s))
+            << tree.output.toStdString();
+    }
     const QByteArray binary = norvix::test::readBytes(prefix + u"/bin/norvix"_s);
     EXPECT_FALSE(binary.contains(QFile::encodeName(norvix::test::sourceDir() + u"/resources"_s)));
 
@@ -101,6 +128,59 @@ TEST(InstalledProgram, ShowsTheTextbookBesideItsLauncherFromAMovedPrefix)
         program.kill();
         program.waitForFinished(10000);
     }
+}
+
+// The menu entry's command with files handed over by a file manager (%F): the installed
+// plain program makes them pages of its works folder and ends without a window.
+TEST(InstalledProgram, MenuEntryMakesHandedFilesIntoPages)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString prefix = installInto(dir, u"usr"_s);
+    ASSERT_FALSE(prefix.isEmpty());
+    const QString id = QString::fromLatin1(kAppId);
+    QStringList command;
+    for (const QString &line :
+         QString::fromUtf8(
+             norvix::test::readBytes(prefix + u"/share/applications/"_s + id + u".desktop"_s))
+             .split(u'\n'))
+        if (line.startsWith(u"Exec="_s))
+            command = line.mid(5).split(u' ', Qt::SkipEmptyParts);
+    ASSERT_FALSE(command.isEmpty());
+    const QString picture = dir.filePath(u"写真 1.png"_s);
+    ASSERT_TRUE(
+        QFile::copy(u"%1/share/icons/hicolor/48x48/apps/%2.png"_s.arg(prefix, id), picture));
+    const QStringList handed{picture};
+    QStringList arguments;
+    for (const QString &word : command.mid(1))
+        word == u"%F"_s ? arguments.append(handed) : arguments.append(word);
+    const QString program = QStandardPaths::findExecutable(command.first(), {prefix + u"/bin"_s});
+    ASSERT_FALSE(program.isEmpty()) << command.first().toStdString();
+
+    QProcessEnvironment env = sessionEnvironment(dir.filePath(u"state"_s));
+    env.insert(u"HOME"_s, dir.filePath(u"home"_s));
+    QProcess run;
+    run.setProcessEnvironment(env);
+    run.setWorkingDirectory(dir.path());
+    run.setProcessChannelMode(QProcess::MergedChannels);
+    run.start(program, arguments);
+    const bool ended = run.waitForFinished(60000);
+    const QString output = QString::fromUtf8(run.readAll());
+    if (!ended)
+        run.kill(), run.waitForFinished(10000);
+    ASSERT_TRUE(ended) << "a window instead of pages: " << arguments.join(u' ').toStdString();
+    EXPECT_EQ(run.exitCode(), 0) << output.toStdString();
+
+    // The picture is copied under the name its date gives, beside the page that shows it.
+    const QDir works(prefix + u"/bin/norvix.works"_s);
+    const QStringList pages = works.entryList({u"*.HTML"_s}, QDir::Files);
+    const QStringList copies = works.entryList({u"*.png"_s}, QDir::Files);
+    ASSERT_EQ(pages.size(), 1) << works.entryList().join(u' ').toStdString();
+    ASSERT_EQ(copies.size(), 1) << works.entryList().join(u' ').toStdString();
+    EXPECT_EQ(norvix::test::readBytes(works.filePath(copies.first())),
+              norvix::test::readBytes(picture));
+    EXPECT_TRUE(norvix::test::readBytes(works.filePath(pages.first()))
+                    .contains(QFile::encodeName(copies.first())));
 }
 
 // --help and --version answer without a display and are not taken as files to import.

@@ -270,6 +270,9 @@ TEST_F(MainWindowTest, EmptyOrMissingFolderShowsHelp)
     EXPECT_EQ(tags()->count(), 0);
     EXPECT_TRUE(pageBrowser()->LocationURL().endsWith(u"/newfolder.html"_s));
     EXPECT_EQ(control<BarPanel>(*m_form, "helpPanel")->textColor(), QColor(255, 0, 0));
+    // The program's own page is titled with the book's name, not its address.
+    EXPECT_TRUE(waitFor([&] { return !pageBrowser()->isLoading(); }));
+    EXPECT_EQ(m_form->windowTitle(), u"Biology"_s);
     m_form.reset();
 
     // A folder of its own help page shows that one.
