@@ -185,6 +185,47 @@ int cutBlocks(QString &text)
     return cut;
 }
 
+// Whether part, read as page text, leaves a tag or a comment open ("<P " without its ">"):
+// as markup in the editor's text it would take what follows into the tag, which inside the
+// SELECT's quoted attribute it does not. A "<" that starts no tag ("1 < 2") is text.
+bool leavesTagOpen(QStringView part)
+{
+    qsizetype pos = 0;
+    while ((pos = part.indexOf(u'<', pos)) >= 0) {
+        if (part.sliced(pos).startsWith(u"<!--")) {
+            const qsizetype end = part.indexOf(u"-->", pos + 4);
+            if (end < 0)
+                return true;
+            pos = end + 3;
+            continue;
+        }
+        ++pos;
+        if (pos >= part.size())
+            return false;
+        const char16_t first = part[pos].unicode();
+        const bool startsTag = (first >= u'a' && first <= u'z') ||
+                               (first >= u'A' && first <= u'Z') || first == u'/' || first == u'!' ||
+                               first == u'?';
+        if (!startsTag)
+            continue;
+        QChar quote;
+        for (; pos < part.size(); ++pos) {
+            const QChar c = part[pos];
+            if (!quote.isNull()) {
+                if (c == quote)
+                    quote = QChar();
+            } else if (c == u'"' || c == u'\'') {
+                quote = c;
+            } else if (c == u'>') {
+                break;
+            }
+        }
+        if (pos >= part.size())
+            return true;
+    }
+    return false;
+}
+
 struct Question
 {
     QString answer;
@@ -196,7 +237,8 @@ struct Question
 // choice may hold quotes and tags: a choice is the value that the option's text repeats.
 // An answer or choice with a bar, a closing parenthesis or a SELECT start was not made from
 // markup (it would not read back as the same question; a SELECT start in it is a question of
-// its own or the page's text, such as a body tag cut short before a question).
+// its own or the page's text, such as a body tag cut short before a question), nor one that
+// leaves a tag open (as markup it would change the paragraphs around it).
 bool readGeneratedSelect(QStringView text, qsizetype select, Question &question)
 {
     if (!text.sliced(select).startsWith(kSelectStart))
@@ -206,7 +248,8 @@ bool readGeneratedSelect(QStringView text, qsizetype select, Question &question)
     if (answerEnd < 0)
         return false;
     const auto fromMarkup = [](QStringView part) {
-        return !part.contains(kBar) && !part.contains(kClose) && !part.contains(kSelectStart);
+        return !part.contains(kBar) && !part.contains(kClose) && !part.contains(kSelectStart) &&
+               !leavesTagOpen(part);
     };
     question.answer = text.sliced(answerStart, answerEnd - answerStart).toString();
     if (!fromMarkup(question.answer))

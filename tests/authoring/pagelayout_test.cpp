@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "authoring/pagelayout.h"
 #include "authoring/pagetext.h"
+#include "authoring/quizmarkup.h"
 
 #include <QStringList>
 
@@ -302,11 +303,22 @@ TEST(PageLayout, SecondSaveWritesTheFirst)
         // The paragraph's "</P" without its ">" took the first comment's start along: the
         // comment after it then read as the editor's.
         {"closing tag cut short before a comment", u"><H1>><P>z</P <!--><!-->--><P></P><H1>"_s},
+        // A line end in an option tag hid the SELECT from the quiz reading; joined, it read as
+        // a question whose answer "<P " opened a paragraph on the next read.
+        {"question with a tag start as its answer",
+         u"><SELECT name=\"<P \"><OPTION value=\"?\">?</OPTION><OPTION\rvalue=\"花びら\">"
+         u"花びら</OPTION></SELECT></P>e"_s},
+    };
+    // As the editor saves: the quiz script comes off before the page is read and after it is
+    // written.
+    const auto save = [](const QString &page) {
+        const QString text = normalizeLineEnds(RemovePageScript(normalizeLineEnds(page), {}));
+        return normalizeLineEnds(RemovePageScript(writePageLayout(readPageLayout(text)), {}));
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        const QString first = resave(c.page);
-        EXPECT_EQ(resave(first).toStdString(), first.toStdString());
+        const QString first = save(c.page);
+        EXPECT_EQ(save(first).toStdString(), first.toStdString());
     }
 }
 

@@ -155,6 +155,15 @@ TEST(AddPageScript, ConvertsQuestionsAndWrapsTheBody)
              u"です。</P></body></html>"_s},
         {"lower-case closing body tag, no markup", u"<P>本文</P></body>"_s,
          kHead + kPlainHead + kPlainTail + u"<P>本文</P></body>"_s},
+        // As a question its answer or choice would carry a tag start out of the SELECT's
+        // quotes into the text on the next read: it stays text. A "<" that starts no tag, or
+        // a closed tag, is part of a question.
+        {"answer or choice leaving a tag open",
+         u"（<P ｜a）（a｜<!--a）（1 < 2｜<b x=\">\">｜1 < 2）</BODY>"_s,
+         kHead + questionHead(1) + u"（<P ｜a）（a｜<!--a）"_s +
+             u"<SELECT name=\"1 < 2\"><OPTION value=\"?\">?</OPTION><OPTION value=\"<b "
+             u"x=\">\">\"><b x=\">\"></OPTION><OPTION value=\"1 < 2\">1 < 2</OPTION></SELECT>"_s +
+             kQuestionTail + u"</BODY>"_s},
         // A "（" without its "）" ends the conversion; later markup stays as written.
         {"open parenthesis without a close", u"（b｜a｜b｜c）と（x｜y と（c｜c｜d</BODY>"_s,
          kHead + questionHead(1) + selectB + u"と（x｜y と（c｜c｜d"_s + kQuestionTail +
@@ -299,6 +308,13 @@ TEST(RemovePageScript, EdgeCases)
         // A body tag cut short by a SELECT start before the blocks is no question's start.
         {"SELECT start before a generated question", u"<BODY<SELECT name=\">"_s + head + kSelect2,
          QString(), u"<BODY<SELECT name=\">（2｜1｜2｜3）"_s},
+        {"SELECT whose answer leaves a tag open stays",
+         u"<BODY>"_s + head +
+             u"<SELECT name=\"<P \"><OPTION value=\"?\">?</OPTION><OPTION value=\"b\">b"
+             u"</OPTION></SELECT>"_s,
+         QString(),
+         u"<BODY><SELECT name=\"<P \"><OPTION value=\"?\">?</OPTION><OPTION value=\"b\">b"
+         u"</OPTION></SELECT>"_s},
         {"SELECT that cannot be read stays",
          u"<!--beginNorvix//-->x<!--endNorvix//-->a<SELECT name=b>"_s, QString(),
          u"a<SELECT name=b>"_s},
