@@ -14,7 +14,6 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
-#include <QQuickWindow>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -46,12 +45,13 @@ double inkIn(const QImage &image, const QRect &rect)
     return all ? double(ink) / all : 0;
 }
 
-// Where the pictures go: drawn through OpenGL, to a folder of their own.
+// Where the pictures go: drawn as the program draws them on this display, to
+// build/screenshots as the README names them; forced through OpenGL, to a folder of their own.
 QString screenshotFolder()
 {
-    const bool software = QQuickWindow::graphicsApi() == QSGRendererInterface::Software;
+    const bool forcedOpenGL = qgetenv("NORVIX_RENDERING") == "opengl";
     const QString folder = QStringLiteral(NORVIX_BUILD_DIR) +
-                           (software ? u"/screenshots"_s : u"/screenshots/opengl"_s);
+                           (forcedOpenGL ? u"/screenshots/opengl"_s : u"/screenshots"_s);
     QDir().mkpath(folder);
     return folder;
 }
