@@ -16,7 +16,6 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QBuffer>
 #include <QClipboard>
 #include <QCryptographicHash>
 #include <QDir>
@@ -316,12 +315,9 @@ TEST_F(FileImportTest, APhonesFilesShowUprightAndDatedOrAreRefusedByName)
     QImage stored(1200, 900, QImage::Format_RGB32);
     stored.fill(Qt::blue);
     QPainter(&stored).fillRect(0, 0, 600, 900, Qt::red);
-    QByteArray jpeg;
-    QBuffer buffer(&jpeg);
-    buffer.open(QIODevice::WriteOnly);
-    ASSERT_TRUE(stored.save(&buffer, "JPEG"));
-    const QString phone = writeFile(m_files.path(), u"IMG_0004.JPG"_s,
-                                    norvix::test::withExif(jpeg, 6, "2026:07:05 14:03:09"));
+    const QByteArray jpeg = norvix::test::photoJpeg(stored, 6, "2026:07:05 14:03:09");
+    ASSERT_FALSE(jpeg.isEmpty());
+    const QString phone = writeFile(m_files.path(), u"IMG_0004.JPG"_s, jpeg);
     const QString heic = writeFile(m_files.path(), u"IMG_0005.HEIC"_s, "....ftypheic");
     QByteArray list = uri(phone) + "\r\n" + uri(heic) + "\r\n";
     for (const QString &name : {u"clip.mp4"_s, u"clip.mov"_s, u"shared.webp"_s}) {

@@ -2,7 +2,6 @@
 #include "support/exifjpeg.h"
 #include "support/testsupport.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -91,12 +90,9 @@ TEST_F(ProgramTest, BatchStartTakesAPhonesFiles)
     m_env.remove(u"DISPLAY"_s);
     QImage stored(1200, 900, QImage::Format_RGB32);
     stored.fill(Qt::gray);
-    QByteArray jpeg;
-    QBuffer buffer(&jpeg);
-    buffer.open(QIODevice::WriteOnly);
-    ASSERT_TRUE(stored.save(&buffer, "JPEG"));
-    norvix::test::writeFile(m_dir.path(), u"IMG_0006.JPG"_s,
-                            norvix::test::withExif(jpeg, 8, "2026:07:05 14:03:09"));
+    const QByteArray jpeg = norvix::test::photoJpeg(stored, 8, "2026:07:05 14:03:09");
+    ASSERT_FALSE(jpeg.isEmpty());
+    norvix::test::writeFile(m_dir.path(), u"IMG_0006.JPG"_s, jpeg);
     norvix::test::writeFile(m_dir.path(), u"IMG_0007.HEIC"_s, "....ftypheic");
     norvix::test::writeFile(m_dir.path(), u"clip.MOV"_s, "....ftypqt  ");
     run({u"IMG_0006.JPG"_s, u"IMG_0007.HEIC"_s, u"clip.MOV"_s});

@@ -7,7 +7,6 @@
 #include "support/exifjpeg.h"
 #include "support/testsupport.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -251,12 +250,9 @@ TEST_F(PageEditorWindowTest, PictureInsertionSizesAndFreeNames)
     QImage stored(800, 600, QImage::Format_RGB32);
     stored.fill(Qt::blue);
     QPainter(&stored).fillRect(0, 0, 400, 600, Qt::red);
-    QByteArray jpeg;
-    QBuffer buffer(&jpeg);
-    buffer.open(QIODevice::WriteOnly);
-    ASSERT_TRUE(stored.save(&buffer, "JPEG"));
-    chosen = norvix::test::writeFile(pictures.path(), u"phone.jpg"_s,
-                                     norvix::test::withExif(jpeg, 6, "2026:07:05 14:03:09"));
+    const QByteArray jpeg = norvix::test::photoJpeg(stored, 6, "2026:07:05 14:03:09");
+    ASSERT_FALSE(jpeg.isEmpty());
+    chosen = norvix::test::writeFile(pictures.path(), u"phone.jpg"_s, jpeg);
     form.setFields({});
     pressRelease(1, Qt::LeftButton);
     EXPECT_EQ(edit("Edit7")->text(),

@@ -7,7 +7,6 @@
 #include "support/fulldisk.h"
 #include "support/testsupport.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -55,12 +54,9 @@ protected:
     {
         QImage image(stored, QImage::Format_RGB32);
         image.fill(Qt::darkGreen);
-        QByteArray jpeg;
-        QBuffer buffer(&jpeg);
-        buffer.open(QIODevice::WriteOnly);
-        EXPECT_TRUE(image.save(&buffer, "JPEG"));
-        const QString path = writeFile(m_from.path(), name,
-                                       norvix::test::withExif(jpeg, orientation, taken, changed));
+        const QByteArray jpeg = norvix::test::photoJpeg(image, orientation, taken, changed);
+        EXPECT_FALSE(jpeg.isEmpty());
+        const QString path = writeFile(m_from.path(), name, jpeg);
         setTime(path, time);
         return path;
     }

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/exifjpeg.h"
 
+#include <QBuffer>
+#include <QImage>
+
 #include <QtEndian>
 
 #include <vector>
@@ -101,6 +104,17 @@ QByteArray withExif(const QByteArray &jpeg, int orientation, const QByteArray &d
     segment += app1;
     // After SOI, before the JFIF APP0 Qt writes: EXIF readers look at the first APP1.
     return jpeg.left(2) + segment + jpeg.mid(2);
+}
+
+QByteArray photoJpeg(const QImage &stored, int orientation, const QByteArray &dateTimeOriginal,
+                     const QByteArray &dateTime)
+{
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    if (!stored.save(&buffer, "JPEG"))
+        return {};
+    return withExif(jpeg, orientation, dateTimeOriginal, dateTime);
 }
 
 } // namespace norvix::test

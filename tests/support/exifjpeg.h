@@ -3,6 +3,8 @@
 
 #include <QByteArray>
 
+class QImage;
+
 namespace norvix::test {
 
 // A JPEG file's bytes with an EXIF block as cameras write it, inserted after the start
@@ -10,5 +12,9 @@ namespace norvix::test {
 // DateTimeOriginal ("2026:07:05 14:03:09"; empty leaves each out).
 QByteArray withExif(const QByteArray &jpeg, int orientation, const QByteArray &dateTimeOriginal,
                     const QByteArray &dateTime = {});
+
+// stored saved as a JPEG with that EXIF block: a photo as a phone or camera writes it.
+QByteArray photoJpeg(const QImage &stored, int orientation, const QByteArray &dateTimeOriginal,
+                     const QByteArray &dateTime = {});
 
 } // namespace norvix::test
