@@ -9,6 +9,7 @@
 #include "authoring/newpages.h"
 #include "authoring/pageediting.h"
 #include "authoring/pageeditorwindow.h"
+#include "session/booksession.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -24,22 +25,22 @@ PageAuthoring::PageAuthoring(WindowParts &window) : m_window(window)
 
 void PageAuthoring::EditPage()
 {
-    authoring::EditPage(m_window.state().levels, *this);
+    authoring::EditPage(m_window.session().levels(), *this);
 }
 
 void PageAuthoring::ToggleTagCheck()
 {
-    authoring::ToggleTagCheck(m_window.state().levels, *this);
+    authoring::ToggleTagCheck(m_window.session().levels(), *this);
 }
 
 void PageAuthoring::NewBlankPage()
 {
-    authoring::NewBlankPage(m_window.state().levels, *this);
+    authoring::NewBlankPage(m_window.session().levels(), *this);
 }
 
 void PageAuthoring::MergeCheckedPages()
 {
-    authoring::MergeCheckedPages(m_window.state().levels, *this);
+    authoring::MergeCheckedPages(m_window.session().levels(), *this);
 }
 
 authoring::PageEditorWindow *PageAuthoring::Form2()
@@ -95,7 +96,7 @@ void PageAuthoring::ShowCurrentPage()
 
 void PageAuthoring::invalidateSearchListing()
 {
-    m_window.state().invalidateSearchListing();
+    m_window.session().markListingOutOfDate();
 }
 
 } // namespace norvix::app

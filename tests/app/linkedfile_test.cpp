@@ -3,6 +3,7 @@
 #include "browser/browser.h"
 #include "navigation/tagbutton.h"
 #include "navigation/tagpane.h"
+#include "session/booksession.h"
 #include "support/browserscript.h"
 #include "support/eventwait.h"
 #include "support/mainwindowstart.h"
@@ -94,7 +95,7 @@ protected:
     void clickLinkOfPageFor(const QString &copy)
     {
         const QString pageName = QFileInfo(copy).completeBaseName() + u".html"_s;
-        const qsizetype index = m_form->state().levels.top().pages.indexOf(pageName);
+        const qsizetype index = m_form->session().levels().top().pages.indexOf(pageName);
         ASSERT_GE(index, 0) << pageName.toStdString();
         QTest::mousePress(tags()->button(int(index)), Qt::LeftButton);
         ASSERT_TRUE(shows(pageName));

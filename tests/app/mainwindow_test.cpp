@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/barpanel.h"
 #include "app/mainwindow.h"
-#include "app/mainwindowcommands.h"
 #include "app/mainwindowmedia.h"
 #include "app/pageauthoring.h"
 #include "app/pagepane.h"
@@ -10,8 +9,7 @@
 #include "app/windowscale.h"
 #include "authoring/pageeditorwindow.h"
 #include "browser/browser.h"
-#include "commands/commandhost.h"
-#include "commands/commandrunner.h"
+#include "commands/commandtypes.h"
 #include "housekeeping/bookcheckwindow.h"
 #include "media/recorderwindow.h"
 #include "media/testmedia.h"
@@ -22,6 +20,8 @@
 #include "platform/processes.h"
 #include "platform/settings.h"
 #include "platform/textcodec.h"
+#include "session/booksession.h"
+#include "session/commandrunner.h"
 #include "support/eventwait.h"
 #include "support/mainwindowstart.h"
 #include "support/modalsteps.h"
@@ -165,7 +165,7 @@ protected:
         return control<norvix::navigation::TagPane>(*m_form, "tagPane");
     }
     norvix::navigation::TagButton *tag(int i) const { return tags()->button(i); }
-    int current() const { return m_form->state().levels.CurrentIndex(); }
+    int current() const { return m_form->session().levels().CurrentIndex(); }
 
     QTemporaryDir m_dir;
     norvix::app::StartupInfo m_info;
@@ -187,14 +187,14 @@ TEST_F(MainWindowTest, StartShowsTheWorksFolderAsTagsAndItsFirstPage)
     EXPECT_EQ(tag(1)->text(), FitTagText(u"b"_s, 20));
     EXPECT_TRUE(pageBrowser()->LocationURL().endsWith(u"/Biology/a.htm"_s));
     EXPECT_EQ(m_form->windowTitle(), u"file://"_s + works() + u"/a.htm"_s);
-    EXPECT_EQ(m_form->state().CurrentPagePath, works() + u"/a.htm"_s);
+    EXPECT_EQ(QUrl(m_form->session().currentPageURL()).toLocalFile(), works() + u"/a.htm"_s);
     // The current tag stands out.
     EXPECT_EQ(tag(0)->x(), 2 - 4);
     EXPECT_EQ(tag(0)->textColor(), QColor(0, 0, 255));
     EXPECT_EQ(tag(1)->x(), 2);
     EXPECT_EQ(tag(1)->width(), tags()->width() - 4);
     EXPECT_EQ(tag(0)->width(), tags()->width() - 6);
-    EXPECT_TRUE(m_form->state().FullShow);
+    EXPECT_TRUE(m_form->session().counters().fullShow);
 
     QTest::mousePress(tag(1), Qt::LeftButton);
     ASSERT_TRUE(waitShown(u"/b.htm"_s));
@@ -204,7 +204,7 @@ TEST_F(MainWindowTest, StartShowsTheWorksFolderAsTagsAndItsFirstPage)
     EXPECT_FALSE(control<QToolButton>(*m_form, "microWorldsButton")->isVisibleTo(m_form.get()));
 
     // Pages were deleted behind the index: the first page is shown instead.
-    m_form->state().levels.SetCurrentIndex(5);
+    m_form->session().levels().SetCurrentIndex(5);
     m_form->ShowCurrentPage(true);
     EXPECT_EQ(current(), 0);
     ASSERT_TRUE(waitShown(u"/a.htm"_s));
@@ -349,7 +349,7 @@ TEST_F(MainWindowTest, RightClickShowsThePagePlainlyAndOpensTheMenu)
     m_form->onTagPressed(0, Qt::RightButton, QPoint(10, 10));
     ASSERT_TRUE(tagMenu());
     EXPECT_TRUE(tagMenu()->isVisible());
-    EXPECT_FALSE(m_form->state().FullShow);
+    EXPECT_FALSE(m_form->session().counters().fullShow);
     EXPECT_EQ(tag(0)->textColor(), QColor(Qt::black));
     EXPECT_EQ(menuTexts(),
               (QStringList{u"！  タグチェックのオン，オフ"_s, u"-"_s, u"⊿　タグの表示順を変える"_s,
@@ -357,7 +357,6 @@ TEST_F(MainWindowTest, RightClickShowsThePagePlainlyAndOpensTheMenu)
                            u"■  ページのソース"_s, u"/~　削除/名前変換"_s, u"-"_s, u"-"_s,
                            u"calc"_s, u"-"_s, u"貼り付け"_s, u"クラスの記録…"_s, u"-"_s,
                            u"✓　教科書の点検"_s, u"◎　設定"_s, u"-"_s, u"×　終了"_s}));
-    EXPECT_EQ(m_form->state().FolderTools, QStringList{u"calc"_s});
     tagMenu()->close();
 
     // "◎　設定" opens the settings window over the main window.
@@ -381,7 +380,7 @@ TEST_F(MainWindowTest, RightClickShowsThePagePlainlyAndOpensTheMenu)
     web.folder = works() + u"/"_s;
     web.pages = QStringList{u"http://127.0.0.1:1/x.htm"_s};
     web.titles = QStringList{u"web"_s};
-    m_form->state().levels.PushLevel(web);
+    m_form->session().levels().PushLevel(web);
     m_form->RebuildTags();
     m_form->onTagPressed(0, Qt::RightButton, QPoint(10, 10));
     EXPECT_EQ(menuTexts(),
@@ -449,12 +448,12 @@ TEST_F(MainWindowTest, ArchiveCounterAndHistoryButtons)
     EXPECT_TRUE(pageBrowser()->LocationURL().endsWith(u"/a.htm"_s));
 
     // A page in the lower pane starts its own count of navigations.
-    m_form->state().BrowseDepth = 5;
+    m_form->session().counters().browseDepth = 5;
     QSignalSpy lower(control<PagePane>(*m_form, "pagePane")->lowerBrowser(),
                      &Browser::DocumentComplete);
     control<PagePane>(*m_form, "pagePane")->lowerBrowser()->Navigate(works() + u"/a.htm"_s);
     ASSERT_TRUE(lower.wait(20000));
-    EXPECT_EQ(m_form->state().BrowseDepth, 0);
+    EXPECT_EQ(m_form->session().counters().browseDepth, 0);
 }
 
 TEST_F(MainWindowTest, CoverPaneFollowsTheCoverPage)
@@ -474,8 +473,8 @@ TEST_F(MainWindowTest, CoverPaneFollowsTheCoverPage)
         if (!cover.isEmpty())
             writeFile(works(), cover, sjisPage(u"cover"_s, u"<p>cover</p>"_s));
         start();
-        EXPECT_EQ(m_form->state().CoverWidth, c.coverWidth);
-        EXPECT_EQ(m_form->state().RestWidth, 120 + 810);
+        EXPECT_EQ(control<QWidget>(*m_form, "coverPane")->width(), c.coverWidth);
+        EXPECT_EQ(control<QWidget>(*m_form, "tagColumn")->width(), 120);
         // The design's width, as far as the screen holds it.
         EXPECT_EQ(m_form->frameGeometry().width(),
                   qMin(c.windowWidth, m_form->screen()->availableGeometry().width()));
@@ -567,13 +566,13 @@ TEST_F(MainWindowTest, HomeButtonReloadsOrRestarts)
     extra.folder = works() + u"/"_s;
     extra.pages = QStringList{u"b.htm"_s};
     extra.titles = QStringList{u"b"_s};
-    m_form->state().levels.PushLevel(extra);
-    m_form->state().ListedFolder = u"listed"_s;
+    m_form->session().levels().PushLevel(extra);
+    m_form->session().listing().upToDate = true;
     // Left: only the works folder remains, at its first page.
     m_form->onHomePressed(Qt::LeftButton);
-    EXPECT_EQ(m_form->state().levels.levelCount(), 1);
+    EXPECT_EQ(m_form->session().levels().levelCount(), 1);
     EXPECT_EQ(current(), 0);
-    EXPECT_EQ(m_form->state().ListedFolder, u"xxx"_s);
+    EXPECT_FALSE(m_form->session().listing().upToDate);
     ASSERT_TRUE(waitShown(u"/0.htm"_s));
 }
 
@@ -600,10 +599,14 @@ TEST_F(MainWindowTest, ToolsEditorAndFolderWindow)
                           QFile::permissions(works() + u"/tool.exe"_s) | QFile::ExeOwner);
     start();
     m_form->onTagPressed(0, Qt::RightButton, QPoint(5, 5));
+    QAction *tool = nullptr;
+    for (QAction *a : tagMenu()->actions())
+        if (a->text() == u"tool"_s)
+            tool = a;
     tagMenu()->close();
-    ASSERT_EQ(m_form->state().FolderTools, QStringList{u"tool"_s});
+    ASSERT_TRUE(tool);
     QSignalSpy reshown(pageBrowser(), &Browser::DocumentComplete);
-    m_form->runFolderTool(0);
+    tool->trigger();
     ASSERT_EQ(m_waited.size(), 1u);
     EXPECT_EQ(m_waited[0].program, works() + u"/tool.exe"_s);
     EXPECT_EQ(m_waited[0].arguments, QStringList{u"file://"_s + works() + u"/a.htm"_s});
@@ -612,16 +615,16 @@ TEST_F(MainWindowTest, ToolsEditorAndFolderWindow)
     m_form->OpenFolderWindow();
     ASSERT_EQ(m_opened.size(), 1);
     EXPECT_EQ(m_opened[0], QUrl::fromLocalFile(works() + u"/"_s));
-    EXPECT_TRUE(m_form->state().levels.titleStale());
+    EXPECT_TRUE(m_form->session().levels().titleStale());
 
     qputenv("NORVIX_EDITOR", "myeditor --new-window");
-    m_form->state().ListedFolder = u"listed"_s;
+    m_form->session().listing().upToDate = true;
     m_form->openPageSource();
     qunsetenv("NORVIX_EDITOR");
     ASSERT_EQ(m_started.size(), 1u);
     EXPECT_EQ(m_started[0].program, u"myeditor"_s);
     EXPECT_EQ(m_started[0].arguments, (QStringList{u"--new-window"_s, works() + u"/a.htm"_s}));
-    EXPECT_EQ(m_form->state().ListedFolder, u"xxx"_s);
+    EXPECT_FALSE(m_form->session().listing().upToDate);
 }
 
 TEST_F(MainWindowTest, ClosingAsksUnlessQuitFromTheMenu)
@@ -666,21 +669,21 @@ TEST_F(MainWindowTest, TagMenuEditsAndChecksPages)
         editor->findChild<QLineEdit *>(u"Edit1"_s)->setText(u"葉のつくり"_s);
         editor->onSaveClicked();
     });
-    m_form->state().levels.SetCurrentIndex(0);
+    m_form->session().levels().SetCurrentIndex(0);
     m_form->authoring().EditPage();
     const auto saved = norvix::platform::readTextFile(works() + u"/a.htm"_s);
     ASSERT_TRUE(saved);
     EXPECT_TRUE(saved->text.contains(u"<TITLE>葉のつくり</TITLE>"_s));
     EXPECT_TRUE(saved->text.contains(u"本文"_s));
-    EXPECT_EQ(m_form->state().levels.top().titles.at(0), u"葉のつくり"_s);
+    EXPECT_EQ(m_form->session().levels().top().titles.at(0), u"葉のつくり"_s);
 
-    m_form->state().levels.SetCurrentIndex(1);
+    m_form->session().levels().SetCurrentIndex(1);
     m_form->authoring().ToggleTagCheck();
-    EXPECT_EQ(m_form->state().levels.top().titles.at(1), u"\"!\"花"_s);
+    EXPECT_EQ(m_form->session().levels().top().titles.at(1), u"\"!\"花"_s);
 
     QFile::remove(works() + u"/b.htm"_s);
     page(u"b.htm"_s, u"花"_s);
-    m_form->state().levels.LoadLevel(works(), 0, false);
+    m_form->session().levels().LoadLevel(works(), 0, false);
     const QStringList before = QDir(works()).entryList(QDir::Files);
     QTimer::singleShot(0, m_form.get(), [] {
         for (QWidget *w : QApplication::topLevelWidgets())
@@ -725,8 +728,6 @@ TEST_F(MainWindowTest, CaptionsFitHintsShowAndTagsFollowTheWindowSize)
     page(u"b.htm"_s);
     page(u"c.htm"_s);
     start();
-    m_form->commandHost().setBackButton({norvix::commands::BackButton::Glyph::ReturnArrow,
-                                         u"一番上のタグへ"_s, u"最初の階層に戻る"_s});
     for (const QSize size : {QSize(1024, 640), QSize(1600, 1000)}) {
         SCOPED_TRACE(size.width());
         m_form->resize(size);
@@ -859,7 +860,8 @@ TEST_F(MainWindowTest, AHistoryPageOnScreenShowsTheNewLearnersRecord)
     EXPECT_EQ(shownName(), u"Norvix"_s);
     QSignalSpy reloaded(pageBrowser(), &Browser::DocumentComplete);
     QString error;
-    ASSERT_TRUE(m_form->commands().RunCommand(u"HIS A1"_s, &error)) << error.toStdString();
+    ASSERT_TRUE(m_form->session().commands().RunCommand(u"HIS A1"_s, &error))
+        << error.toStdString();
     ASSERT_TRUE(reloaded.wait(20000));
     EXPECT_EQ(shownName(), u"A1"_s);
     EXPECT_EQ(control<BarPanel>(*m_form, "learnerName")->text(), u"A1"_s);
@@ -896,8 +898,8 @@ TEST_F(MainWindowTest, BookCheckFromTheTagMenuShowsAProblemsPage)
     QSignalSpy loaded(pageBrowser(), &Browser::DocumentComplete);
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(entry).center());
     ASSERT_TRUE(loaded.wait(20000));
-    EXPECT_EQ(m_form->state().CurrentPagePath, works() + u"/unit/b.htm"_s);
-    EXPECT_EQ(m_form->state().levels.topFolder(), works() + u"/unit/"_s);
+    EXPECT_EQ(QUrl(m_form->session().currentPageURL()).toLocalFile(), works() + u"/unit/b.htm"_s);
+    EXPECT_EQ(m_form->session().levels().topFolder(), works() + u"/unit/"_s);
     checker->close();
 }
 
@@ -977,7 +979,7 @@ TEST_F(MainWindowTest, CoverButtonsRecordPlayAndDeleteTheShownPagesVoiceNote)
     EXPECT_EQ(play->toolTip(), u"録音した音の再生"_s);
 
     // Two pages that share a recording name say so, naming both, before recording.
-    m_form->state().levels.SetCurrentIndex(1);
+    m_form->session().levels().SetCurrentIndex(1);
     m_form->ShowCurrentPage(true);
     ASSERT_TRUE(waitShown(u"/03_intro.htm"_s));
     norvix::test::whenShown<QMessageBox>([&](QMessageBox *box) {
@@ -1037,7 +1039,7 @@ TEST_F(MainWindowTest, VideoLinksPlayInThePlayerWindowUntilAPageIsShown)
     EXPECT_EQ(player->geometry().size(), QSize(320, 294));
     EXPECT_TRUE(pageBrowser()->LocationURL().endsWith(u"/a.htm"_s));
 
-    m_form->state().levels.SetCurrentIndex(1);
+    m_form->session().levels().SetCurrentIndex(1);
     m_form->ShowCurrentPage(true);
     EXPECT_FALSE(player->isVisible());
     EXPECT_EQ(player->player()->playbackState(), QMediaPlayer::StoppedState);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/mainwindow.h"
 #include "app/startup.h"
+#include "navigation/tagbutton.h"
+#include "navigation/tagpane.h"
 #include "platform/processes.h"
 #include "support/mainwindowstart.h"
 #include "support/testsupport.h"
@@ -8,6 +10,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -73,8 +76,17 @@ TEST_F(MessagesTest, FailuresStayUntilClickedAwayAndNeverWearTheWaitHeadline)
     qputenv("NORVIX_EDITOR", "myeditor");
     m_form->openPageSource();
     qunsetenv("NORVIX_EDITOR");
-    m_form->state().FolderTools = QStringList{u"missing"_s};
-    m_form->runFolderTool(0);
+    norvix::test::writeFile(works(), u"missing.exe"_s, "MZ");
+    auto *tag = control<norvix::navigation::TagPane>(*m_form, "tagPane")->button(0);
+    QTest::mousePress(tag, Qt::RightButton);
+    auto *menu = control<QMenu>(*m_form, "tagMenu");
+    QAction *tool = nullptr;
+    for (QAction *a : menu->actions())
+        if (a->text() == u"missing"_s)
+            tool = a;
+    ASSERT_TRUE(tool);
+    menu->close();
+    tool->trigger();
     QWidget *ie = control<QWidget>(*m_form, "webBrowserPanel");
     QTest::mousePress(ie, Qt::LeftButton);
     QTest::mouseRelease(ie, Qt::LeftButton);

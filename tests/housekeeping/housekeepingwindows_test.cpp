@@ -9,6 +9,7 @@
 #include "housekeeping/tagmovewindow.h"
 #include "navigation/tagbutton.h"
 #include "navigation/tagpane.h"
+#include "session/booksession.h"
 #include "support/eventwait.h"
 #include "support/mainwindowstart.h"
 #include "support/modalsteps.h"
@@ -297,7 +298,7 @@ TEST_F(HousekeepingWindowTest, TagOrderMovesTheTagKeepsTheLinksAndUndoes)
     writeFile(works(), u"1020_c.html"_s, sjisPage(u"C"_s, u"<a href=\"1010_b.html\">b</a>"_s));
     start();
     ASSERT_EQ(tagTexts(), QStringList({u"A"_s, u"B"_s, u"C"_s}));
-    m_form->state().levels.SetCurrentIndex(2);
+    m_form->session().levels().SetCurrentIndex(2);
     TagMoveWindow *move = m_form->housekeeping().Form5();
     whenShown(move, [move] {
         move->positionEdit()->setText(u"1"_s);
@@ -314,8 +315,8 @@ TEST_F(HousekeepingWindowTest, TagOrderMovesTheTagKeepsTheLinksAndUndoes)
               u"タグの表示順を変えます。\n1 ファイルの名前を変えます（1 ページを書き換え）。"
               u"よろしいですか"_s);
     EXPECT_EQ(tagTexts(), QStringList({u"C"_s, u"A"_s, u"B"_s}));
-    EXPECT_EQ(m_form->state().levels.CurrentIndex(), 0);
-    EXPECT_EQ(m_form->state().levels.top().pages,
+    EXPECT_EQ(m_form->session().levels().CurrentIndex(), 0);
+    EXPECT_EQ(m_form->session().levels().top().pages,
               QStringList({u"0990_c.html"_s, u"1000_a.html"_s, u"1010_b.html"_s}));
     EXPECT_TRUE(norvix::test::readBytes(works() + u"/1000_a.html"_s).contains("0990_c.html"));
     // "元に戻す" in the tag menu.
@@ -335,7 +336,7 @@ TEST_F(HousekeepingWindowTest, TagOrderMovesTheTagKeepsTheLinksAndUndoes)
     hits.folder = works() + u"/"_s;
     hits.pages = QStringList{u"Sub/1000_x.html"_s, u"1000_a.html"_s};
     hits.titles = QStringList{u"X"_s, u"A"_s};
-    m_form->state().levels.PushLevel(hits);
+    m_form->session().levels().PushLevel(hits);
     m_form->RebuildTags();
     m_form->onTagPressed(1, Qt::RightButton, QPoint(10, 10));
     menu = control<QMenu>(*m_form, "tagMenu");
@@ -366,14 +367,14 @@ TEST_F(HousekeepingWindowTest, APageCopiedToTheArchiveOpensAsALevel)
     EXPECT_TRUE(waitFor([&] { return archive->text() == u"書庫4"_s; }, 10000))
         << archive->text().toStdString();
     m_form->housekeeping().openArchive();
-    EXPECT_EQ(QDir::cleanPath(m_form->state().levels.topFolder()), works() + u"/PACK"_s);
-    EXPECT_EQ(m_form->state().levels.levelCount(), 2);
+    EXPECT_EQ(QDir::cleanPath(m_form->session().levels().topFolder()), works() + u"/PACK"_s);
+    EXPECT_EQ(m_form->session().levels().levelCount(), 2);
     m_form->housekeeping().openArchive(); // already open: nothing more
-    EXPECT_EQ(m_form->state().levels.levelCount(), 2);
+    EXPECT_EQ(m_form->session().levels().levelCount(), 2);
 
     // A page archived from a sub-folder level is counted and shown with the others.
-    m_form->state().levels.PopLevel();
-    ASSERT_TRUE(m_form->state().levels.LoadLevel(works() + u"/Sub"_s, 0, true));
+    m_form->session().levels().PopLevel();
+    ASSERT_TRUE(m_form->session().levels().LoadLevel(works() + u"/Sub"_s, 0, true));
     m_form->RebuildTags();
     m_form->ShowCurrentPage(true);
     whenShown(tool, [tool] { tool->archiveButton()->click(); });
@@ -382,8 +383,8 @@ TEST_F(HousekeepingWindowTest, APageCopiedToTheArchiveOpensAsALevel)
     EXPECT_TRUE(waitFor([&] { return archive->text() == u"書庫5"_s; }, 10000))
         << archive->text().toStdString();
     m_form->housekeeping().openArchive();
-    EXPECT_EQ(QDir::cleanPath(m_form->state().levels.topFolder()), works() + u"/PACK"_s);
-    EXPECT_TRUE(m_form->state().levels.top().pages.contains(u"Sub/page.html"_s));
+    EXPECT_EQ(QDir::cleanPath(m_form->session().levels().topFolder()), works() + u"/PACK"_s);
+    EXPECT_TRUE(m_form->session().levels().top().pages.contains(u"Sub/page.html"_s));
     EXPECT_EQ(tagTexts().size(), 5);
     EXPECT_TRUE(tagTexts().contains(u"下"_s)) << tagTexts().join(u',').toStdString();
 }

@@ -250,7 +250,9 @@ TEST_F(PageOutputTest, ZoomPictureDoublesAroundTheClickedPointAndGoesBack)
     press("zoomPanel");
     EXPECT_FALSE(zoom->isVisible());
     EXPECT_TRUE(near(pane()->grab().toImage().pixelColor(lowerRight), kBottomRight));
-    EXPECT_EQ(m_form->state().ActiveBrowser, 1);
+    // The page browser takes "保存" again.
+    press("savePanel");
+    EXPECT_FALSE(m_suggested.isEmpty());
 }
 
 TEST_F(PageOutputTest, SaveWritesThePageWithItsFiles)
@@ -449,7 +451,8 @@ TEST_F(PageOutputTest, WithoutHelpFileTheHelpAddressOpensOnTheDesktop)
         << hint.toStdString();
     EXPECT_EQ(panel("helpPanel")->textColor(), QColor(Qt::black));
 
-    m_form->state().HelpAddress = u"https://help.example.org/norvix/"_s;
+    qputenv("NORVIX_HELP_ADDRESS", "https://help.example.org/norvix/");
+    const auto unset = qScopeGuard([] { qunsetenv("NORVIX_HELP_ADDRESS"); });
     press("helpPanel");
     ASSERT_EQ(m_opened.size(), 1);
     EXPECT_EQ(m_opened.at(0), QUrl(u"https://help.example.org/norvix/"_s));
