@@ -149,7 +149,6 @@ void Housekeeping::report(const QString &text)
 
 void Housekeeping::reloadLevel(const QString &currentPage)
 {
-    MainWindowState &state = m_window.state();
     session::BookSession &book = m_window.session();
     navigation::LevelStack &levels = book.levels();
     if (!levels.isEmpty()) {
@@ -214,7 +213,6 @@ void Housekeeping::trashFiles(const QStringList &files, QString &summary)
 
 void Housekeeping::openFileTool(bool archive)
 {
-    MainWindowState &state = m_window.state();
     session::BookSession &book = m_window.session();
     if (m_window.caption().contains(u"http:"_s) || book.levels().isEmpty() ||
         book.levels().PageCount() == 0)
@@ -273,7 +271,6 @@ void Housekeeping::archivePageFiles()
 
 void Housekeeping::cleanUpOrphans()
 {
-    MainWindowState &state = m_window.state();
     session::BookSession &book = m_window.session();
     if (book.levels().isEmpty())
         return;
@@ -309,7 +306,6 @@ void Housekeeping::cleanUpOrphans()
 
 void Housekeeping::openArchive()
 {
-    MainWindowState &state = m_window.state();
     session::BookSession &book = m_window.session();
     const QString archive = hk::archiveFolder(book.worksFolder());
     if (book.levels().isEmpty() ||
@@ -334,7 +330,6 @@ void Housekeeping::openArchive()
 
 void Housekeeping::changeTagOrder()
 {
-    MainWindowState &state = m_window.state();
     session::BookSession &book = m_window.session();
     if (!levelIsFolder() || book.levels().PageCount() == 0)
         return;
@@ -377,7 +372,6 @@ void Housekeeping::renamePages(const std::function<QList<hk::FileRename>()> &ren
 
 void Housekeeping::fileNameOrder()
 {
-    MainWindowState &state = m_window.state();
     session::BookSession &book = m_window.session();
     if (!levelIsFolder() || book.levels().PageCount() == 0)
         return;

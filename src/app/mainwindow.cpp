@@ -85,10 +85,6 @@ MainWindow::MainWindow(const StartupInfo &start, QWidget *parent)
     };
     m_desktop.beep = [] { QApplication::beep(); };
 
-    m_noticeTimer = new QTimer(this);
-    m_noticeTimer->setObjectName(u"noticeTimer"_s);
-    m_noticeTimer->setSingleShot(false);
-    connect(m_noticeTimer, &QTimer::timeout, this, &MainWindow::endNotice);
     buildWindow();
     platform::starttimes::mark("panes built");
     connectPanes();
@@ -110,6 +106,13 @@ MainWindow::MainWindow(const StartupInfo &start, QWidget *parent)
 MainWindow::~MainWindow()
 {
     destroyBrowsers();
+}
+
+void MainWindow::setDesktop(Desktop desktop)
+{
+    m_desktop = std::move(desktop);
+    if (m_desktop.pageDialogs && m_output)
+        m_output->setDialogs(*m_desktop.pageDialogs);
 }
 
 // ---------------------------------------------------------------------------------
@@ -254,6 +257,7 @@ void MainWindow::connectPanes()
     connect(page, &PagePane::pageLoadEnded, this, &MainWindow::onPageLoadEnded);
     connect(page, &PagePane::lowerPageLoaded, this, &MainWindow::onLowerPageLoaded);
     connect(page, &PagePane::browserFailed, this, &MainWindow::reportBrowserFailure);
+    connect(page, &PagePane::noticeEnded, this, &MainWindow::endNotice);
     connect(page, &PagePane::fileHandedOver, this, &MainWindow::openLinkedFile);
 
     CommandBar *bar = &page->commandBar();
@@ -386,10 +390,7 @@ void MainWindow::loadWorksFolder()
 
 void MainWindow::ShowNotice(const QString &text, int milliseconds)
 {
-    if (milliseconds > 1499)
-        m_pagePane->showWait(text);
-    m_noticeTimer->setInterval(milliseconds);
-    m_noticeTimer->start();
+    m_pagePane->showNotice(text, milliseconds);
 }
 
 void MainWindow::setCaption(const QString &caption)
@@ -407,9 +408,6 @@ void MainWindow::ShowMessage(const QString &text)
 
 void MainWindow::endNotice()
 {
-    m_noticeTimer->setInterval(0);
-    m_pagePane->hideWait();
-    m_noticeTimer->stop();
     if (m_state.BatchMode > 0) {
         setWindowTitle(kClosing);
         m_state.FolderTools.clear();

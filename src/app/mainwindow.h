@@ -4,6 +4,7 @@
 #include "app/browserfwd.h"
 
 #include "app/mainwindowstate.h"
+#include "app/pageoutput.h"
 #include "app/startup.h"
 #include "app/windowparts.h"
 #include "session/sessionview.h"
@@ -59,14 +60,32 @@ public:
         std::function<bool(const platform::Command &)> startDetached;
         std::function<bool(const platform::Command &, const QString &)> runAndWait;
         std::function<void()> beep;
+        // The print and save dialogs; unset keeps the system's.
+        std::optional<PageOutput::Dialogs> pageDialogs;
     };
 
     explicit MainWindow(const StartupInfo &start, QWidget *parent = nullptr);
     ~MainWindow() override;
 
-    void setDesktop(Desktop desktop) { m_desktop = std::move(desktop); }
+    // The window's desktop; a test's desktop replaces the page dialogs too when it has them.
+    void setDesktop(Desktop desktop);
+    // FormShow: the window and the works folder's first page, or the batch conversion.
+    void start();
     // The open book: its levels, counters, learner and link commands.
     session::BookSession &session() override { return *m_session; }
+
+signals:
+    // The first page of the works folder was handed to the browser (tests wait on it).
+    void started();
+    // The window has closed: the program ends.
+    void closed();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+
+private:
     // The file and program commands (recordSound is connected here).
     MainWindowFiles &files() { return *m_files; }
     // The editor and the other page commands.
@@ -83,15 +102,13 @@ public:
     PagePane &pagePane() override { return *m_pagePane; }
 
     // Start and end.
-    // FormShow: the window and the works folder's first page, or the batch conversion.
-    void start();
     // FormShowICHI
     void loadWorksFolder();
     void ShowNotice(const QString &text, int milliseconds) override;
     void ShowMessage(const QString &text) override;
     // An action that cannot be carried out says why, as every message does.
     void ShowFailure(const QString &text) { ShowMessage(text); }
-    // Timer1Timer: the wait panel goes; a batch run ends here.
+    // After Timer1Timer: a batch run ends here.
     void endNotice();
     void ExitFromMenu();
 
@@ -148,18 +165,6 @@ public:
     // program for its kind opens it where it lies.
     void openLinkedFile(const QString &path);
 
-signals:
-    // The first page of the works folder was handed to the browser (tests wait on it).
-    void started();
-    // The window has closed: the program ends.
-    void closed();
-
-protected:
-    void closeEvent(QCloseEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
-    void moveEvent(QMoveEvent *event) override;
-
-private:
     WindowParts &parts() { return *this; }
     MainWindowState &state() override { return m_state; }
     const StartupInfo &startup() const override { return m_start; }
@@ -219,9 +224,8 @@ private:
     QMenu *m_pasteMenu = nullptr;     // PopupMenu1, the tag pane's own menu
     QAction *m_pasteAction = nullptr; // Paste1
     QAction *m_classRecordsAction = nullptr;
-    QMenu *m_learnerMenu = nullptr;  // the learner name's: the name and the class's records
-    QPointer<QMenu> m_tagMenu;       // TagMenu
-    QTimer *m_noticeTimer = nullptr; // Timer1
+    QMenu *m_learnerMenu = nullptr; // the learner name's: the name and the class's records
+    QPointer<QMenu> m_tagMenu;      // TagMenu
     search::SearchWindow *m_searchWindow = nullptr; // Form4
     int m_coverWidth = 190;
     int m_tagWidth = 120;

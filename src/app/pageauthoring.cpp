@@ -43,17 +43,17 @@ void PageAuthoring::MergeCheckedPages()
     authoring::MergeCheckedPages(m_window.session().levels(), *this);
 }
 
-authoring::PageEditorWindow *PageAuthoring::Form2()
+authoring::PageEditorWindow *PageAuthoring::editorWindow()
 {
     // Made when first opened: the form would cost every start.
-    if (!m_form2)
-        m_form2 = new authoring::PageEditorWindow(&m_window.dialogParent());
-    return m_form2;
+    if (!m_editor)
+        m_editor = new authoring::PageEditorWindow(&m_window.dialogParent());
+    return m_editor;
 }
 
 int PageAuthoring::showEditor(authoring::EditorFields &fields, const QString &folder)
 {
-    return Form2()->edit(fields, folder);
+    return editorWindow()->edit(fields, folder);
 }
 
 QString PageAuthoring::askSaveFileName(const QString &folder, const QString &proposedPath)

@@ -80,6 +80,9 @@ PagePane::PagePane(QWidget *parent) : QWidget(parent)
     zp.setColor(QPalette::WindowText, Qt::white);
     m_zoomLevel->setPalette(zp);
     m_zoomLevel->hide();
+    m_noticeTimer = new QTimer(this);
+    m_noticeTimer->setObjectName(u"noticeTimer"_s);
+    connect(m_noticeTimer, &QTimer::timeout, this, &PagePane::endNotice);
     m_zoomLevelTimer = new QTimer(this);
     m_zoomLevelTimer->setSingleShot(true);
     m_zoomLevelTimer->setInterval(1500);
@@ -388,6 +391,22 @@ void PagePane::hideWait()
     m_waitCaption->clear();
     m_waitPanel->hide();
     m_waitShadow->hide();
+}
+
+void PagePane::showNotice(const QString &text, int milliseconds)
+{
+    if (milliseconds > 1499)
+        showWait(text);
+    m_noticeTimer->setInterval(milliseconds);
+    m_noticeTimer->start();
+}
+
+void PagePane::endNotice()
+{
+    m_noticeTimer->setInterval(0);
+    hideWait();
+    m_noticeTimer->stop();
+    emit noticeEnded();
 }
 
 void PagePane::showMessage(const QString &text)

@@ -89,6 +89,10 @@ public:
     // waits for something.
     void showWait(const QString &text);
     void hideWait();
+    // ShowNotice: a notice for the time given; only one of at least 1.5 seconds shows the
+    // wait panel. Timer1Timer ends it (endNotice) and says so (noticeEnded).
+    void showNotice(const QString &text, int milliseconds);
+    void endNotice();
     // What an action did or why it failed, on the message bar over the page until the
     // user clicks it away.
     void showMessage(const QString &text);
@@ -101,6 +105,7 @@ signals:
     void pageLoaded(const QString &address);
     void pageLoadEnded();
     void lowerPageLoaded();
+    void noticeEnded();
     void browserFailed(const QString &message);
     void pageSaved(const QString &path, bool ok);
     void wholePagePrinted(bool ok);
@@ -128,6 +133,7 @@ private:
     QLabel *m_footer;                // footer
     QLabel *m_zoomLevel;
     QTimer *m_zoomLevelTimer;
+    QTimer *m_noticeTimer; // Timer1
 };
 
 } // namespace norvix::app

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/mainwindow.h"
+#include "app/pagepane.h"
 #include "browser/browser.h"
 #include "navigation/tagbutton.h"
 #include "navigation/tagpane.h"
@@ -214,6 +215,6 @@ TEST_F(LinkedFileTest, AProgramLinkedFromAPageIsNotStarted)
         const QString message = nextMessage();
         EXPECT_TRUE(message.contains(u"「%1」はプログラム"_s.arg(name))) << message.toStdString();
         EXPECT_TRUE(m_opened.isEmpty());
-        m_form->endNotice();
+        control<norvix::app::PagePane>(*m_form, "pagePane")->endNotice();
     }
 }

@@ -139,7 +139,7 @@ TEST(Screenshot, SampleTextbook)
     // The quiz page after a right answer: the lower pane shows the feedback.
     QSignalSpy lower(lowerView, &norvix::browser::Browser::DocumentComplete);
     form.session().levels().SetCurrentIndex(7);
-    form.ShowCurrentPage(true);
+    form.session().ShowCurrentPage(true);
     ASSERT_TRUE(lower.wait(20000));
     const auto evaluate = [&form](norvix::browser::Browser *browser, const QString &script) {
         QVariant result;
@@ -170,7 +170,8 @@ TEST(Screenshot, SampleTextbook)
 
     // The narrow tag pane with its one-character captions, on the first page again.
     form.session().levels().SetCurrentIndex(0);
-    form.onTagWidthSwitchPressed();
+    QTest::mousePress(control<QWidget>(form, "tagWidthSwitch"), Qt::LeftButton);
+    QTest::mouseRelease(control<QWidget>(form, "tagWidthSwitch"), Qt::LeftButton);
     QSignalSpy again(pageView, &norvix::browser::Browser::DocumentComplete);
     ASSERT_TRUE(again.wait(20000));
     ASSERT_TRUE(grabPainted().save(folder + u"/sample-narrow.png"_s));
@@ -204,7 +205,7 @@ TEST(Screenshot, HistoryPageAfterARestart)
     ASSERT_TRUE(startOnScreen(form));
     form.session().levels().SetCurrentIndex(8);
     QSignalSpy history(pageView, &Browser::DocumentComplete);
-    form.ShowCurrentPage(true);
+    form.session().ShowCurrentPage(true);
     ASSERT_TRUE(history.wait(20000));
     ASSERT_TRUE(
         grabOnceDrawn(form, pageView).save(screenshotFolder() + u"/history-after-restart.png"_s));

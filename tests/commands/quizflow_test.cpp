@@ -81,7 +81,7 @@ protected:
         QSignalSpy lower(lowerBrowser(), &Browser::DocumentComplete);
         QSignalSpy page(pageBrowser(), &Browser::DocumentComplete);
         form->session().levels().SetCurrentIndex(index);
-        form->ShowCurrentPage(true);
+        form->session().ShowCurrentPage(true);
         if (!page.wait(20000))
             return false;
         return !quiz || lower.count() > 0 || lower.wait(20000);

@@ -101,7 +101,8 @@ protected:
     void start(const QString &launcher = u"Biology.norvix"_s)
     {
         m_form = std::make_unique<MainWindow>(norvix::test::launcherStart(m_dir.path(), launcher));
-        m_form->setDesktop(norvix::test::recordingDesktop(m_opened, m_openWorks));
+        norvix::app::MainWindow::Desktop desktop =
+            norvix::test::recordingDesktop(m_opened, m_openWorks);
         PageOutput::Dialogs dialogs;
         dialogs.print.printer = [this] {
             auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
@@ -125,7 +126,8 @@ protected:
             m_suggested = suggested;
             return m_savePath;
         };
-        m_form->output().setDialogs(std::move(dialogs));
+        desktop.pageDialogs = std::move(dialogs);
+        m_form->setDesktop(std::move(desktop));
         ASSERT_TRUE(norvix::test::startAndWaitForFirstPage(*m_form));
         // The page is painted when its top-left quarter shows in a picture of the pane.
         ASSERT_TRUE(waitFor(
@@ -266,7 +268,8 @@ TEST_F(PageOutputTest, SaveWritesThePageWithItsFiles)
     press("zoomPanel");
     m_savePath = m_dir.filePath(u"saved/banana.htm"_s);
     QDir().mkpath(m_dir.filePath(u"saved"_s));
-    QSignalSpy saved(&m_form->pagePane(), &norvix::app::PagePane::pageSaved);
+    QSignalSpy saved(&*control<norvix::app::PagePane>(*m_form, "pagePane"),
+                     &norvix::app::PagePane::pageSaved);
     press("savePanel");
     EXPECT_EQ(m_suggested, u"b.htm"_s);
     ASSERT_TRUE(saved.wait(20000));
@@ -291,7 +294,8 @@ TEST_F(PageOutputTest, ShiftPrintPutsTheWholePageIntoThePdfAsText)
     QSignalSpy loaded(pageBrowser(), &Browser::DocumentComplete);
     pageBrowser()->Navigate(QUrl::fromLocalFile(works() + u"/c.htm"_s));
     ASSERT_TRUE(loaded.wait(20000));
-    QSignalSpy printed(&m_form->pagePane(), &norvix::app::PagePane::wholePagePrinted);
+    QSignalSpy printed(&*control<norvix::app::PagePane>(*m_form, "pagePane"),
+                       &norvix::app::PagePane::wholePagePrinted);
     QTest::mousePress(panel("printPanel"), Qt::LeftButton, Qt::ShiftModifier);
     // A second print while the engine works would never finish: it is refused aloud.
     QTest::mousePress(panel("printPanel"), Qt::LeftButton, Qt::ShiftModifier);

@@ -56,11 +56,20 @@ protected:
             norvix::test::launcherStart(m_dir.path(), u"Biology.norvix"_s));
         m_form->setDesktop(norvix::test::quietDesktop());
         ASSERT_TRUE(norvix::test::startAndWaitForFirstPage(*m_form));
+        ASSERT_TRUE(waitFor([&] { return form4() != nullptr; }));
     }
     void TearDown() override { norvix::test::closeMainWindow(m_form); }
 
     QString works() const { return m_dir.path() + u"/Biology"_s; }
-    SearchWindow *form4() const { return m_form->searchWindow(); }
+    // The search window: made after the first page, to read the listing ahead.
+    SearchWindow *form4() const { return m_form->findChild<SearchWindow *>(); }
+    // A panel of the command bar pressed with button, as the user presses it.
+    void press(const char *panel, Qt::MouseButton button = Qt::LeftButton)
+    {
+        auto *widget = control<QWidget>(*m_form, panel);
+        QTest::mousePress(widget, button);
+        QTest::mouseRelease(widget, button);
+    }
     bool ready() const { return form4()->isVisible() && !form4()->isBusy(); }
     bool previewShows(const QString &ending) const
     {
@@ -272,7 +281,8 @@ TEST_F(SearchWindowTest, LookCommandSearchesTitlesAndCloseChangesNothing)
         listed = waitFor([&] { return ready() && form4()->HitTitles->count() == 3; });
         form4()->closeButton->click();
     });
-    EXPECT_FALSE(m_form->searchWindow()->searchPages());
+    press("searchPanel");
+    EXPECT_EQ(m_form->session().levels().levelCount(), 1);
     EXPECT_TRUE(listed);
     EXPECT_EQ(m_form->session().listing().listedFolder, works() + u'/');
 }
@@ -310,21 +320,21 @@ TEST_F(SearchWindowTest, LookPanelLinksAndUnlinksTheCurrentPage)
 {
     // The current page is the first tag, a.htm; d.htm gets the links.
     m_form->session().levels().SetCurrentIndex(2);
-    m_form->onLookPressed(Qt::LeftButton);
+    press("lookPanel");
     const QString linked = QString::fromLatin1(norvix::test::readBytes(works() + u"/d.html"_s));
     EXPECT_TRUE(linked.contains(u"<A href=\"$LOOK Banana\">Banana</A>"_s));
     EXPECT_TRUE(linked.contains(u"<A href=\"$LOOK Apple\">Apple</A> pie"_s));
     EXPECT_FALSE(linked.contains(u"$LOOK Durian"_s));
     EXPECT_FALSE(form4()->isVisible());
     EXPECT_EQ(norvix::test::shownMessage(*m_form), QString());
-    m_form->onLookPressed(Qt::RightButton);
+    press("lookPanel", Qt::RightButton);
     EXPECT_FALSE(
         QString::fromLatin1(norvix::test::readBytes(works() + u"/d.html"_s)).contains(u"$LOOK"_s));
 
     // c.html holds no other page's title (its "apple" is not "Apple"): that is said.
     m_form->session().levels().SetCurrentIndex(1);
     ASSERT_TRUE(m_form->session().levels().top().pages.at(1).startsWith(u"c."_s));
-    m_form->onLookPressed(Qt::LeftButton);
+    press("lookPanel");
     EXPECT_TRUE(norvix::test::shownMessage(*m_form).contains(u"リンクを作りませんでした"_s))
         << norvix::test::shownMessage(*m_form).toStdString();
 }
