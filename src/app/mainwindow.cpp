@@ -185,7 +185,7 @@ void MainWindow::buildWindow()
     setPaneWidths(190, 120);
 
     // Shared by the tag pane's menu and the tag menu.
-    m_pasteAction = new QAction(u"貼り付け"_s, this);
+    m_pasteAction = new QAction(tr("貼り付け"), this);
     m_pasteAction->setObjectName(u"pasteAction"_s);
 }
 
@@ -197,7 +197,7 @@ void MainWindow::buildPaneMenus()
 
     m_learnerMenu = new QMenu(this);
     m_learnerMenu->setObjectName(u"learnerMenu"_s);
-    QAction *name = m_learnerMenu->addAction(u"名前の入力…"_s);
+    QAction *name = m_learnerMenu->addAction(tr("名前の入力…"));
     connect(name, &QAction::triggered, m_coverPane, &CoverPane::learnerNamePressed);
     m_learnerMenu->addAction(m_classRecordsAction);
     connect(m_coverPane, &CoverPane::learnerNameMenuRequested, m_learnerMenu,
@@ -436,7 +436,7 @@ bool MainWindow::confirmClose()
 {
     if (windowTitle() != kClosing) {
         const auto answer = QMessageBox::question(
-            this, QApplication::applicationDisplayName(), u"Norvixを終了してもいいですか"_s,
+            this, QApplication::applicationDisplayName(), tr("Norvixを終了してもいいですか"),
             QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
         if (answer != QMessageBox::Yes)
             return false;
@@ -472,7 +472,7 @@ void MainWindow::reportBrowserFailure(const QString &message)
     // Shown from the event loop: the engine is inside its own callback here.
     QTimer::singleShot(0, this, [this, message] {
         QMessageBox::critical(this, QApplication::applicationDisplayName(),
-                              message + u"\nページを表示できません。"_s);
+                              message + tr("\nページを表示できません。"));
     });
 }
 

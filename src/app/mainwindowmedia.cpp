@@ -53,7 +53,8 @@ bool MainWindowMedia::agreesToSharedRecording(const QString &recording, const QS
     if (others.isEmpty())
         return true;
     const QString text =
-        u"このページ %1 と、同じフォルダのページ %2 は、同じ録音 %3 を使っています。%4してもいいですか"_s
+        tr("このページ %1 と、同じフォルダのページ %2 は、同じ録音 %3 "
+           "を使っています。%4してもいいですか")
             .arg(page, others.join(u"、"_s), QFileInfo(recording).fileName(), action);
     return QMessageBox::question(&m_window.dialogParent(), QApplication::applicationDisplayName(),
                                  text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
@@ -62,7 +63,7 @@ bool MainWindowMedia::agreesToSharedRecording(const QString &recording, const QS
 void MainWindowMedia::onRecordPressed()
 {
     const QString recording = m_window.session().commands().ShownPageRecording();
-    if (!agreesToSharedRecording(recording, u"録音"_s))
+    if (!agreesToSharedRecording(recording, tr("録音")))
         return;
     QString error;
     if (!recordSound(recording, &error))
@@ -74,9 +75,9 @@ void MainWindowMedia::onPlayPressed(Qt::MouseButton button)
 {
     const QString recording = m_window.session().commands().ShownPageRecording();
     if (button == Qt::RightButton) {
-        if (agreesToSharedRecording(recording, u"削除"_s) &&
+        if (agreesToSharedRecording(recording, tr("削除")) &&
             m_notes->confirmAndDelete(&m_window.dialogParent(), recording))
-            m_window.coverPane().setPlayback(false, u"録音した音の再生"_s);
+            m_window.coverPane().setPlayback(false, tr("録音した音の再生"));
         return;
     }
     m_notes->togglePlayback(recording);

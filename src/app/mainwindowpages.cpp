@@ -220,7 +220,8 @@ void MainWindow::OpenFolderWindow()
     m_session->levels().setTitleStale(true);
     const QString folder = m_session->levels().topFolder();
     if (!m_desktop.openUrl(QUrl::fromLocalFile(folder)))
-        ShowFailure(u"フォルダを開けません（ファイルマネージャーが見つかりません）。\n"_s + folder);
+        ShowFailure(tr("フォルダを開けません（ファイルマネージャーが見つかりません）。\n") +
+                    folder);
 }
 
 void MainWindow::openLinkedFile(const QString &path)
@@ -230,14 +231,14 @@ void MainWindow::openLinkedFile(const QString &path)
     // know who asked.
     if ((file.isExecutable() && !file.isDir()) ||
         file.suffix().compare(u"desktop"_s, Qt::CaseInsensitive) == 0) {
-        ShowFailure(
-            u"「%1」はプログラムなので、リンクからは開きません。\n%2"_s.arg(file.fileName(), path));
+        ShowFailure(tr("「%1」はプログラムなので、リンクからは開きません。\n%2")
+                        .arg(file.fileName(), path));
         return;
     }
     if (!m_desktop.openUrl(QUrl::fromLocalFile(path)))
         ShowFailure(
-            u"「%1」を開けません（この種類のファイルを開くプログラムが見つかりません）。\n%2"_s.arg(
-                file.fileName(), path));
+            tr("「%1」を開けません（この種類のファイルを開くプログラムが見つかりません）。\n%2")
+                .arg(file.fileName(), path));
 }
 
 void MainWindow::openPageSource()
@@ -253,7 +254,7 @@ void MainWindow::openPageSource()
     if (editor && m_desktop.startDetached(*editor))
         return;
     if (!m_desktop.openUrl(QUrl::fromLocalFile(file)))
-        ShowFailure(u"ページのソースを開けません（テキストエディターが見つかりません）。\n"_s +
+        ShowFailure(tr("ページのソースを開けません（テキストエディターが見つかりません）。\n") +
                     file);
 }
 
@@ -269,7 +270,7 @@ void MainWindow::runFolderTool(int tool)
         return;
     ShowCurrentPage(true);
     if (!ran)
-        ShowFailure(u"ツールを起動できません。\n"_s + program);
+        ShowFailure(tr("ツールを起動できません。\n") + program);
 }
 
 void MainWindow::onTagAreaPressed(Qt::MouseButton button, const QPoint &pos)
