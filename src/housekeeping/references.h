@@ -51,11 +51,14 @@ struct Reference
     // (for a GO name, the name). Replacing this span renames the reference.
     qsizetype nameOffset = 0;
     qsizetype nameLength = 0;
+    // Where the path as written begins (a command's argument word, a value without blanks);
+    // it runs to the end of the name.
+    qsizetype pathOffset = 0;
     QString target;   // the absolute clean path the reference means, before any lookup
     QString resolved; // the existing file or folder it names; empty when Missing
     Resolution resolution = Resolution::Missing;
-    // A file the command makes as the book is used (a recording, a picture, a copy): not
-    // missing before it is first made.
+    // A file the program makes as the book is used (a recording, a picture, a copy, a
+    // record a script reads): not missing before it is first made.
     bool madeByProgram = false;
 
     bool found() const { return resolution != Resolution::Missing; }
@@ -84,6 +87,10 @@ QList<Reference> findReferences(const QString &text, const QString &pageFolder,
                                 const QString &worksFolder = QString());
 QList<Reference> findReferences(const QString &text, const QString &pageFolder,
                                 const LineIndex &lines, const QString &worksFolder = QString());
+
+// The same in a stylesheet's text: its url()s and @imports.
+QList<Reference> findStylesheetReferences(const QString &text, const QString &folder,
+                                          const QString &worksFolder = QString());
 
 // A page read and its references found.
 struct PageReferences

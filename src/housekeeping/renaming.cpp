@@ -354,7 +354,10 @@ std::optional<FileStep> pageRewrite(const QString &page, const QString &writeTo,
             *error = file ? u"文字を読めないページは書き換えません: %1"_s.arg(page) : readError;
         return std::nullopt;
     }
-    QList<Reference> refs = findReferences(file->text, QFileInfo(page).absolutePath(), worksFolder);
+    const QString folder = QFileInfo(page).absolutePath();
+    QList<Reference> refs = isStylesheet(page)
+                                ? findStylesheetReferences(file->text, folder, worksFolder)
+                                : findReferences(file->text, folder, worksFolder);
     std::sort(refs.begin(), refs.end(),
               [](const Reference &a, const Reference &b) { return a.nameOffset > b.nameOffset; });
     QString text = file->text;
