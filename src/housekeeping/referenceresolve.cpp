@@ -42,7 +42,8 @@ void lookUp(Reference &ref, const QString &literal, const QString &slashed, bool
 
 void resolve(Reference &ref, const QString &pathText, const QString &base, const QString &book)
 {
-    QString p = decodePercent(decodeEntities(pathText)).trimmed();
+    QString p =
+        decodePercent(ref.noCharacterReferences ? pathText : decodeEntities(pathText)).trimmed();
     if (p.startsWith(u"file:"_s, Qt::CaseInsensitive)) {
         p.remove(0, 5);
         if (p.startsWith(u"//localhost"_s, Qt::CaseInsensitive))

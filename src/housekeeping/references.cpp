@@ -71,6 +71,7 @@ public:
             ReferenceKind kind;
             QString value;
             bool record = false;
+            bool css = false; // in CSS, where no character references are read
         };
         std::vector<Found> found;
         const auto valueOf = [](const QRegularExpressionMatch &m, int first, int last) {
@@ -164,7 +165,8 @@ public:
             if (!m_stylesheet && (place == MarkupPlace::Text || place == MarkupPlace::Comment))
                 return;
             const int g = valueOf(m, 1, 3);
-            found.push_back({m.capturedStart(g), ReferenceKind::StyleUrl, m.captured(g)});
+            found.push_back({m.capturedStart(g), ReferenceKind::StyleUrl, m.captured(g), false,
+                             m_stylesheet || place == MarkupPlace::StyleBody});
         };
         if (!wellFormed)
             for (auto it = styleUrl.globalMatch(m_text); it.hasNext();)
@@ -204,14 +206,15 @@ public:
                                         : QRegularExpression::AnchorAtOffsetMatchOption);
             if (m.hasMatch() && (m_stylesheet || imports.placeOf(at) == MarkupPlace::StyleBody)) {
                 const int g = valueOf(m, 1, 2);
-                found.push_back({m.capturedStart(g), ReferenceKind::StyleUrl, m.captured(g)});
+                found.push_back(
+                    {m.capturedStart(g), ReferenceKind::StyleUrl, m.captured(g), false, true});
             }
         }
         addScriptStrings(found);
         std::stable_sort(found.begin(), found.end(),
                          [](const Found &a, const Found &b) { return a.at < b.at; });
         for (const Found &f : found)
-            add(f.kind, f.value, f.at, f.record);
+            add(f.kind, f.value, f.at, f.record, f.css);
         return m_refs;
     }
 
@@ -329,7 +332,8 @@ private:
         }
     }
 
-    void add(ReferenceKind kind, const QString &rawValue, qsizetype at, bool record = false)
+    void add(ReferenceKind kind, const QString &rawValue, qsizetype at, bool record = false,
+             bool css = false)
     {
         // Leading and trailing blanks are not part of the value.
         qsizetype lead = 0;
@@ -364,6 +368,7 @@ private:
         ref.written = value;
         ref.line = lineAt(at);
         ref.madeByProgram = record;
+        ref.noCharacterReferences = css || kind == ReferenceKind::ScriptString;
         ref.pathOffset = at;
         const qsizetype sep = lastSeparator(path);
         ref.nameOffset = at + sep + 1;
@@ -566,6 +571,7 @@ QStringList recordingsOf(const QString &pagePath)
 QString writtenName(const QString &name)
 {
     QString s = name;
+    s.replace(u'%', u"%25"_s);
     s.replace(u' ', u"%20"_s);
     s.replace(u'"', u"%22"_s);
     s.replace(u'&', u"&amp;"_s);
@@ -575,6 +581,22 @@ QString writtenName(const QString &name)
 QString writtenName(const QString &name, ReferenceKind kind)
 {
     return kind == ReferenceKind::TitlePicture ? name : writtenName(name);
+}
+
+QString writtenName(const QString &name, const Reference &ref)
+{
+    if (ref.kind == ReferenceKind::TitlePicture)
+        return name;
+    // A command reads its words with only "%20" decoded.
+    if (ref.kind == ReferenceKind::CommandFile)
+        return QString(name)
+            .replace(u' ', u"%20"_s)
+            .replace(u'"', u"%22"_s)
+            .replace(u'&', u"&amp;"_s);
+    if (!ref.noCharacterReferences)
+        return writtenName(name);
+    // CSS and scripts: percent escapes, which hold any character whatever the page's encoding.
+    return QString::fromLatin1(QUrl::toPercentEncoding(name, "!$&'()*+,;=@~-._"));
 }
 
 } // namespace norvix::housekeeping

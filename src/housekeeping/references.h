@@ -60,6 +60,8 @@ struct Reference
     // A file the program makes as the book is used (a recording, a picture, a copy, a
     // record a script reads): not missing before it is first made.
     bool madeByProgram = false;
+    // Written in CSS or a script's string, where the browser reads no character references.
+    bool noCharacterReferences = false;
 
     bool found() const { return resolution != Resolution::Missing; }
     // Whether the page embeds what it names (a source or title picture that is a page).
@@ -183,5 +185,8 @@ QStringList collectCopiedPageFiles(const QString &pagePath, const QString &works
 QString writtenName(const QString &name);
 // The same for a reference of the given kind: a tag title names its picture as it is.
 QString writtenName(const QString &name, ReferenceKind kind);
+// The same for a reference as it was written: a command's word with only blanks escaped,
+// CSS and script strings with percent escapes instead of character references.
+QString writtenName(const QString &name, const Reference &ref);
 
 } // namespace norvix::housekeeping

@@ -58,7 +58,7 @@ QList<FileRename> assignNames(const QString &folder, const QStringList &pages,
 // The new text of a reference to a renamed file, or nothing when it may stay.
 std::optional<QString> rewrittenName(const Reference &ref, const QString &newPath)
 {
-    return writtenName(QFileInfo(newPath).fileName(), ref.kind);
+    return writtenName(QFileInfo(newPath).fileName(), ref);
 }
 
 // The order number of a name's prefix and its width in digits; width 0 without one.
