@@ -58,10 +58,36 @@ MarkupPlace MarkupWalk::placeOf(qsizetype offset)
             }
             break;
         }
+        case MarkupPlace::StyleBody: {
+            const qsizetype open = m_text.indexOf(u"/*"_s, m_pos);
+            if (open >= 0 && open < offset && open < m_end) {
+                m_place = MarkupPlace::CssComment;
+                m_styleEnd = m_end;
+                const qsizetype close = m_text.indexOf(u"*/"_s, open + 2);
+                m_end = close < 0 ? m_styleEnd : std::min(close + 2, m_styleEnd);
+                m_pos = open + 2;
+                break;
+            }
+            if (offset < m_end) {
+                m_pos = offset;
+                break;
+            }
+            m_pos = m_end;
+            m_place = MarkupPlace::Text;
+            break;
+        }
+        case MarkupPlace::CssComment:
+            if (offset < m_end) {
+                m_pos = offset;
+                break;
+            }
+            m_pos = m_end;
+            m_place = MarkupPlace::StyleBody;
+            m_end = m_styleEnd;
+            break;
         case MarkupPlace::Comment:
         case MarkupPlace::TagValue:
         case MarkupPlace::ScriptBody:
-        case MarkupPlace::StyleBody:
             if (offset < m_end) {
                 m_pos = offset;
                 break;

@@ -14,14 +14,22 @@ enum class MarkupPlace {
     TagValue,   // inside a quoted attribute value
     Comment,    // "<!-- ... -->"
     ScriptBody, // between <script ...> and </script>
-    StyleBody,  // between <style ...> and </style>
+    StyleBody,  // between <style ...> and </style>, or a stylesheet's text
+    CssComment, // "/* ... */" there
 };
 
 // Walks a text once, forward: the places asked for must not go back.
 class MarkupWalk final
 {
 public:
-    explicit MarkupWalk(const QString &text) : m_text(text) {}
+    // css: the text is a stylesheet's, CSS throughout.
+    explicit MarkupWalk(const QString &text, bool css = false) : m_text(text)
+    {
+        if (css) {
+            m_place = MarkupPlace::StyleBody;
+            m_end = text.size();
+        }
+    }
 
     MarkupPlace placeOf(qsizetype offset);
     // With placeOf(offset) just asked: whether offset lies in the tag of a <script> element
@@ -39,7 +47,8 @@ private:
     const QString &m_text;
     qsizetype m_pos = 0;
     MarkupPlace m_place = MarkupPlace::Text;
-    qsizetype m_end = 0; // where the comment, value or element body ends
+    qsizetype m_end = 0;      // where the comment, value or element body ends
+    qsizetype m_styleEnd = 0; // in a CSS comment: where its style body ends
     qsizetype m_tagStart = 0;
     Element m_element = Element::Other;
     QChar m_quote;

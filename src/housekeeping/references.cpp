@@ -159,14 +159,15 @@ public:
             const QRegularExpressionMatch m = it.next();
             found.push_back({m.capturedStart(1), ReferenceKind::TitlePicture, m.captured(1)});
         }
-        MarkupWalk styles(m_text);
+        MarkupWalk styles(m_text, m_stylesheet);
         const auto addStyleUrl = [&](const QRegularExpressionMatch &m) {
             const MarkupPlace place = styles.placeOf(m.capturedStart());
-            if (!m_stylesheet && (place == MarkupPlace::Text || place == MarkupPlace::Comment))
+            if (place == MarkupPlace::Text || place == MarkupPlace::Comment ||
+                place == MarkupPlace::CssComment)
                 return;
             const int g = valueOf(m, 1, 3);
             found.push_back({m.capturedStart(g), ReferenceKind::StyleUrl, m.captured(g), false,
-                             m_stylesheet || place == MarkupPlace::StyleBody});
+                             place == MarkupPlace::StyleBody});
         };
         if (!wellFormed)
             for (auto it = styleUrl.globalMatch(m_text); it.hasNext();)
@@ -192,7 +193,7 @@ public:
         // A stylesheet's imports by a quoted name (those by url() are found above).
         thread_local const QRegularExpression import(uR"re(@import\s+(?:"([^"]*)"|'([^']*)'))re"_s,
                                                      QRegularExpression::CaseInsensitiveOption);
-        MarkupWalk imports(m_text);
+        MarkupWalk imports(m_text, m_stylesheet);
         for (qsizetype at = m_text.indexOf(u'@'); at >= 0; at = m_text.indexOf(u'@', at + 1)) {
             if (QStringView(m_text)
                     .sliced(at + 1)
@@ -204,7 +205,7 @@ public:
                              wellFormed ? QRegularExpression::AnchorAtOffsetMatchOption |
                                               QRegularExpression::DontCheckSubjectStringMatchOption
                                         : QRegularExpression::AnchorAtOffsetMatchOption);
-            if (m.hasMatch() && (m_stylesheet || imports.placeOf(at) == MarkupPlace::StyleBody)) {
+            if (m.hasMatch() && imports.placeOf(at) == MarkupPlace::StyleBody) {
                 const int g = valueOf(m, 1, 2);
                 found.push_back(
                     {m.capturedStart(g), ReferenceKind::StyleUrl, m.captured(g), false, true});

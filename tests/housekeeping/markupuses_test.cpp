@@ -65,6 +65,8 @@ TEST(OnlyMarkup, EscapedMarkupAndCommentsReferToNothing)
         {u"<img alt=\"a > b\" src=\"gt.png\">", {u"gt.png"_s}},
         {u"<p title='x'>a &lt; b</p><a href=\"l.html\">", {u"l.html"_s}},
         {u"<style>p { background: url(st.png) }</style>", {u"st.png"_s}},
+        {u"<style>/* p { background: url(c.png) } */ a { background: url(k.png) }</style>",
+         {u"k.png"_s}},
         {u"<p style=\"background:url('sa.png')\">", {u"sa.png"_s}},
         {u"<script>if (a < b) x = 1; document.write('<img src=\"dw.png\">');</script>",
          {u"dw.png"_s}},
@@ -75,6 +77,17 @@ TEST(OnlyMarkup, EscapedMarkupAndCommentsReferToNothing)
         SCOPED_TRACE(text.toStdString());
         EXPECT_EQ(namesOf(findReferences(text, dir.path()), text), c.names);
     }
+}
+
+// A stylesheet is CSS throughout: its comments and selectors name no file.
+TEST(OnlyMarkup, AStylesheetsCommentsAndSelectorsReferToNothing)
+{
+    QTemporaryDir dir;
+    const QString css = u"/* body { background: url(\"old.jpg\") } */\n"
+                        u"a[href=\"x.html\"] { background: url(dot.png) }\n"
+                        u"/*****/ @import \"more.css\";\n/* @import \"gone.css\"; */"_s;
+    EXPECT_EQ(namesOf(findStylesheetReferences(css, dir.path()), css),
+              (QStringList{u"dot.png"_s, u"more.css"_s}));
 }
 
 TEST(OnlyMarkup, TheCheckFindsNothingMissingInEscapedMarkup)
