@@ -31,7 +31,6 @@ void MarkupWalk::enterTag(qsizetype at)
 {
     m_place = MarkupPlace::Tag;
     m_tagStart = at;
-    m_lastInTag = QChar();
     m_element = opens(m_text, at, u"script")  ? Element::Script
                 : opens(m_text, at, u"style") ? Element::Style
                                               : Element::Other;
@@ -95,15 +94,28 @@ MarkupPlace MarkupWalk::placeOf(qsizetype offset)
             m_pos = m_end;
             if (m_place == MarkupPlace::TagValue) {
                 m_place = MarkupPlace::Tag;
-                m_lastInTag = m_quote;
                 ++m_pos; // the closing quote
             } else {
                 m_place = MarkupPlace::Text;
             }
             break;
         case MarkupPlace::Tag: {
-            const QChar c = m_text.at(m_pos++);
-            if ((c == u'"' || c == u'\'') && m_lastInTag == u'=') {
+            // Only quotes and the tag's end matter: the rest is passed at once.
+            const char16_t *const data = reinterpret_cast<const char16_t *>(m_text.constData());
+            qsizetype at = m_pos;
+            while (at < offset && data[at] != u'>' && data[at] != u'"' && data[at] != u'\'')
+                ++at;
+            if (at == offset) {
+                m_pos = offset;
+                break;
+            }
+            m_pos = at + 1;
+            const QChar c = m_text.at(at);
+            // A quote opens a value right after the "=" (blanks between).
+            qsizetype before = at - 1;
+            while (before > m_tagStart && m_text.at(before).isSpace())
+                --before;
+            if ((c == u'"' || c == u'\'') && before > m_tagStart && m_text.at(before) == u'=') {
                 m_place = MarkupPlace::TagValue;
                 m_quote = c;
                 const qsizetype close = m_text.indexOf(c, m_pos);
@@ -120,8 +132,6 @@ MarkupPlace MarkupWalk::placeOf(qsizetype offset)
                     m_bodyScan = m_pos;
                     m_lastLt = m_lastGt = -1;
                 }
-            } else if (!c.isSpace()) {
-                m_lastInTag = c;
             }
             break;
         }

@@ -52,7 +52,6 @@ private:
     qsizetype m_tagStart = 0;
     Element m_element = Element::Other;
     QChar m_quote;
-    QChar m_lastInTag; // the tag's last character other than a blank
     // In a script's body: read up to m_bodyScan, its last "<" and ">" there.
     qsizetype m_bodyScan = 0;
     qsizetype m_lastLt = -1;
