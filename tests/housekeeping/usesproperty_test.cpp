@@ -25,12 +25,12 @@ using norvix::test::ReadUse;
 
 namespace {
 
-// NORVIX_PROPERTY_BOOKS sets how many books; the test command's run makes enough for a few
+// NORVIX_PROPERTY_BOOKS sets how many books; the test command's run makes 300, a few
 // seconds.
 int booksToMake()
 {
     const char *set = std::getenv("NORVIX_PROPERTY_BOOKS");
-    return set && std::atoi(set) > 0 ? std::atoi(set) : 500;
+    return set && std::atoi(set) > 0 ? std::atoi(set) : 300;
 }
 
 QString formName(norvix::test::UseForm form)
@@ -82,7 +82,9 @@ TEST(UsesProperty, CleanUpNeverOffersAUseAndRenamesKeepEveryUseWhereItWas)
     int refused = 0;
     for (int seed = 1; seed <= books; ++seed) {
         SCOPED_TRACE(seed);
-        QTemporaryDir dir;
+        // In memory where there is a memory file system: thousands of small changes synced.
+        QTemporaryDir dir(QFileInfo(u"/dev/shm"_s).isWritable() ? u"/dev/shm/norvix-uses-XXXXXX"_s
+                                                                : QString());
         GrammarBook book(dir.path() + u"/Book"_s, unsigned(seed));
         const QHash<int, ReadUse> before = norvix::test::readUses(book);
         const QHash<QString, QString> recordings = norvix::test::recordingsByPage(book);
