@@ -6,6 +6,7 @@
 #include "app/windowplacement.h"
 #include "housekeeping/bookcheckwindow.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QMessageBox>
 
@@ -26,7 +27,8 @@ void showCheckedPage(WindowParts &window, const QString &page)
                                               QFileInfo(folder).absoluteFilePath();
     QString error;
     if (!levels.LoadLevel(folder, 0, push, &error)) {
-        QMessageBox::warning(&window.dialogParent(), u"教科書の点検"_s, error);
+        QMessageBox::warning(&window.dialogParent(),
+                             QCoreApplication::translate("norvix::app", "教科書の点検"), error);
         return;
     }
     const QStringList &pages = levels.top().pages;

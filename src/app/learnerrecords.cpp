@@ -16,6 +16,7 @@
 #include "platform/sjistext.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
@@ -63,7 +64,9 @@ void pointHistoryPagesAtLearner(WindowParts &window, const QString &shownPage)
     if (firstTime)
         QTimer::singleShot(0, &window.dialogParent(), [&window, error = outcome.error] {
             window.commandHost().showError(
-                u"学習の記録のページを今の学習者の記録に向けられません。\n"_s + error);
+                QCoreApplication::translate(
+                    "norvix::app", "学習の記録のページを今の学習者の記録に向けられません。\n") +
+                error);
         });
 }
 
@@ -112,7 +115,7 @@ void connectLearnerRecords(WindowParts &window)
 
 QAction *connectClassRecords(WindowParts &window, QObject &owner)
 {
-    auto *action = new QAction(u"クラスの記録…"_s, &owner);
+    auto *action = new QAction(QCoreApplication::translate("norvix::app", "クラスの記録…"), &owner);
     action->setObjectName(u"classRecordsAction"_s);
     auto shown = std::make_shared<QPointer<commands::ClassRecordsWindow>>();
     QObject::connect(action, &QAction::triggered, &owner, [&window, shown] {

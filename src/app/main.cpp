@@ -144,9 +144,13 @@ int main(int argc, char *argv[])
             return *exitCode;
     norvix::platform::logfile::install();
     if (displayMissing()) {
+        // No application object yet, so no catalogue: the command line's choice of language.
         QTextStream(stderr)
-            << u"Norvix: 画面（ディスプレイ）に接続できません。"
-               "デスクトップの中で起動してください（DISPLAY が設定されていません）。"_s
+            << (norvix::app::commandline::japaneseLocale()
+                    ? u"Norvix: 画面（ディスプレイ）に接続できません。" // notr: English below
+                      "デスクトップの中で起動してください（DISPLAY が設定されていません）。"_s // notr
+                    : u"Norvix: cannot connect to a display. Start Norvix from within the "
+                      "desktop (DISPLAY is not set)."_s)
             << Qt::endl;
         return 1;
     }

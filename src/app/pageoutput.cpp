@@ -9,6 +9,7 @@
 #include "output/pagezoom.h"
 
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -25,7 +26,7 @@ namespace norvix::app {
 
 namespace {
 
-const QString kNotPrinted = u"印刷できませんでした。"_s;
+const QString kNotPrinted = QCoreApplication::translate("norvix::app", "印刷できませんでした。");
 // The settings group of the page zoom remembered per textbook.
 const QString kPageZoomGroup = u"pagezoom"_s;
 
@@ -35,14 +36,16 @@ PageOutput::PageOutput(WindowParts &window, std::function<bool(const QUrl &)> op
     : m_window(window), m_openUrl(std::move(openUrl))
 {
     m_dialogs.chooseSavePath = [](QWidget *parent, const QString &suggested) {
-        return QFileDialog::getSaveFileName(parent, u"名前を付けて保存"_s,
-                                            QDir::home().filePath(suggested),
-                                            u"Web ページ (*.htm *.html)"_s);
+        return QFileDialog::getSaveFileName(
+            parent, QCoreApplication::translate("norvix::app", "名前を付けて保存"),
+            QDir::home().filePath(suggested),
+            QCoreApplication::translate("norvix::app", "Web ページ (*.htm *.html)"));
     };
     PagePane &pane = m_window.pagePane();
     connect(&pane, &PagePane::pageSaved, this, [this](const QString &path, bool ok) {
         if (!ok)
-            tell(u"ページを保存できませんでした。\n"_s + QDir::toNativeSeparators(path));
+            tell(QCoreApplication::translate("norvix::app", "ページを保存できませんでした。\n") +
+                 QDir::toNativeSeparators(path));
     });
     connect(&pane, &PagePane::wholePagePrinted, this, [this](bool ok) {
         if (!ok)
@@ -66,7 +69,9 @@ void PageOutput::stepPageZoom(int steps)
     QString error;
     if (!windowscale::rememberText(kPageZoomGroup, m_window.state().WorksFolder,
                                    QString::number(zoom), &error))
-        tell(u"ページの拡大率を覚えられませんでした。\n"_s + error);
+        tell(
+            QCoreApplication::translate("norvix::app", "ページの拡大率を覚えられませんでした。\n") +
+            error);
 }
 
 PageOutput::~PageOutput() = default;
@@ -94,7 +99,9 @@ void PageOutput::onPrintPressed(Qt::MouseButton button)
     const QImage picture = pane.capturePane(m_window.state().ScrollHidden);
     if (button == Qt::RightButton) {
         QGuiApplication::clipboard()->setImage(picture);
-        tell(u"ページの絵をクリップボードにコピーしました。ほかのプログラムに貼り付けられます。"_s);
+        tell(QCoreApplication::translate(
+            "norvix::app",
+            "ページの絵をクリップボードにコピーしました。ほかのプログラムに貼り付けられます。"));
         return;
     }
     const output::PrintOutcome outcome =
@@ -122,7 +129,7 @@ QString PageOutput::jobTitle() const
 void PageOutput::printWholePage()
 {
     if (m_wholePagePrinter) {
-        tell(u"前の印刷が終わるまでお待ちください。"_s);
+        tell(QCoreApplication::translate("norvix::app", "前の印刷が終わるまでお待ちください。"));
         return;
     }
     m_wholePagePrinter =
@@ -188,15 +195,18 @@ void PageOutput::onHelpPressed()
         return;
     }
     if (state.HelpAddress.trimmed().isEmpty()) {
-        tell(u"このフォルダには解説のページ（%1）がありません。"
-             u"ヘルプのアドレスも決められていないため、開くページがありません。"
-             u"「設定」で「ヘルプのアドレス」を入れると、"
-             u"このボタンでそのページが開きます。"_s.arg(state.FolderHelpFile));
+        tell(QCoreApplication::translate(
+                 "norvix::app", "このフォルダには解説のページ（%1）がありません。"
+                                "ヘルプのアドレスも決められていないため、開くページがありません。"
+                                "「設定」で「ヘルプのアドレス」を入れると、"
+                                "このボタンでそのページが開きます。")
+                 .arg(state.FolderHelpFile));
         return;
     }
     const QUrl address = QUrl::fromUserInput(state.HelpAddress.trimmed());
     if (!address.isValid() || address.isEmpty() || !m_openUrl(address))
-        tell(u"ヘルプのページを開けません。\n"_s + state.HelpAddress);
+        tell(QCoreApplication::translate("norvix::app", "ヘルプのページを開けません。\n") +
+             state.HelpAddress);
 }
 
 } // namespace norvix::app

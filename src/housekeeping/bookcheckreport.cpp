@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// notr-file: each text stands beside its English one
 // What the textbook check calls each kind of problem and how bad it is, and its reports:
 // the words for one problem, the text report and the JSON report.
 
