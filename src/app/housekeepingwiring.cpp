@@ -373,8 +373,9 @@ void Housekeeping::renamePages(const std::function<QList<hk::FileRename>()> &ren
     // Renamed files break links from outside the book: the teacher sees how many first.
     if (!question.isEmpty() && plan.ok() && !plan.steps.isEmpty() &&
         QMessageBox::question(&m_window.dialogParent(), u"Norvix"_s,
-                              question + u'\n' + plan.intent +
-                                  QCoreApplication::translate("norvix::app", "。よろしいですか"),
+                              question + u'\n' +
+                                  QCoreApplication::translate("norvix::app", "%1。よろしいですか")
+                                      .arg(plan.intent),
                               QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return;
     const bool done = apply(plan);

@@ -3,6 +3,7 @@
 
 #include "ui_settingswindow.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -47,6 +48,8 @@ QString labelFor(Key key)
         return QCoreApplication::translate("norvix::app", "ダウンロードの名乗り");
     case Key::WindowScale:
         return QCoreApplication::translate("norvix::app", "窓の倍率");
+    case Key::Language:
+        return QCoreApplication::translate("norvix::app", "言語");
     }
     return {};
 }
@@ -110,6 +113,10 @@ void SettingsWindow::addRow(const KeyInfo &info)
     const int row = m_ui->fieldGrid->rowCount();
     Row r;
     m_ui->fieldGrid->addWidget(new QLabel(labelFor(info.key), this), row, 0);
+    if (info.key == Key::Language) {
+        addLanguageRow(row);
+        return;
+    }
     r.field = new QLineEdit(m_file.value(info.key), this);
     r.field->setPlaceholderText(
         !info.defaultValue.isEmpty() ? info.defaultValue
@@ -140,6 +147,36 @@ void SettingsWindow::addRow(const KeyInfo &info)
         m_ui->fieldGrid->addWidget(r.environmentNote, row, 3);
     }
     m_rows.insert(info.key, r);
+}
+
+void SettingsWindow::addLanguageRow(int row)
+{
+    Row r;
+    r.choice = new QComboBox(this);
+    r.choice->setObjectName(u"languageChoice"_s);
+    // Each language under its own name.
+    r.choice->addItem(u"日本語"_s, QString()); // notr: a language's own name
+    r.choice->addItem(u"English"_s, u"en"_s);
+    r.choice->addItem(QCoreApplication::translate("norvix::app", "デスクトップの言語に合わせる"),
+                      u"system"_s);
+    r.choice->setCurrentIndex(std::max(0, r.choice->findData(m_file.value(Key::Language))));
+    m_ui->fieldGrid->addWidget(r.choice, row, 1);
+    const QString fromEnvironment = platform::settings::environmentValue(Key::Language);
+    r.environmentNote = new QLabel(
+        fromEnvironment.isEmpty()
+            ? QCoreApplication::translate("norvix::app", "次に起動したときから変わります")
+            : QCoreApplication::translate("norvix::app", "環境変数 %1 が優先: %2")
+                  .arg(QString::fromLatin1(
+                           platform::settings::keyInfo(Key::Language).environmentName),
+                       fromEnvironment),
+        this);
+    m_ui->fieldGrid->addWidget(r.environmentNote, row, 3);
+    m_rows.insert(Key::Language, r);
+}
+
+QComboBox *SettingsWindow::languageChoice() const
+{
+    return m_rows.value(Key::Language).choice;
 }
 
 QLineEdit *SettingsWindow::field(Key key) const
@@ -186,15 +223,20 @@ void SettingsWindow::chooseFile(Key key)
 
 void SettingsWindow::resetToDefaults()
 {
-    for (const Row &r : std::as_const(m_rows))
-        r.field->clear();
+    for (const Row &r : std::as_const(m_rows)) {
+        if (r.field)
+            r.field->clear();
+        else
+            r.choice->setCurrentIndex(0);
+    }
 }
 
 void SettingsWindow::save()
 {
     QHash<Key, QString> values;
     for (auto it = m_rows.cbegin(); it != m_rows.cend(); ++it)
-        values.insert(it.key(), it.value().field->text().trimmed());
+        values.insert(it.key(), it.value().field ? it.value().field->text().trimmed()
+                                                 : it.value().choice->currentData().toString());
     bool replace = false;
     if (m_file.state() == SettingsFile::State::Damaged) {
         if (!m_replaceQuestion(m_file.problem()))

@@ -231,8 +231,8 @@ bool FileCommands::save(const QStringList &words, QString *error)
     const bool ok = m_host.runFileWork(
         QCoreApplication::translate("norvix::commands", "ダウンロードしています…\n%1").arg(target),
         [](qint64 bytes) {
-            return QString::number(bytes) +
-                   QCoreApplication::translate("norvix::commands", " Byte 完了しました。");
+            return QCoreApplication::translate("norvix::commands", "%1 Byte 完了しました。")
+                .arg(bytes);
         },
         [&](const FileCommandHost::WorkProgress &progress) {
             return DownloadFile(QUrl(address), target, progress, &failure);
@@ -302,7 +302,7 @@ bool FileCommands::startProgram(const QStringList &words, QString *error)
         platform::commandForProgramFile(program, arguments);
     if (!command && isWindowsProgramName(program))
         return programCommand(program, arguments, error).has_value();
-    m_host.showNotice(program + QCoreApplication::translate("norvix::commands", "を起動中!!"),
+    m_host.showNotice(QCoreApplication::translate("norvix::commands", "%1を起動中!!").arg(program),
                       programNoticeMilliseconds);
     bool started = false;
     if (!command)
@@ -343,9 +343,9 @@ bool FileCommands::startMicroWorlds(const QString &project, QString *error)
 {
     const QString program = microWorldsProgram();
     m_host.setCaption(project.isEmpty() ? program : program + u' ' + project);
-    m_host.showNotice(QCoreApplication::translate("norvix::commands", "マイクロワールドEXの ") +
-                          fileNamePart(project) +
-                          QCoreApplication::translate("norvix::commands", " を起動中!!"),
+    m_host.showNotice(
+        QCoreApplication::translate("norvix::commands", "マイクロワールドEXの %1 を起動中!!")
+            .arg(fileNamePart(project)),
                       microWorldsNoticeMilliseconds);
     refreshGalleries(QFileInfo(program).absolutePath());
     const auto command =
@@ -368,7 +368,7 @@ bool FileCommands::openPageInWebBrowser(QString *error)
              QCoreApplication::translate("norvix::commands", "表示しているページがありません。"));
         return false;
     }
-    m_host.showNotice(address + QCoreApplication::translate("norvix::commands", "を起動中!!"),
+    m_host.showNotice(QCoreApplication::translate("norvix::commands", "%1を起動中!!").arg(address),
                       browserNoticeMilliseconds);
     if (m_host.openUrl(QUrl(address)))
         return true;

@@ -306,11 +306,10 @@ QList<FileRename> pictureRenames(const QStringList &listed, const QStringList &s
     for (const QString &entry : listed) {
         if (!name.isEmpty() && QFileInfo(entry).fileName().contains(name)) {
             if (error)
-                *error = QCoreApplication::translate("norvix::housekeeping",
-                                                     "変換後の名前が使われています。　") +
-                         typed +
-                         QCoreApplication::translate("norvix::housekeeping",
-                                                     "を別の文字列にしてください。");
+                *error = QCoreApplication::translate(
+                             "norvix::housekeeping",
+                             "変換後の名前が使われています。　%1を別の文字列にしてください。")
+                             .arg(typed);
             return {};
         }
         if (isPicture(entry))

@@ -178,7 +178,7 @@ bool VoiceNotes::confirmAndDelete(QWidget *parent, const QString &path)
     QString reason;
     const bool toTrash = platform::hasTrash(path, &reason);
     const QString question =
-        toTrash ? path + QCoreApplication::translate("norvix::media", "を削除してもいいですか")
+        toTrash ? QCoreApplication::translate("norvix::media", "%1を削除してもいいですか").arg(path)
                 : platform::deleteOutrightQuestion({path}, reason);
     if (QMessageBox::question(parent, QString(), question, QMessageBox::Yes | QMessageBox::No,
                               toTrash ? QMessageBox::NoButton : QMessageBox::No) !=

@@ -37,6 +37,7 @@ const QList<KeyInfo> &allKeys()
          u"https://www.google.com/search?q=%1"_s},
         {Key::DownloadAgent, u"network/downloadAgent"_s, "NORVIX_DOWNLOAD_AGENT", u"Norvix"_s},
         {Key::WindowScale, u"window/scale"_s, "NORVIX_SCALE", {}},
+        {Key::Language, u"window/language"_s, "NORVIX_LANGUAGE", {}},
     };
     return keys;
 }
@@ -300,6 +301,11 @@ QString recorderCommand()
 QString windowsRunnerCommand()
 {
     return value(Key::WindowsRunner);
+}
+
+QString language()
+{
+    return value(Key::Language).trimmed();
 }
 
 std::optional<double> windowScale()
