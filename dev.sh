@@ -4,6 +4,8 @@
 # ./dev.sh test  builds Norvix and runs every test, then each fuzz target for 20 seconds
 # ./dev.sh fuzz [SECONDS]  builds the fuzz targets and runs each for SECONDS (60)
 # ./dev.sh package  builds the Debian source and binary packages in build/package/
+# ./dev.sh translations  brings translations/*.ts up to date with the program's texts (then
+#                  translate what it adds, in Qt Linguist or the file itself)
 # ./dev.sh format  formats the C++ sources with clang-format and gives the sources and scripts
 #                  their licence line (the test run checks both first)
 set -euo pipefail
@@ -82,6 +84,10 @@ sources() {
 }
 
 case "${1:-}" in
+translations)
+    scripts/update-translations.sh
+    exit
+    ;;
 format)
     scripts/spdx-headers.sh
     sources | xargs -r clang-format -i
@@ -138,7 +144,7 @@ test)
     exit "$status"
     ;;
 *)
-    echo "usage: $0 run|test|fuzz [SECONDS]|package|format" >&2
+    echo "usage: $0 run|test|fuzz [SECONDS]|package|format|translations" >&2
     exit 2
     ;;
 esac

@@ -26,11 +26,11 @@ CommandBar::CommandBar(QWidget *parent) : QWidget(parent)
         p->setFixedHeight(22);
         return p;
     };
-    m_back = panel(u"backPanel"_s, u"＜"_s,
+    m_back = panel(u"backPanel"_s, u"＜"_s, // notr: an arrow
                    QCoreApplication::translate("norvix::app", "前のリンクへ戻る"));
     m_refresh =
         panel(u"refreshPanel"_s, u"∞"_s, QCoreApplication::translate("norvix::app", "更新"));
-    m_forward = panel(u"forwardPanel"_s, u"＞"_s,
+    m_forward = panel(u"forwardPanel"_s, u"＞"_s, // notr: an arrow
                       QCoreApplication::translate("norvix::app", "後のリンクへ進む"));
     m_webBrowser = panel(u"webBrowserPanel"_s, u"IE"_s,
                          QCoreApplication::translate("norvix::app", "IExplorerによる表示"));

@@ -106,8 +106,8 @@ QString ReplaceFirstAmp(const QString &bodyHtml)
 LinkPage ParseLinkPage(const QString &bodyHtml, const QString &address)
 {
     LinkPage page;
-    if (!bodyHtml.contains(u"【リンク】"_s) ||
-        bodyHtml.contains(u"NOTLINK"_s)) // notr: the link page's marker
+    // notr: the link page's marker, as pages write it
+    if (!bodyHtml.contains(u"【リンク】"_s) || bodyHtml.contains(u"NOTLINK"_s))
         return page;
     page.isLinkPage = true;
     const QString folder = folderOf(address);

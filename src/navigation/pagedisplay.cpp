@@ -72,7 +72,7 @@ int archiveCount(const QString &worksFolder, bool albumMode)
 
 QString archiveCaption(int count)
 {
-    return QCoreApplication::translate("norvix::navigation", "書庫") + QString::number(count);
+    return QCoreApplication::translate("norvix::navigation", "書庫%1").arg(count);
 }
 
 } // namespace norvix::navigation
