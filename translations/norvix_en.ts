@@ -205,11 +205,11 @@
     </message>
     <message>
         <source>※ コメントは，ページに表示されないが検索される。</source>
-        <translation>Note: comments are not shown on the page, but searches find them.</translation>
+        <translation>Comments are hidden on the page but searched.</translation>
     </message>
     <message>
         <source>NOTFIND を書くとページ全体が検索されない。</source>
-        <translation>With NOTFIND in it, searches skip the whole page.</translation>
+        <translation>NOTFIND keeps the whole page out of searches.</translation>
     </message>
     <message>
         <source>ボタン保存</source>

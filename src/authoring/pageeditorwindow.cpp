@@ -63,7 +63,6 @@ PageEditorWindow::PageEditorWindow(QWidget *parent)
                       ui->SpeedButton13, ui->SpeedButton14, ui->SpeedButton15, ui->SpeedButton16,
                       ui->SpeedButton17, ui->SpeedButton18};
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    setFixedSize(size());
 
     QFont font(u"Noto Sans CJK JP"_s);
     font.setPixelSize(12);
@@ -72,6 +71,10 @@ PageEditorWindow::PageEditorWindow(QWidget *parent)
     large.setPixelSize(16);
     ui->Memo4->setFont(large);
     ui->Memo5->setFont(large);
+    // The notes beside the comment keep the form's width, and grow where a translation is
+    // longer rather than being cut.
+    for (QLabel *note : {ui->Label5, ui->Label6})
+        note->setMinimumWidth(std::max(note->minimumWidth(), note->sizeHint().width()));
     ui->Memo4->setStyleSheet(u"QPlainTextEdit { color: white; background-color: teal; }"_s);
 
     static const char *const kAlignIcons[] = {"format-justify-left", "format-justify-center",
