@@ -1566,10 +1566,6 @@ Files still in the trash (you can restore them from there):
         <translation>Correct the name or add the page</translation>
     </message>
     <message>
-        <source>フォルダが見つからない DIR</source>
-        <translation>DIR folders that do not exist</translation>
-    </message>
-    <message>
         <source>フォルダを作るか、名前を直してください</source>
         <translation>Create the folder or correct the name</translation>
     </message>
@@ -1698,10 +1694,6 @@ Files still in the trash (you can restore them from there):
         <translation>No page of this folder answers the GO name &quot;%1&quot;</translation>
     </message>
     <message>
-        <source>DIR のフォルダ「%1」がありません</source>
-        <translation>The DIR folder &quot;%1&quot; does not exist</translation>
-    </message>
-    <message>
         <source>RETURN がありますが、このフォルダへの GOSUB がどのページにもありません</source>
         <translation>RETURN, but no page calls into this folder with GOSUB</translation>
     </message>
@@ -1762,6 +1754,14 @@ Files still in the trash (you can restore them from there):
     <message>
         <source>書庫 </source>
         <translation>Archive: </translation>
+    </message>
+    <message>
+        <source>フォルダが見つからない DIR・dir</source>
+        <translation>DIR and dir folders that do not exist</translation>
+    </message>
+    <message>
+        <source>DIR・dir のフォルダ「%1」がありません</source>
+        <translation>The DIR or dir folder &quot;%1&quot; does not exist</translation>
     </message>
 </context>
 <context>

@@ -67,8 +67,8 @@ constexpr KindInfo kKinds[] = {
      QT_TRANSLATE_NOOP("norvix::housekeeping", "名前を直すか、そのページを作ってください"),
      u"Correct the name or add the page"},
     {ProblemKind::MissingDirFolder, u"missing-dir-folder",
-     QT_TRANSLATE_NOOP("norvix::housekeeping", "フォルダが見つからない DIR"),
-     u"DIR folders that do not exist", Severity::Error,
+     QT_TRANSLATE_NOOP("norvix::housekeeping", "フォルダが見つからない DIR・dir"),
+     u"DIR and dir folders that do not exist", Severity::Error,
      QT_TRANSLATE_NOOP("norvix::housekeeping", "フォルダを作るか、名前を直してください"),
      u"Create the folder or correct the name"},
     {ProblemKind::ReturnWithoutGosub, u"return-without-gosub",
@@ -258,9 +258,9 @@ QString describeProblem(const Problem &p, bool ja)
                   : u"No page of this folder answers the GO name \"%1\""_s.arg(p.subject);
     case ProblemKind::MissingDirFolder:
         return ja ? QCoreApplication::translate("norvix::housekeeping",
-                                                "DIR のフォルダ「%1」がありません")
+                                                "DIR・dir のフォルダ「%1」がありません")
                         .arg(p.subject)
-                  : u"The DIR folder \"%1\" does not exist"_s.arg(p.subject);
+                  : u"The DIR or dir folder \"%1\" does not exist"_s.arg(p.subject);
     case ProblemKind::ReturnWithoutGosub:
         return ja ? QCoreApplication::translate(
                         "norvix::housekeeping",
