@@ -372,11 +372,11 @@ void Housekeeping::renamePages(const std::function<QList<hk::FileRename>()> &ren
                 [renames, works] { return hk::planRenames(renames(), hk::findUsage(works)); });
     // Renamed files break links from outside the book: the teacher sees how many first.
     if (!question.isEmpty() && plan.ok() && !plan.steps.isEmpty() &&
-        QMessageBox::question(&m_window.dialogParent(), u"Norvix"_s,
-                              question + u'\n' +
-                                  QCoreApplication::translate("norvix::app", "%1。よろしいですか")
-                                      .arg(plan.intent),
-                              QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+        QMessageBox::question(
+            &m_window.dialogParent(), u"Norvix"_s,
+            question + u'\n' +
+                QCoreApplication::translate("norvix::app", "%1。よろしいですか").arg(plan.intent),
+            QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return;
     const bool done = apply(plan);
     reloadLevel(done ? pathAfter(m_last, page) : page);

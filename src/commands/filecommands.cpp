@@ -346,7 +346,7 @@ bool FileCommands::startMicroWorlds(const QString &project, QString *error)
     m_host.showNotice(
         QCoreApplication::translate("norvix::commands", "マイクロワールドEXの %1 を起動中!!")
             .arg(fileNamePart(project)),
-                      microWorldsNoticeMilliseconds);
+        microWorldsNoticeMilliseconds);
     refreshGalleries(QFileInfo(program).absolutePath());
     const auto command =
         programCommand(program, project.isEmpty() ? QStringList() : QStringList{project}, error);

@@ -140,10 +140,9 @@ void FileToolWindow::onRenameClicked()
     }
     QString name = typed.trimmed();
     name = name.mid(std::max(name.lastIndexOf(u'\\'), name.lastIndexOf(u'/')) + 1);
-    if (!m_confirm(
-            QCoreApplication::translate("norvix::housekeeping",
-                                        "画像ファイル名を %1+数字に書き換えていいですか")
-                .arg(name)) ||
+    if (!m_confirm(QCoreApplication::translate("norvix::housekeeping",
+                                               "画像ファイル名を %1+数字に書き換えていいですか")
+                       .arg(name)) ||
         !m_renamer)
         return;
     QString summary;
