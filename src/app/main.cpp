@@ -99,8 +99,8 @@ std::optional<int> answerWithoutWindow(int argc, char *argv[])
     int count = argc;
     std::vector<char *> copy(argv, argv + argc + 1);
     QGuiApplication app(count, copy.data());
-    if (japanese)
-        norvix::app::uilanguage::installTranslations(app, u"ja"_s);
+    // The command line speaks the terminal's language, Japanese or English.
+    norvix::app::uilanguage::installTranslations(app, japanese ? u"ja"_s : u"en"_s);
     QStringList args = QGuiApplication::arguments();
     const QString argv0 = args.isEmpty() ? QString::fromLocal8Bit(argv[0]) : args.takeFirst();
     const commandline::CommandLine line = commandline::parse(args, japanese);
