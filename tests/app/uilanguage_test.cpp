@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/mainwindow.h"
 #include "app/settingswindow.h"
 #include "app/uilanguage.h"
 #include "housekeeping/bookcheckwindow.h"
 #include "navigation/tagmenu.h"
+#include "support/mainwindowstart.h"
 #include "support/testsupport.h"
 
 #include <QComboBox>
@@ -85,7 +87,13 @@ TEST_F(UiLanguageStart, EnglishChosenInTheSettingsMakesTheWindowsAndQtsDialogsSp
     ASSERT_TRUE(choice);
     EXPECT_EQ(choice->currentText(), u"English"_s);
 
-    // Texts made in code, not only those of the forms.
+    // Texts made in code, not only those of the forms: the main window's command bar and
+    // the tag pane's menu.
+    norvix::app::MainWindow window(norvix::test::launcherStart(m_dir.path(), u"Book.norvix"_s));
+    const auto *blankPage = norvix::test::control<QLabel>(window, "blankPagePanel");
+    ASSERT_TRUE(blankPage);
+    EXPECT_EQ(blankPage->text(), u"New"_s);
+    EXPECT_EQ(blankPage->toolTip(), u"Add a blank page to the folder"_s);
     EXPECT_EQ(norvix::navigation::paneMenuItems().back().caption, u"×  Quit"_s);
 
     // The check's own table of kinds goes through the catalogue too.
