@@ -2,6 +2,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Finds Japanese string literals in C++ sources that reach the screen without tr().
 
+In Designer forms (.ui), uic puts every text through the catalogue unless it is marked
+notr="true": a Japanese text so marked is reported.
+
 A literal counts as translated when it is a direct argument of tr(), translate(),
 QT_TR_NOOP() or QT_TRANSLATE_NOOP() (lupdate extracts exactly those). Text that must stay as
 written (pages, records, file formats, the Japanese half of a bilingual text) is marked:
@@ -176,9 +179,21 @@ def apply_markers(literals, markers, tokens):
             literal.exempt = True
 
 
+UI_NOT_TRANSLATED = re.compile(r'<string[^>]*\bnotr="true"[^>]*>([^<]*)</string>')
+
+
+def form_findings(source):
+    for m in UI_NOT_TRANSLATED.finditer(source):
+        if JAPANESE.search(m.group(1)):
+            yield Literal(source.count("\n", 0, m.start()) + 1, m.group(1), None)
+
+
 def findings(path):
     with open(path, encoding="utf-8") as f:
         source = f.read()
+    if path.endswith(".ui"):
+        yield from form_findings(source)
+        return
     literals, markers, tokens = scan(source)
     apply_markers(literals, markers, tokens)
     for literal in literals:
@@ -197,7 +212,7 @@ def source_files(paths):
         for folder, dirs, files in os.walk(path):
             dirs.sort()
             for name in sorted(files):
-                if name.endswith((".cpp", ".h")):
+                if name.endswith((".cpp", ".h", ".ui")):
                     yield os.path.join(folder, name)
 
 

@@ -57,6 +57,13 @@ class Checker(unittest.TestCase):
                 self.assertEqual(found, lines, out)
                 self.assertEqual(status, 1 if lines else 0)
 
+    def test_a_form_text_kept_out_of_the_catalogue(self):
+        with tempfile.TemporaryDirectory() as folder:
+            with open(os.path.join(folder, "window.ui"), "w", encoding="utf-8") as f:
+                f.write('<ui>\n<string>保存</string>\n<string notr="true">color: red;</string>\n'
+                        '<string notr="true">閉じる</string>\n</ui>\n')
+            self.assertEqual(run(folder, "window.ui"), (1, "window.ui:4: 閉じる\n"))
+
     def test_the_not_yet_list_reports_without_failing(self):
         with tempfile.TemporaryDirectory() as folder:
             os.makedirs(os.path.join(folder, "src"))
