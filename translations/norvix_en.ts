@@ -1763,6 +1763,10 @@ Files still in the trash (you can restore them from there):
         <source>DIR・dir のフォルダ「%1」がありません</source>
         <translation>The DIR or dir folder &quot;%1&quot; does not exist</translation>
     </message>
+    <message>
+        <source>「%1」というファイルがありません（探した場所: %2）</source>
+        <translation>The file &quot;%1&quot; does not exist (looked for: %2)</translation>
+    </message>
 </context>
 <context>
     <name>norvix::importing</name>

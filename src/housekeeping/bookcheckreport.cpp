@@ -234,10 +234,17 @@ QString describeProblem(const Problem &p, bool ja)
                   : u"The folder cannot be listed, so its pages were not checked (%1)"_s.arg(
                         p.subject);
     case ProblemKind::MissingFile:
-        return ja ? QCoreApplication::translate("norvix::housekeeping",
-                                                "「%1」というファイルがありません")
-                        .arg(p.subject)
-                  : u"The file \"%1\" does not exist"_s.arg(p.subject);
+        // Where it was looked for, when the name alone does not say.
+        if (p.detail.isEmpty() || p.detail == p.subject)
+            return ja ? QCoreApplication::translate("norvix::housekeeping",
+                                                    "「%1」というファイルがありません")
+                            .arg(p.subject)
+                      : u"The file \"%1\" does not exist"_s.arg(p.subject);
+        return ja ? QCoreApplication::translate(
+                        "norvix::housekeeping",
+                        "「%1」というファイルがありません（探した場所: %2）")
+                        .arg(p.subject, p.detail)
+                  : u"The file \"%1\" does not exist (looked for: %2)"_s.arg(p.subject, p.detail);
     case ProblemKind::CaseOnly:
         return ja ? QCoreApplication::translate(
                         "norvix::housekeeping",
