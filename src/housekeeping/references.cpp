@@ -126,13 +126,14 @@ class Scanner final
 {
 public:
     Scanner(const QString &text, const QString &pageFolder, const QString &worksFolder,
-            const LineIndex &lines)
+            const LineIndex &lines, const ReferenceSink &take)
         : m_text(text), m_folder(QDir::cleanPath(pageFolder)),
-          m_works(worksFolder.isEmpty() ? m_folder : QDir::cleanPath(worksFolder)), m_lines(lines)
+          m_works(worksFolder.isEmpty() ? m_folder : QDir::cleanPath(worksFolder)), m_lines(lines),
+          m_take(take)
     {
     }
 
-    QList<Reference> run()
+    void run()
     {
         static const QString attributePattern =
             uR"re((?<![\w\-.])(src|href|background|data|action|poster|srcset|value|on[a-z]+)\s*=\s*(?:"([^"]*)"|'([^']*)'|([^\s"'>]+)))re"_s;
@@ -152,11 +153,13 @@ public:
         thread_local const QRegularExpression styleUrlHere(
             u"\\G"_s + styleUrlPattern, QRegularExpression::CaseInsensitiveOption);
 
+        // Where a value stands in the text: a huge page holds millions of them until they
+        // are put in order, so they are held as places, not copies.
         struct Found
         {
             qsizetype at;
+            qint32 length;
             ReferenceKind kind;
-            QString value;
         };
         std::vector<Found> found;
         const auto valueOf = [](const QRegularExpressionMatch &m, int first, int last) {
@@ -176,7 +179,7 @@ public:
                                        : isHandlerName(name)     ? ReferenceKind::Handler
                                        : name == u"srcset"_s     ? ReferenceKind::SourceSet
                                                                  : ReferenceKind::Source;
-            found.push_back({m.capturedStart(g), kind, m.captured(g)});
+            found.push_back({m.capturedStart(g), qint32(m.capturedLength(g)), kind});
         };
         const bool wellFormed = isValidUtf16(m_text);
         if (!wellFormed) {
@@ -229,11 +232,13 @@ public:
                                              : QRegularExpression::NoMatchOption);
              it.hasNext();) {
             const QRegularExpressionMatch m = it.next();
-            found.push_back({m.capturedStart(1), ReferenceKind::TitlePicture, m.captured(1)});
+            found.push_back(
+                {m.capturedStart(1), qint32(m.capturedLength(1)), ReferenceKind::TitlePicture});
         }
         const auto addStyleUrl = [&](const QRegularExpressionMatch &m) {
             const int g = valueOf(m, 1, 3);
-            found.push_back({m.capturedStart(g), ReferenceKind::StyleUrl, m.captured(g)});
+            found.push_back(
+                {m.capturedStart(g), qint32(m.capturedLength(g)), ReferenceKind::StyleUrl});
         };
         if (!wellFormed)
             for (auto it = styleUrl.globalMatch(m_text); it.hasNext();)
@@ -272,15 +277,15 @@ public:
                                         : QRegularExpression::AnchorAtOffsetMatchOption);
             if (m.hasMatch()) {
                 const int g = valueOf(m, 1, 2);
-                found.push_back({m.capturedStart(g), ReferenceKind::StyleUrl, m.captured(g)});
+                found.push_back(
+                    {m.capturedStart(g), qint32(m.capturedLength(g)), ReferenceKind::StyleUrl});
             }
         }
         addScriptStrings(found);
         std::stable_sort(found.begin(), found.end(),
                          [](const Found &a, const Found &b) { return a.at < b.at; });
         for (const Found &f : found)
-            add(f.kind, f.value, f.at);
-        return m_refs;
+            add(f.kind, m_text.mid(f.at, f.length), f.at);
     }
 
 private:
@@ -321,7 +326,7 @@ private:
                     break;
                 const QStringView inner = QStringView(m_text).sliced(i + 1, close - i - 1);
                 if (m_text.at(close) == quote && looksLikeFileName(inner))
-                    found.push_back({i + 1, ReferenceKind::ScriptString, inner.toString()});
+                    found.push_back({i + 1, qint32(inner.size()), ReferenceKind::ScriptString});
                 i = close;
             }
             open = end < m_text.size() ? nextTag(end + 1, false) : -1;
@@ -433,7 +438,7 @@ private:
         // A script's string may be any text: a file only when one of that name exists.
         if (kind == ReferenceKind::ScriptString && !ref.found())
             return;
-        m_refs.append(ref);
+        m_take(std::move(ref));
     }
 
     void addChain(const QString &value, qsizetype at, qsizetype dollar)
@@ -505,7 +510,7 @@ private:
             ref.target = page.isEmpty() ? m_folder + u'/' + words.at(1) : page;
             ref.resolved = page;
             ref.resolution = page.isEmpty() ? Resolution::Missing : Resolution::Exact;
-            m_refs.append(ref);
+            m_take(std::move(ref));
             return;
         }
         if (kind == cmd::CommandWord::Search || kind == cmd::CommandWord::Next ||
@@ -532,7 +537,7 @@ private:
                 while (name.startsWith(u'/') || name.startsWith(u'\\'))
                     name.remove(0, 1); // read from the folder, as the command does
             resolve(ref, name, cmd::FileArgumentFolder(*argument, m_folder, m_works));
-            m_refs.append(ref);
+            m_take(std::move(ref));
         }
     }
 
@@ -550,7 +555,7 @@ private:
     const QString m_works;
     const LineIndex &m_lines;
     std::optional<QStringList> m_folderPages;
-    QList<Reference> m_refs;
+    const ReferenceSink &m_take;
 };
 
 } // namespace
@@ -582,7 +587,16 @@ QList<Reference> findReferences(const QString &text, const QString &pageFolder,
 QList<Reference> findReferences(const QString &text, const QString &pageFolder,
                                 const LineIndex &lines, const QString &worksFolder)
 {
-    return Scanner(text, pageFolder, worksFolder, lines).run();
+    QList<Reference> refs;
+    forEachReference(text, pageFolder, lines, worksFolder,
+                     [&refs](Reference &&ref) { refs.append(std::move(ref)); });
+    return refs;
+}
+
+void forEachReference(const QString &text, const QString &pageFolder, const LineIndex &lines,
+                      const QString &worksFolder, const ReferenceSink &take)
+{
+    Scanner(text, pageFolder, worksFolder, lines, take).run();
 }
 
 PageReferences readPageReferences(const QString &pagePath, const QString &worksFolder)
