@@ -255,12 +255,14 @@ QByteArray textToShiftJis(QStringView text)
     if (!t.isLoaded())
         return text.toLatin1();
     const std::vector<quint32> &encoded = t.encoded();
-    // A unit gives at most eight bytes ("&#65533;"), a surrogate pair at most ten.
-    QByteArray out(text.size() * 8, Qt::Uninitialized);
-    char *const begin = out.data();
-    char *o = begin;
+    // A character the table holds gives at most two bytes; one it does not, a reference of
+    // at most ten ("&#1114111;"), after which the room left is made enough for two bytes a
+    // unit again. Most texts never need more than the first room.
     const char16_t *p = text.utf16();
     const char16_t *const end = p + text.size();
+    const auto roomFor = [&end](const char16_t *from) { return 2 * (end - from) + 16; };
+    QByteArray out(roomFor(p), Qt::Uninitialized);
+    char *o = out.data();
     while (p < end) {
         const char16_t c = *p++;
         if (c < 0x80) {
@@ -272,10 +274,17 @@ QByteArray textToShiftJis(QStringView text)
             cp = QChar::surrogateToUcs4(c, *p++);
         else if (QChar::isSurrogate(c))
             cp = 0xFFFD;
+        const char *const before = o;
         o = putShiftJis(o, encoded, cp);
+        if (o - before > 2) {
+            const qsizetype written = o - out.constData();
+            if (out.size() - written < roomFor(p)) {
+                out.resize(written + roomFor(p));
+                o = out.data() + written;
+            }
+        }
     }
-    out.truncate(o - begin);
-    out.squeeze();
+    out.truncate(o - out.constData());
     return out;
 }
 

@@ -258,14 +258,19 @@ QString withCrLf(QStringView text)
 
 QByteArray encodeText(QStringView text, TextEncoding encoding)
 {
-    const QString crlf = withCrLf(text);
+    // A text whose lines end in CR LF already (a page rewritten) is encoded as it is.
+    bool loneLf = false;
+    for (qsizetype i = text.indexOf(u'\n'); i >= 0 && !loneLf; i = text.indexOf(u'\n', i + 1))
+        loneLf = i == 0 || text[i - 1] != u'\r';
+    const QString crlf = loneLf ? withCrLf(text) : QString();
+    const QStringView lines = loneLf ? QStringView(crlf) : text;
     switch (encoding) {
     case TextEncoding::Utf8Bom:
-        return QByteArray(kUtf8Bom) + crlf.toUtf8();
+        return QByteArray(kUtf8Bom) + lines.toUtf8();
     case TextEncoding::Utf8:
-        return crlf.toUtf8();
+        return lines.toUtf8();
     case TextEncoding::ShiftJis:
-        return textToShiftJis(crlf);
+        return textToShiftJis(lines);
     }
     return {};
 }

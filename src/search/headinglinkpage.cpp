@@ -13,15 +13,32 @@ namespace norvix::search {
 
 namespace {
 
+// Every line end (CR LF, a lone CR or LF) as CR LF, the last line ended too, in one pass
+// into room for the longest outcome (every unit a line end).
 QString asLines(const QString &text)
 {
-    QString t = text;
-    t.replace(u"\r\n"_s, u"\n"_s);
-    t.replace(u'\r', u'\n');
-    if (!t.isEmpty() && !t.endsWith(u'\n'))
-        t.append(u'\n');
-    t.replace(u"\n"_s, u"\r\n"_s);
-    return t;
+    QString lines(text.size() * 2 + 2, Qt::Uninitialized);
+    char16_t *o = reinterpret_cast<char16_t *>(lines.data());
+    char16_t *const begin = o;
+    const char16_t *p = reinterpret_cast<const char16_t *>(text.constData());
+    const char16_t *const end = p + text.size();
+    while (p < end) {
+        const char16_t c = *p++;
+        if (c != u'\r' && c != u'\n') {
+            *o++ = c;
+            continue;
+        }
+        if (c == u'\r' && p < end && *p == u'\n')
+            ++p;
+        *o++ = u'\r';
+        *o++ = u'\n';
+    }
+    if (o > begin && o[-1] != u'\n') {
+        *o++ = u'\r';
+        *o++ = u'\n';
+    }
+    lines.truncate(o - begin);
+    return lines;
 }
 
 } // namespace
