@@ -275,6 +275,47 @@ QByteArray encodeText(QStringView text, TextEncoding encoding)
     return {};
 }
 
+QString asLines(QStringView text)
+{
+    // Into room for the longest outcome (every unit a line end), in one pass.
+    QString lines(text.size() * 2 + 2, Qt::Uninitialized);
+    char16_t *o = reinterpret_cast<char16_t *>(lines.data());
+    char16_t *const begin = o;
+    const char16_t *p = text.utf16();
+    const char16_t *const end = p + text.size();
+    while (p < end) {
+        const char16_t c = *p++;
+        if (c != u'\r' && c != u'\n') {
+            *o++ = c;
+            continue;
+        }
+        if (c == u'\r' && p < end && *p == u'\n')
+            ++p;
+        *o++ = u'\r';
+        *o++ = u'\n';
+    }
+    if (o > begin && o[-1] != u'\n') {
+        *o++ = u'\r';
+        *o++ = u'\n';
+    }
+    lines.truncate(o - begin);
+    return lines;
+}
+
+QByteArray encodeLines(QStringView text, TextEncoding encoding)
+{
+    switch (encoding) {
+    case TextEncoding::Utf8Bom:
+        return QByteArray(kUtf8Bom) + asLines(text).toUtf8();
+    case TextEncoding::Utf8:
+        return asLines(text).toUtf8();
+    case TextEncoding::ShiftJis:
+        // The line ends are made on the way: a long page is not copied once more for them.
+        return textToShiftJis(text, LineEnds::CrLf);
+    }
+    return {};
+}
+
 std::optional<TextFile> readTextFile(const QString &path, QString *error)
 {
     QFile file(path);

@@ -11,38 +11,6 @@ namespace pf = norvix::platform;
 
 namespace norvix::search {
 
-namespace {
-
-// Every line end (CR LF, a lone CR or LF) as CR LF, the last line ended too, in one pass
-// into room for the longest outcome (every unit a line end).
-QString asLines(const QString &text)
-{
-    QString lines(text.size() * 2 + 2, Qt::Uninitialized);
-    char16_t *o = reinterpret_cast<char16_t *>(lines.data());
-    char16_t *const begin = o;
-    const char16_t *p = reinterpret_cast<const char16_t *>(text.constData());
-    const char16_t *const end = p + text.size();
-    while (p < end) {
-        const char16_t c = *p++;
-        if (c != u'\r' && c != u'\n') {
-            *o++ = c;
-            continue;
-        }
-        if (c == u'\r' && p < end && *p == u'\n')
-            ++p;
-        *o++ = u'\r';
-        *o++ = u'\n';
-    }
-    if (o > begin && o[-1] != u'\n') {
-        *o++ = u'\r';
-        *o++ = u'\n';
-    }
-    lines.truncate(o - begin);
-    return lines;
-}
-
-} // namespace
-
 bool rewriteHeadingLinks(const QString &pagePath, bool link, const QStringList &wordsLongestFirst,
                          QString *error, int *links)
 {
@@ -61,8 +29,7 @@ bool rewriteHeadingLinks(const QString &pagePath, bool link, const QStringList &
     const QString text = headingLinkedText(page->text, link, wordsLongestFirst);
     if (links)
         *links = link ? madeLookLinks(text) : 0;
-    const QString lines = asLines(text);
-    return pf::writeFileAtomically(pagePath, pf::encodeText(lines, page->encoding), error);
+    return pf::writeFileAtomically(pagePath, pf::encodeLines(text, page->encoding), error);
 }
 
 } // namespace norvix::search
