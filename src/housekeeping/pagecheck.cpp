@@ -2,6 +2,7 @@
 #include "housekeeping/pagecheck.h"
 
 #include "authoring/quizmarkup.h"
+#include "commands/commandfiles.h"
 #include "commands/commandsyntax.h"
 #include "housekeeping/cleanup.h"
 #include "housekeeping/references.h"
@@ -165,10 +166,10 @@ void checkReference(const Reference &ref, const QString &text, const QString &pa
     out.all().append(std::move(p));
 }
 
-// The link command chains of the page: brackets and DIR folders (GO names and files come
+// The link command chains of the page: brackets and folders (GO names and files come
 // with the references), and its calls, returns and LOOK words.
-void checkChains(const QString &text, const QString &page, const LineIndex &lines,
-                 PageProblems &out, PageCalls &calls)
+void checkChains(const QString &text, const QString &page, const QString &worksFolder,
+                 const LineIndex &lines, PageProblems &out, PageCalls &calls)
 {
     static const QRegularExpression href(uR"re(\bhref\s*=\s*(?:"([^"]*)"|'([^']*)'|([^\s>]+)))re"_s,
                                          QRegularExpression::CaseInsensitiveOption);
@@ -213,12 +214,17 @@ void checkChains(const QString &text, const QString &page, const LineIndex &line
                 }
                 if (word == cmd::CommandWord::Gosub && words.size() >= 2)
                     calls.gosubNames.append(QString(words[1]).replace(u'*', u' '));
-                if (words.size() < 2 || word != cmd::CommandWord::Dir)
-                    continue;
-                const QString name = QString(words[1]).replace(u'*', u' ');
-                const QString path = cmd::ResolveCurrentFolder(name, QString(), folder + u'/');
-                if (!QFileInfo(path).isDir() && out.wanted(ProblemKind::MissingDirFolder, line))
-                    out.all().append({ProblemKind::MissingDirFolder, page, line, name, value, {}});
+                for (const cmd::FileArgument &argument : cmd::CommandWordOf(word).fileArguments()) {
+                    if (argument.need != cmd::FileNeed::Folder || words.size() <= argument.position)
+                        continue;
+                    const QString name = QString(words[argument.position]).replace(u'*', u' ');
+                    const QString path = cmd::ResolveCurrentFolder(
+                        name, QString(),
+                        cmd::FileArgumentFolder(argument, folder, worksFolder) + u'/');
+                    if (!QFileInfo(path).isDir() && out.wanted(ProblemKind::MissingDirFolder, line))
+                        out.all().append(
+                            {ProblemKind::MissingDirFolder, page, line, name, value, {}});
+                }
             }
         }
     }
@@ -324,7 +330,7 @@ PageResult checkPage(const QString &page, const QString &worksFolder, UsedFiles 
         checkReference(ref, text, page, result.folder, historyFolder, problems);
         used.add(ref);
     });
-    checkChains(text, page, lines, problems, result.calls);
+    checkChains(text, page, worksFolder, lines, problems, result.calls);
     const qsizetype begin = text.indexOf(kBeginMarker);
     if (begin >= 0) {
         if (regeneratedQuiz(text) != text) {

@@ -500,27 +500,14 @@ private:
                 ref.nameLength = 0;
             }
         };
-        if (kind == cmd::CommandWord::Go || kind == cmd::CommandWord::Gosub) {
-            if (words.size() < 2)
-                return;
-            Reference ref;
-            ref.kind = ReferenceKind::GoName;
-            place(ref, words.at(1));
-            const QString page = goTarget(words.at(1));
-            ref.target = page.isEmpty() ? m_folder + u'/' + words.at(1) : page;
-            ref.resolved = page;
-            ref.resolution = page.isEmpty() ? Resolution::Missing : Resolution::Exact;
-            m_take(std::move(ref));
-            return;
-        }
-        if (kind == cmd::CommandWord::Search || kind == cmd::CommandWord::Next ||
-            kind == cmd::CommandWord::Back || kind == cmd::CommandWord::Top ||
-            kind == cmd::CommandWord::Home || kind == cmd::CommandWord::Return)
-            return;
         for (qsizetype i = 0; i < words.size(); ++i) {
             const cmd::FileArgument *argument = cmd::FileArgumentAt(kind, i);
             if (!argument || argument->need == cmd::FileNeed::Folder)
                 continue;
+            if (argument->need == cmd::FileNeed::Page) {
+                addPageName(words.at(i), place);
+                continue;
+            }
             const QString &word = words.at(i);
             // Not the program's own folder (a leading ".") nor a web address; a further
             // program argument only when it looks like a file name.
@@ -539,6 +526,19 @@ private:
             resolve(ref, name, cmd::FileArgumentFolder(*argument, m_folder, m_works));
             m_take(std::move(ref));
         }
+    }
+
+    // A page named as GO names it: a page of the folder whose name answers it.
+    void addPageName(const QString &name, const auto &place)
+    {
+        Reference ref;
+        ref.kind = ReferenceKind::GoName;
+        place(ref, name);
+        const QString page = goTarget(name);
+        ref.target = page.isEmpty() ? m_folder + u'/' + name : page;
+        ref.resolved = page;
+        ref.resolution = page.isEmpty() ? Resolution::Missing : Resolution::Exact;
+        m_take(std::move(ref));
     }
 
     // The page of the folder that GO name chooses, among the pages its level lists.
