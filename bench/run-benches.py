@@ -22,11 +22,11 @@ same files, with a warm file cache:
                      its heading links on dense pages beside `rg -F -f TITLES PAGE`, TITLES
                      the words the program looks for there, each cut before its "?" hint
   level              Norvix started on a book of one level of N pages, to its first page
-                     loaded, over the same for a one-page book, beside `rg -l -i '<title>'
+                     painted, over the same for a one-page book, beside `rg -l -i '<title>'
                      FOLDER` (the whole program); norvix_level_bench's in-process figures as
                      extra rows; link pages of many tags, and the slowest answer to a press
                      or scroll after them
-  start              Norvix started on the sample to its first page loaded (its log says so),
+  start              Norvix started on the sample to its first page painted (its log says so),
                      beside norvix_start_peer showing the same page in a window of Norvix's
                      size, both under one Xvfb, once drawing through OpenGL and once in
                      software (each peer drawing as Norvix does)
@@ -266,27 +266,28 @@ class Screen:
         self.server.wait()
 
     def norvix_start(self, launcher, first, extra_env=None):
-        """Seconds from starting Norvix under launcher until its log says first loaded."""
+        """Seconds from starting Norvix under launcher until its log says the first page's
+        first frame was painted."""
         if os.path.exists(self.log):
             os.remove(self.log)
 
-        def loaded(_):
+        def painted(_):
             try:
                 text = open(self.log, encoding="utf-8", errors="replace").read()
             except OSError:
                 return False
-            return any(re.search(r"(^|\s)loaded ", line) and "not loaded" not in line
+            return any(re.search(r"(^|\s)painted ", line)
                        for line in text.splitlines() if first in line)
 
-        return time_until([launcher], dict(self.env, **(extra_env or {})), loaded)
+        return time_until([launcher], dict(self.env, **(extra_env or {})), painted)
 
     def drawn(self):
         text = open(self.log, encoding="utf-8", errors="replace").read()
         return "software" if "pages drawn in software" in text else "OpenGL"
 
 
-def peer_loaded(proc):
-    return proc.stdout.readline().strip() == b"loaded"
+def peer_painted(proc):
+    return proc.stdout.readline().strip() == b"painted"
 
 
 # How each rendering is asked for: of Norvix, and of the peer drawing the same way (in
@@ -314,7 +315,7 @@ def start_figures(build, runs):
                 mine, peer = times[name]
                 mine.append(screen.norvix_start(f"{work}/Sample.norvix", first, mine_env))
                 drawn[name] = screen.drawn()
-                peer.append(time_until(peer_cmd, dict(screen.env, **peer_env), peer_loaded))
+                peer.append(time_until(peer_cmd, dict(screen.env, **peer_env), peer_painted))
         return {name: (statistics.median(m), statistics.median(p), drawn[name])
                 for name, (m, p) in times.items()}
     finally:
@@ -324,7 +325,7 @@ def start_figures(build, runs):
 
 
 def level_start_figures(build, data, levels, runs):
-    """Norvix started on books of one level of N pages, to the first page loaded."""
+    """Norvix started on books of one level of N pages, to the first page painted."""
     work = tempfile.mkdtemp(prefix="norvix-level-")
     screen = None
     try:
@@ -416,7 +417,7 @@ def main():
     links = args.links if level else []
     base = level["level1"] if level else 0
     for n in levels:
-        row("level: whole program, first page over a one-page book", f"{n} pages",
+        row("level: whole program to first page painted, over 1 page", f"{n} pages",
             level_starts[n] - level_starts[1], level[f"rg_level{n}"], "<= 1.0")
         row("  in process (level bench), over a one-page level", f"{n} pages",
             level[f"level{n}"] - base, level[f"rg_level{n}"], "-")
@@ -427,7 +428,7 @@ def main():
             level[f"links{k}_answer"], 0.1, "<= 1.0 (0.1 s)")
     if start:
         for name, (mine, peer, drawn) in start.items():
-            row(f"start to first page loaded, {name} (Norvix drew: {drawn})", "the sample",
+            row(f"start to first page painted, {name} (Norvix drew: {drawn})", "the sample",
                 mine, peer, "<= 0.9")
 
     print(f"{'what':<56} {'size':>12} {'now':>10} {'peer':>10} {'ratio':>7}  goal")
