@@ -6,6 +6,7 @@
 #include "commands/commandsyntax.h"
 #include "housekeeping/cleanup.h"
 #include "housekeeping/references.h"
+#include "housekeeping/referencetext.h"
 #include "navigation/pagetitle.h"
 #include "navigation/tagtitle.h"
 #include "platform/files.h"
@@ -105,7 +106,8 @@ private:
 
 // A reference of the page in folder, as the finder hands it over.
 void checkReference(const Reference &ref, const QString &text, const QString &page,
-                    const QString &folder, const QString &historyFolder, PageProblems &out)
+                    const QString &folder, const QString &worksFolder, const QString &historyFolder,
+                    PageProblems &out)
 {
     const auto kindOf = [](const Reference &ref) {
         switch (ref.resolution) {
@@ -134,11 +136,13 @@ void checkReference(const Reference &ref, const QString &text, const QString &pa
     case Resolution::Exact:
         return;
     case Resolution::Missing:
-        p.kind = ref.kind == ReferenceKind::GoName ? ProblemKind::MissingGoPage
-                                                   : ProblemKind::MissingFile;
-        if (ref.kind == ReferenceKind::GoName)
+        if (ref.kind == ReferenceKind::GoName) {
+            p.kind = ProblemKind::MissingGoPage;
             p.subject = QFileInfo(ref.target).fileName();
-        p.detail = ref.written;
+            p.detail = ref.written;
+        } else {
+            p = missingFileProblem(ref, text, page, worksFolder);
+        }
         break;
     case Resolution::IgnoringCase: {
         p.kind = ProblemKind::CaseOnly;
@@ -327,7 +331,7 @@ PageResult checkPage(const QString &page, const QString &worksFolder, UsedFiles 
     used.add(references, recordings);
     // A huge page has millions of references: each is checked as it is found, none kept.
     forEachReference(text, result.folder, lines, worksFolder, [&](Reference &&ref) {
-        checkReference(ref, text, page, result.folder, historyFolder, problems);
+        checkReference(ref, text, page, result.folder, worksFolder, historyFolder, problems);
         used.add(ref);
     });
     checkChains(text, page, worksFolder, lines, problems, result.calls);
@@ -351,6 +355,21 @@ PageResult checkPage(const QString &page, const QString &worksFolder, UsedFiles 
                          return a.kind != b.kind ? a.kind < b.kind : a.line < b.line;
                      });
     return result;
+}
+
+Problem missingFileProblem(const Reference &ref, const QString &text, const QString &page,
+                           const QString &worksFolder)
+{
+    Problem p{ProblemKind::MissingFile, page, ref.line, {}, {}, {}};
+    // The path as the page writes it, without query and anchor.
+    const qsizetype end = ref.nameOffset + ref.nameLength;
+    p.subject = text.isNull() || ref.nameLength == 0 || end > text.size() || ref.pathOffset > end
+                    ? ref.written.first(references_text::pathLength(ref.written))
+                    : text.mid(ref.pathOffset, end - ref.pathOffset);
+    // Where it was looked for, from the works folder when inside it.
+    const QString inside = worksFolder + u'/';
+    p.detail = ref.target.startsWith(inside) ? ref.target.sliced(inside.size()) : ref.target;
+    return p;
 }
 
 QString regeneratedQuiz(const QString &text)
