@@ -95,7 +95,7 @@ Browser::Browser(QWidget *parent, QWebEngineProfile *profile) : QWidget(parent)
             emit DocumentComplete(LocationURL());
         }
         m_firstPaintAwaited = ok && !m_firstPainted;
-        emit DownloadComplete();
+        emit LoadEnded();
     });
     connect(m_page, &QWebEnginePage::renderProcessTerminated, this,
             [this](QWebEnginePage::RenderProcessTerminationStatus status, int code) {
