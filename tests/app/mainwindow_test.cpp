@@ -56,6 +56,9 @@
 
 #include <tuple>
 
+// The media module linked in, as the program loads it on its first media command.
+Q_IMPORT_PLUGIN(MediaPlugin)
+
 using norvix::app::PagePane;
 using norvix::test::control;
 
