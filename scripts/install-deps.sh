@@ -19,6 +19,7 @@ packages=(
     desktop-file-utils appstream
     clang libclang-rt-14-dev clang-format git
     libglib2.0-bin gvfs dbus-daemon
+    libqrencode-dev zbar-tools
 )
 
 if [[ "${1:-}" == --package ]]; then
