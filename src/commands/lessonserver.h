@@ -32,6 +32,9 @@ std::optional<ServerAnnouncement> readAnnouncement(const QStringList &lines);
 // reachable on them, then the loopback address for a try on this computer.
 QStringList pupilAddresses(const QUrl &announced, const QList<QHostAddress> &machineAddresses);
 
+// The port the teacher's window asks for; a busy one is reported, never swapped silently.
+constexpr int DefaultLessonPort = 8080;
+
 // The command line of the classroom server for the book.
 QStringList serverArguments(const QString &book, int port);
 
