@@ -32,12 +32,12 @@ int main(int argc, char *argv[])
                      argv[4]);
         return 1;
     }
-    // The address line in two pieces, the second after a pause: the reader must wait for
-    // the whole line.
-    std::printf("http://192.0.2.10:%.1s", argv[4]);
+    // The class code first, then the address line in two pieces with a pause between: the
+    // reader must not take the port before its last digits came.
+    std::printf("クラスコード: 4821\nhttp://192.0.2.10:%.1s", argv[4]);
     std::fflush(stdout);
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    std::printf("%s/\nクラスコード: 4821\n", argv[4] + 1);
+    std::printf("%s/\n", argv[4] + 1);
     std::fflush(stdout);
     int signal = 0;
     sigwait(&stop, &signal);
