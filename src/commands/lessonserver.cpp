@@ -13,7 +13,7 @@ namespace norvix::commands {
 namespace {
 
 // How long the server gets for its end after SIGTERM before it is killed.
-constexpr int StopWaitMs = 5000;
+constexpr int StopWaitMs = 10000;
 
 QString addressText(const QHostAddress &host, int port)
 {
@@ -76,8 +76,11 @@ QStringList serverArguments(const QString &book, int port)
 
 LessonServer::LessonServer(QString program, QStringList arguments, QObject *parent)
     : QObject(parent), m_program(std::move(program)), m_arguments(std::move(arguments)),
-      m_process(new QProcess(this)), m_startTimeout(new QTimer(this))
+      m_process(new QProcess(this)), m_startTimeout(new QTimer(this)), m_killLate(new QTimer(this))
 {
+    m_killLate->setSingleShot(true);
+    m_killLate->setInterval(StopWaitMs);
+    connect(m_killLate, &QTimer::timeout, m_process, &QProcess::kill);
     m_startTimeout->setSingleShot(true);
     m_startTimeout->setInterval(20000);
     connect(m_startTimeout, &QTimer::timeout, this, [this] {
@@ -95,7 +98,8 @@ LessonServer::LessonServer(QString program, QStringList arguments, QObject *pare
 
 LessonServer::~LessonServer()
 {
-    // Not through stop(): no signal goes out of a half-destroyed owner.
+    // Not through stop(): no signal goes out of a half-destroyed owner, and the program's
+    // end waits for the server's.
     disconnect(m_process, nullptr, this, nullptr);
     if (m_process->state() != QProcess::NotRunning) {
         m_process->terminate();
@@ -132,12 +136,11 @@ void LessonServer::stop()
         emit stopped();
         return;
     }
+    if (m_stopping)
+        return;
     m_stopping = true;
     m_process->terminate();
-    if (!m_process->waitForFinished(StopWaitMs)) {
-        m_process->kill();
-        m_process->waitForFinished(StopWaitMs);
-    }
+    m_killLate->start();
 }
 
 void LessonServer::onOutput()
@@ -159,6 +162,7 @@ void LessonServer::onOutput()
 void LessonServer::onFinished(int exitCode, QProcess::ExitStatus status)
 {
     m_startTimeout->stop();
+    m_killLate->stop();
     if (m_stopping) {
         m_stopping = false;
         emit stopped();

@@ -49,7 +49,8 @@ public:
     ~LessonServer() override;
 
     void start();
-    // SIGTERM, then waits for the end (killed after a few seconds). Emits stopped.
+    // SIGTERM; stopped follows at the server's end (killed if it takes over ten seconds).
+    // The server finishes the answers under way first, a few seconds with pupils connected.
     void stop();
     bool isRunning() const;
     // How long the server may take to announce itself.
@@ -71,6 +72,7 @@ private:
     QStringList m_arguments;
     QProcess *m_process;
     QTimer *m_startTimeout;
+    QTimer *m_killLate;
     QByteArray m_output;
     QByteArray m_errors;
     bool m_announced = false;

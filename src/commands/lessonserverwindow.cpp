@@ -44,7 +44,11 @@ LessonServerWindow::LessonServerWindow(const QString &book, const QString &progr
     connect(m_server, &LessonServer::stopped, this, &LessonServerWindow::onStopped);
     connect(m_ui->addressList, &QListWidget::currentRowChanged, this,
             &LessonServerWindow::showQrCode);
-    connect(m_ui->stopButton, &QPushButton::clicked, m_server, &LessonServer::stop);
+    connect(m_ui->stopButton, &QPushButton::clicked, this, [this] {
+        m_ui->stopButton->setEnabled(false);
+        showStatus(tr("配信を終えています…"), false);
+        m_server->stop();
+    });
     connect(m_ui->closeButton, &QPushButton::clicked, this, &QWidget::close);
     m_server->start();
 }

@@ -138,7 +138,10 @@ TEST_F(LessonWindowFixture, ShowsHowToJoinAndEndsTheServerOnItsButton)
 
     auto *stop = window->findChild<QPushButton *>(u"stopButton"_s);
     ASSERT_TRUE(stop->isEnabled());
+    QSignalSpy stopped(&window->server(), &LessonServer::stopped);
     stop->click();
+    EXPECT_FALSE(stop->isEnabled()) << "a second SIGTERM while the server ends";
+    ASSERT_TRUE(stopped.wait(20000));
     EXPECT_TRUE(QFileInfo::exists(ended())) << "the server got no SIGTERM";
     EXPECT_FALSE(window->server().isRunning());
     EXPECT_FALSE(stop->isEnabled());
@@ -212,7 +215,7 @@ TEST_F(LessonWindowFixture, TheRealServerAnswersOnTheShownAddress)
 
     QSignalSpy stopped(&window->server(), &LessonServer::stopped);
     window->findChild<QPushButton *>(u"stopButton"_s)->click();
-    EXPECT_EQ(stopped.count(), 1);
+    ASSERT_TRUE(stopped.wait(20000));
     EXPECT_TRUE(failed.isEmpty());
 }
 
