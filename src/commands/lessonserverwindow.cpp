@@ -38,6 +38,7 @@ LessonServerWindow::LessonServerWindow(const QString &book, const QString &progr
     m_ui->addressList->setFont(address);
     m_ui->bookLabel->setText(QDir::toNativeSeparators(book));
     m_ui->stopButton->setEnabled(false);
+    m_ui->startButton->hide();
 
     connect(m_server, &LessonServer::started, this, &LessonServerWindow::onStarted);
     connect(m_server, &LessonServer::failed, this, &LessonServerWindow::onFailed);
@@ -48,6 +49,11 @@ LessonServerWindow::LessonServerWindow(const QString &book, const QString &progr
         m_ui->stopButton->setEnabled(false);
         showStatus(tr("配信を終えています…"), false);
         m_server->stop();
+    });
+    connect(m_ui->startButton, &QPushButton::clicked, this, [this] {
+        m_ui->startButton->hide();
+        showStatus(tr("授業配信を始めています…"), false);
+        m_server->start();
     });
     connect(m_ui->closeButton, &QPushButton::clicked, this, &QWidget::close);
     m_server->start();
@@ -69,6 +75,7 @@ void LessonServerWindow::onStarted(const ServerAnnouncement &announcement)
         pupilAddresses(announcement.address, QNetworkInterface::allAddresses()));
     m_ui->classCodeLabel->setText(announcement.classCode);
     m_ui->stopButton->setEnabled(true);
+    m_ui->startButton->hide();
     showStatus(tr("生徒の端末のブラウザーでアドレスを開くか、QRコードを読み取って、"
                   "クラスコードと名前を入力してもらいます。"),
                false);
@@ -80,6 +87,7 @@ void LessonServerWindow::onFailed(const QString &reason)
     m_ui->addressList->clear();
     m_ui->classCodeLabel->clear();
     m_ui->stopButton->setEnabled(false);
+    m_ui->startButton->show();
     showQrCode();
     showStatus(tr("授業配信ができません。\n%1").arg(reason), true);
 }
@@ -89,6 +97,7 @@ void LessonServerWindow::onStopped()
     m_ui->addressList->clear();
     m_ui->classCodeLabel->clear();
     m_ui->stopButton->setEnabled(false);
+    m_ui->startButton->show();
     showQrCode();
     showStatus(tr("配信を終えました。"), false);
 }

@@ -148,6 +148,18 @@ TEST_F(LessonWindowFixture, ShowsHowToJoinAndEndsTheServerOnItsButton)
     EXPECT_TRUE(window->qrImage().isNull());
     EXPECT_EQ(text(*window, "classCodeLabel"), QString());
     EXPECT_EQ(text(*window, "statusLabel"), u"配信を終えました。"_s);
+
+    // A lesson ended by mistake starts again from the same window.
+    auto *restart = window->findChild<QPushButton *>(u"startButton"_s);
+    ASSERT_TRUE(restart->isVisible());
+    QFile::remove(ended());
+    restart->click();
+    ASSERT_TRUE(started.wait(20000));
+    EXPECT_FALSE(restart->isVisible());
+    EXPECT_TRUE(stop->isEnabled());
+    EXPECT_EQ(text(*window, "classCodeLabel"), u"4821"_s);
+    window.reset();
+    EXPECT_TRUE(QFileInfo::exists(ended()));
 }
 
 TEST_F(LessonWindowFixture, ClosingOrDestroyingTheWindowEndsTheServer)
