@@ -184,8 +184,12 @@ QString describeProblem(const Problem &p, bool ja)
                   : u"The folder cannot be listed, so its pages were not checked (%1)"_s.arg(
                         p.subject);
     case ProblemKind::MissingFile:
-        return ja ? u"「%1」というファイルがありません"_s.arg(p.subject)
-                  : u"The file \"%1\" does not exist"_s.arg(p.subject);
+        // Where it was looked for, when the name alone does not say.
+        if (p.detail.isEmpty() || p.detail == p.subject)
+            return ja ? u"「%1」というファイルがありません"_s.arg(p.subject)
+                      : u"The file \"%1\" does not exist"_s.arg(p.subject);
+        return ja ? u"「%1」というファイルがありません（探した場所: %2）"_s.arg(p.subject, p.detail)
+                  : u"The file \"%1\" does not exist (looked for: %2)"_s.arg(p.subject, p.detail);
     case ProblemKind::CaseOnly:
         return ja ? u"「%1」は大文字・小文字を無視したときだけ「%2」に当たります"_s.arg(p.subject,
                                                                                         p.detail)

@@ -6,6 +6,7 @@
 #include "commands/commandsyntax.h"
 #include "housekeeping/cleanup.h"
 #include "housekeeping/references.h"
+#include "housekeeping/referencetext.h"
 #include "navigation/pagetitle.h"
 #include "navigation/tagtitle.h"
 #include "platform/files.h"
@@ -104,7 +105,7 @@ private:
 };
 
 void checkReferences(const QList<Reference> &references, const QString &text, const QString &page,
-                     const QString &historyFolder, PageProblems &out)
+                     const QString &worksFolder, const QString &historyFolder, PageProblems &out)
 {
     const QString folder = QFileInfo(page).absolutePath();
     const auto kindOf = [](const Reference &ref) {
@@ -135,11 +136,13 @@ void checkReferences(const QList<Reference> &references, const QString &text, co
         case Resolution::Exact:
             continue;
         case Resolution::Missing:
-            p.kind = ref.kind == ReferenceKind::GoName ? ProblemKind::MissingGoPage
-                                                       : ProblemKind::MissingFile;
-            if (ref.kind == ReferenceKind::GoName)
+            if (ref.kind == ReferenceKind::GoName) {
+                p.kind = ProblemKind::MissingGoPage;
                 p.subject = QFileInfo(ref.target).fileName();
-            p.detail = ref.written;
+                p.detail = ref.written;
+            } else {
+                p = missingFileProblem(ref, text, page, worksFolder);
+            }
             break;
         case Resolution::IgnoringCase: {
             p.kind = ProblemKind::CaseOnly;
@@ -327,7 +330,7 @@ PageResult checkPage(const QString &page, const QString &worksFolder, UsedFiles 
         checkTitle(title, page, result.problems);
     references.references = findReferences(text, result.folder, lines, worksFolder);
     PageProblems problems(result.problems, page);
-    checkReferences(references.references, text, page, historyFolder, problems);
+    checkReferences(references.references, text, page, worksFolder, historyFolder, problems);
     used.add(references, recordings);
     references.references = {};
     checkChains(text, page, worksFolder, lines, problems, result.calls);
@@ -351,6 +354,21 @@ PageResult checkPage(const QString &page, const QString &worksFolder, UsedFiles 
                          return a.kind != b.kind ? a.kind < b.kind : a.line < b.line;
                      });
     return result;
+}
+
+Problem missingFileProblem(const Reference &ref, const QString &text, const QString &page,
+                           const QString &worksFolder)
+{
+    Problem p{ProblemKind::MissingFile, page, ref.line, {}, {}, {}};
+    // The path as the page writes it, without query and anchor.
+    const qsizetype end = ref.nameOffset + ref.nameLength;
+    p.subject = text.isNull() || ref.nameLength == 0 || end > text.size() || ref.pathOffset > end
+                    ? ref.written.first(references_text::pathLength(ref.written))
+                    : text.mid(ref.pathOffset, end - ref.pathOffset);
+    // Where it was looked for, from the works folder when inside it.
+    const QString inside = worksFolder + u'/';
+    p.detail = ref.target.startsWith(inside) ? ref.target.sliced(inside.size()) : ref.target;
+    return p;
 }
 
 QString regeneratedQuiz(const QString &text)
