@@ -169,16 +169,23 @@ void LessonServer::onFinished(int exitCode, QProcess::ExitStatus status)
         return;
     }
     m_errors += m_process->readAllStandardError();
-    // The server's own message, without the program name it puts first.
+    // The server's own messages, without the program name it puts first; other lines (a
+    // library's warnings) only when it said nothing itself.
     QStringList reasons;
+    QStringList otherLines;
     for (QString line : QString::fromUtf8(m_errors).split(u'\n', Qt::SkipEmptyParts)) {
         line = line.trimmed();
+        bool own = false;
         for (const QString &prefix : {u"norvix: "_s, u"Norvix: "_s})
-            if (line.startsWith(prefix))
+            if (line.startsWith(prefix)) {
                 line = line.mid(prefix.size());
+                own = true;
+            }
         if (!line.isEmpty())
-            reasons.append(line);
+            (own ? reasons : otherLines).append(line);
     }
+    if (reasons.isEmpty())
+        reasons = otherLines;
     if (reasons.isEmpty())
         reasons.append(
             status == QProcess::CrashExit

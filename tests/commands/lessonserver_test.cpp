@@ -199,6 +199,7 @@ TEST_F(LessonWindowFixture, ShowsWhyTheServerDidNotStart)
         EXPECT_TRUE(status.startsWith(u"授業配信ができません。"_s)) << status.toStdString();
         EXPECT_TRUE(status.contains(c.reason)) << status.toStdString();
         EXPECT_FALSE(status.contains(u"norvix:"_s)) << status.toStdString();
+        EXPECT_FALSE(status.contains(u"XDG_RUNTIME_DIR"_s)) << status.toStdString();
         EXPECT_TRUE(window->qrImage().isNull());
         EXPECT_FALSE(window->findChild<QPushButton *>(u"stopButton"_s)->isEnabled());
     }

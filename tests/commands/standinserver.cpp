@@ -26,6 +26,7 @@ int main(int argc, char *argv[])
     }
     const char *mode = std::getenv("NORVIX_STANDIN");
     if (mode && std::string(mode) == "busy") {
+        std::fprintf(stderr, "QStandardPaths: XDG_RUNTIME_DIR not set\n");
         std::fprintf(stderr,
                      "norvix: アドレス 0.0.0.0 のポート %s で待ち受けできません"
                      "（使用中か、このマシンのアドレスではありません）\n",
