@@ -3,7 +3,8 @@
 # Checks the classroom server's unit as systemd reads it: an instance for a book folder,
 # with the program of this build in place of /usr/bin/norvix. systemd-analyze reports bad
 # lines but still succeeds, so any remark fails. Skipped where systemd is not installed.
-#   verify-unit.sh UNIT_TEMPLATE PROGRAM
+# The package's sysusers file makes the user the unit runs as.
+#   verify-unit.sh UNIT_TEMPLATE PROGRAM SYSUSERS
 set -eu
 command -v systemd-analyze >/dev/null 2>&1 || { echo "systemd-analyze is not installed: skipped"; exit 77; }
 work=$(mktemp -d)
@@ -18,3 +19,7 @@ fi
 # The book is the only folder the server may write, and it is the instance's.
 grep -qx 'ReadWritePaths=%f' "$1" || { echo "the book is not the writable path"; exit 1; }
 grep -q '^ExecStart=/usr/bin/norvix --serve %f ' "$1" || { echo "ExecStart serves no book"; exit 1; }
+user=$(sed -n 's/^User=//p' "$1")
+mkdir -p "$work/root/etc"
+systemd-sysusers --root="$work/root" "$3" >/dev/null 2>&1 || { echo "systemd-sysusers refuses $3"; exit 1; }
+grep -q "^$user:" "$work/root/etc/passwd" || { echo "the package makes no user $user"; exit 1; }
