@@ -106,6 +106,8 @@ void LessonServerWindow::showQrCode()
 {
     const QListWidgetItem *item = m_ui->addressList->currentItem();
     m_qrImage = item ? qrCodeImage(item->text(), 1) : QImage();
+    // A screen reader says what the code holds.
+    m_ui->qrLabel->setAccessibleDescription(item ? item->text() : QString());
     if (m_qrImage.isNull()) {
         m_ui->qrLabel->clear();
         return;
