@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/lessonserving.h"
 
-#include "app/mainwindowstate.h"
 #include "app/windowparts.h"
 #include "app/windowplacement.h"
 #include "commands/lessonserverwindow.h"
+#include "session/booksession.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -24,7 +24,7 @@ QAction *connectLessonServing(WindowParts &window, QObject &owner)
     QObject::connect(action, &QAction::triggered, &owner, [&window, shown] {
         if (!*shown) {
             *shown = new commands::LessonServerWindow(
-                window.state().WorksFolder, QCoreApplication::applicationFilePath(),
+                window.session().worksFolder(), QCoreApplication::applicationFilePath(),
                 commands::DefaultLessonPort, &window.dialogParent());
             (*shown)->setAttribute(Qt::WA_DeleteOnClose);
             placeOver(**shown, window.dialogParent());
