@@ -101,8 +101,10 @@ Browser::Browser(QWidget *parent, QWebEngineProfile *profile) : QWidget(parent)
                 if (status == QWebEnginePage::NormalTerminationStatus)
                     return;
                 emit RenderProcessFailed(
-                    u"ページを表示するブラウザーのプロセスが異常終了しました（コード %1）。"_s.arg(
-                        code));
+                    QCoreApplication::translate(
+                        "norvix::browser",
+                        "ページを表示するブラウザーのプロセスが異常終了しました（コード %1）。")
+                        .arg(code));
             });
     // A link to a file the engine does not show itself (a document, a video it cannot
     // play) ends as a download; the program hands the file itself to the desktop instead.
@@ -571,7 +573,9 @@ QString Browser::startProblem()
     if (!configured.isEmpty())
         return QFileInfo::exists(configured)
                    ? QString()
-                   : u"ブラウザーの補助プログラム %1 が見つかりません。"_s.arg(configured);
+                   : QCoreApplication::translate("norvix::browser",
+                                                 "ブラウザーの補助プログラム %1 が見つかりません。")
+                         .arg(configured);
     const QString helper =
         QLibraryInfo::path(QLibraryInfo::LibraryExecutablesPath) + u"/QtWebEngineProcess"_s;
     if (QFileInfo::exists(helper))
@@ -579,8 +583,11 @@ QString Browser::startProblem()
     const QString beside = QCoreApplication::applicationDirPath() + u"/QtWebEngineProcess"_s;
     if (QFileInfo::exists(beside))
         return {};
-    return u"ブラウザーの補助プログラム QtWebEngineProcess が見つかりません（%1）。"
-           "Qt WebEngine を入れ直してください。"_s.arg(helper);
+    return QCoreApplication::translate(
+               "norvix::browser",
+               "ブラウザーの補助プログラム QtWebEngineProcess が見つかりません（%1）。"
+               "Qt WebEngine を入れ直してください。")
+        .arg(helper);
 }
 
 } // namespace norvix::browser

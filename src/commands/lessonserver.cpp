@@ -29,6 +29,7 @@ QString addressText(const QHostAddress &host, int port)
 
 std::optional<ServerAnnouncement> readAnnouncement(const QStringList &lines)
 {
+    // notr: the line the server prints, not a text of this program's own
     static const QRegularExpression codeLine(u"^クラスコード\\s*[:：]\\s*([0-9]+)\\s*$"_s);
     ServerAnnouncement announcement;
     for (const QString &raw : lines) {

@@ -4,6 +4,7 @@
 #include "platform/files.h"
 #include "platform/sjistables.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QStringDecoder>
 
@@ -275,13 +276,15 @@ std::optional<TextFile> readTextFile(const QString &path, QString *error)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         if (error)
-            *error = u"ファイルを読み込めません: %1"_s.arg(path);
+            *error = QCoreApplication::translate("norvix::platform", "ファイルを読み込めません: %1")
+                         .arg(path);
         return std::nullopt;
     }
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
         if (error)
-            *error = u"ファイルを読み込めません: %1"_s.arg(path);
+            *error = QCoreApplication::translate("norvix::platform", "ファイルを読み込めません: %1")
+                         .arg(path);
         return std::nullopt;
     }
     return decodeTextFile(bytes);

@@ -5,6 +5,8 @@
 #include "platform/files.h"
 #include "platform/textcodec.h"
 
+#include <QCoreApplication>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace pf = norvix::platform;
@@ -37,8 +39,10 @@ bool rewriteHeadingLinks(const QString &pagePath, bool link, const QStringList &
         return false;
     if (page->hadDecodeErrors) {
         if (error)
-            *error =
-                u"文字コードを正しく読み取れないため、ページを書き換えません: %1"_s.arg(pagePath);
+            *error = QCoreApplication::translate(
+                         "norvix::search",
+                         "文字コードを正しく読み取れないため、ページを書き換えません: %1")
+                         .arg(pagePath);
         return false;
     }
     const QString text = headingLinkedText(page->text, link, wordsLongestFirst);
