@@ -94,6 +94,7 @@ Browser::Browser(QWidget *parent, QWebEngineProfile *profile) : QWidget(parent)
             collectWrittenTargets();
             emit DocumentComplete(LocationURL());
         }
+        m_firstPaintAwaited = ok && !m_firstPainted;
         emit LoadEnded();
     });
     connect(m_page, &QWebEnginePage::renderProcessTerminated, this,
@@ -368,6 +369,21 @@ std::optional<int> zoomKeySteps(const QKeyEvent &key)
 bool Browser::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
+    case QEvent::Paint:
+        // The first page's first frame on screen, once painted: where a start ends for the
+        // user (the log shows how long it took).
+        if (m_firstPaintAwaited && watched != m_view) {
+            m_firstPaintAwaited = false;
+            m_firstPainted = true;
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    platform::starttimes::mark(qPrintable(u"painted "_s + objectName()));
+                    platform::logfile::note(u"painted "_s + m_page->url().toDisplayString());
+                },
+                Qt::QueuedConnection);
+        }
+        break;
     case QEvent::ChildAdded:
         if (watched == m_view)
             if (auto *child = qobject_cast<QWidget *>(static_cast<QChildEvent *>(event)->child()))

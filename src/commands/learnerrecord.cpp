@@ -2,6 +2,7 @@
 #include "commands/learnerrecord.h"
 
 #include "navigation/levelstack.h"
+#include "navigation/textconversions.h"
 #include "platform/filelock.h"
 #include "platform/files.h"
 #include "platform/sjistext.h"
@@ -263,6 +264,10 @@ RecordOutcome pointHistoryPages(const RecordContext &context)
                                         : QUrl::fromLocalFile(record).toString();
 
     for (const QString &entry : context.levels->top().pages) {
+        // Nearly every page is no history page, which its name as listed says without a
+        // look at the disk (finding a name's file costs one for each of thousands).
+        if (pf::asciiIndexOf(navigation::UrlToLocalPath(entry), u"HISTORY") < 0)
+            continue;
         const QString path = context.levels->entryPath(entry);
         if (path.isEmpty() || pf::asciiIndexOf(QFileInfo(path).fileName(), u"HISTORY") < 0)
             continue;

@@ -11,6 +11,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTextStream>
+#include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
 #include <optional>
@@ -207,7 +208,12 @@ namespace {
 
 QString relativePage(const BookCheck &check, const QString &page)
 {
-    return QDir(check.worksFolder).relativeFilePath(page);
+    // Nearly every page lies in the works folder by a clean path: its rest is the answer.
+    const QString &root = check.worksFolder;
+    if (page.size() > root.size() + 1 && page.at(root.size()) == u'/' && page.startsWith(root) &&
+        !root.endsWith(u'/') && !page.contains(u"/."_s) && !page.contains(u"//"_s))
+        return page.sliced(root.size() + 1);
+    return QDir(root).relativeFilePath(page);
 }
 
 // The lines that differ between two texts, whole lines, for showing a change.
@@ -344,24 +350,45 @@ QString counted(qsizetype n, const QString &noun)
 
 namespace {
 
-// Problems grouped by kind, each line with its page, what is wrong and what to do.
+// Problems grouped by kind, each line with its page, what is wrong and what to do. A large
+// book has hundreds of thousands: their lines are made piece by piece side by side, a
+// window of pieces at a time (their text is held until written), and written in order.
 void writeProblemGroups(const BookCheck &check, const QList<Problem> &problems, bool ja,
                         QTextStream &out)
 {
-    std::optional<ProblemKind> group;
-    for (const Problem &p : problems) {
-        if (p.kind != group) {
-            if (group)
-                out << u'\n';
-            group = p.kind;
-            out << u"[%1] %2 (%3)\n"_s.arg(severityWord(p.severity(), ja), kindTitle(p.kind, ja),
-                                           kindName(p.kind));
+    constexpr qsizetype kPiece = 2048;
+    constexpr qsizetype kWindow = 32;
+    const auto piece = [&](qsizetype from) {
+        QString text;
+        for (qsizetype i = from; i < std::min(problems.size(), from + kPiece); ++i) {
+            const Problem &p = problems.at(i);
+            if (i == 0 || problems.at(i - 1).kind != p.kind) {
+                if (i > 0)
+                    text += u'\n';
+                text += u"[%1] %2 (%3)\n"_s.arg(severityWord(p.severity(), ja),
+                                                kindTitle(p.kind, ja), kindName(p.kind));
+            }
+            const QString where = p.line > 0
+                                      ? u"%1:%2"_s.arg(relativePage(check, p.page)).arg(p.line)
+                                      : relativePage(check, p.page);
+            text += u"  %1: %2 — %3\n"_s.arg(where, describeProblem(p, ja), adviceFor(p, ja));
         }
-        const QString where = p.line > 0 ? u"%1:%2"_s.arg(relativePage(check, p.page)).arg(p.line)
-                                         : relativePage(check, p.page);
-        out << u"  %1: %2 — %3\n"_s.arg(where, describeProblem(p, ja), adviceFor(p, ja));
+        return text;
+    };
+    if (problems.size() <= kPiece) {
+        out << piece(0);
+    } else {
+        std::vector<qsizetype> starts;
+        for (qsizetype window = 0; window < problems.size(); window += kPiece * kWindow) {
+            starts.clear();
+            for (qsizetype from = window;
+                 from < std::min(problems.size(), window + kPiece * kWindow); from += kPiece)
+                starts.push_back(from);
+            for (const QString &text : QtConcurrent::blockingMapped<QList<QString>>(starts, piece))
+                out << text;
+        }
     }
-    if (group)
+    if (!problems.isEmpty())
         out << u'\n';
 }
 

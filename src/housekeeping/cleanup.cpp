@@ -118,13 +118,17 @@ void UsedFiles::add(const PageReferences &page, const QStringList &recordings)
     for (const QString &recording : recordings)
         if (!platform::listedAsMissing(recording) && QFileInfo(recording).isFile())
             files.insert(recording);
-    for (const Reference &ref : page.references) {
-        if (!ref.found())
-            continue;
-        files.insert(ref.resolved);
-        if (ignoresCase(ref.resolution))
-            ignoringCase.insert(ref.resolved.toLower());
-    }
+    for (const Reference &ref : page.references)
+        add(ref);
+}
+
+void UsedFiles::add(const Reference &ref)
+{
+    if (!ref.found())
+        return;
+    files.insert(ref.resolved);
+    if (ignoresCase(ref.resolution))
+        ignoringCase.insert(ref.resolved.toLower());
 }
 
 QList<PageReferences> UsedFiles::addStylesheets(const QString &worksFolder)

@@ -20,8 +20,9 @@ bool isPageItem(const QString &entry)
 
 QStringList toolsOfFolder(const QString &folder)
 {
+    // No copy of each name: a level's folder may hold thousands of pages.
     const QStringList files = platform::listFiles(
-        folder, [](const QString &name) { return platform::asciiLower(name).endsWith(u".exe"_s); });
+        folder, [](const QString &name) { return name.endsWith(u".exe"_s, Qt::CaseInsensitive); });
     QStringList tools;
     for (const QString &name : files) {
         if (name.startsWith(u'_'))

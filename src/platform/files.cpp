@@ -28,6 +28,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -433,10 +434,27 @@ QString findEntryIgnoringCase(const QString &folder, const QString &name)
     QDir dir(folder);
     if (dir.exists(name))
         return name;
-    for (const QString &entry : folderEntries(folder))
-        if (entry.compare(name, Qt::CaseInsensitive) == 0)
-            return entry;
-    return {};
+    // The folder's names read straight from it, and only those of a length that can match
+    // decoded (a UTF-16 unit is one to three bytes): a folder of thousands of pages is asked
+    // at the start for a few sub-folders. Of entries that differ only by case, the first by
+    // name.
+    DIR *listing = ::opendir(QFile::encodeName(folder).constData());
+    if (!listing)
+        return {};
+    QString found;
+    const size_t shortest = size_t(name.size());
+    while (const dirent *entry = ::readdir(listing)) {
+        const size_t length = std::strlen(entry->d_name);
+        if (length < shortest || length > 3 * shortest)
+            continue;
+        const QString candidate = QFile::decodeName(entry->d_name);
+        if (candidate != u"."_s && candidate != u".."_s &&
+            candidate.compare(name, Qt::CaseInsensitive) == 0 &&
+            (found.isEmpty() || candidate < found))
+            found = candidate;
+    }
+    ::closedir(listing);
+    return found;
 }
 
 bool listedAsMissing(const QString &path)
