@@ -155,6 +155,69 @@
     </message>
 </context>
 <context>
+    <name>LessonServerWindow</name>
+    <message>
+        <source>授業配信</source>
+        <translation>Serve the lesson</translation>
+    </message>
+    <message>
+        <source>配信の状態</source>
+        <translation>Serving state</translation>
+    </message>
+    <message>
+        <source>授業配信を始めています…</source>
+        <translation>Starting to serve the lesson…</translation>
+    </message>
+    <message>
+        <source>アドレスのQRコード</source>
+        <translation>QR code of the address</translation>
+    </message>
+    <message>
+        <source>生徒の端末のブラウザーで開くアドレス</source>
+        <translation>Address to open in the pupils&apos; browsers</translation>
+    </message>
+    <message>
+        <source>生徒が開くアドレス</source>
+        <translation>Address the pupils open</translation>
+    </message>
+    <message>
+        <source>選んだアドレスがQRコードになります</source>
+        <translation>The chosen address is shown as the QR code</translation>
+    </message>
+    <message>
+        <source>クラスコード</source>
+        <translation>Class code</translation>
+    </message>
+    <message>
+        <source>配信する教科書</source>
+        <translation>Textbook served</translation>
+    </message>
+    <message>
+        <source>もう一度配信する</source>
+        <translation>Serve again</translation>
+    </message>
+    <message>
+        <source>サーバーを起動し直します。クラスコードは新しくなります</source>
+        <translation>Starts the server again, with a new class code</translation>
+    </message>
+    <message>
+        <source>配信を終える</source>
+        <translation>End the lesson</translation>
+    </message>
+    <message>
+        <source>サーバーを止めます。生徒の端末からは開けなくなります</source>
+        <translation>Stops the server; the pupils&apos; devices can no longer open the textbook</translation>
+    </message>
+    <message>
+        <source>閉じる</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>配信を終えてウィンドウを閉じます</source>
+        <translation>Ends the lesson and closes the window</translation>
+    </message>
+</context>
+<context>
     <name>PageEditorWindow</name>
     <message>
         <source>Norvixエディター</source>
@@ -840,6 +903,10 @@ Rewrite it with the readable settings and those in this window? (The old file is
         <source>終</source>
         <translation>End</translation>
     </message>
+    <message>
+        <source>授業配信…</source>
+        <translation>Serve the lesson…</translation>
+    </message>
 </context>
 <context>
     <name>norvix::app::MainWindow</name>
@@ -1303,6 +1370,50 @@ With a space, the name ends before the first space. An empty name becomes &quot;
     <message>
         <source>マイクロワールドEXの %1 を起動中!!</source>
         <translation>Starting %1 in MicroWorlds EX…</translation>
+    </message>
+</context>
+<context>
+    <name>norvix::commands::LessonServer</name>
+    <message>
+        <source>授業配信のサーバーが %1 秒たっても始まりません。</source>
+        <translation>The lesson server has not started after %1 seconds.</translation>
+    </message>
+    <message>
+        <source>授業配信のサーバーが異常終了しました。</source>
+        <translation>The lesson server ended abnormally.</translation>
+    </message>
+    <message>
+        <source>授業配信のサーバーが終了しました（終了コード %1）。</source>
+        <translation>The lesson server ended (exit code %1).</translation>
+    </message>
+    <message>
+        <source>授業配信のプログラム「%1」を起動できません: %2</source>
+        <translation>Cannot start the lesson server program &quot;%1&quot;: %2</translation>
+    </message>
+</context>
+<context>
+    <name>norvix::commands::LessonServerWindow</name>
+    <message>
+        <source>配信を終えています…</source>
+        <translation>Ending the lesson…</translation>
+    </message>
+    <message>
+        <source>授業配信を始めています…</source>
+        <translation>Starting to serve the lesson…</translation>
+    </message>
+    <message>
+        <source>生徒の端末のブラウザーでアドレスを開くか、QRコードを読み取って、クラスコードと名前を入力してもらいます。</source>
+        <translation>Pupils open the address in their browsers or scan the QR code, then enter the class code and their name.</translation>
+    </message>
+    <message>
+        <source>授業配信ができません。
+%1</source>
+        <translation>The lesson cannot be served.
+%1</translation>
+    </message>
+    <message>
+        <source>配信を終えました。</source>
+        <translation>The lesson has ended.</translation>
     </message>
 </context>
 <context>
@@ -2099,6 +2210,10 @@ The new recording is kept in %1</translation>
     <message>
         <source>書庫%1</source>
         <translation>Archive %1</translation>
+    </message>
+    <message>
+        <source>授業配信…</source>
+        <translation>Serve the lesson…</translation>
     </message>
 </context>
 <context>

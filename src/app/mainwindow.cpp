@@ -8,6 +8,7 @@
 #include "app/filestart.h"
 #include "app/housekeepingwiring.h"
 #include "app/learnerrecords.h"
+#include "app/lessonserving.h"
 #include "app/mainwindowfiles.h"
 #include "app/mainwindowmedia.h"
 #include "app/pageauthoring.h"
@@ -100,6 +101,7 @@ MainWindow::MainWindow(const StartupInfo &start, QWidget *parent)
         return m_media->recordSound(path, error);
     };
     m_classRecordsAction = connectClassRecords(*this, *this);
+    connectLessonServing(*this, *this);
     buildPaneMenus();
     m_authoring = std::make_unique<PageAuthoring>(parts());
     connectPageOutput();
@@ -230,6 +232,9 @@ void MainWindow::addMenuItems(QMenu &menu, const std::vector<navigation::TagMenu
             break;
         case A::ClassRecords:
             menu.addAction(m_classRecordsAction);
+            break;
+        case A::ServeLesson:
+            menu.addAction(findChild<QAction *>(u"serveLessonAction"_s));
             break;
         default: {
             QAction *a = menu.addAction(item.caption);
