@@ -16,7 +16,7 @@ packages=(
     pulseaudio pulseaudio-utils
     cups-daemon cups-client
     xvfb xauth x11-utils
-    ripgrep imagemagick poppler-utils curl time openbox
+    ripgrep mecab imagemagick poppler-utils curl time openbox
     desktop-file-utils appstream
     clang libclang-rt-14-dev clang-format git
     libglib2.0-bin gvfs dbus-daemon

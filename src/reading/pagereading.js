@@ -63,10 +63,10 @@ if (!window.nvxReading) {
         // The page as it was: its own text nodes back in their places.
         function removeFurigana() {
             for (const group of furigana.groups.reverse()) {
-                const first = group.made.find((n) => n.parentNode);
-                if (!first) continue;
-                first.parentNode.insertBefore(group.original, first);
-                group.made.forEach((n) => n.remove());
+                const made = group.made.filter((n) => n.parentNode);
+                if (!made.length) continue;
+                made[0].parentNode.insertBefore(group.original, made[0]);
+                made.forEach((n) => n.remove());
             }
             furigana.groups = [];
             return true;
