@@ -24,6 +24,8 @@ QToolButton *learnerButton(const QString &name, const QString &picture, const QS
 {
     auto *b = new QToolButton(parent);
     b->setObjectName(name);
+    // A picture only: a screen reader says the hint.
+    b->setAccessibleName(hint);
     b->setIcon(QIcon(picture));
     b->setIconSize(QSize(28, 28));
     b->setToolTip(hint);
@@ -165,6 +167,8 @@ QString CoverPane::coverAddress() const
 void CoverPane::setLearnerName(const QString &name)
 {
     m_learnerName->setText(name);
+    m_learnerName->setAccessibleName(tr("学習者 %1").arg(name));
+    emit learnerNameChanged(name);
 }
 
 void CoverPane::setPlayback(bool enabled, const QString &hint)

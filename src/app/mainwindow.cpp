@@ -15,6 +15,7 @@
 #include "app/pageoutput.h"
 #include "app/pagepane.h"
 #include "app/panecolours.h"
+#include "app/readingaids.h"
 #include "app/settingswindow.h"
 #include "app/tagcolumn.h"
 #include "browser/browser.h"
@@ -98,6 +99,7 @@ MainWindow::MainWindow(const StartupInfo &start, QWidget *parent)
     connectPageOutput();
     m_housekeeping = std::make_unique<Housekeeping>(*this);
     connectSearchWindow();
+    connectReadingAids(*this);
 }
 
 MainWindow::~MainWindow()

@@ -138,6 +138,24 @@ bool TagColumn::isNarrow() const
     return m_widthSwitch->text() != u"｜"_s;
 }
 
+void TagColumn::setColours(const QColor &pane, const navigation::TagColours &tags)
+{
+    const QColor background = pane.isValid() ? pane : kTeal;
+    fillWith(this, background);
+    fillWith(m_header, background);
+    QPalette sp = m_tags->palette();
+    sp.setColor(QPalette::Window, background);
+    m_tags->setPalette(sp);
+    m_tags->viewport()->setPalette(sp);
+    m_tags->widget()->setPalette(sp);
+    m_tags->setColours(tags);
+}
+
+void TagColumn::setCaptionScale(int percent)
+{
+    m_tags->setCaptionScale(percent);
+}
+
 bool TagColumn::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_header && event->type() == QEvent::Resize) {
