@@ -198,10 +198,13 @@ void TagPane::setColours(const TagColours &colours)
     for (TagButton *b : m_buttons) {
         if (!b)
             continue;
-        QPalette p = b->palette();
-        p.setColor(QPalette::Button,
-                   colours.face.isValid() ? colours.face : palette().color(QPalette::Button));
-        b->setPalette(p);
+        if (colours.face.isValid()) {
+            QPalette p = b->palette();
+            p.setColor(QPalette::Button, colours.face);
+            b->setPalette(p);
+        } else {
+            b->setPalette(QPalette()); // the pane's own again
+        }
         place(b);
     }
 }
