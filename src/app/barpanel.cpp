@@ -42,6 +42,8 @@ BarPanel::BarPanel(const QString &caption, const QString &hint, QWidget *parent)
     setCursor(Qt::PointingHandCursor);
     setAutoFillBackground(true);
     setFocusPolicy(Qt::TabFocus);
+    // Before anything asks for this panel's interface: it is made once and kept.
+    installBarPanelAccessibility();
 }
 
 void BarPanel::press(Qt::MouseButton button)

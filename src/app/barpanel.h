@@ -56,7 +56,8 @@ private:
 };
 
 // Screen readers see each BarPanel as a button named by its caption, its hint as the
-// description, with a press action (and the right button's, "showMenu"). Once per program.
+// description, with a press action (and the right button's, "showMenu"). Installed by the
+// first panel made.
 void installBarPanelAccessibility();
 
 // A tool button whose caption is fitted to its width instead of being cut in the middle

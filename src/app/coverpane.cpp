@@ -64,6 +64,7 @@ CoverPane::CoverPane(QWidget *parent) : QWidget(parent)
     m_microWorlds->hide();
     m_learnerName = new BarPanel(u"Norvix"_s, u"名前の入力"_s, m_learnerButtons);
     m_learnerName->setObjectName(u"learnerName"_s);
+    m_learnerName->setAccessibleName(tr("学習者 %1").arg(m_learnerName->text()));
     m_learnerName->setTextColor(kLime);
     m_learnerName->setAutoFillBackground(false);
     m_learnerName->resize(185, 20);

@@ -41,7 +41,6 @@ ReadingAids::ReadingAids(WindowParts &window, QObject *parent)
       m_plainFont(QApplication::font())
 {
     setObjectName(u"readingAids"_s);
-    installBarPanelAccessibility();
     m_panel = new readability::ReadingPanel(QFontDatabase::families(), &window.dialogParent());
     m_panel->setWindowFlag(Qt::Tool);
     connect(m_panel, &readability::ReadingPanel::choiceChanged, this,

@@ -46,6 +46,7 @@ TagColumn::TagColumn(QWidget *parent) : QWidget(parent)
             });
     m_widthSwitch = new BarPanel(u"｜"_s, QString(), m_header);
     m_widthSwitch->setObjectName(u"tagWidthSwitch"_s);
+    m_widthSwitch->setAccessibleName(tr("タグの幅の切り替え"));
     QPalette tp = m_widthSwitch->palette();
     tp.setColor(QPalette::Window, kFace);
     m_widthSwitch->setPalette(tp);
