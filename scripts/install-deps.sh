@@ -11,7 +11,8 @@ packages=(
     libmecab-dev mecab-ipadic-utf8 espeak-ng
     qt6-translations-l10n libqt6svg6 qt6-image-formats-plugins
     libgtest-dev libgmock-dev libbenchmark-dev
-    fonts-noto-cjk
+    fonts-noto-cjk fonts-morisawa-bizud-gothic fonts-morisawa-bizud-mincho
+    at-spi2-core python3-pyatspi
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav gstreamer1.0-tools
     pulseaudio pulseaudio-utils
     cups-daemon cups-client

@@ -15,6 +15,7 @@
 #include "app/pageoutput.h"
 #include "app/pagepane.h"
 #include "app/panecolours.h"
+#include "app/readingaids.h"
 #include "app/readingwiring.h"
 #include "app/settingswindow.h"
 #include "app/tagcolumn.h"
@@ -95,11 +96,12 @@ MainWindow::MainWindow(const StartupInfo &start, QWidget *parent)
     };
     m_classRecordsAction = connectClassRecords(*this, *this);
     buildPaneMenus();
-    m_reading = connectPageReading(*this, *m_pagePane, *m_pasteMenu);
     m_authoring = std::make_unique<PageAuthoring>(*this);
     connectPageOutput();
     m_housekeeping = std::make_unique<Housekeeping>(*this);
     connectSearchWindow();
+    // The reading panel, and the furigana and read-aloud it asks for.
+    m_reading = connectPageReading(*this, *m_pagePane, *connectReadingAids(*this));
 }
 
 MainWindow::~MainWindow()

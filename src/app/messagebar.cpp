@@ -23,6 +23,7 @@ constexpr int kMargin = 8;
 MessageBar::MessageBar(QWidget *parent) : QFrame(parent)
 {
     setObjectName(u"messageBar"_s);
+    setAccessibleName(tr("お知らせ"));
     setFocusPolicy(Qt::NoFocus);
     setCursor(Qt::PointingHandCursor);
     setToolTip(u"クリックすると閉じます"_s);
@@ -46,6 +47,7 @@ MessageBar::MessageBar(QWidget *parent) : QFrame(parent)
     m_close = new QToolButton(this);
     m_close->setObjectName(u"messageClose"_s);
     m_close->setText(u"×"_s);
+    m_close->setAccessibleName(tr("閉じる"));
     m_close->setToolTip(u"閉じる"_s);
     m_close->setAutoRaise(true);
     m_close->setFocusPolicy(Qt::NoFocus);

@@ -562,6 +562,12 @@ void Browser::prepareEngineLanguage(const QByteArray &language)
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags + "--lang=" + language);
 }
 
+void Browser::prepareEngineAccessibility()
+{
+    if (!qEnvironmentVariableIsSet("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY"))
+        qputenv("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY", "1");
+}
+
 void Browser::prepareEngineLogging(bool detailed)
 {
     QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");

@@ -106,6 +106,9 @@ public:
     // Before the application object: unless detailed, the engine's own logging on the
     // terminal is limited to what makes it stop (the user's own flags for it are kept).
     static void prepareEngineLogging(bool detailed);
+    // Before the application object: the pages' content reaches screen readers (the engine
+    // keeps it from them on Linux unless asked; it costs nothing while none is running).
+    static void prepareEngineAccessibility();
 
 signals:
     void BeforeNavigate2(norvix::browser::NavigationRequest &request);

@@ -5,12 +5,11 @@
 #include "sentences.h"
 #include "voiceengine.h"
 
-#include <QActionGroup>
+#include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QMenu>
 
 using namespace Qt::StringLiterals;
 
@@ -201,23 +200,30 @@ void PageReading::onSentenceStarted(int index)
         });
 }
 
-QMenu *PageReading::makeMenu(QWidget *parent)
+QString PageReading::readAloudProblem() const
 {
-    auto *menu = new QMenu(u"読みやすく"_s, parent);
-    menu->setObjectName(u"readingMenu"_s);
-    const auto focusedBrowser = [this]() -> browser::Browser * {
-        for (const QPointer<browser::Browser> &browser : std::as_const(m_browsers))
-            if (browser && browser->isVisible() && QApplication::focusWidget() &&
-                browser->isAncestorOf(QApplication::focusWidget()))
-                return browser;
-        return m_browsers.isEmpty() ? nullptr : m_browsers.first().data();
-    };
-    QAction *read = menu->addAction(u"読み上げ / 一時停止 / 再開"_s);
+    return m_readings->isReady() ? m_voiceProblem : m_readings->problem();
+}
+
+browser::Browser *PageReading::lastFocusedBrowser() const
+{
+    if (m_lastFocused && m_lastFocused->isVisible())
+        return m_lastFocused;
+    for (const QPointer<browser::Browser> &browser : m_browsers)
+        if (browser)
+            return browser;
+    return nullptr;
+}
+
+void PageReading::addKeys(QWidget &window)
+{
+    auto *read = new QAction(u"読み上げ"_s, &window);
+    read->setObjectName(u"readAloudKey"_s);
     read->setShortcut(Qt::Key_F8);
-    connect(read, &QAction::triggered, this, [this, focusedBrowser] {
+    connect(read, &QAction::triggered, this, [this] {
         switch (readingState()) {
         case ReadAloud::State::Idle:
-            startReading(focusedBrowser());
+            startReading(lastFocusedBrowser());
             break;
         case ReadAloud::State::Speaking:
             pauseReading();
@@ -227,42 +233,11 @@ QMenu *PageReading::makeMenu(QWidget *parent)
             break;
         }
     });
-    QAction *stop = menu->addAction(u"読み上げを止める"_s);
+    auto *stop = new QAction(u"読み上げを止める"_s, &window);
+    stop->setObjectName(u"readAloudStopKey"_s);
     stop->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F8));
     connect(stop, &QAction::triggered, this, &PageReading::stopReading);
-    QMenu *speed = menu->addMenu(u"読み上げの速さ"_s);
-    auto *speeds = new QActionGroup(speed);
-    for (const auto &[name, rate] : {std::pair{u"ゆっくり"_s, 0.7}, std::pair{u"ふつう"_s, 1.0},
-                                     std::pair{u"はやい"_s, 1.4}}) {
-        QAction *a = speed->addAction(name);
-        a->setCheckable(true);
-        a->setChecked(rate == 1.0);
-        speeds->addAction(a);
-        connect(a, &QAction::triggered, this, [this, rate] { setReadingRate(rate); });
-    }
-    menu->addSeparator();
-    QAction *furigana = menu->addAction(u"ふりがな"_s);
-    furigana->setCheckable(true);
-    furigana->setShortcut(Qt::Key_F9);
-    connect(furigana, &QAction::toggled, this, [this, furigana](bool on) {
-        setFuriganaShown(on);
-        furigana->setChecked(m_furiganaShown);
-    });
-    QMenu *grades = menu->addMenu(u"ふりがなの学年"_s);
-    auto *gradeGroup = new QActionGroup(grades);
-    for (int g = grade::EveryKanji; g <= grade::MiddleSchool; ++g) {
-        const QString name = g == grade::EveryKanji ? u"すべての漢字"_s
-                             : g == grade::MiddleSchool ? u"中学生 (小学校で習わない漢字)"_s
-                                                        : u"小学%1年生 (まだ習わない漢字)"_s.arg(g);
-        QAction *a = grades->addAction(name);
-        a->setCheckable(true);
-        a->setChecked(g == m_grade);
-        gradeGroup->addAction(a);
-        connect(a, &QAction::triggered, this, [this, g] { setFuriganaGrade(g); });
-    }
-    // The keys work wherever the keyboard is in the window.
-    parent->addActions({read, stop, furigana});
-    return menu;
+    window.addActions({read, stop});
 }
 
 } // namespace norvix::reading

@@ -137,6 +137,8 @@ void VoiceEngine::onPartFinished(int exitCode)
     if (!m_process)
         return;
     onPartOutput();
+    if (!m_process) // it failed
+        return;
     if (!m_command.outputFile.isEmpty()) {
         QFile file(m_command.outputFile);
         if (!file.open(QIODevice::ReadOnly) || !m_stream.append(file.readAll())) {
@@ -236,10 +238,11 @@ void VoiceEngine::endProcess()
 {
     if (!m_process)
         return;
+    // Also called from the process's own signals: it goes once they have returned.
     m_process->disconnect(this);
     m_process->kill();
-    m_process->waitForFinished(1000);
-    delete m_process;
+    m_process->deleteLater();
+    m_process = nullptr;
 }
 
 void VoiceEngine::fail(const QString &message)

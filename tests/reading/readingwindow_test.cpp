@@ -3,6 +3,7 @@
 #include "app/pagepane.h"
 #include "app/startup.h"
 #include "browser/browser.h"
+#include "readability/readingpanel.h"
 #include "reading/pagereading.h"
 #include "soundlistener.h"
 #include "support/browserscript.h"
@@ -10,9 +11,10 @@
 #include "support/testsupport.h"
 #include "support/windowcontrols.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QGuiApplication>
-#include <QMenu>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -36,14 +38,6 @@ QString screenshotFolder()
     return folder;
 }
 
-QAction *menuAction(const QMenu &menu, const QString &text)
-{
-    for (QAction *a : menu.findChildren<QAction *>())
-        if (a->text() == text)
-            return a;
-    return nullptr;
-}
-
 QVariant evaluate(Browser *browser, const QString &script)
 {
     QVariant result;
@@ -52,7 +46,7 @@ QVariant evaluate(Browser *browser, const QString &script)
     return result;
 }
 
-// The sample textbook in the program's window: furigana for year 3 from the pane's menu on
+// The sample textbook in the program's window: furigana for year 3 from the reading panel on
 // the page and the lower pane, and F8 reading the page aloud with its sentence marked.
 TEST(ReadingWindow, FuriganaAndReadAloudOnTheSampleTextbook)
 {
@@ -75,12 +69,18 @@ TEST(ReadingWindow, FuriganaAndReadAloudOnTheSampleTextbook)
     pageView->Navigate(sample + u"/02_葉.htm"_s);
     ASSERT_TRUE(page.wait(20000));
 
-    const auto *menu = form.findChild<QMenu *>(u"readingMenu"_s);
-    ASSERT_NE(menu, nullptr);
+    // From the "読みやすく" panel: furigana for year 3.
+    auto *panel = form.findChild<norvix::readability::ReadingPanel *>();
+    ASSERT_NE(panel, nullptr);
+    auto *grade = panel->findChild<QComboBox *>(u"furiganaGrade"_s);
+    auto *on = panel->findChild<QCheckBox *>(u"furiganaOn"_s);
+    ASSERT_TRUE(grade && on);
+    ASSERT_TRUE(on->isEnabled());
     QSignalSpy added(reading, &PageReading::furiganaAdded);
-    menuAction(*menu, u"小学3年生 (まだ習わない漢字)"_s)->trigger();
-    menuAction(*menu, u"ふりがな"_s)->trigger();
+    grade->setCurrentIndex(grade->findData(3));
+    on->setChecked(true);
     ASSERT_TRUE(added.wait(20000));
+    EXPECT_EQ(reading->furiganaGrade(), 3);
     const QString shown = evaluate(pageView, u"document.body.innerText"_s).toString();
     EXPECT_TRUE(shown.contains(u"葉脈\nようみゃく"_s) || shown.contains(u"ようみゃく"_s));
 
