@@ -38,9 +38,17 @@ QString json(const QJsonArray &array)
 PageReading::PageReading(QObject *parent, std::unique_ptr<SpeechEngine> engine)
     : QObject(parent), m_readings(std::make_unique<Readings>()), m_engine(std::move(engine))
 {
-    if (!m_engine)
-        m_engine =
-            std::make_unique<VoiceEngine>(Voices(qEnvironmentVariable("NORVIX_JTALK_VOICE")));
+    if (!m_engine) {
+        Voices voices(qEnvironmentVariable("NORVIX_JTALK_VOICE"));
+        m_voiceProblem = voices.problem();
+        m_engine = std::make_unique<VoiceEngine>(std::move(voices));
+    }
+    // Read-aloud goes to the pane the pupil last worked in.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        for (const QPointer<browser::Browser> &browser : std::as_const(m_browsers))
+            if (browser && now && browser->isAncestorOf(now))
+                m_lastFocused = browser;
+    });
     m_readAloud = new ReadAloud(
         *m_engine, [this](const QString &sentence) { return spokenParts(sentence, *m_readings); },
         this);

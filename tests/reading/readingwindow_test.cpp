@@ -11,6 +11,7 @@
 #include "support/testsupport.h"
 #include "support/windowcontrols.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -95,7 +96,6 @@ TEST(ReadingWindow, FuriganaAndReadAloudOnTheSampleTextbook)
     }));
     EXPECT_TRUE(
         evaluate(pane->lowerBrowser(), u"document.querySelectorAll('rt').length"_s).toInt() > 0);
-    pane->setLowerHeight(0);
 
     QImage shot;
     ASSERT_TRUE(waitFor([&] {
@@ -122,6 +122,17 @@ TEST(ReadingWindow, FuriganaAndReadAloudOnTheSampleTextbook)
     EXPECT_TRUE(listener.heard());
     QTest::keyClick(&form, Qt::Key_F8, Qt::ShiftModifier);
     EXPECT_EQ(reading->readingState(), norvix::reading::ReadAloud::State::Idle);
+
+    // After a click in the lower pane, F8 reads the lower pane.
+    marked.clear();
+    QWidget *lowerSurface = pane->lowerBrowser()->view()->focusProxy();
+    ASSERT_NE(lowerSurface, nullptr);
+    QTest::mouseClick(lowerSurface, Qt::LeftButton, {}, QPoint(lowerSurface->width() - 20, 10));
+    ASSERT_TRUE(waitFor([&] { return QApplication::focusWidget() == lowerSurface; }, 5000));
+    QTest::keyClick(&form, Qt::Key_F8);
+    ASSERT_TRUE(waitFor([&] { return !marked.isEmpty(); }, 30000));
+    EXPECT_EQ(reading->readingBrowser(), pane->lowerBrowser());
+    QTest::keyClick(&form, Qt::Key_F8, Qt::ShiftModifier);
 }
 
 } // namespace
