@@ -16,6 +16,7 @@
 #include "app/pagepane.h"
 #include "app/panecolours.h"
 #include "app/readingaids.h"
+#include "app/readingwiring.h"
 #include "app/settingswindow.h"
 #include "app/tagcolumn.h"
 #include "browser/browser.h"
@@ -95,6 +96,7 @@ MainWindow::MainWindow(const StartupInfo &start, QWidget *parent)
     };
     m_classRecordsAction = connectClassRecords(*this, *this);
     buildPaneMenus();
+    m_reading = connectPageReading(*this, *m_pagePane, *m_pasteMenu);
     m_authoring = std::make_unique<PageAuthoring>(*this);
     connectPageOutput();
     m_housekeeping = std::make_unique<Housekeeping>(*this);

@@ -29,6 +29,9 @@ class CommandRunner;
 namespace norvix::navigation {
 struct TagMenuItem;
 }
+namespace norvix::reading {
+class PageReading;
+}
 namespace norvix::search {
 class SearchWindow;
 }
@@ -201,6 +204,8 @@ private:
     std::unique_ptr<PageOutput> m_output;
     MainWindowMedia *m_media = nullptr;
     std::unique_ptr<Housekeeping> m_housekeeping;
+    // Furigana and read-aloud on the page and the lower pane.
+    reading::PageReading *m_reading = nullptr;
     CoverPane *m_coverPane = nullptr; // hyoushi
     PagePane *m_pagePane = nullptr;   // kabe
     TagColumn *m_tagColumn = nullptr; // kabeRight

@@ -44,6 +44,8 @@ public:
     void setBarColours(const colours::BarColours &colours);
 
     bool hasBrowsers() const { return m_pageBrowser != nullptr; }
+    // The page's browser (none once the browsers are destroyed).
+    Browser *pageBrowser() const { return m_pageBrowser; }
     // The lower pane's browser, made on first use (none once the browsers are destroyed).
     Browser *lowerBrowser();
     QString pageAddress() const;

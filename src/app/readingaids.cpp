@@ -14,6 +14,7 @@
 #include "navigation/tagpane.h"
 #include "readability/pagestylesheet.h"
 #include "readability/readingpanel.h"
+#include "reading/pagereading.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -32,7 +33,7 @@ const QKeySequence kPaneKey(Qt::Key_F6);
 
 const QKeySequence &ReadingAids::panelKey()
 {
-    static const QKeySequence key(Qt::Key_F9);
+    static const QKeySequence key(Qt::Key_F7);
     return key;
 }
 
@@ -62,7 +63,58 @@ ReadingAids::ReadingAids(WindowParts &window, QObject *parent)
     auto *paneShortcut = new QShortcut(kPaneKey, &main);
     connect(paneShortcut, &QShortcut::activated, this, &ReadingAids::focusNextPane);
     connect(&window.coverPane(), &CoverPane::learnerNameChanged, this, &ReadingAids::setLearner);
+    connectEngines();
     setLearner(QString());
+}
+
+void ReadingAids::connectEngines()
+{
+    m_reading = m_window.dialogParent().findChild<reading::PageReading *>(u"pageReading"_s);
+    if (!m_reading)
+        return;
+    using Panel = readability::ReadingPanel;
+    const auto shown = [this](reading::ReadAloud::State state) {
+        switch (state) {
+        case reading::ReadAloud::State::Idle:
+            return Panel::ReadAloud::Stopped;
+        case reading::ReadAloud::State::Speaking:
+            return Panel::ReadAloud::Speaking;
+        case reading::ReadAloud::State::Paused:
+            return Panel::ReadAloud::Paused;
+        }
+        return Panel::ReadAloud::Stopped;
+    };
+    m_panel->setReadAloudState(shown(m_reading->readingState()));
+    m_panel->setFuriganaAvailable(true);
+    connect(m_reading, &reading::PageReading::readingStateChanged, m_panel,
+            [this, shown](reading::ReadAloud::State state) {
+                m_panel->setReadAloudState(shown(state));
+            });
+    connect(m_panel, &Panel::readAloudStartRequested, m_reading, [this] {
+        // The lower pane when it has the keyboard, else the page.
+        PagePane &pane = m_window.pagePane();
+        Browser *lower = pane.hasBrowsers() ? pane.lowerBrowser() : nullptr;
+        QWidget *focused = QApplication::focusWidget();
+        const bool inLower =
+            lower && lower->height() > 0 && focused && lower->isAncestorOf(focused);
+        m_reading->startReading(inLower ? lower : pane.pageBrowser());
+    });
+    connect(m_panel, &Panel::readAloudPauseRequested, m_reading,
+            &reading::PageReading::pauseReading);
+    connect(m_panel, &Panel::readAloudResumeRequested, m_reading,
+            &reading::PageReading::resumeReading);
+    connect(m_panel, &Panel::readAloudStopRequested, m_reading, &reading::PageReading::stopReading);
+}
+
+void ReadingAids::applyToEngines(const readability::Choice &choice)
+{
+    if (!m_reading)
+        return;
+    m_reading->setReadingRate(choice.readAloudSpeedPercent / 100.0);
+    if (m_reading->furiganaGrade() != choice.furiganaGrade)
+        m_reading->setFuriganaGrade(choice.furiganaGrade);
+    if (m_reading->furiganaShown() != choice.furigana)
+        m_reading->setFuriganaShown(choice.furigana);
 }
 
 ReadingAids::~ReadingAids() = default;
@@ -92,6 +144,7 @@ void ReadingAids::apply(const readability::Choice &choice)
     browser::applyPageStyle(
         {readability::pageStyleSheet(choice), sizes.standard, sizes.fixed, sizes.minimum});
     applyToWindows(choice);
+    applyToEngines(choice);
     emit choiceApplied(choice);
 }
 

@@ -12,6 +12,9 @@
 namespace norvix::readability {
 class ReadingPanel;
 }
+namespace norvix::reading {
+class PageReading;
+}
 
 namespace norvix::app {
 
@@ -20,7 +23,7 @@ class WindowParts;
 // The "読みやすく" panel and what its choice changes: every page the browsers show (a style
 // sheet and the engine's font sizes laid over it), the command bar, the tags and the
 // program's other windows. The choice is the current learner's, kept as it is made.
-// F9 opens the panel, F6 takes the keyboard from pane to pane (tags, command bar, page).
+// F7 opens the panel, F6 takes the keyboard from pane to pane (tags, command bar, page).
 class ReadingAids final : public QObject
 {
     Q_OBJECT
@@ -48,9 +51,13 @@ signals:
 private:
     void apply(const readability::Choice &choice);
     void applyToWindows(const readability::Choice &choice);
+    // Read-aloud and furigana of the page (the window's PageReading) through the panel.
+    void connectEngines();
+    void applyToEngines(const readability::Choice &choice);
 
     WindowParts &m_window;
     readability::ReadingPanel *m_panel = nullptr;
+    reading::PageReading *m_reading = nullptr;
     readability::LearnerChoices m_store;
     readability::Choice m_choice;
     QString m_learner;

@@ -107,6 +107,7 @@ void ReadingPanel::fillLists(const QStringList &installedFamilies)
         m_ui->fontFamily->setItemData(m_ui->fontFamily->count() - 1, QFont(offer.family),
                                       Qt::FontRole);
     }
+    m_ui->furiganaGrade->addItem(tr("すべての漢字"), kEveryKanji);
     for (int grade = 1; grade <= 6; ++grade)
         m_ui->furiganaGrade->addItem(tr("%1 年生").arg(grade), grade);
     m_ui->furiganaGrade->addItem(tr("中学"), kLowerSecondaryGrade);

@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/readingwiring.h"
+
+#include "app/pagepane.h"
+#include "reading/pagereading.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QMessageBox>
+
+using namespace Qt::StringLiterals;
+
+namespace norvix::app {
+
+reading::PageReading *connectPageReading(QWidget &window, PagePane &pane, QMenu &paneMenu)
+{
+    auto *reading = new reading::PageReading(&window);
+    reading->setObjectName(u"pageReading"_s);
+    reading->attach(pane.pageBrowser());
+    // The lower pane's browser is made on first use.
+    QObject::connect(&pane, &PagePane::lowerPageLoaded, reading,
+                     [reading, &pane] { reading->attach(pane.lowerBrowser()); });
+    paneMenu.addSeparator();
+    paneMenu.addMenu(reading->makeMenu(&window));
+    QObject::connect(
+        reading, &reading::PageReading::problem, &window, [&window](const QString &message) {
+            QMessageBox::warning(&window, QApplication::applicationDisplayName(), message);
+        });
+    return reading;
+}
+
+} // namespace norvix::app
