@@ -162,6 +162,14 @@ TEST_F(ReadingAidsTest, SchemesColourThePageTheTagsAndTheBar)
     EXPECT_EQ(script(pageBrowser(), u"document.documentElement.outerHTML"_s), htmlBefore);
     EXPECT_EQ(script(pageBrowser(), u"document.styleSheets.length"_s), sheetsBefore);
 
+    // The page's links still run their commands: "次へ進む" shows the next page.
+    QSignalSpy next(pageBrowser(), &Browser::DocumentComplete);
+    script(pageBrowser(), u"Array.from(document.links).find(a => a.textContent.includes("
+                          u"'次へ進む')).click(); true"_s);
+    ASSERT_TRUE(next.wait(20000));
+    EXPECT_TRUE(pageBrowser()->LocationURL().contains(u"02_"_s))
+        << pageBrowser()->LocationURL().toStdString();
+
     // The lower pane and a browser made later (the search preview) show it from the start.
     const QString rule = u"getComputedStyle(document.body).backgroundColor"_s;
     Browser *lower = m_form->pagePane().lowerBrowser();
