@@ -32,7 +32,7 @@ const QKeySequence kPaneKey(Qt::Key_F6);
 
 const QKeySequence &ReadingAids::panelKey()
 {
-    static const QKeySequence key(Qt::Key_F9);
+    static const QKeySequence key(Qt::Key_F7);
     return key;
 }
 

@@ -20,7 +20,7 @@ class WindowParts;
 // The "読みやすく" panel and what its choice changes: every page the browsers show (a style
 // sheet and the engine's font sizes laid over it), the command bar, the tags and the
 // program's other windows. The choice is the current learner's, kept as it is made.
-// F9 opens the panel, F6 takes the keyboard from pane to pane (tags, command bar, page).
+// F7 opens the panel, F6 takes the keyboard from pane to pane (tags, command bar, page).
 class ReadingAids final : public QObject
 {
     Q_OBJECT

@@ -107,7 +107,7 @@ Choice fromText(const QString &text)
     choice.fontFamily = query.value(u"font"_s);
     choice.furigana = query.value(u"furigana"_s) == u"1"_s;
     choice.furiganaGrade =
-        numberIn(query, u"grade"_s, 1, kLowerSecondaryGrade, choice.furiganaGrade);
+        numberIn(query, u"grade"_s, kEveryKanji, kLowerSecondaryGrade, choice.furiganaGrade);
     choice.readAloudSpeedPercent =
         numberIn(query, u"speed"_s, kSlowestSpeed, kFastestSpeed, choice.readAloudSpeedPercent);
     return choice;

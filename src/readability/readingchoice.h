@@ -14,8 +14,10 @@ enum class Scheme {
     Blue,         // 青背景
 };
 
-// Furigana grade 7 stands for 中学 (every kanji of the primary grades known).
+// Furigana grades: 1–6 the end of that school year, 7 中学 (every kanji of the primary grades
+// known), 0 readings over every kanji.
 inline constexpr int kLowerSecondaryGrade = 7;
+inline constexpr int kEveryKanji = 0;
 
 // What one learner chose to read the pages by.
 struct Choice

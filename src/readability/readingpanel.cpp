@@ -4,6 +4,7 @@
 #include "readability/pagestylesheet.h"
 #include "ui_readingpanel.h"
 
+#include <QLayout>
 #include <QPainter>
 #include <QPushButton>
 #include <QScopedValueRollback>
@@ -34,6 +35,8 @@ ReadingPanel::ReadingPanel(const QStringList &installedFamilies, QWidget *parent
     : QDialog(parent), m_ui(std::make_unique<Ui::ReadingPanel>())
 {
     m_ui->setupUi(this);
+    // As large as its controls in the text size in force, no larger.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
     const QList<std::pair<QRadioButton *, Scheme>> schemes{
         {m_ui->pageColours, Scheme::PageOwn},
         {m_ui->whiteOnBlack, Scheme::WhiteOnBlack},
@@ -104,6 +107,7 @@ void ReadingPanel::fillLists(const QStringList &installedFamilies)
         m_ui->fontFamily->setItemData(m_ui->fontFamily->count() - 1, QFont(offer.family),
                                       Qt::FontRole);
     }
+    m_ui->furiganaGrade->addItem(tr("すべての漢字"), kEveryKanji);
     for (int grade = 1; grade <= 6; ++grade)
         m_ui->furiganaGrade->addItem(tr("%1 年生").arg(grade), grade);
     m_ui->furiganaGrade->addItem(tr("中学"), kLowerSecondaryGrade);

@@ -10,6 +10,7 @@
 #include "navigation/tagpane.h"
 #include "platform/processes.h"
 #include "readability/readingpanel.h"
+#include "reading/pagereading.h"
 #include "support/browserscript.h"
 #include "support/eventwait.h"
 #include "support/mainwindowstart.h"
@@ -17,12 +18,15 @@
 #include "support/windowcontrols.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QMenu>
 #include <QMetaMethod>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWebEngineView>
@@ -157,6 +161,14 @@ TEST_F(ReadingAidsTest, SchemesColourThePageTheTagsAndTheBar)
     // Nothing of it is in the document: a save or a read of the body sees the page as made.
     EXPECT_EQ(script(pageBrowser(), u"document.documentElement.outerHTML"_s), htmlBefore);
     EXPECT_EQ(script(pageBrowser(), u"document.styleSheets.length"_s), sheetsBefore);
+
+    // The page's links still run their commands: "次へ進む" shows the next page.
+    QSignalSpy next(pageBrowser(), &Browser::DocumentComplete);
+    script(pageBrowser(), u"Array.from(document.links).find(a => a.textContent.includes("
+                          u"'次へ進む')).click(); true"_s);
+    ASSERT_TRUE(next.wait(20000));
+    EXPECT_TRUE(pageBrowser()->LocationURL().contains(u"02_"_s))
+        << pageBrowser()->LocationURL().toStdString();
 
     // The lower pane and a browser made later (the search preview) show it from the start.
     const QString rule = u"getComputedStyle(document.body).backgroundColor"_s;
@@ -299,14 +311,14 @@ TEST_F(ReadingAidsTest, KeyboardAloneReachesTheBarTheTagMenuAndThePanel)
         EXPECT_FALSE(hasColour(panelControl->grab().toImage(), band));
     }
 
-    // The reading button follows the bar; Enter opens the panel, as F9 does from anywhere.
+    // The reading button follows the bar; Enter opens the panel, as F7 does from anywhere.
     ASSERT_EQ(QApplication::focusWidget()->objectName(), u"readingPanelButton"_s);
-    EXPECT_TRUE(QApplication::focusWidget()->toolTip().contains(u"F9"_s));
+    EXPECT_TRUE(QApplication::focusWidget()->toolTip().contains(u"F7"_s));
     keys({Qt::Key_Return});
     ASSERT_TRUE(norvix::test::waitFor([&] { return panel().isVisible(); }, 5000));
     panel().hide();
     QApplication::setActiveWindow(m_form.get());
-    keys({Qt::Key_F9});
+    keys({Qt::Key_F7});
     ASSERT_TRUE(norvix::test::waitFor([&] { return panel().isVisible(); }, 5000));
     // In the panel: the colours' choices walk with the arrow keys.
     QApplication::setActiveWindow(&panel());
@@ -346,4 +358,33 @@ TEST_F(ReadingAidsTest, EachLearnerGetsTheirChoiceBack)
     learner(u"taro"_s);
     EXPECT_EQ(aids().choice().scheme, norvix::readability::Scheme::BlackOnCream);
     EXPECT_GT(shareOf(tagFace(), QColor(0xff, 0xf8, 0xd0)), 0.4);
+}
+
+// The panel drives the page's furigana and read-aloud; a learner's furigana and speed come
+// back with the rest of their choice.
+TEST_F(ReadingAidsTest, PanelDrivesFuriganaAndReadAloud)
+{
+    startSample();
+    auto *reading = m_form->findChild<norvix::reading::PageReading *>(u"pageReading"_s);
+    ASSERT_TRUE(reading);
+    EXPECT_TRUE(control<QPushButton>(panel(), "readAloudStart")->isEnabled());
+    EXPECT_FALSE(control<QPushButton>(panel(), "readAloudPause")->isEnabled());
+    control<QComboBox>(panel(), "furiganaGrade")->setCurrentIndex(3);
+    control<QCheckBox>(panel(), "furiganaOn")->click();
+    control<QSlider>(panel(), "readAloudSpeed")->setValue(150);
+    EXPECT_TRUE(reading->furiganaShown());
+    EXPECT_EQ(reading->furiganaGrade(), 3);
+    EXPECT_DOUBLE_EQ(reading->readingRate(), 1.5);
+
+    QString error;
+    ASSERT_TRUE(m_form->commands().RunCommand(u"HIS taro"_s, &error)) << error.toStdString();
+    EXPECT_TRUE(reading->furiganaShown()); // the machine's default, where taro begins
+    control<QCheckBox>(panel(), "furiganaOn")->click();
+    control<QSlider>(panel(), "readAloudSpeed")->setValue(70);
+    EXPECT_FALSE(reading->furiganaShown());
+    ASSERT_TRUE(m_form->commands().RunCommand(u"HIS Norvix"_s, &error)) << error.toStdString();
+    EXPECT_TRUE(reading->furiganaShown());
+    EXPECT_EQ(reading->furiganaGrade(), 3);
+    EXPECT_DOUBLE_EQ(reading->readingRate(), 1.5);
+    EXPECT_TRUE(control<QCheckBox>(panel(), "furiganaOn")->isChecked());
 }

@@ -57,7 +57,7 @@ TEST(ReadingPanel, EachControlAnnouncesTheWholeChoice)
          [](Choice &c) { c.fontFamily = u"BIZ UDPGothic"_s; }},
         {"furigana", [&] { control<QCheckBox>(panel, "furiganaOn")->click(); },
          [](Choice &c) { c.furigana = true; }},
-        {"grade", [&] { combo("furiganaGrade", 6); },
+        {"grade", [&] { combo("furiganaGrade", 7); },
          [](Choice &c) { c.furiganaGrade = kLowerSecondaryGrade; }},
         {"speed", [&] { control<QSlider>(panel, "readAloudSpeed")->setValue(150); },
          [](Choice &c) { c.readAloudSpeedPercent = 150; }},
@@ -110,7 +110,7 @@ TEST(ReadingPanel, ReadAloudAndFuriganaRequestsFollowTheEnginesState)
     panel.setFuriganaAvailable(true);
     QSignalSpy furigana(&panel, &ReadingPanel::furiganaChanged);
     control<QCheckBox>(panel, "furiganaOn")->click();
-    control<QComboBox>(panel, "furiganaGrade")->setCurrentIndex(2);
+    control<QComboBox>(panel, "furiganaGrade")->setCurrentIndex(3);
     ASSERT_EQ(furigana.count(), 2);
     EXPECT_EQ(furigana.at(1).at(0).toBool(), true);
     EXPECT_EQ(furigana.at(1).at(1).toInt(), 3);
