@@ -15,8 +15,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -51,8 +49,6 @@ QVariant evaluate(Browser *browser, const QString &script)
 // the page and the lower pane, and F8 reading the page aloud with its sentence marked.
 TEST(ReadingWindow, FuriganaAndReadAloudOnTheSampleTextbook)
 {
-    if (QGuiApplication::platformName() != u"xcb"_s)
-        GTEST_SKIP() << "needs an X display";
     QTemporaryDir dir;
     const QString sample = dir.path() + u"/Sample"_s;
     norvix::test::copyFolder(norvix::test::sourceDir() + u"/examples/Sample"_s, sample);
@@ -65,6 +61,7 @@ TEST(ReadingWindow, FuriganaAndReadAloudOnTheSampleTextbook)
     form.start();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     ASSERT_TRUE(page.count() > 0 || page.wait(20000));
+    form.resize(1270, 742);
     // The page with the leaf's veins.
     page.clear();
     pageView->Navigate(sample + u"/02_葉.htm"_s);
@@ -97,12 +94,11 @@ TEST(ReadingWindow, FuriganaAndReadAloudOnTheSampleTextbook)
     EXPECT_TRUE(
         evaluate(pane->lowerBrowser(), u"document.querySelectorAll('rt').length"_s).toInt() > 0);
 
-    QImage shot;
-    ASSERT_TRUE(waitFor([&] {
-        QTest::qWait(100);
-        shot = form.screen()->grabWindow(form.winId()).toImage();
-        return !shot.isNull();
-    }));
+    // The window as the program draws it (other tests' windows may lie over it on a
+    // shared display).
+    QTest::qWait(300);
+    QImage shot = form.grab().toImage();
+    ASSERT_FALSE(shot.isNull());
     ASSERT_TRUE(shot.save(screenshotFolder() + u"/reading-furigana-grade3.png"_s));
 
     norvix::test::SoundListener listener;
@@ -117,7 +113,7 @@ TEST(ReadingWindow, FuriganaAndReadAloudOnTheSampleTextbook)
     EXPECT_EQ(reading->readingBrowser(), pageView);
     EXPECT_EQ(marked.at(1).at(2).toString().left(3), u"葉には"_s);
     QTest::qWait(300);
-    shot = form.screen()->grabWindow(form.winId()).toImage();
+    shot = form.grab().toImage();
     ASSERT_TRUE(shot.save(screenshotFolder() + u"/reading-sentence-marked.png"_s));
     EXPECT_TRUE(listener.heard());
     QTest::keyClick(&form, Qt::Key_F8, Qt::ShiftModifier);
