@@ -46,13 +46,15 @@ QString labelFor(Key key)
         return u"ダウンロードの名乗り"_s;
     case Key::WindowScale:
         return u"窓の倍率"_s;
+    case Key::JapaneseVoice:
+        return u"読み上げの声（Open JTalk の .htsvoice）"_s;
     }
     return {};
 }
 
 bool choosesFile(const KeyInfo &info)
 {
-    return info.isProgram || info.key == Key::NewFolderHelp;
+    return info.isProgram || info.key == Key::NewFolderHelp || info.key == Key::JapaneseVoice;
 }
 
 // A chosen program path as the first word of a command line.

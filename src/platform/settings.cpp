@@ -37,6 +37,8 @@ const QList<KeyInfo> &allKeys()
          u"https://www.google.com/search?q=%1"_s},
         {Key::DownloadAgent, u"network/downloadAgent"_s, "NORVIX_DOWNLOAD_AGENT", u"Norvix"_s},
         {Key::WindowScale, u"window/scale"_s, "NORVIX_SCALE", {}},
+        // An Open JTalk voice file (.htsvoice) that reads Japanese in place of espeak-ng.
+        {Key::JapaneseVoice, u"reading/japaneseVoice"_s, "NORVIX_JTALK_VOICE", {}},
     };
     return keys;
 }

@@ -24,6 +24,7 @@ enum class Key {
     DownloadAgent,
     WebSearch,
     WindowScale,
+    JapaneseVoice,
 };
 
 struct KeyInfo

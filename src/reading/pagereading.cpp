@@ -5,6 +5,8 @@
 #include "sentences.h"
 #include "voiceengine.h"
 
+#include "platform/settings.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QFile>
@@ -39,7 +41,7 @@ PageReading::PageReading(QObject *parent, std::unique_ptr<SpeechEngine> engine)
     : QObject(parent), m_readings(std::make_unique<Readings>()), m_engine(std::move(engine))
 {
     if (!m_engine) {
-        Voices voices(qEnvironmentVariable("NORVIX_JTALK_VOICE"));
+        Voices voices(platform::settings::value(platform::settings::Key::JapaneseVoice));
         m_voiceProblem = voices.problem();
         m_engine = std::make_unique<VoiceEngine>(std::move(voices));
     }

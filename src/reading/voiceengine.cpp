@@ -2,6 +2,7 @@
 #include "voiceengine.h"
 
 #include <QAudioSink>
+#include <QCoreApplication>
 #include <QFile>
 #include <QMediaDevices>
 #include <QProcess>
@@ -175,6 +176,7 @@ void VoiceEngine::feed()
             // A voice of another sample rate: its own output, once the last one is heard.
             if (m_sink && !sinkDrained())
                 return;
+            dropSink();
             m_sink =
                 std::make_unique<QAudioSink>(QMediaDevices::defaultAudioOutput(), chunk.format);
             m_sinkInput = m_sink->start();
@@ -227,11 +229,20 @@ void VoiceEngine::stop()
     m_feeder.stop();
     m_chunks.clear();
     endProcess();
-    if (m_sink) {
-        m_sink->stop();
-        m_sink.reset();
-        m_sinkInput = nullptr;
-    }
+    dropSink();
+}
+
+void VoiceEngine::dropSink()
+{
+    if (!m_sink)
+        return;
+    m_sink->stop();
+    m_sinkInput = nullptr;
+    // Qt 6.4's PulseAudio output can still be called back from the sound server's thread
+    // just after it stopped (an underrun report), and crashed when it was gone by then: it
+    // is deleted a moment later (or left to the end of the program).
+    QAudioSink *sink = m_sink.release();
+    QTimer::singleShot(2000, QCoreApplication::instance(), [sink] { delete sink; });
 }
 
 void VoiceEngine::endProcess()

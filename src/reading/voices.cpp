@@ -11,7 +11,7 @@ using namespace Qt::StringLiterals;
 
 namespace norvix::reading {
 
-Voices::Voices(const QString &jtalkVoice)
+Voices::Voices(const QString &jtalkVoice, const QString &jtalkDictionary)
 {
     m_espeak = QStandardPaths::findExecutable(u"espeak-ng"_s);
     if (m_espeak.isEmpty())
@@ -20,11 +20,10 @@ Voices::Voices(const QString &jtalkVoice)
     if (jtalkVoice.isEmpty())
         return;
     const QString jtalk = QStandardPaths::findExecutable(u"open_jtalk"_s);
-    const QString dictionary = u"/var/lib/mecab/dic/open-jtalk/naist-jdic"_s;
-    if (jtalk.isEmpty() || !QFileInfo::exists(dictionary) || !QFileInfo(jtalkVoice).isFile())
+    if (jtalk.isEmpty() || !QFileInfo::exists(jtalkDictionary) || !QFileInfo(jtalkVoice).isFile())
         return; // espeak-ng reads Japanese then
     m_jtalk = jtalk;
-    m_jtalkDictionary = dictionary;
+    m_jtalkDictionary = jtalkDictionary;
     m_jtalkVoice = jtalkVoice;
 }
 
