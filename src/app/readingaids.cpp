@@ -4,7 +4,6 @@
 #include "app/barpanel.h"
 #include "app/commandbar.h"
 #include "app/coverpane.h"
-#include "app/mainwindowstate.h"
 #include "app/pagepane.h"
 #include "app/panecolours.h"
 #include "app/tagcolumn.h"
@@ -15,6 +14,7 @@
 #include "readability/pagestylesheet.h"
 #include "readability/readingpanel.h"
 #include "reading/pagereading.h"
+#include "session/booksession.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -202,7 +202,7 @@ void ReadingAids::focusNextPane()
         if (page && page->view())
             page->view()->setFocus(Qt::ShortcutFocusReason);
     } else if (tags.tagCount() > 0) {
-        tags.focusTag(qBound(0, m_window.state().levels.CurrentIndex(), tags.tagCount() - 1));
+        tags.focusTag(qBound(0, m_window.session().levels().CurrentIndex(), tags.tagCount() - 1));
     } else if (auto *first = bar.findChild<BarPanel *>(u"backPanel"_s)) {
         first->setFocus(Qt::ShortcutFocusReason);
     }
