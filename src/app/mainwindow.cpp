@@ -99,7 +99,7 @@ MainWindow::MainWindow(const StartupInfo &start, QWidget *parent)
     };
     m_classRecordsAction = connectClassRecords(*this, *this);
     buildPaneMenus();
-    m_reading = connectPageReading(*this, *m_pagePane, *m_pasteMenu);
+    m_reading = connectPageReading(*this, *m_pagePane);
     m_authoring = std::make_unique<PageAuthoring>(parts());
     connectPageOutput();
     m_housekeeping = std::make_unique<Housekeeping>(parts());

@@ -5,14 +5,13 @@
 #include "reading/pagereading.h"
 
 #include <QApplication>
-#include <QMenu>
 #include <QMessageBox>
 
 using namespace Qt::StringLiterals;
 
 namespace norvix::app {
 
-reading::PageReading *connectPageReading(QWidget &window, PagePane &pane, QMenu &paneMenu)
+reading::PageReading *connectPageReading(QWidget &window, PagePane &pane)
 {
     auto *reading = new reading::PageReading(&window);
     reading->setObjectName(u"pageReading"_s);
@@ -20,8 +19,8 @@ reading::PageReading *connectPageReading(QWidget &window, PagePane &pane, QMenu 
     // The lower pane's browser is made on first use.
     QObject::connect(&pane, &PagePane::lowerPageLoaded, reading,
                      [reading, &pane] { reading->attach(pane.lowerBrowser()); });
-    paneMenu.addSeparator();
-    paneMenu.addMenu(reading->makeMenu(&window));
+    // The "読みやすく" panel holds these controls; the menu stays for its keys in the window.
+    reading->makeMenu(&window);
     QObject::connect(
         reading, &reading::PageReading::problem, &window, [&window](const QString &message) {
             QMessageBox::warning(&window, QApplication::applicationDisplayName(), message);

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-class QMenu;
 class QWidget;
 
 namespace norvix::reading {
@@ -12,9 +11,9 @@ namespace norvix::app {
 
 class PagePane;
 
-// Furigana and read-aloud on the page and the lower pane, reached from the pane's menu
-// (paneMenu) and their keys in window; problems (a missing dictionary or voice) shown to
+// Furigana and read-aloud on the page and the lower pane, reached from the "読みやすく" panel
+// and their keys in window; problems (a missing dictionary or voice) shown to
 // the user. Owned by window.
-reading::PageReading *connectPageReading(QWidget &window, PagePane &pane, QMenu &paneMenu);
+reading::PageReading *connectPageReading(QWidget &window, PagePane &pane);
 
 } // namespace norvix::app
