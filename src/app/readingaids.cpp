@@ -4,7 +4,6 @@
 #include "app/barpanel.h"
 #include "app/commandbar.h"
 #include "app/coverpane.h"
-#include "app/mainwindowstate.h"
 #include "app/pagepane.h"
 #include "app/panecolours.h"
 #include "app/tagcolumn.h"
@@ -14,6 +13,8 @@
 #include "navigation/tagpane.h"
 #include "readability/pagestylesheet.h"
 #include "readability/readingpanel.h"
+#include "reading/pagereading.h"
+#include "session/booksession.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -62,7 +63,58 @@ ReadingAids::ReadingAids(WindowParts &window, QObject *parent)
     auto *paneShortcut = new QShortcut(kPaneKey, &main);
     connect(paneShortcut, &QShortcut::activated, this, &ReadingAids::focusNextPane);
     connect(&window.coverPane(), &CoverPane::learnerNameChanged, this, &ReadingAids::setLearner);
+    connectEngines();
     setLearner(QString());
+}
+
+void ReadingAids::connectEngines()
+{
+    m_reading = m_window.dialogParent().findChild<reading::PageReading *>(u"pageReading"_s);
+    if (!m_reading)
+        return;
+    using Panel = readability::ReadingPanel;
+    const auto shown = [this](reading::ReadAloud::State state) {
+        switch (state) {
+        case reading::ReadAloud::State::Idle:
+            return Panel::ReadAloud::Stopped;
+        case reading::ReadAloud::State::Speaking:
+            return Panel::ReadAloud::Speaking;
+        case reading::ReadAloud::State::Paused:
+            return Panel::ReadAloud::Paused;
+        }
+        return Panel::ReadAloud::Stopped;
+    };
+    // A missing dictionary or voice is named in the panel, and its controls stay off.
+    const QString voiceProblem = m_reading->readAloudProblem();
+    if (voiceProblem.isEmpty())
+        m_panel->setReadAloudState(shown(m_reading->readingState()));
+    else
+        m_panel->setReadAloudState(Panel::ReadAloud::Unavailable, voiceProblem);
+    m_panel->setFuriganaAvailable(m_reading->furiganaProblem().isEmpty(),
+                                  m_reading->furiganaProblem());
+    connect(m_reading, &reading::PageReading::readingStateChanged, m_panel,
+            [this, shown](reading::ReadAloud::State state) {
+                m_panel->setReadAloudState(shown(state));
+            });
+    // The pane the pupil last worked in (the press leaves the keyboard in the panel).
+    connect(m_panel, &Panel::readAloudStartRequested, m_reading,
+            [this] { m_reading->startReading(m_reading->lastFocusedBrowser()); });
+    connect(m_panel, &Panel::readAloudPauseRequested, m_reading,
+            &reading::PageReading::pauseReading);
+    connect(m_panel, &Panel::readAloudResumeRequested, m_reading,
+            &reading::PageReading::resumeReading);
+    connect(m_panel, &Panel::readAloudStopRequested, m_reading, &reading::PageReading::stopReading);
+}
+
+void ReadingAids::applyToEngines(const readability::Choice &choice)
+{
+    if (!m_reading)
+        return;
+    m_reading->setReadingRate(choice.readAloudSpeedPercent / 100.0);
+    if (m_reading->furiganaGrade() != choice.furiganaGrade)
+        m_reading->setFuriganaGrade(choice.furiganaGrade);
+    if (m_reading->furiganaShown() != choice.furigana)
+        m_reading->setFuriganaShown(choice.furigana);
 }
 
 ReadingAids::~ReadingAids() = default;
@@ -92,6 +144,7 @@ void ReadingAids::apply(const readability::Choice &choice)
     browser::applyPageStyle(
         {readability::pageStyleSheet(choice), sizes.standard, sizes.fixed, sizes.minimum});
     applyToWindows(choice);
+    applyToEngines(choice);
     emit choiceApplied(choice);
 }
 
@@ -149,7 +202,7 @@ void ReadingAids::focusNextPane()
         if (page && page->view())
             page->view()->setFocus(Qt::ShortcutFocusReason);
     } else if (tags.tagCount() > 0) {
-        tags.focusTag(qBound(0, m_window.state().levels.CurrentIndex(), tags.tagCount() - 1));
+        tags.focusTag(qBound(0, m_window.session().levels().CurrentIndex(), tags.tagCount() - 1));
     } else if (auto *first = bar.findChild<BarPanel *>(u"backPanel"_s)) {
         first->setFocus(Qt::ShortcutFocusReason);
     }

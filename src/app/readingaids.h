@@ -12,6 +12,9 @@
 namespace norvix::readability {
 class ReadingPanel;
 }
+namespace norvix::reading {
+class PageReading;
+}
 
 namespace norvix::app {
 
@@ -48,9 +51,13 @@ signals:
 private:
     void apply(const readability::Choice &choice);
     void applyToWindows(const readability::Choice &choice);
+    // Read-aloud and furigana of the page (the window's PageReading) through the panel.
+    void connectEngines();
+    void applyToEngines(const readability::Choice &choice);
 
     WindowParts &m_window;
     readability::ReadingPanel *m_panel = nullptr;
+    reading::PageReading *m_reading = nullptr;
     readability::LearnerChoices m_store;
     readability::Choice m_choice;
     QString m_learner;

@@ -10,11 +10,10 @@ class PageReading;
 namespace norvix::app {
 
 class PagePane;
-class ReadingAids;
 
-// Furigana and read-aloud on the page and the lower pane, asked for from the "読みやすく"
-// panel of aids (and F8 / Shift+F8 in window), following the learner's choice; problems
-// (a missing dictionary or voice) shown in the panel and to the user. Owned by window.
-reading::PageReading *connectPageReading(QWidget &window, PagePane &pane, ReadingAids &aids);
+// Furigana and read-aloud on the page and the lower pane, reached from the "読みやすく" panel
+// and their keys in window; problems (a missing dictionary or voice) shown to
+// the user. Owned by window.
+reading::PageReading *connectPageReading(QWidget &window, PagePane &pane);
 
 } // namespace norvix::app

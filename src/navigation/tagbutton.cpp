@@ -135,7 +135,7 @@ void TagButton::mousePressEvent(QMouseEvent *event)
 {
     // A right press opens the tag menu, which takes the release.
     setDown(event->button() == Qt::LeftButton);
-    emit TagMouseDown(m_index, event->button(), event->globalPosition().toPoint());
+    emit tagPressed(m_index, event->button(), event->globalPosition().toPoint());
 }
 
 void TagButton::mouseReleaseEvent(QMouseEvent *)
@@ -148,10 +148,10 @@ void TagButton::keyPressEvent(QKeyEvent *event)
     // The menu key (or Shift + F10) opens the tag menu as the right button does.
     if (event->key() == Qt::Key_Menu ||
         (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier)) {
-        emit TagMouseDown(m_index, Qt::RightButton, mapToGlobal(rect().center()));
+        emit tagPressed(m_index, Qt::RightButton, mapToGlobal(rect().center()));
         return;
     }
-    emit TagKeyPress(m_index, event->key());
+    emit tagKeyPressed(m_index, event->key());
 }
 
 void TagButton::keyReleaseEvent(QKeyEvent *) {}
@@ -159,7 +159,7 @@ void TagButton::keyReleaseEvent(QKeyEvent *) {}
 void TagButton::focusInEvent(QFocusEvent *event)
 {
     QAbstractButton::focusInEvent(event);
-    emit TagEnter(m_index);
+    emit tagEntered(m_index);
 }
 
 } // namespace norvix::navigation

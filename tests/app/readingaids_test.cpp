@@ -5,12 +5,13 @@
 #include "app/pagepane.h"
 #include "app/readingaids.h"
 #include "browser/browser.h"
-#include "commands/commandrunner.h"
 #include "navigation/tagbutton.h"
 #include "navigation/tagpane.h"
 #include "platform/processes.h"
 #include "readability/readingpanel.h"
 #include "reading/pagereading.h"
+#include "session/booksession.h"
+#include "session/commandrunner.h"
 #include "support/browserscript.h"
 #include "support/eventwait.h"
 #include "support/mainwindowstart.h"
@@ -69,6 +70,10 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(m_form.get()));
     }
 
+    norvix::app::PagePane &pane() const
+    {
+        return *control<norvix::app::PagePane>(*m_form, "pagePane");
+    }
     ReadingAids &aids() const { return *control<ReadingAids>(*m_form, "readingAids"); }
     ReadingPanel &panel() const { return aids().panel(); }
     Browser *pageBrowser() const { return control<Browser>(*m_form, "pageBrowser"); }
@@ -153,7 +158,8 @@ TEST_F(ReadingAidsTest, SchemesColourThePageTheTagsAndTheBar)
         const QImage tagImage = tag(3)->grab().toImage();
         EXPECT_GT(shareOf(tagImage, c.background), 0.4);
         EXPECT_TRUE(hasColour(tagImage, c.text));
-        const QImage barImage = m_form->pagePane().commandBar().grab().toImage();
+        const QImage barImage =
+            control<norvix::app::CommandBar>(*m_form, "commandBar")->grab().toImage();
         EXPECT_GT(shareOf(barImage, c.background), 0.4);
         EXPECT_TRUE(hasColour(barImage, c.text));
     }
@@ -172,9 +178,9 @@ TEST_F(ReadingAidsTest, SchemesColourThePageTheTagsAndTheBar)
 
     // The lower pane and a browser made later (the search preview) show it from the start.
     const QString rule = u"getComputedStyle(document.body).backgroundColor"_s;
-    Browser *lower = m_form->pagePane().lowerBrowser();
+    Browser *lower = pane().lowerBrowser();
     QSignalSpy lowerLoaded(lower, &Browser::DocumentComplete);
-    m_form->pagePane().loadLower(works() + u"/03_花.htm"_s);
+    pane().loadLower(works() + u"/03_花.htm"_s);
     ASSERT_TRUE(lowerLoaded.wait(20000));
     EXPECT_EQ(script(lower, rule).toString(), u"rgb(216, 236, 255)"_s);
     Browser later;
@@ -232,7 +238,7 @@ TEST_F(ReadingAidsTest, EnlargedTextReflowsAndPicturesKeepTheirSize)
 TEST_F(ReadingAidsTest, KeyboardAloneReachesTheBarTheTagMenuAndThePanel)
 {
     startSample();
-    norvix::app::CommandBar &bar = m_form->pagePane().commandBar();
+    norvix::app::CommandBar &bar = *control<norvix::app::CommandBar>(*m_form, "commandBar");
     // The bar's requests are only listened to here: what they start is tested elsewhere.
     bar.disconnect();
 
@@ -336,7 +342,8 @@ TEST_F(ReadingAidsTest, EachLearnerGetsTheirChoiceBack)
     startSample();
     const auto learner = [this](const QString &name) {
         QString error;
-        ASSERT_TRUE(m_form->commands().RunCommand(u"HIS "_s + name, &error)) << error.toStdString();
+        ASSERT_TRUE(m_form->session().commands().RunCommand(u"HIS "_s + name, &error))
+            << error.toStdString();
     };
     const auto tagFace = [this] { return tag(3)->grab().toImage(); };
     control<QComboBox>(panel(), "textSize")->setCurrentIndex(1); // the machine's: 125 %
@@ -377,12 +384,14 @@ TEST_F(ReadingAidsTest, PanelDrivesFuriganaAndReadAloud)
     EXPECT_DOUBLE_EQ(reading->readingRate(), 1.5);
 
     QString error;
-    ASSERT_TRUE(m_form->commands().RunCommand(u"HIS taro"_s, &error)) << error.toStdString();
+    ASSERT_TRUE(m_form->session().commands().RunCommand(u"HIS taro"_s, &error))
+        << error.toStdString();
     EXPECT_TRUE(reading->furiganaShown()); // the machine's default, where taro begins
     control<QCheckBox>(panel(), "furiganaOn")->click();
     control<QSlider>(panel(), "readAloudSpeed")->setValue(70);
     EXPECT_FALSE(reading->furiganaShown());
-    ASSERT_TRUE(m_form->commands().RunCommand(u"HIS Norvix"_s, &error)) << error.toStdString();
+    ASSERT_TRUE(m_form->session().commands().RunCommand(u"HIS Norvix"_s, &error))
+        << error.toStdString();
     EXPECT_TRUE(reading->furiganaShown());
     EXPECT_EQ(reading->furiganaGrade(), 3);
     EXPECT_DOUBLE_EQ(reading->readingRate(), 1.5);

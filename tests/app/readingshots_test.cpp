@@ -11,11 +11,11 @@
 #include "support/testsupport.h"
 #include "support/windowcontrols.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QGuiApplication>
 #include <QRadioButton>
-#include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -35,9 +35,10 @@ QString shotFolder()
     return folder;
 }
 
+// The window as it draws itself: other tests' windows on the same display may lie over it.
 QImage screenOf(QWidget &window)
 {
-    return window.screen()->grabWindow(window.winId()).toImage();
+    return window.grab().toImage();
 }
 
 // Share of the pixels of rect in image that are colour.
@@ -57,7 +58,7 @@ double shareOf(const QImage &image, const QRect &rect, const QColor &colour)
 
 } // namespace
 
-// The sample as a pupil with each reading choice sees it on the real display, into
+// The sample as a pupil with each reading choice sees it, drawn on the real display, into
 // build/screenshots/reading-*.png: white on black with the tags following, black on cream,
 // enlarged text, the panel, and the keyboard's place on the bar.
 TEST(Screenshot, ReadingChoices)
@@ -118,22 +119,25 @@ TEST(Screenshot, ReadingChoices)
     control<QComboBox>(panel, "textSize")->setCurrentIndex(0);
     aids.showPanel();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
-    panel.move(form.geometry().center() - panel.rect().center());
     QTest::qWait(500);
-    ASSERT_TRUE(
-        form.screen()->grabWindow(0).toImage().save(shotFolder() + u"/reading-panel.png"_s));
+    ASSERT_TRUE(panel.grab().save(shotFolder() + u"/reading-panel.png"_s));
     panel.hide();
 
     // The keyboard on the bar's "検索", in white on black.
     control<QRadioButton>(panel, "whiteOnBlack")->click();
     auto *search = control<norvix::app::BarPanel>(form, "searchPanel");
+    const QRect searchRect(search->mapTo(&form, QPoint(0, 0)), search->size());
     form.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
     search->setFocus(Qt::TabFocusReason);
-    QTest::qWait(500);
-    const QImage focused = screenOf(form);
-    const QRect searchRect(search->mapTo(&form, QPoint(0, 0)), search->size());
-    EXPECT_GT(shareOf(focused, searchRect, search->palette().color(QPalette::Highlight)), 0.05);
+    QImage focused;
+    EXPECT_TRUE(norvix::test::waitFor(
+        [&] {
+            focused = screenOf(form);
+            const QColor band = search->palette().color(QPalette::Highlight);
+            return shareOf(focused, searchRect, band) > 0.05;
+        },
+        5000));
     ASSERT_TRUE(focused.save(shotFolder() + u"/reading-focus.png"_s));
     form.setWindowTitle(u"終"_s);
     form.close();
