@@ -51,7 +51,8 @@ QString labelFor(Key key)
     case Key::Language:
         return QCoreApplication::translate("norvix::app", "言語");
     case Key::JapaneseVoice:
-        return QCoreApplication::translate("norvix::app", "読み上げの声（Open JTalk の .htsvoice）");
+        return QCoreApplication::translate("norvix::app",
+                                           "読み上げの声（Open JTalk の .htsvoice）");
     }
     return {};
 }

@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -227,7 +228,7 @@ browser::Browser *PageReading::lastFocusedBrowser() const
 
 void PageReading::addKeys(QWidget &window)
 {
-    auto *read = new QAction(u"読み上げ"_s, &window);
+    auto *read = new QAction(QCoreApplication::translate("norvix::reading", "読み上げ"), &window);
     read->setObjectName(u"readAloudKey"_s);
     read->setShortcut(Qt::Key_F8);
     connect(read, &QAction::triggered, this, [this] {
@@ -243,7 +244,8 @@ void PageReading::addKeys(QWidget &window)
             break;
         }
     });
-    auto *stop = new QAction(u"読み上げを止める"_s, &window);
+    auto *stop =
+        new QAction(QCoreApplication::translate("norvix::reading", "読み上げを止める"), &window);
     stop->setObjectName(u"readAloudStopKey"_s);
     stop->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F8));
     connect(stop, &QAction::triggered, this, &PageReading::stopReading);

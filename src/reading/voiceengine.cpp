@@ -112,7 +112,8 @@ void VoiceEngine::startPart()
             [this](int exitCode, QProcess::ExitStatus) { onPartFinished(exitCode); });
     connect(process, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart)
-            fail(u"音声合成 %1 を起動できません。"_s.arg(m_command.program));
+            fail(QCoreApplication::translate("norvix::reading", "音声合成 %1 を起動できません。")
+                     .arg(m_command.program));
     });
     process->start(m_command.program, m_command.arguments);
     process->write(m_command.input.toUtf8());
@@ -124,7 +125,9 @@ void VoiceEngine::onPartOutput()
     if (!m_process)
         return;
     if (!m_stream.append(m_process->readAllStandardOutput())) {
-        fail(u"音声合成 %1 の出力が音声ではありません。"_s.arg(m_command.program));
+        fail(QCoreApplication::translate("norvix::reading",
+                                         "音声合成 %1 の出力が音声ではありません。")
+                 .arg(m_command.program));
         return;
     }
     QByteArray samples = m_stream.takeSamples();
@@ -143,14 +146,16 @@ void VoiceEngine::onPartFinished(int exitCode)
     if (!m_command.outputFile.isEmpty()) {
         QFile file(m_command.outputFile);
         if (!file.open(QIODevice::ReadOnly) || !m_stream.append(file.readAll())) {
-            fail(u"音声合成 %1 が音声を作れませんでした (終了コード %2)。"_s.arg(
-                m_command.program, QString::number(exitCode)));
+            fail(QCoreApplication::translate(
+                     "norvix::reading", "音声合成 %1 が音声を作れませんでした (終了コード %2)。")
+                     .arg(m_command.program, QString::number(exitCode)));
             return;
         }
         m_chunks.push_back({m_stream.format(), m_stream.takeSamples()});
     } else if (exitCode != 0) {
-        fail(u"音声合成 %1 が終了コード %2 で止まりました。"_s.arg(m_command.program,
-                                                                   QString::number(exitCode)));
+        fail(QCoreApplication::translate("norvix::reading",
+                                         "音声合成 %1 が終了コード %2 で止まりました。")
+                 .arg(m_command.program, QString::number(exitCode)));
         return;
     }
     m_process->deleteLater();
@@ -181,7 +186,9 @@ void VoiceEngine::feed()
                 std::make_unique<QAudioSink>(QMediaDevices::defaultAudioOutput(), chunk.format);
             m_sinkInput = m_sink->start();
             if (!m_sinkInput || m_sink->error() != QAudio::NoError) {
-                fail(u"音声を出せません。音の出口 (サウンドサーバー) が見つかりません。"_s);
+                fail(QCoreApplication::translate(
+                    "norvix::reading",
+                    "音声を出せません。音の出口 (サウンドサーバー) が見つかりません。"));
                 return;
             }
         }
