@@ -198,8 +198,9 @@ TEST_F(ReadingAidsTest, SchemesColourThePageTheTagsAndTheBar)
     EXPECT_LT(shareOf(tag(3)->grab().toImage(), QColor(0xd8, 0xec, 0xff)), 0.1);
 }
 
-// Larger text reflows the page within its width; pictures keep their size.
-TEST_F(ReadingAidsTest, EnlargedTextReflowsAndPicturesKeepTheirSize)
+// Larger text reflows the page within its width, pictures keep their size; line spacing
+// and font follow the choice.
+TEST_F(ReadingAidsTest, EnlargedTextReflowsSpacingAndFontFollow)
 {
     norvix::test::writeFile(
         works(), u"01_a.htm"_s,
@@ -231,6 +232,24 @@ TEST_F(ReadingAidsTest, EnlargedTextReflowsAndPicturesKeepTheirSize)
     EXPECT_GE(after[4].toDouble(), 24);                         // fixed small text lifted
     // The page zoom stays the page's own.
     EXPECT_EQ(pageBrowser()->Zoom(), 1.0);
+
+    // Line spacing and font reach the page as chosen.
+    auto *fonts = control<QComboBox>(panel(), "fontFamily");
+    ASSERT_GT(fonts->count(), 1) << "no Japanese font offered";
+    const QString family = fonts->itemData(1).toString();
+    fonts->setCurrentIndex(1);
+    control<QComboBox>(panel(), "lineSpacing")->setCurrentIndex(3); // 2 times
+    const QString text = u"(function(){var s=getComputedStyle(document.getElementById('p'));"
+                         u"return [s.fontFamily, parseFloat(s.lineHeight) /"
+                         u" parseFloat(s.fontSize)];})()"_s;
+    QVariantList shown;
+    ASSERT_TRUE(norvix::test::waitFor(
+        [&] {
+            shown = script(pageBrowser(), text).toList();
+            return shown.size() == 2 && shown[0].toString().contains(family);
+        },
+        10000));
+    EXPECT_NEAR(shown[1].toDouble(), 2.0, 0.05);
 }
 
 // Every action of the command bar and the tag menu with the keyboard alone, the keyboard's
