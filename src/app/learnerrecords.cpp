@@ -41,7 +41,7 @@ void connectLearnerRecords(WindowParts &window)
 
 QAction *connectClassRecords(WindowParts &window, QObject &owner)
 {
-    auto *action = new QAction(u"クラスの記録…"_s, &owner);
+    auto *action = new QAction(QCoreApplication::translate("norvix::app", "クラスの記録…"), &owner);
     action->setObjectName(u"classRecordsAction"_s);
     auto shown = std::make_shared<QPointer<commands::ClassRecordsWindow>>();
     QObject::connect(action, &QAction::triggered, &owner, [&window, shown] {

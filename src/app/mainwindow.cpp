@@ -55,7 +55,11 @@ using namespace colours;
 
 namespace {
 
-const QString kClosing = u"終"_s;
+// The word shown while the window closes.
+QString closingWord()
+{
+    return QCoreApplication::translate("norvix::app", "終");
+}
 // The longest the cover waits for the first page at start.
 constexpr int kCoverLoadWaitMilliseconds = 1000;
 // How long after the start the window is kept inside the screen as the window manager frames
@@ -343,7 +347,7 @@ void MainWindow::start()
             qCWarning(norvix::platform::logfile::programLog).noquote() << message;
         QCoreApplication::processEvents();
         m_desktop.beep();
-        ShowNotice(kClosing, 1499);
+        ShowNotice(closingWord(), 1499);
         return;
     }
     if (m_start.albumMode)
@@ -413,7 +417,7 @@ void MainWindow::ShowMessage(const QString &text)
 void MainWindow::endNotice()
 {
     if (m_state.BatchMode > 0) {
-        setWindowTitle(kClosing);
+        setWindowTitle(closingWord());
         m_state.FolderTools.clear();
         close();
     }
@@ -421,7 +425,7 @@ void MainWindow::endNotice()
 
 void MainWindow::ExitFromMenu()
 {
-    setWindowTitle(kClosing);
+    setWindowTitle(closingWord());
     showNormal();
     close();
 }
@@ -438,7 +442,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
 
 bool MainWindow::confirmClose()
 {
-    if (windowTitle() != kClosing) {
+    if (windowTitle() != closingWord()) {
         const auto answer = QMessageBox::question(
             this, QApplication::applicationDisplayName(), tr("Norvixを終了してもいいですか"),
             QMessageBox::Yes | QMessageBox::No, QMessageBox::No);

@@ -84,21 +84,21 @@ void ReadingAids::connectEngines()
         }
         return Panel::ReadAloud::Stopped;
     };
-    m_panel->setReadAloudState(shown(m_reading->readingState()));
-    m_panel->setFuriganaAvailable(true);
+    // A missing dictionary or voice is named in the panel, and its controls stay off.
+    const QString voiceProblem = m_reading->readAloudProblem();
+    if (voiceProblem.isEmpty())
+        m_panel->setReadAloudState(shown(m_reading->readingState()));
+    else
+        m_panel->setReadAloudState(Panel::ReadAloud::Unavailable, voiceProblem);
+    m_panel->setFuriganaAvailable(m_reading->furiganaProblem().isEmpty(),
+                                  m_reading->furiganaProblem());
     connect(m_reading, &reading::PageReading::readingStateChanged, m_panel,
             [this, shown](reading::ReadAloud::State state) {
                 m_panel->setReadAloudState(shown(state));
             });
-    connect(m_panel, &Panel::readAloudStartRequested, m_reading, [this] {
-        // The lower pane when it has the keyboard, else the page.
-        PagePane &pane = m_window.pagePane();
-        Browser *lower = pane.hasBrowsers() ? pane.lowerBrowser() : nullptr;
-        QWidget *focused = QApplication::focusWidget();
-        const bool inLower =
-            lower && lower->height() > 0 && focused && lower->isAncestorOf(focused);
-        m_reading->startReading(inLower ? lower : pane.pageBrowser());
-    });
+    // The pane the pupil last worked in (the press leaves the keyboard in the panel).
+    connect(m_panel, &Panel::readAloudStartRequested, m_reading,
+            [this] { m_reading->startReading(m_reading->lastFocusedBrowser()); });
     connect(m_panel, &Panel::readAloudPauseRequested, m_reading,
             &reading::PageReading::pauseReading);
     connect(m_panel, &Panel::readAloudResumeRequested, m_reading,

@@ -19,8 +19,8 @@ reading::PageReading *connectPageReading(QWidget &window, PagePane &pane)
     // The lower pane's browser is made on first use.
     QObject::connect(&pane, &PagePane::lowerPageLoaded, reading,
                      [reading, &pane] { reading->attach(pane.lowerBrowser()); });
-    // The "読みやすく" panel holds these controls; the menu stays for its keys in the window.
-    reading->makeMenu(&window);
+    // The "読みやすく" panel holds the controls (ReadingAids); F8 / Shift+F8 from anywhere.
+    reading->addKeys(window);
     QObject::connect(
         reading, &reading::PageReading::problem, &window, [&window](const QString &message) {
             QMessageBox::warning(&window, QApplication::applicationDisplayName(), message);

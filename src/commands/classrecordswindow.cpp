@@ -6,6 +6,7 @@
 #include "ui_classrecordswindow.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileSystemWatcher>
@@ -153,7 +154,7 @@ void ClassRecordsWindow::reload()
     const int sortColumn = m_ui->recordTable->horizontalHeader()->sortIndicatorSection();
     const Qt::SortOrder order = m_ui->recordTable->horizontalHeader()->sortIndicatorOrder();
     m_model->clear();
-    QStringList header{u"学習者"_s};
+    QStringList header{QCoreApplication::translate("norvix::commands", "学習者")};
     header.append(m_records.keys);
     m_model->setHorizontalHeaderLabels(header);
     for (const LearnerRow &row : m_records.rows) {
@@ -161,11 +162,13 @@ void ClassRecordsWindow::reload()
         for (const QString &value : row.values)
             items.append(cell(value, 0));
         if (!row.error.isEmpty())
-            items.front()->setToolTip(u"読み込めません: "_s + row.error);
+            items.front()->setToolTip(
+                QCoreApplication::translate("norvix::commands", "読み込めません: ") + row.error);
         m_model->appendRow(items);
     }
-    QList<QStandardItem *> totals{cell(u"合計"_s, 1)};
-    QList<QStandardItem *> averages{cell(u"平均"_s, 2)};
+    QList<QStandardItem *> totals{cell(QCoreApplication::translate("norvix::commands", "合計"), 1)};
+    QList<QStandardItem *> averages{
+        cell(QCoreApplication::translate("norvix::commands", "平均"), 2)};
     for (qsizetype c = 0; c < m_records.keys.size(); ++c) {
         const auto t = m_records.total(c);
         const auto a = m_records.average(c);
@@ -219,13 +222,18 @@ void ClassRecordsWindow::onPrintClicked()
 void ClassRecordsWindow::onExportClicked()
 {
     const QString path = QFileDialog::getSaveFileName(
-        this, u"CSVに書き出す"_s,
-        QFileInfo(m_historyFolder).absolutePath() + u"/クラスの記録.csv"_s, u"CSV (*.csv)"_s);
+        this, QCoreApplication::translate("norvix::commands", "CSVに書き出す"),
+        QFileInfo(m_historyFolder).absolutePath() +
+            QCoreApplication::translate("norvix::commands", "/クラスの記録.csv"),
+        u"CSV (*.csv)"_s);
     if (path.isEmpty())
         return;
     QString error;
     if (!exportCsv(path, &error))
-        QMessageBox::warning(this, windowTitle(), u"CSVを保存できませんでした。\n"_s + error);
+        QMessageBox::warning(
+            this, windowTitle(),
+            QCoreApplication::translate("norvix::commands", "CSVを保存できませんでした。\n") +
+                error);
 }
 
 } // namespace norvix::commands

@@ -25,7 +25,7 @@ QIcon swatch(Scheme scheme, const QFont &font)
     p.setPen(c.text.isEmpty() ? QColor(Qt::black) : QColor(c.text));
     p.drawRect(picture.rect().adjusted(0, 0, -1, -1));
     p.setFont(font);
-    p.drawText(picture.rect(), Qt::AlignCenter, u"あア"_s);
+    p.drawText(picture.rect(), Qt::AlignCenter, u"あア"_s); // notr: a sample of the kana
     return QIcon(picture);
 }
 

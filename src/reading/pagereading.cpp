@@ -5,12 +5,14 @@
 #include "sentences.h"
 #include "voiceengine.h"
 
-#include <QActionGroup>
+#include "platform/settings.h"
+
+#include <QAction>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QMenu>
 
 using namespace Qt::StringLiterals;
 
@@ -39,9 +41,17 @@ QString json(const QJsonArray &array)
 PageReading::PageReading(QObject *parent, std::unique_ptr<SpeechEngine> engine)
     : QObject(parent), m_readings(std::make_unique<Readings>()), m_engine(std::move(engine))
 {
-    if (!m_engine)
-        m_engine =
-            std::make_unique<VoiceEngine>(Voices(qEnvironmentVariable("NORVIX_JTALK_VOICE")));
+    if (!m_engine) {
+        Voices voices(platform::settings::value(platform::settings::Key::JapaneseVoice));
+        m_voiceProblem = voices.problem();
+        m_engine = std::make_unique<VoiceEngine>(std::move(voices));
+    }
+    // Read-aloud goes to the pane the pupil last worked in.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        for (const QPointer<browser::Browser> &browser : std::as_const(m_browsers))
+            if (browser && now && browser->isAncestorOf(now))
+                m_lastFocused = browser;
+    });
     m_readAloud = new ReadAloud(
         *m_engine, [this](const QString &sentence) { return spokenParts(sentence, *m_readings); },
         this);
@@ -201,23 +211,30 @@ void PageReading::onSentenceStarted(int index)
         });
 }
 
-QMenu *PageReading::makeMenu(QWidget *parent)
+QString PageReading::readAloudProblem() const
 {
-    auto *menu = new QMenu(u"読みやすく"_s, parent);
-    menu->setObjectName(u"readingMenu"_s);
-    const auto focusedBrowser = [this]() -> browser::Browser * {
-        for (const QPointer<browser::Browser> &browser : std::as_const(m_browsers))
-            if (browser && browser->isVisible() && QApplication::focusWidget() &&
-                browser->isAncestorOf(QApplication::focusWidget()))
-                return browser;
-        return m_browsers.isEmpty() ? nullptr : m_browsers.first().data();
-    };
-    QAction *read = menu->addAction(u"読み上げ / 一時停止 / 再開"_s);
+    return m_readings->isReady() ? m_voiceProblem : m_readings->problem();
+}
+
+browser::Browser *PageReading::lastFocusedBrowser() const
+{
+    if (m_lastFocused && m_lastFocused->isVisible())
+        return m_lastFocused;
+    for (const QPointer<browser::Browser> &browser : m_browsers)
+        if (browser)
+            return browser;
+    return nullptr;
+}
+
+void PageReading::addKeys(QWidget &window)
+{
+    auto *read = new QAction(QCoreApplication::translate("norvix::reading", "読み上げ"), &window);
+    read->setObjectName(u"readAloudKey"_s);
     read->setShortcut(Qt::Key_F8);
-    connect(read, &QAction::triggered, this, [this, focusedBrowser] {
+    connect(read, &QAction::triggered, this, [this] {
         switch (readingState()) {
         case ReadAloud::State::Idle:
-            startReading(focusedBrowser());
+            startReading(lastFocusedBrowser());
             break;
         case ReadAloud::State::Speaking:
             pauseReading();
@@ -227,42 +244,12 @@ QMenu *PageReading::makeMenu(QWidget *parent)
             break;
         }
     });
-    QAction *stop = menu->addAction(u"読み上げを止める"_s);
+    auto *stop =
+        new QAction(QCoreApplication::translate("norvix::reading", "読み上げを止める"), &window);
+    stop->setObjectName(u"readAloudStopKey"_s);
     stop->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F8));
     connect(stop, &QAction::triggered, this, &PageReading::stopReading);
-    QMenu *speed = menu->addMenu(u"読み上げの速さ"_s);
-    auto *speeds = new QActionGroup(speed);
-    for (const auto &[name, rate] : {std::pair{u"ゆっくり"_s, 0.7}, std::pair{u"ふつう"_s, 1.0},
-                                     std::pair{u"はやい"_s, 1.4}}) {
-        QAction *a = speed->addAction(name);
-        a->setCheckable(true);
-        a->setChecked(rate == 1.0);
-        speeds->addAction(a);
-        connect(a, &QAction::triggered, this, [this, rate] { setReadingRate(rate); });
-    }
-    menu->addSeparator();
-    QAction *furigana = menu->addAction(u"ふりがな"_s);
-    furigana->setCheckable(true);
-    furigana->setShortcut(Qt::Key_F9);
-    connect(furigana, &QAction::toggled, this, [this, furigana](bool on) {
-        setFuriganaShown(on);
-        furigana->setChecked(m_furiganaShown);
-    });
-    QMenu *grades = menu->addMenu(u"ふりがなの学年"_s);
-    auto *gradeGroup = new QActionGroup(grades);
-    for (int g = grade::EveryKanji; g <= grade::MiddleSchool; ++g) {
-        const QString name = g == grade::EveryKanji ? u"すべての漢字"_s
-                             : g == grade::MiddleSchool ? u"中学生 (小学校で習わない漢字)"_s
-                                                        : u"小学%1年生 (まだ習わない漢字)"_s.arg(g);
-        QAction *a = grades->addAction(name);
-        a->setCheckable(true);
-        a->setChecked(g == m_grade);
-        gradeGroup->addAction(a);
-        connect(a, &QAction::triggered, this, [this, g] { setFuriganaGrade(g); });
-    }
-    // The keys work wherever the keyboard is in the window.
-    parent->addActions({read, stop, furigana});
-    return menu;
+    window.addActions({read, stop});
 }
 
 } // namespace norvix::reading

@@ -14,7 +14,6 @@
 
 #include <memory>
 
-class QMenu;
 class QWidget;
 
 namespace norvix::reading {
@@ -51,8 +50,15 @@ public:
     ReadAloud::State readingState() const { return m_readAloud->state(); }
     browser::Browser *readingBrowser() const { return m_reading; }
 
-    // A small menu of these controls with their keys, until the panel has them.
-    QMenu *makeMenu(QWidget *parent);
+    // Why read-aloud cannot work here (a missing dictionary or voice), empty when it can.
+    QString readAloudProblem() const;
+    QString furiganaProblem() const { return m_readings->problem(); }
+
+    // The keys of read-aloud, anywhere in window: F8 reads the pane that last had the
+    // keyboard (the page by default), pauses and resumes; Shift+F8 stops.
+    void addKeys(QWidget &window);
+    // The attached browser that last had the keyboard, else the first.
+    browser::Browser *lastFocusedBrowser() const;
 
 signals:
     // Sentence index was marked in the read browser, at place (in the view's coordinates).
@@ -74,6 +80,8 @@ private:
     ReadAloud *m_readAloud = nullptr;
     QList<QPointer<browser::Browser>> m_browsers;
     QPointer<browser::Browser> m_reading;
+    QPointer<browser::Browser> m_lastFocused;
+    QString m_voiceProblem;
     bool m_furiganaShown = false;
     int m_grade = grade::EveryKanji;
     quint64 m_readingRun = 0; // bumps on each start/stop, so late script answers are dropped

@@ -2,6 +2,7 @@
 #include "readings.h"
 
 #include <QByteArrayList>
+#include <QCoreApplication>
 #include <QFileInfo>
 
 #include <mecab.h>
@@ -29,8 +30,11 @@ QString Readings::defaultDictionary()
 Readings::Readings(const QString &dictionary)
 {
     if (!QFileInfo::exists(dictionary + u"/sys.dic"_s)) {
-        m_problem = u"ふりがなと読み上げに使う辞書 %1 がありません。"
-                    u"Debian のパッケージ mecab-ipadic-utf8 を入れてください。"_s.arg(dictionary);
+        m_problem =
+            QCoreApplication::translate("norvix::reading",
+                                        "ふりがなと読み上げに使う辞書 %1 がありません。"
+                                        "Debian のパッケージ mecab-ipadic-utf8 を入れてください。")
+                .arg(dictionary);
         return;
     }
     // An argument vector, never a command string: the folder may hold spaces.
@@ -40,9 +44,11 @@ Readings::Readings(const QString &dictionary)
     char *argv[] = {program.data(), option.data(), folder.data()};
     m_mecab = mecab_new(3, argv);
     if (!m_mecab)
-        m_problem = u"辞書 %1 を読めません (%2)。"
-                    u"Debian のパッケージ mecab-ipadic-utf8 を入れ直してください。"_s.arg(
-                        dictionary, QString::fromUtf8(mecab_strerror(nullptr)));
+        m_problem =
+            QCoreApplication::translate(
+                "norvix::reading", "辞書 %1 を読めません (%2)。"
+                                   "Debian のパッケージ mecab-ipadic-utf8 を入れ直してください。")
+                .arg(dictionary, QString::fromUtf8(mecab_strerror(nullptr)));
 }
 
 Readings::~Readings()

@@ -12,7 +12,7 @@ namespace {
 bool endsSentence(QStringView block, qsizetype i)
 {
     const QChar c = block.at(i);
-    if (u"。！？!?｡"_s.contains(c))
+    if (u"。！？!?｡"_s.contains(c)) // notr: sentence end marks
         return true;
     // A full stop ends a sentence before white space, not in "3.14" or "www.example".
     if (c == u'.' || c == u'．')
@@ -22,7 +22,7 @@ bool endsSentence(QStringView block, qsizetype i)
 
 bool closesSentence(QChar c)
 {
-    return u"」』）)】〕〉》\"'”’。！？!?｡"_s.contains(c);
+    return u"」』）)】〕〉》\"'”’。！？!?｡"_s.contains(c); // notr: closing marks
 }
 
 bool hasWordCharacter(QStringView text)

@@ -2,6 +2,7 @@
 #include "voiceengine.h"
 
 #include <QAudioSink>
+#include <QCoreApplication>
 #include <QFile>
 #include <QMediaDevices>
 #include <QProcess>
@@ -111,7 +112,8 @@ void VoiceEngine::startPart()
             [this](int exitCode, QProcess::ExitStatus) { onPartFinished(exitCode); });
     connect(process, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart)
-            fail(u"音声合成 %1 を起動できません。"_s.arg(m_command.program));
+            fail(QCoreApplication::translate("norvix::reading", "音声合成 %1 を起動できません。")
+                     .arg(m_command.program));
     });
     process->start(m_command.program, m_command.arguments);
     process->write(m_command.input.toUtf8());
@@ -123,7 +125,9 @@ void VoiceEngine::onPartOutput()
     if (!m_process)
         return;
     if (!m_stream.append(m_process->readAllStandardOutput())) {
-        fail(u"音声合成 %1 の出力が音声ではありません。"_s.arg(m_command.program));
+        fail(QCoreApplication::translate("norvix::reading",
+                                         "音声合成 %1 の出力が音声ではありません。")
+                 .arg(m_command.program));
         return;
     }
     QByteArray samples = m_stream.takeSamples();
@@ -137,17 +141,21 @@ void VoiceEngine::onPartFinished(int exitCode)
     if (!m_process)
         return;
     onPartOutput();
+    if (!m_process) // it failed
+        return;
     if (!m_command.outputFile.isEmpty()) {
         QFile file(m_command.outputFile);
         if (!file.open(QIODevice::ReadOnly) || !m_stream.append(file.readAll())) {
-            fail(u"音声合成 %1 が音声を作れませんでした (終了コード %2)。"_s.arg(
-                m_command.program, QString::number(exitCode)));
+            fail(QCoreApplication::translate(
+                     "norvix::reading", "音声合成 %1 が音声を作れませんでした (終了コード %2)。")
+                     .arg(m_command.program, QString::number(exitCode)));
             return;
         }
         m_chunks.push_back({m_stream.format(), m_stream.takeSamples()});
     } else if (exitCode != 0) {
-        fail(u"音声合成 %1 が終了コード %2 で止まりました。"_s.arg(m_command.program,
-                                                                   QString::number(exitCode)));
+        fail(QCoreApplication::translate("norvix::reading",
+                                         "音声合成 %1 が終了コード %2 で止まりました。")
+                 .arg(m_command.program, QString::number(exitCode)));
         return;
     }
     m_process->deleteLater();
@@ -173,11 +181,14 @@ void VoiceEngine::feed()
             // A voice of another sample rate: its own output, once the last one is heard.
             if (m_sink && !sinkDrained())
                 return;
+            dropSink();
             m_sink =
                 std::make_unique<QAudioSink>(QMediaDevices::defaultAudioOutput(), chunk.format);
             m_sinkInput = m_sink->start();
             if (!m_sinkInput || m_sink->error() != QAudio::NoError) {
-                fail(u"音声を出せません。音の出口 (サウンドサーバー) が見つかりません。"_s);
+                fail(QCoreApplication::translate(
+                    "norvix::reading",
+                    "音声を出せません。音の出口 (サウンドサーバー) が見つかりません。"));
                 return;
             }
         }
@@ -225,21 +236,31 @@ void VoiceEngine::stop()
     m_feeder.stop();
     m_chunks.clear();
     endProcess();
-    if (m_sink) {
-        m_sink->stop();
-        m_sink.reset();
-        m_sinkInput = nullptr;
-    }
+    dropSink();
+}
+
+void VoiceEngine::dropSink()
+{
+    if (!m_sink)
+        return;
+    m_sink->stop();
+    m_sinkInput = nullptr;
+    // Qt 6.4's PulseAudio output can still be called back from the sound server's thread
+    // just after it stopped (an underrun report), and crashed when it was gone by then: it
+    // is deleted a moment later (or left to the end of the program).
+    QAudioSink *sink = m_sink.release();
+    QTimer::singleShot(2000, QCoreApplication::instance(), [sink] { delete sink; });
 }
 
 void VoiceEngine::endProcess()
 {
     if (!m_process)
         return;
+    // Also called from the process's own signals: it goes once they have returned.
     m_process->disconnect(this);
     m_process->kill();
-    m_process->waitForFinished(1000);
-    delete m_process;
+    m_process->deleteLater();
+    m_process = nullptr;
 }
 
 void VoiceEngine::fail(const QString &message)

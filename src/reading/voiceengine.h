@@ -63,6 +63,7 @@ private:
     void feed();
     void fail(const QString &message);
     void endProcess();
+    void dropSink();
     bool sinkDrained() const;
 
     Voices m_voices;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "voices.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -11,20 +12,20 @@ using namespace Qt::StringLiterals;
 
 namespace norvix::reading {
 
-Voices::Voices(const QString &jtalkVoice)
+Voices::Voices(const QString &jtalkVoice, const QString &jtalkDictionary)
 {
     m_espeak = QStandardPaths::findExecutable(u"espeak-ng"_s);
     if (m_espeak.isEmpty())
-        m_problem = u"読み上げに使う音声合成 espeak-ng が見つかりません。"
-                    u"Debian のパッケージ espeak-ng を入れてください。"_s;
+        m_problem = QCoreApplication::translate(
+            "norvix::reading", "読み上げに使う音声合成 espeak-ng が見つかりません。"
+                               "Debian のパッケージ espeak-ng を入れてください。");
     if (jtalkVoice.isEmpty())
         return;
     const QString jtalk = QStandardPaths::findExecutable(u"open_jtalk"_s);
-    const QString dictionary = u"/var/lib/mecab/dic/open-jtalk/naist-jdic"_s;
-    if (jtalk.isEmpty() || !QFileInfo::exists(dictionary) || !QFileInfo(jtalkVoice).isFile())
+    if (jtalk.isEmpty() || !QFileInfo::exists(jtalkDictionary) || !QFileInfo(jtalkVoice).isFile())
         return; // espeak-ng reads Japanese then
     m_jtalk = jtalk;
-    m_jtalkDictionary = dictionary;
+    m_jtalkDictionary = jtalkDictionary;
     m_jtalkVoice = jtalkVoice;
 }
 

@@ -23,8 +23,11 @@ struct VoiceCommand
 class Voices final
 {
 public:
-    // jtalkVoice: an .htsvoice file, empty for none.
-    explicit Voices(const QString &jtalkVoice = {});
+    // jtalkVoice: an .htsvoice file, empty for none; jtalkDictionary: Open JTalk's
+    // dictionary folder.
+    explicit Voices(
+        const QString &jtalkVoice = {},
+        const QString &jtalkDictionary = u"/var/lib/mecab/dic/open-jtalk/naist-jdic"_qs);
 
     // Why nothing can be said, for the user (names the package); empty when all is there.
     QString problem() const { return m_problem; }

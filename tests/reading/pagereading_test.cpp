@@ -8,6 +8,8 @@
 #include "support/eventwait.h"
 #include "support/testsupport.h"
 
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -275,6 +277,45 @@ TEST(VoiceEngine, SpeaksThroughTheSoundServer)
     ASSERT_TRUE(finished.wait(20000)) << failed.value(0).value(0).toString().toStdString();
     EXPECT_EQ(started.size(), 1);
     EXPECT_TRUE(waitFor([&] { return listener.heard(); }, 5000));
+}
+
+// An Open JTalk voice reads the Japanese (it writes its WAV to a file), espeak-ng the
+// English; a stand-in open_jtalk makes its file with espeak-ng.
+TEST(VoiceEngine, AnOpenJTalkVoiceReadsTheJapanese)
+{
+    if (!norvix::reading::Voices().problem().isEmpty())
+        GTEST_SKIP() << "espeak-ng is needed";
+    norvix::test::SoundListener listener;
+    if (const QString why = listener.start(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    QTemporaryDir dir;
+    const QString log = dir.filePath(u"asked"_s);
+    norvix::test::writeFile(dir.path(), u"bin/open_jtalk"_s,
+                            "#!/bin/sh\n"
+                            "echo \"$@\" > '" +
+                                log.toUtf8() +
+                                "'\n"
+                                "while [ $# -gt 0 ]; do [ \"$1\" = -ow ] && out=$2; shift; done\n"
+                                "exec espeak-ng -v ja -w \"$out\"\n");
+    QFile::setPermissions(dir.filePath(u"bin/open_jtalk"_s), QFile::ReadOwner | QFile::ExeOwner);
+    norvix::test::writeFile(dir.path(), u"voice.htsvoice"_s, "voice");
+    QDir(dir.path()).mkpath(u"dic"_s);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(dir.filePath(u"bin"_s)) + ':' + path);
+    const norvix::reading::Voices voices(dir.filePath(u"voice.htsvoice"_s), dir.filePath(u"dic"_s));
+    qputenv("PATH", path);
+    ASSERT_TRUE(voices.usesJTalk());
+    norvix::reading::VoiceEngine engine(voices);
+    QSignalSpy finished(&engine, &norvix::reading::SpeechEngine::finished);
+    QSignalSpy failed(&engine, &norvix::reading::SpeechEngine::failed);
+    using L = norvix::reading::SpokenPart::Language;
+    engine.speak({{L::Japanese, u"わたしわ"_s}, {L::English, u"Hello."_s}}, 1.5);
+    ASSERT_TRUE(finished.wait(20000)) << failed.value(0).value(0).toString().toStdString();
+    EXPECT_TRUE(waitFor([&] { return listener.heard(); }, 5000));
+    const QString asked = QString::fromUtf8(norvix::test::readBytes(log));
+    EXPECT_TRUE(asked.contains(u"-m "_s + dir.filePath(u"voice.htsvoice"_s)))
+        << asked.toStdString();
+    EXPECT_TRUE(asked.contains(u"-r 1.50"_s)) << asked.toStdString();
 }
 
 TEST(VoiceEngine, AMissingSynthesiserIsNamedForTheUser)

@@ -3,6 +3,7 @@
 #include "app/pagepane.h"
 #include "app/startup.h"
 #include "browser/browser.h"
+#include "readability/readingpanel.h"
 #include "reading/pagereading.h"
 #include "soundlistener.h"
 #include "support/browserscript.h"
@@ -10,10 +11,10 @@
 #include "support/testsupport.h"
 #include "support/windowcontrols.h"
 
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
-#include <QGuiApplication>
-#include <QMenu>
-#include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -36,14 +37,6 @@ QString screenshotFolder()
     return folder;
 }
 
-QAction *menuAction(const QMenu &menu, const QString &text)
-{
-    for (QAction *a : menu.findChildren<QAction *>())
-        if (a->text() == text)
-            return a;
-    return nullptr;
-}
-
 QVariant evaluate(Browser *browser, const QString &script)
 {
     QVariant result;
@@ -52,12 +45,10 @@ QVariant evaluate(Browser *browser, const QString &script)
     return result;
 }
 
-// The sample textbook in the program's window: furigana for year 3 from the pane's menu on
+// The sample textbook in the program's window: furigana for year 3 from the reading panel on
 // the page and the lower pane, and F8 reading the page aloud with its sentence marked.
 TEST(ReadingWindow, FuriganaAndReadAloudOnTheSampleTextbook)
 {
-    if (QGuiApplication::platformName() != u"xcb"_s)
-        GTEST_SKIP() << "needs an X display";
     QTemporaryDir dir;
     const QString sample = dir.path() + u"/Sample"_s;
     norvix::test::copyFolder(norvix::test::sourceDir() + u"/examples/Sample"_s, sample);
@@ -70,17 +61,24 @@ TEST(ReadingWindow, FuriganaAndReadAloudOnTheSampleTextbook)
     form.start();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     ASSERT_TRUE(page.count() > 0 || page.wait(20000));
+    form.resize(1270, 742);
     // The page with the leaf's veins.
     page.clear();
     pageView->Navigate(sample + u"/02_葉.htm"_s);
     ASSERT_TRUE(page.wait(20000));
 
-    const auto *menu = form.findChild<QMenu *>(u"readingMenu"_s);
-    ASSERT_NE(menu, nullptr);
+    // From the "読みやすく" panel: furigana for year 3.
+    auto *panel = form.findChild<norvix::readability::ReadingPanel *>();
+    ASSERT_NE(panel, nullptr);
+    auto *grade = panel->findChild<QComboBox *>(u"furiganaGrade"_s);
+    auto *on = panel->findChild<QCheckBox *>(u"furiganaOn"_s);
+    ASSERT_TRUE(grade && on);
+    ASSERT_TRUE(on->isEnabled());
     QSignalSpy added(reading, &PageReading::furiganaAdded);
-    menuAction(*menu, u"小学3年生 (まだ習わない漢字)"_s)->trigger();
-    menuAction(*menu, u"ふりがな"_s)->trigger();
+    grade->setCurrentIndex(grade->findData(3));
+    on->setChecked(true);
     ASSERT_TRUE(added.wait(20000));
+    EXPECT_EQ(reading->furiganaGrade(), 3);
     const QString shown = evaluate(pageView, u"document.body.innerText"_s).toString();
     EXPECT_TRUE(shown.contains(u"葉脈\nようみゃく"_s) || shown.contains(u"ようみゃく"_s));
 
@@ -95,14 +93,12 @@ TEST(ReadingWindow, FuriganaAndReadAloudOnTheSampleTextbook)
     }));
     EXPECT_TRUE(
         evaluate(pane->lowerBrowser(), u"document.querySelectorAll('rt').length"_s).toInt() > 0);
-    pane->setLowerHeight(0);
 
-    QImage shot;
-    ASSERT_TRUE(waitFor([&] {
-        QTest::qWait(100);
-        shot = form.screen()->grabWindow(form.winId()).toImage();
-        return !shot.isNull();
-    }));
+    // The window as the program draws it (other tests' windows may lie over it on a
+    // shared display).
+    QTest::qWait(300);
+    QImage shot = form.grab().toImage();
+    ASSERT_FALSE(shot.isNull());
     ASSERT_TRUE(shot.save(screenshotFolder() + u"/reading-furigana-grade3.png"_s));
 
     norvix::test::SoundListener listener;
@@ -117,11 +113,22 @@ TEST(ReadingWindow, FuriganaAndReadAloudOnTheSampleTextbook)
     EXPECT_EQ(reading->readingBrowser(), pageView);
     EXPECT_EQ(marked.at(1).at(2).toString().left(3), u"葉には"_s);
     QTest::qWait(300);
-    shot = form.screen()->grabWindow(form.winId()).toImage();
+    shot = form.grab().toImage();
     ASSERT_TRUE(shot.save(screenshotFolder() + u"/reading-sentence-marked.png"_s));
     EXPECT_TRUE(listener.heard());
     QTest::keyClick(&form, Qt::Key_F8, Qt::ShiftModifier);
     EXPECT_EQ(reading->readingState(), norvix::reading::ReadAloud::State::Idle);
+
+    // After a click in the lower pane, F8 reads the lower pane.
+    marked.clear();
+    QWidget *lowerSurface = pane->lowerBrowser()->view()->focusProxy();
+    ASSERT_NE(lowerSurface, nullptr);
+    QTest::mouseClick(lowerSurface, Qt::LeftButton, {}, QPoint(lowerSurface->width() - 20, 10));
+    ASSERT_TRUE(waitFor([&] { return QApplication::focusWidget() == lowerSurface; }, 5000));
+    QTest::keyClick(&form, Qt::Key_F8);
+    ASSERT_TRUE(waitFor([&] { return !marked.isEmpty(); }, 30000));
+    EXPECT_EQ(reading->readingBrowser(), pane->lowerBrowser());
+    QTest::keyClick(&form, Qt::Key_F8, Qt::ShiftModifier);
 }
 
 } // namespace
