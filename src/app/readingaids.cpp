@@ -141,8 +141,8 @@ void ReadingAids::apply(const readability::Choice &choice)
         return;
     m_choice = choice;
     const readability::FontSizes sizes = readability::fontSizes(choice);
-    browser::applyPageStyle(
-        {readability::pageStyleSheet(choice), sizes.standard, sizes.fixed, sizes.minimum});
+    browser::applyPageStyle({readability::pageStyleSheet(choice), sizes.standard, sizes.fixed,
+                             sizes.minimum, choice.textPercent / 100.0});
     applyToWindows(choice);
     applyToEngines(choice);
     emit choiceApplied(choice);

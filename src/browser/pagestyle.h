@@ -16,6 +16,8 @@ struct PageStyle
     int standardFontSize = 16;
     int fixedFontSize = 13;
     int minimumFontSize = 0;
+    // Text the page sizes in px or pt grows by this much too.
+    double textScale = 1.0;
 };
 
 // For every document shown from now on in profile (the default one when null), and at once

@@ -28,7 +28,8 @@ QString pageStyleSheet(const Choice &choice);
 
 // Text-only enlargement goes through the engine's default sizes, so text sized relative to
 // them (em, %, <font size>, keywords) grows and reflows while pictures keep their size;
-// the minimum size lifts text a page fixed in pixels.
+// sizes fixed in px or pt are enlarged by the style laid over the page, and the minimum
+// size lifts what that cannot reach (a sheet of another origin).
 struct FontSizes
 {
     int standard = 16;

@@ -198,39 +198,77 @@ TEST_F(ReadingAidsTest, SchemesColourThePageTheTagsAndTheBar)
     EXPECT_LT(shareOf(tag(3)->grab().toImage(), QColor(0xd8, 0xec, 0xff)), 0.1);
 }
 
-// Larger text reflows the page within its width; pictures keep their size.
-TEST_F(ReadingAidsTest, EnlargedTextReflowsAndPicturesKeepTheirSize)
+// Larger text reflows the page within its width, pictures keep their size; line spacing
+// and font follow the choice.
+TEST_F(ReadingAidsTest, EnlargedTextReflowsSpacingAndFontFollow)
 {
     norvix::test::writeFile(
         works(), u"01_a.htm"_s,
-        norvix::test::sjisPage(u"文字"_s, u"<p id=p style=\"font-size:120%\">"_s +
-                                              QString(300, u'葉') +
-                                              u"</p><p id=px style=\"font-size:10px\">小さな字</p>"
-                                              u"<img id=i src=\"x.png\" width=80 height=40>"_s));
+        norvix::test::sjisPage(u"文字"_s,
+                               u"<p id=p style=\"font-size:120%\">"_s + QString(300, u'葉') +
+                                   u"</p><p id=px style=\"font-size:20px\">決まった大きさ</p>"
+                                   u"<style>#pt { font-size: 18pt }</style><p id=pt>シートの字</p>"
+                                   u"<img id=i src=\"x.png\" width=80 height=40>"_s));
     start();
     const QString measure =
         u"(function(){var p=document.getElementById('p'), r=p.getBoundingClientRect();"
         u"return [parseFloat(getComputedStyle(p).fontSize), r.height,"
         u" document.getElementById('i').getBoundingClientRect().width,"
         u" document.documentElement.scrollWidth - document.documentElement.clientWidth,"
-        u" parseFloat(getComputedStyle(document.getElementById('px')).fontSize)];})()"_s;
+        u" parseFloat(getComputedStyle(document.getElementById('px')).fontSize),"
+        u" parseFloat(getComputedStyle(document.getElementById('pt')).fontSize)];})()"_s;
     const QVariantList before = script(pageBrowser(), measure).toList();
-    ASSERT_EQ(before.size(), 5);
+    ASSERT_EQ(before.size(), 6);
     control<QComboBox>(panel(), "textSize")->setCurrentIndex(4); // 200 %
     QVariantList after;
     ASSERT_TRUE(norvix::test::waitFor(
         [&] {
             after = script(pageBrowser(), measure).toList();
-            return after.size() == 5 && after[0].toDouble() >= 2 * before[0].toDouble() - 0.5;
+            return after.size() == 6 && after[0].toDouble() >= 2 * before[0].toDouble() - 0.5;
         },
         10000))
         << before[0].toDouble();
     EXPECT_GT(after[1].toDouble(), 1.8 * before[1].toDouble()); // more and taller lines
     EXPECT_EQ(after[2].toDouble(), before[2].toDouble());       // the picture as it was
     EXPECT_LE(after[3].toDouble(), 0);                          // nothing beyond the width
-    EXPECT_GE(after[4].toDouble(), 24);                         // fixed small text lifted
+    // Sizes the page fixed in px or pt, inline or in its sheet, grow alike.
+    EXPECT_EQ(before[4].toDouble(), 20);
+    EXPECT_NEAR(after[4].toDouble(), 40, 0.5);
+    EXPECT_EQ(before[5].toDouble(), 24);
+    EXPECT_NEAR(after[5].toDouble(), 48, 0.5);
     // The page zoom stays the page's own.
     EXPECT_EQ(pageBrowser()->Zoom(), 1.0);
+    // A page shown afterwards grows as it loads.
+    Browser later;
+    QSignalSpy laterLoaded(&later, &Browser::DocumentComplete);
+    later.Navigate(works() + u"/01_a.htm"_s);
+    ASSERT_TRUE(laterLoaded.wait(20000));
+    QVariantList shownLater;
+    EXPECT_TRUE(norvix::test::waitFor(
+        [&] {
+            shownLater = script(&later, measure).toList();
+            return shownLater.size() == 6 && qAbs(shownLater[4].toDouble() - 40) < 0.5 &&
+                   qAbs(shownLater[5].toDouble() - 48) < 0.5;
+        },
+        10000));
+
+    // Line spacing and font reach the page as chosen.
+    auto *fonts = control<QComboBox>(panel(), "fontFamily");
+    ASSERT_GT(fonts->count(), 1) << "no Japanese font offered";
+    const QString family = fonts->itemData(1).toString();
+    fonts->setCurrentIndex(1);
+    control<QComboBox>(panel(), "lineSpacing")->setCurrentIndex(3); // 2 times
+    const QString text = u"(function(){var s=getComputedStyle(document.getElementById('p'));"
+                         u"return [s.fontFamily, parseFloat(s.lineHeight) /"
+                         u" parseFloat(s.fontSize)];})()"_s;
+    QVariantList shown;
+    ASSERT_TRUE(norvix::test::waitFor(
+        [&] {
+            shown = script(pageBrowser(), text).toList();
+            return shown.size() == 2 && shown[0].toString().contains(family);
+        },
+        10000));
+    EXPECT_NEAR(shown[1].toDouble(), 2.0, 0.05);
 }
 
 // Every action of the command bar and the tag menu with the keyboard alone, the keyboard's
