@@ -8,18 +8,21 @@ packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-declarative-dev qt6-webengine-dev qt6-multimedia-dev libqt6opengl6-dev qt6-tools-dev qt6-tools-dev-tools
     libxcb1-dev libexiv2-dev
+    libmecab-dev mecab-ipadic-utf8 espeak-ng
     qt6-l10n-tools python3
     qt6-translations-l10n libqt6svg6 qt6-image-formats-plugins
     libgtest-dev libgmock-dev libbenchmark-dev
-    fonts-noto-cjk
+    fonts-noto-cjk fonts-morisawa-bizud-gothic fonts-morisawa-bizud-mincho
+    at-spi2-core python3-pyatspi
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav gstreamer1.0-tools
     pulseaudio pulseaudio-utils
     cups-daemon cups-client
     xvfb xauth x11-utils
-    ripgrep imagemagick poppler-utils curl time openbox
+    ripgrep mecab imagemagick poppler-utils curl time openbox
     desktop-file-utils appstream
     clang libclang-rt-14-dev clang-format git
     libglib2.0-bin gvfs dbus-daemon
+    libqrencode-dev zbar-tools
     # The link-checker comparison: a Japanese documentation tree of 685 pages with pictures;
     # w3m stands for the web browser it asks for.
     linkchecker gimp-help-ja w3m

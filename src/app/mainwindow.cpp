@@ -8,12 +8,15 @@
 #include "app/filestart.h"
 #include "app/housekeepingwiring.h"
 #include "app/learnerrecords.h"
+#include "app/lessonserving.h"
 #include "app/mainwindowfiles.h"
 #include "app/mainwindowmedia.h"
 #include "app/pageauthoring.h"
 #include "app/pageoutput.h"
 #include "app/pagepane.h"
 #include "app/panecolours.h"
+#include "app/readingaids.h"
+#include "app/readingwiring.h"
 #include "app/settingswindow.h"
 #include "app/tagcolumn.h"
 #include "browser/browser.h"
@@ -100,11 +103,14 @@ MainWindow::MainWindow(const StartupInfo &start, QWidget *parent)
         return m_media->recordSound(path, error);
     };
     m_classRecordsAction = connectClassRecords(*this, *this);
+    connectLessonServing(*this, *this);
     buildPaneMenus();
+    m_reading = connectPageReading(*this, *m_pagePane);
     m_authoring = std::make_unique<PageAuthoring>(parts());
     connectPageOutput();
     m_housekeeping = std::make_unique<Housekeeping>(parts());
     connectSearchWindow();
+    connectReadingAids(parts());
 }
 
 MainWindow::~MainWindow()
@@ -230,6 +236,9 @@ void MainWindow::addMenuItems(QMenu &menu, const std::vector<navigation::TagMenu
             break;
         case A::ClassRecords:
             menu.addAction(m_classRecordsAction);
+            break;
+        case A::ServeLesson:
+            menu.addAction(findChild<QAction *>(u"serveLessonAction"_s));
             break;
         default: {
             QAction *a = menu.addAction(item.caption);

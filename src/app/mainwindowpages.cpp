@@ -132,6 +132,7 @@ void MainWindow::runMenuAction(int action, int tool)
     case A::Separator:
     case A::Paste:
     case A::ClassRecords:
+    case A::ServeLesson:
         break;
     }
 }

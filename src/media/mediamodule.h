@@ -9,6 +9,11 @@ class QObject;
 class QPoint;
 class QWidget;
 
+namespace norvix::reading {
+class SpeechEngine;
+class Voices;
+} // namespace norvix::reading
+
 namespace norvix::media {
 
 // What the main window asks of the voice notes and sound links (VoiceNotes).
@@ -42,6 +47,10 @@ public:
     virtual ~MediaModule() = default;
     virtual Sounds *makeSounds(QObject *parent) = 0;
     virtual VideoPlayer *makePlayer(QWidget *parent) = 0;
+    // Read-aloud's voices played through the sound output (reading::VoiceEngine). Its
+    // signals are the module's own copy of SpeechEngine's: connect to them by name.
+    virtual reading::SpeechEngine *makeSpeechEngine(const reading::Voices &voices,
+                                                    QObject *parent) = 0;
 };
 
 // The module's file name, and the places the program looks for it: beside the program
@@ -56,5 +65,5 @@ MediaModule *loadMediaModule(const QStringList &places, QString *error);
 
 } // namespace norvix::media
 
-#define NORVIX_MEDIA_MODULE_IID "org.example.norvix.MediaModule/1"
+#define NORVIX_MEDIA_MODULE_IID "org.example.norvix.MediaModule/2"
 Q_DECLARE_INTERFACE(norvix::media::MediaModule, NORVIX_MEDIA_MODULE_IID)

@@ -3,6 +3,7 @@
 #include "media/mediamodule.h"
 #include "media/playerwindow.h"
 #include "media/voicenotes.h"
+#include "reading/voiceengine.h"
 
 #include <QObject>
 
@@ -16,6 +17,10 @@ class MediaPlugin final : public QObject, public MediaModule
 public:
     Sounds *makeSounds(QObject *parent) override { return new VoiceNotes(parent); }
     VideoPlayer *makePlayer(QWidget *parent) override { return new PlayerWindow(parent); }
+    reading::SpeechEngine *makeSpeechEngine(const reading::Voices &voices, QObject *parent) override
+    {
+        return new reading::VoiceEngine(voices, parent);
+    }
 };
 
 } // namespace norvix::media

@@ -73,6 +73,7 @@ std::vector<TagMenuItem> paneMenuItems()
     using A = TagMenuAction;
     return {{A::Paste, QCoreApplication::translate("norvix::navigation", "貼り付け")},
             {A::ClassRecords, QCoreApplication::translate("norvix::navigation", "クラスの記録…")},
+            {A::ServeLesson, QCoreApplication::translate("norvix::navigation", "授業配信…")},
             {A::Separator, u"-"_s},
             {A::CheckBook, QCoreApplication::translate("norvix::navigation", "✓　教科書の点検")},
             {A::Settings, QCoreApplication::translate("norvix::navigation", "◎　設定")},
