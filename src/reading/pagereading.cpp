@@ -2,8 +2,8 @@
 #include "pagereading.h"
 
 #include "furigana.h"
-#include "sentences.h"
 #include "modulespeech.h"
+#include "sentences.h"
 
 #include "platform/settings.h"
 
