@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "media/mediamodule.h"
+#include "reading/modulespeech.h"
 #include "support/testsupport.h"
 
 #include <QApplication>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -12,6 +14,19 @@ using namespace Qt::Literals::StringLiterals;
 using norvix::media::loadMediaModule;
 
 namespace {
+
+// Read-aloud through the module, with no espeak-ng to say the sentence: the engine's
+// failure, as the module's engine or the loader tells it.
+QString readAloudFailure()
+{
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", "/nonexistent");
+    norvix::reading::ModuleSpeechEngine speech{norvix::reading::Voices()};
+    qputenv("PATH", path);
+    QSignalSpy failed(&speech, &norvix::reading::SpeechEngine::failed);
+    speech.speak({{norvix::reading::SpokenPart::Language::Japanese, u"あ"_s}}, 1.0);
+    return failed.size() == 1 ? failed.at(0).at(0).toString() : u"no failure"_s;
+}
 
 // One program, so the cases run in order: a loaded module is kept for good.
 TEST(MediaModule, NamesTheFileItCannotLoadThenLoadsTheBuiltModule)
@@ -41,6 +56,9 @@ TEST(MediaModule, NamesTheFileItCannotLoadThenLoadsTheBuiltModule)
         EXPECT_TRUE(error.contains(c.reason)) << error.toStdString();
     }
 
+    // This test program has no module beside it.
+    EXPECT_TRUE(readAloudFailure().contains(u"norvix-media.so"_s));
+
     const QStringList built =
         norvix::media::mediaModulePlaces(QStringLiteral(NORVIX_BUILD_DIR) + u"/src/app"_s);
     QString error;
@@ -52,6 +70,8 @@ TEST(MediaModule, NamesTheFileItCannotLoadThenLoadsTheBuiltModule)
     ASSERT_NE(player, nullptr);
     EXPECT_EQ(player->asWidget()->parentWidget(), &window);
     EXPECT_NE(module->makeSounds(&window), nullptr);
+    // The module's own engine answers through the program's.
+    EXPECT_TRUE(readAloudFailure().contains(u"espeak-ng"_s));
 }
 
 } // namespace
