@@ -1,0 +1,351 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "serve/classserver.h"
+
+#include "platform/logfile.h"
+#include "serve/bookfiles.h"
+#include "serve/pupilsession.h"
+#include "serve/servedpage.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QUrl>
+
+#include <httplib.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace norvix::serve {
+
+namespace {
+
+constexpr char cookieName[] = "norvix_session";
+
+QString fromStd(const std::string &text)
+{
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+std::string toStd(const QString &text)
+{
+    return text.toStdString();
+}
+
+QString cookieToken(const httplib::Request &request)
+{
+    const QString cookies = fromStd(request.get_header_value("Cookie"));
+    for (const QString &cookie : cookies.split(u';')) {
+        const QString trimmed = cookie.trimmed();
+        if (trimmed.startsWith(QLatin1String(cookieName) + u'='))
+            return trimmed.mid(int(sizeof cookieName));
+    }
+    return {};
+}
+
+QByteArray asset(const QString &name)
+{
+    QFile file(u":/serve/"_s + name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void sendAsset(httplib::Response &response, const QString &name, const char *type)
+{
+    const QByteArray bytes = asset(name);
+    if (bytes.isEmpty()) {
+        response.status = 404;
+        return;
+    }
+    response.set_content(bytes.constData(), size_t(bytes.size()), type);
+}
+
+void sendText(httplib::Response &response, int status, const QString &message)
+{
+    response.status = status;
+    response.set_content(toStd(message + u'\n'), "text/plain; charset=UTF-8");
+}
+
+void sendView(httplib::Response &response, const PupilView &view)
+{
+    response.set_header("Cache-Control", "no-store");
+    response.set_content(QJsonDocument(view.toJson()).toJson(QJsonDocument::Compact).toStdString(),
+                         "application/json");
+}
+
+// The Set-Cookie value that binds a browser to its pupil until the lesson ends.
+std::string sessionCookie(const QString &token, Clock::time_point expires)
+{
+    const QDateTime end = QDateTime::fromSecsSinceEpoch(
+        std::chrono::duration_cast<std::chrono::seconds>(expires.time_since_epoch()).count(),
+        Qt::UTC);
+    const QString date = QLocale::c().toString(end, u"ddd, dd MMM yyyy HH:mm:ss 'GMT'"_s);
+    return toStd(u"%1=%2; Path=/; HttpOnly; SameSite=Strict; Expires=%3"_s.arg(
+        QLatin1String(cookieName), token, date));
+}
+
+// The join page with a message above the form.
+std::string joinPage(const QString &message)
+{
+    QString page = QString::fromUtf8(asset(u"join.html"_s));
+    page.replace(u"<!--message-->"_s, message.toHtmlEscaped());
+    return toStd(page);
+}
+
+// Streams a file in pieces, so videos need not fit in memory; the library answers range
+// requests from it.
+void sendFile(httplib::Response &response, const QString &path, const std::string &type)
+{
+    auto file = std::make_shared<QFile>(path);
+    if (!file->open(QIODevice::ReadOnly)) {
+        response.status = 404;
+        return;
+    }
+    response.set_content_provider(
+        size_t(file->size()), type, [file](size_t offset, size_t length, httplib::DataSink &sink) {
+            if (!file->seek(qint64(offset)))
+                return false;
+            const QByteArray piece = file->read(qint64(std::min<size_t>(length, 64 * 1024)));
+            if (piece.isEmpty())
+                return false;
+            return sink.write(piece.constData(), size_t(piece.size()));
+        });
+}
+
+} // namespace
+
+ClassServer::ClassServer(const QString &bookRoot, Clock::time_point lessonEnd)
+    : m_root(QDir::cleanPath(bookRoot)),
+      m_classroom(std::make_unique<Classroom>(lessonEnd,
+                                              [root = m_root](const QString &learner) {
+                                                  return std::make_unique<PupilSession>(root,
+                                                                                        learner);
+                                              })),
+      m_http(std::make_unique<httplib::Server>())
+{
+    route();
+}
+
+ClassServer::~ClassServer()
+{
+    stop();
+}
+
+QString ClassServer::url() const
+{
+    const QString host = m_address.contains(u':') ? u"["_s + m_address + u']' : m_address;
+    return u"http://%1:%2/"_s.arg(host).arg(m_port);
+}
+
+bool ClassServer::start(const QString &address, int port, QString *error)
+{
+    m_address = address;
+    m_port = port == 0 ? m_http->bind_to_any_port(toStd(address))
+                       : (m_http->bind_to_port(toStd(address), port) ? port : -1);
+    if (m_port <= 0) {
+        *error = u"アドレス %1 のポート %2 で待ち受けできません（使用中か、このマシンの"
+                 "アドレスではありません）"_s.arg(address)
+                     .arg(port);
+        return false;
+    }
+    m_thread = std::thread([this] { m_http->listen_after_bind(); });
+    return true;
+}
+
+void ClassServer::stop()
+{
+    if (m_thread.joinable()) {
+        m_http->stop();
+        m_thread.join();
+    }
+}
+
+void ClassServer::route()
+{
+    httplib::Server &http = *m_http;
+    http.set_payload_max_length(MaxRequestBody);
+    http.set_read_timeout(5);
+    http.set_write_timeout(5);
+    http.set_keep_alive_timeout(3);
+    http.set_keep_alive_max_count(1000);
+    // Headers and body go out in two writes: without this each answer waits for the
+    // peer's delayed acknowledgement.
+    http.set_tcp_nodelay(true);
+    // A kept-alive connection holds its thread: enough for a class and their second
+    // connections.
+    http.new_task_queue = [] { return new httplib::ThreadPool(96); };
+
+    http.set_logger([this](const httplib::Request &request, const httplib::Response &response) {
+        const auto pupil = m_classroom->pupil(cookieToken(request));
+        platform::logfile::note(u"serve %1 %2 %3 %4 session=%5"_s.arg(
+            fromStd(request.remote_addr), fromStd(request.method),
+            fromStd(request.target).left(300), QString::number(response.status),
+            pupil ? pupil->logName : u"-"_s));
+    });
+
+    http.Get("/", [this](const httplib::Request &request, httplib::Response &response) {
+        if (m_classroom->pupil(cookieToken(request)))
+            sendAsset(response, u"frame.html"_s, "text/html; charset=UTF-8");
+        else
+            response.set_content(joinPage(QString()), "text/html; charset=UTF-8");
+    });
+
+    http.Post("/join", [this](const httplib::Request &request, httplib::Response &response) {
+        QString token;
+        const JoinResult result = m_classroom->join(
+            fromStd(request.remote_addr), fromStd(request.get_param_value("code")),
+            fromStd(request.get_param_value("name")), &token);
+        QString message;
+        switch (result) {
+        case JoinResult::Joined:
+            response.status = 303;
+            response.set_header("Set-Cookie", sessionCookie(token, m_classroom->lessonEnd()));
+            response.set_header("Location", "/");
+            return;
+        case JoinResult::WrongCode:
+            response.status = 403;
+            message = u"クラスコードが違います。先生の画面のコードを入れてください。"_s;
+            break;
+        case JoinResult::BadName:
+            response.status = 400;
+            message = u"名前は空白を入れずに書いてください（/ \\ * < > は使えません）。"_s;
+            break;
+        case JoinResult::Limited:
+            response.status = 429;
+            message = u"コードの間違いが続いたので、1分待ってからもう一度入れてください。"_s;
+            break;
+        case JoinResult::LessonOver:
+            response.status = 403;
+            message = u"この授業は終わりました。"_s;
+            break;
+        }
+        response.set_content(joinPage(message), "text/html; charset=UTF-8");
+    });
+
+    http.Get(R"(/_norvix/([a-z]+\.(js|css|html)))",
+             [](const httplib::Request &request, httplib::Response &response) {
+                 const QString name = fromStd(request.matches[1].str());
+                 const char *type = name.endsWith(u".js"_s)    ? "text/javascript; charset=UTF-8"
+                                    : name.endsWith(u".css"_s) ? "text/css; charset=UTF-8"
+                                                               : "text/html; charset=UTF-8";
+                 sendAsset(response, name, type);
+             });
+
+    // Everything past the join belongs to a pupil.
+    const auto withPupil = [this](auto handler) {
+        return [this, handler](const httplib::Request &request, httplib::Response &response) {
+            const auto pupil = m_classroom->pupil(cookieToken(request));
+            if (!pupil) {
+                sendText(response, 403,
+                         u"授業に参加していないか、参加の期限が切れました。最初のページから"
+                         "クラスコードと名前を入れてください。"_s);
+                return;
+            }
+            const std::lock_guard lock(pupil->mutex);
+            handler(*pupil, request, response);
+        };
+    };
+
+    http.Get("/book/.*", withPupil([this](Pupil &pupil, const httplib::Request &request,
+                                          httplib::Response &response) {
+                 serveBook(pupil, request, response);
+             }));
+
+    const auto json = [](const httplib::Request &request) {
+        return QJsonDocument::fromJson(QByteArray::fromStdString(request.body)).object();
+    };
+    http.Get("/api/view",
+             withPupil([](Pupil &pupil, const httplib::Request &, httplib::Response &response) {
+                 if (pupil.started) {
+                     sendView(response, pupil.session->current());
+                 } else {
+                     pupil.started = true;
+                     sendView(response, pupil.session->start());
+                 }
+             }));
+    http.Post("/api/run", withPupil([this, json](Pupil &pupil, const httplib::Request &request,
+                                                 httplib::Response &response) {
+                  sendView(response, run(pupil, json(request).value(u"chain"_s).toString()));
+              }));
+    http.Post("/api/tag", withPupil([json](Pupil &pupil, const httplib::Request &request,
+                                           httplib::Response &response) {
+                  sendView(response,
+                           pupil.session->showTag(json(request).value(u"index"_s).toInt(-1)));
+              }));
+    http.Post("/api/up",
+              withPupil([](Pupil &pupil, const httplib::Request &, httplib::Response &response) {
+                  sendView(response, pupil.session->up());
+              }));
+}
+
+PupilView ClassServer::run(Pupil &pupil, const QString &chain)
+{
+    if (!pupil.started) {
+        pupil.started = true;
+        pupil.session->start();
+    }
+    const QFileInfo before(pupil.session->recordPath());
+    const PupilView view = pupil.session->runChain(chain);
+    const QFileInfo after(pupil.session->recordPath());
+    if (recordChanged && (before.exists() != after.exists() || before.size() != after.size() ||
+                          before.lastModified() != after.lastModified()))
+        recordChanged(pupil.name);
+    return view;
+}
+
+void ClassServer::serveBook(Pupil &pupil, const httplib::Request &request,
+                            httplib::Response &response)
+{
+    QByteArray raw = QByteArray::fromStdString(request.target);
+    if (const qsizetype query = raw.indexOf('?'); query >= 0)
+        raw.truncate(query);
+    raw.remove(0, qsizetype(qstrlen("/book/")));
+    const QString decoded = QString::fromUtf8(QByteArray::fromPercentEncoding(raw));
+    // A "$" address the runtime script did not catch (a script of the page's own).
+    const QString chain = chainOf(decoded);
+    if (!chain.isEmpty()) {
+        const PupilView view = run(pupil, chain);
+        response.set_header("Cache-Control", "no-store");
+        response.set_content(
+            commandAnswerPage(QJsonDocument(view.toJson()).toJson(QJsonDocument::Compact))
+                .toStdString(),
+            "text/html; charset=UTF-8");
+        return;
+    }
+    const QString record = pupil.session->recordPath();
+    if (decoded.compare(QDir(m_root).relativeFilePath(record), Qt::CaseInsensitive) == 0) {
+        response.set_header("Cache-Control", "no-store");
+        QFile file(record);
+        const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        response.set_content(bytes.constData(), size_t(bytes.size()),
+                             "text/javascript; charset=Shift_JIS");
+        return;
+    }
+    const BookFile file = findBookFile(m_root, raw);
+    if (file.path.isEmpty()) {
+        response.set_header("X-Norvix-Refused", toStd(file.refusal));
+        sendText(response, 404, u"このファイルは配信していません。"_s);
+        return;
+    }
+    const QString suffix = QFileInfo(file.path).suffix().toLower();
+    if (suffix == u"htm"_s || suffix == u"html"_s) {
+        QFile page(file.path);
+        if (!page.open(QIODevice::ReadOnly)) {
+            sendText(response, 500, u"ページを読めません: "_s + page.errorString());
+            return;
+        }
+        QByteArray bytes = page.readAll();
+        const std::string type = contentTypeFor(file.path, bytes).toStdString();
+        if (isHistoryPage(QFileInfo(file.path).fileName()))
+            bytes = pointedAtRecord(bytes, PupilSession::addressFor(m_root, record).toUtf8());
+        bytes = withRuntime(bytes);
+        response.set_header("Cache-Control", "no-store");
+        response.set_content(bytes.constData(), size_t(bytes.size()), type);
+        return;
+    }
+    QFile head(file.path);
+    const QByteArray first = head.open(QIODevice::ReadOnly) ? head.read(1024) : QByteArray();
+    sendFile(response, file.path, contentTypeFor(file.path, first).toStdString());
+}
+
+} // namespace norvix::serve

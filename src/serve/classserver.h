@@ -1,0 +1,59 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "serve/classroom.h"
+#include "serve/pupilsession.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <thread>
+
+namespace httplib {
+class Server;
+struct Request;
+struct Response;
+} // namespace httplib
+
+// The classroom server: the book's files and each pupil's session over HTTP, on its own
+// threads (one pupil waiting for a record lock never holds up the others).
+namespace norvix::serve {
+
+class ClassServer final
+{
+public:
+    static constexpr size_t MaxRequestBody = 64 * 1024;
+
+    ClassServer(const QString &bookRoot, Clock::time_point lessonEnd);
+    ~ClassServer(); // stops
+    ClassServer(const ClassServer &) = delete;
+    ClassServer &operator=(const ClassServer &) = delete;
+
+    // Listens on address and port (0: any free port). False, with the reason, when the
+    // address cannot be had.
+    bool start(const QString &address, int port, QString *error);
+    void stop();
+    // The address pupils open, such as "http://127.0.0.1:8080/".
+    QString url() const;
+    int port() const { return m_port; }
+    Classroom &classroom() { return *m_classroom; }
+    QString bookRoot() const { return m_root; }
+
+    // Called on a server thread after a pupil's record changed (the teacher's class view).
+    std::function<void(const QString &learner)> recordChanged;
+
+private:
+    void route();
+    void serveBook(Pupil &pupil, const httplib::Request &request, httplib::Response &response);
+    PupilView run(Pupil &pupil, const QString &chain);
+
+    QString m_root;
+    std::unique_ptr<Classroom> m_classroom;
+    std::unique_ptr<httplib::Server> m_http;
+    std::thread m_thread;
+    QString m_address;
+    int m_port = 0;
+};
+
+} // namespace norvix::serve
