@@ -8,7 +8,7 @@ packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-declarative-dev qt6-webengine-dev qt6-multimedia-dev libqt6opengl6-dev qt6-tools-dev qt6-tools-dev-tools
     libxcb1-dev libexiv2-dev libcpp-httplib-dev libqrencode-dev
-    qt6-httpserver-dev libcivetweb-dev wrk chromium
+    qt6-httpserver-dev libcivetweb-dev wrk chromium nodejs
     qt6-translations-l10n libqt6svg6 qt6-image-formats-plugins
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-noto-cjk

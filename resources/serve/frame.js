@@ -24,7 +24,10 @@ async function ask(path, body) {
 function findText(frame, text) {
   const doc = frame.contentDocument;
   if (!doc || !doc.body || !text) return false;
-  const walker = doc.createTreeWalker(doc.body, NodeFilter.SHOW_TEXT);
+  // Only text the pupil sees: a quiz's own script names its feedback marks too.
+  const shown = {acceptNode: (node) => /^(SCRIPT|STYLE|NOSCRIPT|TEXTAREA)$/.test(
+      node.parentElement.tagName) ? NodeFilter.FILTER_REJECT : NodeFilter.FILTER_ACCEPT};
+  const walker = doc.createTreeWalker(doc.body, NodeFilter.SHOW_TEXT, shown);
   for (let node = walker.nextNode(); node; node = walker.nextNode()) {
     const at = node.data.indexOf(text);
     if (at < 0) continue;
