@@ -15,6 +15,8 @@
 
 #include <httplib.h>
 
+#include <sys/socket.h>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace norvix::serve {
@@ -140,6 +142,12 @@ QString ClassServer::url() const
 bool ClassServer::start(const QString &address, int port, QString *error)
 {
     m_address = address;
+    int listening = -1;
+    m_http->set_socket_options([&listening](int socket) {
+        listening = socket;
+        const int yes = 1;
+        setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
     m_port = port == 0 ? m_http->bind_to_any_port(toStd(address))
                        : (m_http->bind_to_port(toStd(address), port) ? port : -1);
     if (m_port <= 0) {
@@ -148,6 +156,11 @@ bool ClassServer::start(const QString &address, int port, QString *error)
                      .arg(port);
         return false;
     }
+    // The library listens with a backlog of five: a class joining at once overflows it and
+    // the connections past it are dropped after the handshake. Listening again only
+    // enlarges the queue.
+    if (listening >= 0)
+        ::listen(listening, SOMAXCONN);
     m_thread = std::thread([this] { m_http->listen_after_bind(); });
     return true;
 }
