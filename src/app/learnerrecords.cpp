@@ -14,6 +14,7 @@
 #include "commands/learnerpanel.h"
 #include "commands/learnerrecord.h"
 #include "platform/sjistext.h"
+#include "serve/classservewindow.h"
 
 #include <QAction>
 #include <QDebug>
@@ -127,6 +128,19 @@ QAction *connectClassRecords(WindowParts &window, QObject &owner)
         (*shown)->activateWindow();
     });
     return action;
+}
+
+void showClassServe(WindowParts &window)
+{
+    static QPointer<serve::ClassServeWindow> shown;
+    if (!shown) {
+        shown = new serve::ClassServeWindow(window.state().WorksFolder, &window.dialogParent());
+        shown->setAttribute(Qt::WA_DeleteOnClose);
+        placeOver(*shown, window.dialogParent());
+    }
+    shown->show();
+    shown->raise();
+    shown->activateWindow();
 }
 
 } // namespace norvix::app

@@ -129,6 +129,9 @@ void MainWindow::runMenuAction(int action, int tool)
     case A::FileTool:
         m_housekeeping->deletePageFiles();
         break;
+    case A::ClassServe:
+        showClassServe(*this);
+        break;
     case A::Separator:
     case A::Paste:
     case A::ClassRecords:

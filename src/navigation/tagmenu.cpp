@@ -66,9 +66,13 @@ std::vector<TagMenuItem> tagMenuItems(const QString &entry, const QStringList &t
 std::vector<TagMenuItem> paneMenuItems()
 {
     using A = TagMenuAction;
-    return {{A::Paste, u"貼り付け"_s},   {A::ClassRecords, u"クラスの記録…"_s},
-            {A::Separator, u"-"_s},      {A::CheckBook, u"✓　教科書の点検"_s},
-            {A::Settings, u"◎　設定"_s}, {A::Separator, u"-"_s},
+    return {{A::Paste, u"貼り付け"_s},
+            {A::ClassRecords, u"クラスの記録…"_s},
+            {A::ClassServe, u"授業配信…"_s},
+            {A::Separator, u"-"_s},
+            {A::CheckBook, u"✓　教科書の点検"_s},
+            {A::Settings, u"◎　設定"_s},
+            {A::Separator, u"-"_s},
             {A::Exit, u"×　終了"_s}};
 }
 

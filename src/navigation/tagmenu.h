@@ -19,6 +19,7 @@ enum class TagMenuAction {
     Tool,
     Paste,        // the files on the clipboard become pages
     ClassRecords, // the class's records of the works folder
+    ClassServe,   // the classroom server for the pupils' browsers (授業配信)
     CheckBook,    // the textbook checker's window
     Settings,
     Exit,

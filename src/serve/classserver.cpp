@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QNetworkInterface>
 #include <QUrl>
 
 #include <httplib.h>
@@ -135,7 +136,19 @@ ClassServer::~ClassServer()
 
 QString ClassServer::url() const
 {
-    const QString host = m_address.contains(u':') ? u"["_s + m_address + u']' : m_address;
+    QString host = m_address;
+    // A server on every address is reached at the machine's first one on the network.
+    if (host == u"0.0.0.0"_s || host == u"::"_s) {
+        host = u"127.0.0.1"_s;
+        for (const QHostAddress &address : QNetworkInterface::allAddresses()) {
+            if (!address.isLoopback() && address.protocol() == QAbstractSocket::IPv4Protocol) {
+                host = address.toString();
+                break;
+            }
+        }
+    }
+    if (host.contains(u':'))
+        host = u"["_s + host + u']';
     return u"http://%1:%2/"_s.arg(host).arg(m_port);
 }
 

@@ -34,7 +34,8 @@ public:
     // address cannot be had.
     bool start(const QString &address, int port, QString *error);
     void stop();
-    // The address pupils open, such as "http://127.0.0.1:8080/".
+    // The address pupils open, such as "http://192.168.1.20:8080/": for a server on every
+    // address, the machine's first one on the network.
     QString url() const;
     int port() const { return m_port; }
     Classroom &classroom() { return *m_classroom; }

@@ -9,29 +9,12 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QNetworkInterface>
 #include <QTextStream>
 
 #include <csignal>
 #include <thread>
 
 using namespace Qt::Literals::StringLiterals;
-
-namespace {
-
-// The address to print for a server on every address: the machine's first one on the
-// network, which the pupils' tablets can reach.
-QString shownAddress(const QString &listen)
-{
-    if (listen != u"0.0.0.0"_s && listen != u"::"_s)
-        return listen;
-    for (const QHostAddress &address : QNetworkInterface::allAddresses())
-        if (!address.isLoopback() && address.protocol() == QAbstractSocket::IPv4Protocol)
-            return address.toString();
-    return u"127.0.0.1"_s;
-}
-
-} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -76,10 +59,8 @@ int main(int argc, char *argv[])
         err << u"norvix: "_s << error << Qt::endl;
         return 1;
     }
-    const QString shown = shownAddress(line.listen);
-    out << u"http://%1:%2/"_s.arg(shown.contains(u':') ? u"["_s + shown + u']' : shown)
-               .arg(server.port())
-        << u'\n' << u"クラスコード: "_s << server.classroom().classCode() << Qt::endl;
+    out << server.url() << u'\n' << u"クラスコード: "_s << server.classroom().classCode()
+        << Qt::endl;
     norvix::platform::logfile::note(
         u"serve %1 on %2:%3"_s.arg(book, line.listen).arg(server.port()));
 

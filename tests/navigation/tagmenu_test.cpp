@@ -22,9 +22,8 @@ QStringList captions(const std::vector<TagMenuItem> &items)
 TEST(TagMenu, ItemsDependOnTheEntry)
 {
     // What belongs to no page ends every tag menu.
-    const QStringList pane{u"貼り付け"_s,        u"クラスの記録…"_s, u"-"_s,
-                           u"✓　教科書の点検"_s, u"◎　設定"_s,       u"-"_s,
-                           u"×　終了"_s};
+    const QStringList pane{u"貼り付け"_s,        u"クラスの記録…"_s, u"授業配信…"_s, u"-"_s,
+                           u"✓　教科書の点検"_s, u"◎　設定"_s,       u"-"_s,         u"×　終了"_s};
     EXPECT_EQ(captions(paneMenuItems()), pane);
     const QStringList page = QStringList{u"！  タグチェックのオン，オフ"_s,
                                          u"-"_s,
@@ -50,8 +49,8 @@ TEST(TagMenu, ItemsDependOnTheEntry)
     EXPECT_EQ(captions(tagMenuItems(u"C:/x/_hidden.htm"_s, {})), QStringList{u"-"_s} + pane);
 
     const auto items = tagMenuItems(u"a.htm"_s, {u"calc"_s, u"draw"_s});
-    EXPECT_EQ(items[items.size() - 9].action, TagMenuAction::Tool);
-    EXPECT_EQ(items[items.size() - 9].tool, 1);
+    EXPECT_EQ(items[items.size() - 10].action, TagMenuAction::Tool);
+    EXPECT_EQ(items[items.size() - 10].tool, 1);
     EXPECT_EQ(items.back().action, TagMenuAction::Exit);
 }
 

@@ -49,7 +49,7 @@ TEST(ClassroomTest, CookieBindsToThePupilUntilTheLessonEnds)
     ASSERT_TRUE(pupil);
     EXPECT_EQ(pupil->name, u"花子"_s);
     EXPECT_FALSE(room.pupil(token, now + std::chrono::minutes(45)));
-    EXPECT_FALSE(room.pupil(token.left(63) + u'0', now));
+    EXPECT_FALSE(room.pupil(token.left(63) + (token.endsWith(u'0') ? u'1' : u'0'), now));
     EXPECT_FALSE(room.pupil(QString(), now));
     EXPECT_EQ(room.join(u"b"_s, room.classCode(), u"Jiro"_s, &token, now + std::chrono::hours(1)),
               JoinResult::LessonOver);

@@ -2,6 +2,7 @@
 // "norvix --serve" as a school server runs it: a process on a fixture book, spoken to over
 // loopback with plain HTTP, its files and log checked afterwards.
 
+#include "httptalk.h"
 #include "support/testsupport.h"
 
 #include <QDir>
@@ -23,19 +24,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-struct Answer
-{
-    int status = 0;
-    QByteArray head;
-    QByteArray body;
-    QByteArray header(const QByteArray &name) const
-    {
-        for (const QByteArray &line : head.split('\n'))
-            if (line.toLower().startsWith(name.toLower() + ':'))
-                return line.mid(name.size() + 1).trimmed();
-        return {};
-    }
-};
+using Answer = norvix::test::HttpAnswer;
 
 class ServeProcessTest : public ::testing::Test
 {
@@ -99,24 +88,7 @@ protected:
         m_code = code.captured(1);
     }
 
-    Answer send(const QByteArray &request)
-    {
-        QTcpSocket socket;
-        socket.connectToHost(u"127.0.0.1"_s, m_port);
-        EXPECT_TRUE(socket.waitForConnected(5000));
-        socket.write(request);
-        socket.waitForBytesWritten(5000);
-        QByteArray all;
-        while (socket.state() == QAbstractSocket::ConnectedState && socket.waitForReadyRead(5000))
-            all += socket.readAll();
-        all += socket.readAll();
-        Answer answer;
-        const qsizetype split = all.indexOf("\r\n\r\n");
-        answer.head = all.left(split);
-        answer.body = split < 0 ? QByteArray() : all.mid(split + 4);
-        answer.status = all.mid(9, 3).toInt();
-        return answer;
-    }
+    Answer send(const QByteArray &request) { return norvix::test::sendHttp(m_port, request); }
     Answer get(const QByteArray &path, const QByteArray &extra = {})
     {
         return send("GET " + path + " HTTP/1.1\r\nHost: x\r\nConnection: close\r\n" + cookie() +
@@ -124,9 +96,7 @@ protected:
     }
     Answer post(const QByteArray &path, const QByteArray &body, const QByteArray &type)
     {
-        return send("POST " + path + " HTTP/1.1\r\nHost: x\r\nConnection: close\r\n" + cookie() +
-                    "Content-Type: " + type +
-                    "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+        return norvix::test::postHttp(m_port, path, cookie(), body, type);
     }
     Answer join(const QString &code, const QString &name)
     {
