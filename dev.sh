@@ -4,6 +4,8 @@
 # ./dev.sh test  builds Norvix and runs every test, then each fuzz target for 20 seconds
 # ./dev.sh fuzz [SECONDS]  builds the fuzz targets and runs each for SECONDS (60)
 # ./dev.sh package  builds the Debian source and binary packages in build/package/
+# ./dev.sh graph   writes the library graph of docs/ARCHITECTURE.md from CMake's (the test
+#                  run checks that it still matches)
 # ./dev.sh format  formats the C++ sources with clang-format and gives the sources and scripts
 #                  their licence line (the test run checks both first)
 set -euo pipefail
@@ -111,6 +113,17 @@ if [[ "${1:-}" == package ]]; then
 fi
 
 cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=${NORVIX_BUILD_TYPE:-RelWithDebInfo} >/dev/null
+
+case "${1:-}" in
+graph)
+    scripts/library-graph.sh --write "$build_dir"
+    exit
+    ;;
+test)
+    scripts/library-graph.sh --check "$build_dir"
+    ;;
+esac
+
 cmake --build "$build_dir"
 
 case "${1:-}" in
@@ -147,7 +160,7 @@ test)
     exit "$status"
     ;;
 *)
-    echo "usage: $0 run|test|fuzz [SECONDS]|package|format" >&2
+    echo "usage: $0 run|test|fuzz [SECONDS]|package|format|graph" >&2
     exit 2
     ;;
 esac

@@ -20,6 +20,9 @@ packages=(
     desktop-file-utils appstream
     clang libclang-rt-14-dev clang-format git
     libglib2.0-bin gvfs dbus-daemon
+    # The link-checker comparison: a Japanese documentation tree of 685 pages with pictures;
+    # w3m stands for the web browser it asks for.
+    linkchecker gimp-help-ja w3m
 )
 
 if [[ "${1:-}" == --package ]]; then

@@ -3,35 +3,28 @@
 
 #include "platform/files.h"
 
+#include <QList>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace norvix::commands {
 
-namespace {
-
-constexpr FileArgument kArguments[] = {
-    {CommandWord::Wav, 1, FileBase::WorksFolder, FileNeed::Written, u".wav"},
-    {CommandWord::Paint, 1, FileBase::WorksFolder, FileNeed::Written, u".bmp"},
-    {CommandWord::OpenFolder, 1, FileBase::WorksFolder, FileNeed::Folder, u""},
-    {CommandWord::Dir, 1, FileBase::CurrentFolder, FileNeed::Folder, u""},
-    {CommandWord::Save, 2, FileBase::AbsoluteOrCurrent, FileNeed::Written, u""},
-    {CommandWord::Copy, 1, FileBase::AbsoluteOrCurrent, FileNeed::Exists, u""},
-    {CommandWord::Copy, 2, FileBase::AbsoluteOrCurrent, FileNeed::Written, u""},
-    {CommandWord::Program, 0, FileBase::CurrentFolder, FileNeed::Exists, u""},
-    {CommandWord::Program, -1, FileBase::CurrentFolder, FileNeed::IfExists, u""},
-};
-
-} // namespace
-
 std::span<const FileArgument> FileArguments()
 {
-    return kArguments;
+    static const QList<FileArgument> all = [] {
+        QList<FileArgument> arguments;
+        for (const CommandWordInfo &info : CommandWords())
+            for (const FileArgument &argument : info.fileArguments())
+                arguments.append(argument);
+        return arguments;
+    }();
+    return all;
 }
 
 const FileArgument *FileArgumentAt(CommandWord word, qsizetype position)
 {
-    for (const FileArgument &a : kArguments)
-        if (a.word == word && (a.position == position || (a.position < 0 && position > 0)))
+    for (const FileArgument &a : CommandWordOf(word).fileArguments())
+        if (a.position == position || (a.position < 0 && position > 0))
             return &a;
     return nullptr;
 }

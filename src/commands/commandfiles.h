@@ -7,33 +7,9 @@
 
 #include <span>
 
-// Which words of the file commands name files, and how each is found: the commands that
-// run them and the housekeeping that must know which files a page uses read one list.
+// The file arguments of the command table, and how each is found: the commands that run
+// them and the housekeeping that must know which files a page uses read them.
 namespace norvix::commands {
-
-// The folder a relative file argument is read from.
-enum class FileBase {
-    WorksFolder,       // the book's works folder, whatever page runs the command
-    CurrentFolder,     // the folder of the level shown
-    AbsoluteOrCurrent, // as written when absolute, else the current folder
-};
-
-// What the command needs of its file.
-enum class FileNeed {
-    Exists,   // read or started: missing, the command fails
-    Written,  // made by the command (a recording, a picture, a copy or download)
-    IfExists, // a further program argument: a file only when one of that name exists
-    Folder,   // a folder, no file
-};
-
-struct FileArgument
-{
-    CommandWord word;
-    int position; // the word's place in the command, 0 the command word; -1 every word after it
-    FileBase base;
-    FileNeed need;
-    const char16_t *extension; // added when the word has none; empty for none
-};
 
 // Every file argument of every command that takes one.
 std::span<const FileArgument> FileArguments();

@@ -147,67 +147,97 @@ bool CommandRunner::runCommands(const QStringList &commands, QString *failed, QS
     return true;
 }
 
+namespace {
+
+using enum CommandWord;
+
+constexpr bool oneHandlerPerWord(const auto &handlers)
+{
+    for (std::size_t i = 0; i < std::size(handlers); ++i)
+        if (handlers[i].word != CommandWord(i) || !handlers[i].run)
+            return false;
+    return true;
+}
+
+} // namespace
+
+constexpr CommandRunner::WordHandler CommandRunner::s_handlers[] = {
+    {Next,
+     [](CommandRunner &r, const WordCall &) {
+         navigation::LevelStack &levels = r.m_host.levelStack();
+         if (levels.CurrentIndex() < levels.PageCount() - 1) {
+             levels.SetCurrentIndex(levels.CurrentIndex() + 1);
+             r.m_host.ShowCurrentPage(true);
+         } else {
+             r.LeaveLevel();
+         }
+         return true;
+     }},
+    {Back,
+     [](CommandRunner &r, const WordCall &) {
+         navigation::LevelStack &levels = r.m_host.levelStack();
+         if (levels.CurrentIndex() >= 1) {
+             levels.SetCurrentIndex(levels.CurrentIndex() - 1);
+             r.m_host.ShowCurrentPage(true);
+         } else {
+             r.LeaveLevel();
+         }
+         return true;
+     }},
+    {Top,
+     [](CommandRunner &r, const WordCall &) {
+         r.LeaveLevel();
+         return true;
+     }},
+    {Home, [](CommandRunner &r, const WordCall &c) { return r.RestartFromHome(c.error); }},
+    {Go, [](CommandRunner &r, const WordCall &c) { return r.goTo(c.words, false, c.error); }},
+    {Gosub, [](CommandRunner &r, const WordCall &c) { return r.goTo(c.words, true, c.error); }},
+    {Return,
+     [](CommandRunner &r, const WordCall &) {
+         r.m_host.levelStack().PopLevel();
+         r.m_host.RebuildTags();
+         r.m_host.ShowCurrentPage(true);
+         return true;
+     }},
+    {Look,
+     [](CommandRunner &r, const WordCall &c) {
+         r.lookUp(c.words.value(1));
+         return true;
+     }},
+    {Dir, [](CommandRunner &r, const WordCall &c) { return r.descend(c.words.value(1), c.error); }},
+    {Wav, [](CommandRunner &r, const WordCall &c) { return r.m_host.runFileCommand(c.words, c.error); }},
+    {Paint, [](CommandRunner &r, const WordCall &c) { return r.m_host.runFileCommand(c.words, c.error); }},
+    {OpenFolder, [](CommandRunner &r, const WordCall &c) { return r.m_host.runFileCommand(c.words, c.error); }},
+    // SAVE, COPY and JS without both their words only read the level again.
+    {Save,
+     [](CommandRunner &r, const WordCall &c) {
+         return c.words.size() < 3 ? r.reloadLevel(c.error) : r.m_host.runFileCommand(c.words, c.error);
+     }},
+    {Copy,
+     [](CommandRunner &r, const WordCall &c) {
+         return c.words.size() < 3 ? r.reloadLevel(c.error) : r.m_host.runFileCommand(c.words, c.error);
+     }},
+    {Js,
+     [](CommandRunner &r, const WordCall &c) {
+         return c.words.size() < 3 ? r.reloadLevel(c.error) : r.m_host.runRecordCommand(c.words, c.error);
+     }},
+    {HisJs, [](CommandRunner &r, const WordCall &c) { return r.m_host.runRecordCommand(c.words, c.error); }},
+    {His, [](CommandRunner &r, const WordCall &c) { return r.m_host.runRecordCommand(c.words, c.error); }},
+    {Program, [](CommandRunner &r, const WordCall &c) { return r.m_host.runFileCommand(c.words, c.error); }},
+    {Search,
+     [](CommandRunner &r, const WordCall &c) {
+         r.FindInPane(SearchText(c.command), true);
+         return true;
+     }},
+};
+
 bool CommandRunner::RunCommand(const QString &command, QString *error)
 {
+    static_assert(oneHandlerPerWord(s_handlers),
+                  "every command word needs its handler, in CommandWord's order");
     const QStringList words = SplitCommandWords(command, m_host.desktopPath());
-    navigation::LevelStack &levels = m_host.levelStack();
-    const CommandWord word = RecogniseCommand(words.value(0));
-    switch (word) {
-    case CommandWord::Next:
-        if (levels.CurrentIndex() < levels.PageCount() - 1) {
-            levels.SetCurrentIndex(levels.CurrentIndex() + 1);
-            m_host.ShowCurrentPage(true);
-        } else {
-            LeaveLevel();
-        }
-        return true;
-    case CommandWord::Back:
-        if (levels.CurrentIndex() >= 1) {
-            levels.SetCurrentIndex(levels.CurrentIndex() - 1);
-            m_host.ShowCurrentPage(true);
-        } else {
-            LeaveLevel();
-        }
-        return true;
-    case CommandWord::Top:
-        LeaveLevel();
-        return true;
-    case CommandWord::Home:
-        return RestartFromHome(error);
-    case CommandWord::Go:
-    case CommandWord::Gosub:
-        return goTo(words, word == CommandWord::Gosub, error);
-    case CommandWord::Return:
-        levels.PopLevel();
-        m_host.RebuildTags();
-        m_host.ShowCurrentPage(true);
-        return true;
-    case CommandWord::Look:
-        lookUp(words.value(1));
-        return true;
-    case CommandWord::Dir:
-        return descend(words.value(1), error);
-    case CommandWord::Save:
-    case CommandWord::Copy:
-    case CommandWord::Js:
-        if (words.size() < 3)
-            return reloadLevel(error);
-        if (word == CommandWord::Js)
-            return m_host.runRecordCommand(words, error);
-        return m_host.runFileCommand(words, error);
-    case CommandWord::Wav:
-    case CommandWord::Paint:
-    case CommandWord::OpenFolder:
-    case CommandWord::Program:
-        return m_host.runFileCommand(words, error);
-    case CommandWord::HisJs:
-    case CommandWord::His:
-        return m_host.runRecordCommand(words, error);
-    case CommandWord::Search:
-        FindInPane(SearchText(command), true);
-        return true;
-    }
-    return true;
+    const WordCall call{command, words, error};
+    return s_handlers[std::size_t(RecogniseCommand(words.value(0)))].run(*this, call);
 }
 
 bool CommandRunner::goTo(const QStringList &words, bool sub, QString *error)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "commands/commandhost.h"
+#include "commands/commandwords.h"
 #include "commands/linktarget.h"
 
 #include <QString>
@@ -61,6 +62,20 @@ public:
     QString ShownPageRecording() const;
 
 private:
+    // What each command word does, one entry per word in CommandWord's order.
+    struct WordCall
+    {
+        const QString &command;
+        const QStringList &words;
+        QString *error;
+    };
+    struct WordHandler
+    {
+        CommandWord word;
+        bool (*run)(CommandRunner &runner, const WordCall &call);
+    };
+    static const WordHandler s_handlers[kCommandWordCount];
+
     bool handleNavigation(Browser browser, const SortedTarget &sorted, const QString &target,
                           bool asWritten);
     bool runCommands(const QStringList &commands, QString *failed, QString *error);

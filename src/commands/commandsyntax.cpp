@@ -202,26 +202,6 @@ qsizetype FirstGoMatch(const QStringList &pages, const QString &name)
     return -1;
 }
 
-CommandWord RecogniseCommand(const QString &word)
-{
-    static const std::pair<QString, CommandWord> words[] = {
-        {u"NEXT"_s, CommandWord::Next},     {u"BACK"_s, CommandWord::Back},
-        {u"TOP"_s, CommandWord::Top},       {u"HOME"_s, CommandWord::Home},
-        {u"GO"_s, CommandWord::Go},         {u"GOSUB"_s, CommandWord::Gosub},
-        {u"RETURN"_s, CommandWord::Return}, {u"LOOK"_s, CommandWord::Look},
-        {u"DIR"_s, CommandWord::Dir},       {u"WAV"_s, CommandWord::Wav},
-        {u"PAINT"_s, CommandWord::Paint},   {u"dir"_s, CommandWord::OpenFolder},
-        {u"SAVE"_s, CommandWord::Save},     {u"COPY"_s, CommandWord::Copy},
-        {u"JS"_s, CommandWord::Js},         {u"HISJS"_s, CommandWord::HisJs},
-        {u"HIS"_s, CommandWord::His},
-    };
-    for (const auto &[text, kind] : words) {
-        if (word == text)
-            return kind;
-    }
-    return word.contains(u'.') ? CommandWord::Program : CommandWord::Search;
-}
-
 namespace {
 
 bool plainAllowedFromWeb(const QString &command, const QString &desktopPath)
@@ -229,19 +209,8 @@ bool plainAllowedFromWeb(const QString &command, const QString &desktopPath)
     if (command.isEmpty() || command.startsWith(u'=') || command.startsWith(u'+') ||
         command.startsWith(u'-'))
         return true;
-    switch (RecogniseCommand(SplitCommandWords(command, desktopPath).value(0))) {
-    case CommandWord::Next:
-    case CommandWord::Back:
-    case CommandWord::Top:
-    case CommandWord::Home:
-    case CommandWord::Go:
-    case CommandWord::Gosub:
-    case CommandWord::Return:
-    case CommandWord::Search:
-        return true;
-    default:
-        return false;
-    }
+    return CommandWordOf(RecogniseCommand(SplitCommandWords(command, desktopPath).value(0)))
+        .fromWeb;
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "commands/commandwords.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -51,32 +53,8 @@ bool GoMatches(const QString &entry, const QString &name);
 // when none does.
 qsizetype FirstGoMatch(const QStringList &pages, const QString &name);
 
-// The command words in the order they are recognised.
-enum class CommandWord {
-    Next,
-    Back,
-    Top,
-    Home,
-    Go,
-    Gosub,
-    Return,
-    Look,
-    Dir,
-    Wav,
-    Paint,
-    OpenFolder, // "dir" in small letters
-    Save,
-    Copy,
-    Js,
-    HisJs,
-    His,
-    Program, // a word containing "."
-    Search,  // anything else: a text search
-};
-CommandWord RecogniseCommand(const QString &word);
-
 // Whether a page loaded from the web may run the command (a conditional with both its
-// parts): moving between pages and levels, the score, and text searches.
+// parts): the score, and the words the command table lets the web use.
 bool AllowedFromWeb(const QString &command, const QString &desktopPath);
 
 } // namespace norvix::commands

@@ -291,7 +291,7 @@ std::optional<BookCheck> checkBook(const QString &worksFolder)
     for (const PageReferences &sheet : std::as_const(book.stylesheets))
         for (const Reference &ref : sheet.references)
             if (!ref.found())
-                add({ProblemKind::MissingFile, sheet.page, ref.line, ref.written, ref.written, {}});
+                add(missingFileProblem(ref, QString(), sheet.page, check.worksFolder));
 
     // A RETURN goes back from a level that a GOSUB (or a LOOK) opened: on a page of a folder
     // that no GOSUB leads into, in a book without LOOK, nothing can have opened one.

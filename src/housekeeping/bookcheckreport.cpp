@@ -51,9 +51,9 @@ constexpr KindInfo kKinds[] = {
     {ProblemKind::MissingGoPage, u"missing-go-page", u"行き先のページがない GO・GOSUB",
      u"GO and GOSUB names without a page", Severity::Error,
      u"名前を直すか、そのページを作ってください", u"Correct the name or add the page"},
-    {ProblemKind::MissingDirFolder, u"missing-dir-folder", u"フォルダが見つからない DIR",
-     u"DIR folders that do not exist", Severity::Error, u"フォルダを作るか、名前を直してください",
-     u"Create the folder or correct the name"},
+    {ProblemKind::MissingDirFolder, u"missing-dir-folder", u"フォルダが見つからない DIR・dir",
+     u"DIR and dir folders that do not exist", Severity::Error,
+     u"フォルダを作るか、名前を直してください", u"Create the folder or correct the name"},
     {ProblemKind::ReturnWithoutGosub, u"return-without-gosub", u"GOSUB から来ることのない RETURN",
      u"RETURN reached from no GOSUB", Severity::Warning,
      u"GOSUB でこのフォルダのページを呼ぶか、RETURN を消してください",
@@ -184,8 +184,12 @@ QString describeProblem(const Problem &p, bool ja)
                   : u"The folder cannot be listed, so its pages were not checked (%1)"_s.arg(
                         p.subject);
     case ProblemKind::MissingFile:
-        return ja ? u"「%1」というファイルがありません"_s.arg(p.subject)
-                  : u"The file \"%1\" does not exist"_s.arg(p.subject);
+        // Where it was looked for, when the name alone does not say.
+        if (p.detail.isEmpty() || p.detail == p.subject)
+            return ja ? u"「%1」というファイルがありません"_s.arg(p.subject)
+                      : u"The file \"%1\" does not exist"_s.arg(p.subject);
+        return ja ? u"「%1」というファイルがありません（探した場所: %2）"_s.arg(p.subject, p.detail)
+                  : u"The file \"%1\" does not exist (looked for: %2)"_s.arg(p.subject, p.detail);
     case ProblemKind::CaseOnly:
         return ja ? u"「%1」は大文字・小文字を無視したときだけ「%2」に当たります"_s.arg(p.subject,
                                                                                         p.detail)
@@ -198,8 +202,8 @@ QString describeProblem(const Problem &p, bool ja)
         return ja ? u"GO の名前「%1」に当たるページがこのフォルダにありません"_s.arg(p.subject)
                   : u"No page of this folder answers the GO name \"%1\""_s.arg(p.subject);
     case ProblemKind::MissingDirFolder:
-        return ja ? u"DIR のフォルダ「%1」がありません"_s.arg(p.subject)
-                  : u"The DIR folder \"%1\" does not exist"_s.arg(p.subject);
+        return ja ? u"DIR・dir のフォルダ「%1」がありません"_s.arg(p.subject)
+                  : u"The DIR or dir folder \"%1\" does not exist"_s.arg(p.subject);
     case ProblemKind::ReturnWithoutGosub:
         return ja ? u"RETURN がありますが、このフォルダへの GOSUB がどのページにもありません"_s
                   : u"RETURN, but no page calls into this folder with GOSUB"_s;

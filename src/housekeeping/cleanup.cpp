@@ -288,7 +288,7 @@ ChangePlan planArchiveCopy(const QString &worksFolder, const QStringList &files)
                 const QString newName = QFileInfo(copyOf.value(ref.resolved)).fileName();
                 if (newName == QFileInfo(ref.resolved).fileName())
                     return std::nullopt;
-                return writtenName(newName, ref.kind);
+                return writtenName(newName, ref);
             },
             &error);
         if (!error.isEmpty()) {

@@ -2,9 +2,11 @@
 #include "housekeeping/pagecheck.h"
 
 #include "authoring/quizmarkup.h"
+#include "commands/commandfiles.h"
 #include "commands/commandsyntax.h"
 #include "housekeeping/cleanup.h"
 #include "housekeeping/references.h"
+#include "housekeeping/referencetext.h"
 #include "navigation/pagetitle.h"
 #include "navigation/tagtitle.h"
 #include "platform/files.h"
@@ -103,7 +105,7 @@ private:
 };
 
 void checkReferences(const QList<Reference> &references, const QString &text, const QString &page,
-                     const QString &historyFolder, PageProblems &out)
+                     const QString &worksFolder, const QString &historyFolder, PageProblems &out)
 {
     const QString folder = QFileInfo(page).absolutePath();
     const auto kindOf = [](const Reference &ref) {
@@ -134,11 +136,13 @@ void checkReferences(const QList<Reference> &references, const QString &text, co
         case Resolution::Exact:
             continue;
         case Resolution::Missing:
-            p.kind = ref.kind == ReferenceKind::GoName ? ProblemKind::MissingGoPage
-                                                       : ProblemKind::MissingFile;
-            if (ref.kind == ReferenceKind::GoName)
+            if (ref.kind == ReferenceKind::GoName) {
+                p.kind = ProblemKind::MissingGoPage;
                 p.subject = QFileInfo(ref.target).fileName();
-            p.detail = ref.written;
+                p.detail = ref.written;
+            } else {
+                p = missingFileProblem(ref, text, page, worksFolder);
+            }
             break;
         case Resolution::IgnoringCase: {
             p.kind = ProblemKind::CaseOnly;
@@ -167,10 +171,10 @@ void checkReferences(const QList<Reference> &references, const QString &text, co
     }
 }
 
-// The link command chains of the page: brackets and DIR folders (GO names and files come
+// The link command chains of the page: brackets and folders (GO names and files come
 // with the references), and its calls, returns and LOOK words.
-void checkChains(const QString &text, const QString &page, const LineIndex &lines,
-                 PageProblems &out, PageCalls &calls)
+void checkChains(const QString &text, const QString &page, const QString &worksFolder,
+                 const LineIndex &lines, PageProblems &out, PageCalls &calls)
 {
     static const QRegularExpression href(uR"re(\bhref\s*=\s*(?:"([^"]*)"|'([^']*)'|([^\s>]+)))re"_s,
                                          QRegularExpression::CaseInsensitiveOption);
@@ -215,12 +219,17 @@ void checkChains(const QString &text, const QString &page, const LineIndex &line
                 }
                 if (word == cmd::CommandWord::Gosub && words.size() >= 2)
                     calls.gosubNames.append(QString(words[1]).replace(u'*', u' '));
-                if (words.size() < 2 || word != cmd::CommandWord::Dir)
-                    continue;
-                const QString name = QString(words[1]).replace(u'*', u' ');
-                const QString path = cmd::ResolveCurrentFolder(name, QString(), folder + u'/');
-                if (!QFileInfo(path).isDir() && out.wanted(ProblemKind::MissingDirFolder, line))
-                    out.all().append({ProblemKind::MissingDirFolder, page, line, name, value, {}});
+                for (const cmd::FileArgument &argument : cmd::CommandWordOf(word).fileArguments()) {
+                    if (argument.need != cmd::FileNeed::Folder || words.size() <= argument.position)
+                        continue;
+                    const QString name = QString(words[argument.position]).replace(u'*', u' ');
+                    const QString path = cmd::ResolveCurrentFolder(
+                        name, QString(),
+                        cmd::FileArgumentFolder(argument, folder, worksFolder) + u'/');
+                    if (!QFileInfo(path).isDir() && out.wanted(ProblemKind::MissingDirFolder, line))
+                        out.all().append(
+                            {ProblemKind::MissingDirFolder, page, line, name, value, {}});
+                }
             }
         }
     }
@@ -321,10 +330,10 @@ PageResult checkPage(const QString &page, const QString &worksFolder, UsedFiles 
         checkTitle(title, page, result.problems);
     references.references = findReferences(text, result.folder, lines, worksFolder);
     PageProblems problems(result.problems, page);
-    checkReferences(references.references, text, page, historyFolder, problems);
+    checkReferences(references.references, text, page, worksFolder, historyFolder, problems);
     used.add(references, recordings);
     references.references = {};
-    checkChains(text, page, lines, problems, result.calls);
+    checkChains(text, page, worksFolder, lines, problems, result.calls);
     const qsizetype begin = text.indexOf(kBeginMarker);
     if (begin >= 0) {
         if (regeneratedQuiz(text) != text) {
@@ -345,6 +354,21 @@ PageResult checkPage(const QString &page, const QString &worksFolder, UsedFiles 
                          return a.kind != b.kind ? a.kind < b.kind : a.line < b.line;
                      });
     return result;
+}
+
+Problem missingFileProblem(const Reference &ref, const QString &text, const QString &page,
+                           const QString &worksFolder)
+{
+    Problem p{ProblemKind::MissingFile, page, ref.line, {}, {}, {}};
+    // The path as the page writes it, without query and anchor.
+    const qsizetype end = ref.nameOffset + ref.nameLength;
+    p.subject = text.isNull() || ref.nameLength == 0 || end > text.size() || ref.pathOffset > end
+                    ? ref.written.first(references_text::pathLength(ref.written))
+                    : text.mid(ref.pathOffset, end - ref.pathOffset);
+    // Where it was looked for, from the works folder when inside it.
+    const QString inside = worksFolder + u'/';
+    p.detail = ref.target.startsWith(inside) ? ref.target.sliced(inside.size()) : ref.target;
+    return p;
 }
 
 QString regeneratedQuiz(const QString &text)

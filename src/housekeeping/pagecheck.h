@@ -36,6 +36,12 @@ struct PageResult
 // Reads and checks one page of the works folder, noting the files it uses.
 PageResult checkPage(const QString &page, const QString &worksFolder, UsedFiles &used);
 
+struct Reference;
+// The problem of a reference to a missing file: the path as text writes it (the
+// reference's value when text is null) and where it was looked for.
+Problem missingFileProblem(const Reference &ref, const QString &text, const QString &page,
+                           const QString &worksFolder);
+
 // The page with its quiz blocks generated afresh from its quiz markup.
 QString regeneratedQuiz(const QString &text);
 

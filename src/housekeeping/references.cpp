@@ -4,6 +4,8 @@
 #include "commands/commandfiles.h"
 #include "commands/commandsyntax.h"
 #include "commands/pagedecoration.h"
+#include "housekeeping/markupwalk.h"
+#include "housekeeping/referenceresolve.h"
 #include "housekeeping/referencetext.h"
 #include "navigation/levelstack.h"
 #include "platform/files.h"
@@ -30,105 +32,16 @@ namespace pf = norvix::platform;
 namespace cmd = norvix::commands;
 using namespace references_text;
 
-bool exists(const QString &path)
-{
-    return QFileInfo::exists(path);
-}
-
-// What references resolved to during one reading (ReadingCache): pages name the same files
-// again and again. A new reading starts a thread's answers afresh.
-struct ResolveCache
-{
-    quint64 reading = 0;
-    QHash<QString, std::pair<QString, Resolution>> found;
-};
-std::atomic<quint64> g_readings{0};
-thread_local quint64 t_reading = 0; // the reading this thread works for; 0: none
-thread_local ResolveCache t_cache;
-
-void lookUp(Reference &ref, const QString &literal, const QString &slashed, bool hasBackslash);
-
-void resolve(Reference &ref, const QString &pathText, const QString &base)
-{
-    QString p = decodePercent(decodeEntities(pathText)).trimmed();
-    if (p.startsWith(u"file:"_s, Qt::CaseInsensitive)) {
-        p.remove(0, 5);
-        if (p.startsWith(u"//localhost"_s, Qt::CaseInsensitive))
-            p.remove(0, 11);
-        while (p.startsWith(u"//"_s) || p.startsWith(u"\\\\"_s))
-            p.remove(0, 1);
-        if (p.size() > 2 && (p.at(0) == u'/' || p.at(0) == u'\\') && isWindowsDrivePath(p.mid(1)))
-            p.remove(0, 1);
-    }
-    if (isWindowsDrivePath(p)) {
-        ref.target = p;
-        ref.resolution = Resolution::Missing;
-        return;
-    }
-    const bool absolute = p.startsWith(u'/');
-    const QString joined = absolute ? p : base + u'/' + p;
-    const QString literal = QDir::cleanPath(joined);
-    const bool hasBackslash = joined.contains(u'\\');
-    const QString slashed =
-        hasBackslash ? QDir::cleanPath(QString(joined).replace(u'\\', u'/')) : literal;
-    ref.target = slashed;
-    if (t_reading == 0) {
-        lookUp(ref, literal, slashed, hasBackslash);
-        return;
-    }
-    // Most references of a book that name nothing are answered by the kept listing of their
-    // folder, as fast as by the answers kept.
-    if (pf::listedAsMissing(literal) && (!hasBackslash || pf::listedAsMissing(slashed))) {
-        ref.resolution = Resolution::Missing;
-        return;
-    }
-    const QString key = literal + u'\n' + slashed;
-    const auto known = t_cache.found.constFind(key);
-    if (known != t_cache.found.constEnd()) {
-        ref.resolved = known->first;
-        ref.resolution = known->second;
-        return;
-    }
-    lookUp(ref, literal, slashed, hasBackslash);
-    t_cache.found.insert(key, {ref.resolved, ref.resolution});
-}
-
-void lookUp(Reference &ref, const QString &literal, const QString &slashed, bool hasBackslash)
-{
-    const auto tryPath = [&ref](const QString &path, Resolution exact, Resolution ignoringCase) {
-        if (pf::listedAsMissing(path))
-            return false;
-        if (exists(path)) {
-            ref.resolved = path;
-            ref.resolution = exact;
-            return true;
-        }
-        // Within a reading the folder listings are kept (ReadingCache).
-        const QString found = pf::resolveIgnoringCase(path);
-        if (found != path && exists(found)) {
-            ref.resolved = found;
-            ref.resolution = ignoringCase;
-            return true;
-        }
-        return false;
-    };
-    if (tryPath(literal, Resolution::Exact, Resolution::IgnoringCase))
-        return;
-    if (hasBackslash &&
-        tryPath(slashed, Resolution::BackslashAsSlash, Resolution::BackslashIgnoringCase))
-        return;
-    ref.resolution = Resolution::Missing;
-}
-
 constexpr qsizetype kLongestName = 16; // the event handlers: "onbeforeunload" and the like
 
 class Scanner final
 {
 public:
     Scanner(const QString &text, const QString &pageFolder, const QString &worksFolder,
-            const LineIndex &lines)
+            const LineIndex &lines, bool stylesheet)
         : m_text(text), m_folder(QDir::cleanPath(pageFolder)),
-          m_works(worksFolder.isEmpty() ? m_folder : QDir::cleanPath(worksFolder)), m_lines(lines)
+          m_works(worksFolder.isEmpty() ? m_folder : QDir::cleanPath(worksFolder)), m_lines(lines),
+          m_stylesheet(stylesheet)
     {
     }
 
@@ -157,6 +70,8 @@ public:
             qsizetype at;
             ReferenceKind kind;
             QString value;
+            bool record = false;
+            bool css = false; // in CSS, where no character references are read
         };
         std::vector<Found> found;
         const auto valueOf = [](const QRegularExpressionMatch &m, int first, int last) {
@@ -165,7 +80,13 @@ public:
                     return i;
             return -1;
         };
+        // Only markup refers to files: not escaped markup, comments or the page's words.
+        MarkupWalk tags(m_text);
         const auto addAttribute = [&](const QRegularExpressionMatch &m) {
+            const qsizetype start = m.capturedStart(1);
+            tags.placeOf(start);
+            if (m_stylesheet || !tags.inMarkup(start))
+                return;
             const int g = valueOf(m, 2, 4);
             const QString name = m.captured(1).toLower();
             if (name == u"value"_s && !inParameterTag(m.capturedStart(0)))
@@ -176,7 +97,13 @@ public:
                                        : isHandlerName(name)     ? ReferenceKind::Handler
                                        : name == u"srcset"_s     ? ReferenceKind::SourceSet
                                                                  : ReferenceKind::Source;
-            found.push_back({m.capturedStart(g), kind, m.captured(g)});
+            // A script's source that is a text file is a record the program writes as results
+            // come (a history page's, or one a script writes with a query to read it afresh).
+            const QString value = m.captured(g);
+            const bool record =
+                name == u"src"_s && tags.inScriptTag(start) &&
+                value.first(pathLength(value)).endsWith(u".txt"_s, Qt::CaseInsensitive);
+            found.push_back({m.capturedStart(g), kind, value, record});
         };
         const bool wellFormed = isValidUtf16(m_text);
         if (!wellFormed) {
@@ -224,16 +151,23 @@ public:
         }
         // The text is checked above: the title expression scans it without checking again.
         for (auto it = title.globalMatch(m_text, 0, QRegularExpression::NormalMatch,
-                                         wellFormed
+                                         m_stylesheet ? QRegularExpression::NoMatchOption
+                                         : wellFormed
                                              ? QRegularExpression::DontCheckSubjectStringMatchOption
                                              : QRegularExpression::NoMatchOption);
              it.hasNext();) {
             const QRegularExpressionMatch m = it.next();
             found.push_back({m.capturedStart(1), ReferenceKind::TitlePicture, m.captured(1)});
         }
+        MarkupWalk styles(m_text, m_stylesheet);
         const auto addStyleUrl = [&](const QRegularExpressionMatch &m) {
+            const MarkupPlace place = styles.placeOf(m.capturedStart());
+            if (place == MarkupPlace::Text || place == MarkupPlace::Comment ||
+                place == MarkupPlace::CssComment)
+                return;
             const int g = valueOf(m, 1, 3);
-            found.push_back({m.capturedStart(g), ReferenceKind::StyleUrl, m.captured(g)});
+            found.push_back({m.capturedStart(g), ReferenceKind::StyleUrl, m.captured(g), false,
+                             place == MarkupPlace::StyleBody});
         };
         if (!wellFormed)
             for (auto it = styleUrl.globalMatch(m_text); it.hasNext();)
@@ -259,6 +193,7 @@ public:
         // A stylesheet's imports by a quoted name (those by url() are found above).
         thread_local const QRegularExpression import(uR"re(@import\s+(?:"([^"]*)"|'([^']*)'))re"_s,
                                                      QRegularExpression::CaseInsensitiveOption);
+        MarkupWalk imports(m_text, m_stylesheet);
         for (qsizetype at = m_text.indexOf(u'@'); at >= 0; at = m_text.indexOf(u'@', at + 1)) {
             if (QStringView(m_text)
                     .sliced(at + 1)
@@ -270,16 +205,17 @@ public:
                              wellFormed ? QRegularExpression::AnchorAtOffsetMatchOption |
                                               QRegularExpression::DontCheckSubjectStringMatchOption
                                         : QRegularExpression::AnchorAtOffsetMatchOption);
-            if (m.hasMatch()) {
+            if (m.hasMatch() && imports.placeOf(at) == MarkupPlace::StyleBody) {
                 const int g = valueOf(m, 1, 2);
-                found.push_back({m.capturedStart(g), ReferenceKind::StyleUrl, m.captured(g)});
+                found.push_back(
+                    {m.capturedStart(g), ReferenceKind::StyleUrl, m.captured(g), false, true});
             }
         }
         addScriptStrings(found);
         std::stable_sort(found.begin(), found.end(),
                          [](const Found &a, const Found &b) { return a.at < b.at; });
         for (const Found &f : found)
-            add(f.kind, f.value, f.at);
+            add(f.kind, f.value, f.at, f.record, f.css);
         return m_refs;
     }
 
@@ -303,6 +239,9 @@ private:
     // The file names in the strings of the page's scripts (im.src="x.gif", window.open(...)).
     template <typename Found> void addScriptStrings(std::vector<Found> &found) const
     {
+        if (m_stylesheet)
+            return;
+        MarkupWalk walk(m_text);
         for (qsizetype open = nextTag(0, false); open >= 0;) {
             const qsizetype body = m_text.indexOf(u'>', open);
             if (body < 0)
@@ -310,7 +249,9 @@ private:
             qsizetype end = nextTag(body, true);
             if (end < 0)
                 end = m_text.size();
-            for (qsizetype i = body + 1; i < end; ++i) {
+            // A script in a comment never runs.
+            const bool runs = walk.placeOf(body + 1) == MarkupPlace::ScriptBody;
+            for (qsizetype i = body + 1; runs && i < end; ++i) {
                 const QChar quote = m_text.at(i);
                 if (quote != u'"' && quote != u'\'')
                     continue;
@@ -392,7 +333,8 @@ private:
         }
     }
 
-    void add(ReferenceKind kind, const QString &rawValue, qsizetype at)
+    void add(ReferenceKind kind, const QString &rawValue, qsizetype at, bool record = false,
+             bool css = false)
     {
         // Leading and trailing blanks are not part of the value.
         qsizetype lead = 0;
@@ -426,10 +368,13 @@ private:
         ref.kind = kind;
         ref.written = value;
         ref.line = lineAt(at);
+        ref.madeByProgram = record;
+        ref.noCharacterReferences = css || kind == ReferenceKind::ScriptString;
+        ref.pathOffset = at;
         const qsizetype sep = lastSeparator(path);
         ref.nameOffset = at + sep + 1;
         ref.nameLength = path.size() - sep - 1;
-        resolve(ref, path.toString(), m_folder);
+        resolve(ref, path.toString(), m_folder, m_works);
         // A script's string may be any text: a file only when one of that name exists.
         if (kind == ReferenceKind::ScriptString && !ref.found())
             return;
@@ -488,34 +433,23 @@ private:
             if (const auto span = locate(value, word, searchFrom)) {
                 const QStringView w = QStringView(value).mid(span->first, span->second);
                 const qsizetype sep = lastSeparator(w);
+                ref.pathOffset = at + span->first;
                 ref.nameOffset = at + span->first + sep + 1;
                 ref.nameLength = span->second - sep - 1;
             } else {
+                ref.pathOffset = at;
                 ref.nameOffset = at;
                 ref.nameLength = 0;
             }
         };
-        if (kind == cmd::CommandWord::Go || kind == cmd::CommandWord::Gosub) {
-            if (words.size() < 2)
-                return;
-            Reference ref;
-            ref.kind = ReferenceKind::GoName;
-            place(ref, words.at(1));
-            const QString page = goTarget(words.at(1));
-            ref.target = page.isEmpty() ? m_folder + u'/' + words.at(1) : page;
-            ref.resolved = page;
-            ref.resolution = page.isEmpty() ? Resolution::Missing : Resolution::Exact;
-            m_refs.append(ref);
-            return;
-        }
-        if (kind == cmd::CommandWord::Search || kind == cmd::CommandWord::Next ||
-            kind == cmd::CommandWord::Back || kind == cmd::CommandWord::Top ||
-            kind == cmd::CommandWord::Home || kind == cmd::CommandWord::Return)
-            return;
         for (qsizetype i = 0; i < words.size(); ++i) {
             const cmd::FileArgument *argument = cmd::FileArgumentAt(kind, i);
             if (!argument || argument->need == cmd::FileNeed::Folder)
                 continue;
+            if (argument->need == cmd::FileNeed::Page) {
+                addPageName(words.at(i), place);
+                continue;
+            }
             const QString &word = words.at(i);
             // Not the program's own folder (a leading ".") nor a web address; a further
             // program argument only when it looks like a file name.
@@ -531,9 +465,22 @@ private:
             if (argument->base != cmd::FileBase::AbsoluteOrCurrent)
                 while (name.startsWith(u'/') || name.startsWith(u'\\'))
                     name.remove(0, 1); // read from the folder, as the command does
-            resolve(ref, name, cmd::FileArgumentFolder(*argument, m_folder, m_works));
+            resolve(ref, name, cmd::FileArgumentFolder(*argument, m_folder, m_works), m_works);
             m_refs.append(ref);
         }
+    }
+
+    // A page named as GO names it: a page of the folder whose name answers it.
+    void addPageName(const QString &name, const auto &place)
+    {
+        Reference ref;
+        ref.kind = ReferenceKind::GoName;
+        place(ref, name);
+        const QString page = goTarget(name);
+        ref.target = page.isEmpty() ? m_folder + u'/' + name : page;
+        ref.resolved = page;
+        ref.resolution = page.isEmpty() ? Resolution::Missing : Resolution::Exact;
+        m_refs.append(ref);
     }
 
     // The page of the folder that GO name chooses, among the pages its level lists.
@@ -549,6 +496,7 @@ private:
     const QString m_folder;
     const QString m_works;
     const LineIndex &m_lines;
+    const bool m_stylesheet; // a stylesheet's text: CSS throughout, no markup
     std::optional<QStringList> m_folderPages;
     QList<Reference> m_refs;
 };
@@ -582,7 +530,13 @@ QList<Reference> findReferences(const QString &text, const QString &pageFolder,
 QList<Reference> findReferences(const QString &text, const QString &pageFolder,
                                 const LineIndex &lines, const QString &worksFolder)
 {
-    return Scanner(text, pageFolder, worksFolder, lines).run();
+    return Scanner(text, pageFolder, worksFolder, lines, false).run();
+}
+
+QList<Reference> findStylesheetReferences(const QString &text, const QString &folder,
+                                          const QString &worksFolder)
+{
+    return Scanner(text, folder, worksFolder, LineIndex(text), true).run();
 }
 
 PageReferences readPageReferences(const QString &pagePath, const QString &worksFolder)
@@ -593,8 +547,10 @@ PageReferences readPageReferences(const QString &pagePath, const QString &worksF
     if (!file)
         return result;
     result.readable = true;
-    result.references =
-        findReferences(file->text, QFileInfo(result.page).absolutePath(), worksFolder);
+    const QString folder = QFileInfo(result.page).absolutePath();
+    result.references = isStylesheet(result.page)
+                            ? findStylesheetReferences(file->text, folder, worksFolder)
+                            : findReferences(file->text, folder, worksFolder);
     return result;
 }
 
@@ -613,25 +569,10 @@ QStringList recordingsOf(const QString &pagePath)
     return recordings;
 }
 
-ReadingCache::ReadingCache() : m_id(++g_readings) {}
-
-ReadingCache::Scope::Scope(ReadingCache &reading) : m_saved(t_reading), m_names(reading.m_names)
-{
-    t_reading = reading.m_id;
-    if (t_cache.reading != reading.m_id) {
-        t_cache.found.clear();
-        t_cache.reading = reading.m_id;
-    }
-}
-
-ReadingCache::Scope::~Scope()
-{
-    t_reading = m_saved;
-}
-
 QString writtenName(const QString &name)
 {
     QString s = name;
+    s.replace(u'%', u"%25"_s);
     s.replace(u' ', u"%20"_s);
     s.replace(u'"', u"%22"_s);
     s.replace(u'&', u"&amp;"_s);
@@ -641,6 +582,22 @@ QString writtenName(const QString &name)
 QString writtenName(const QString &name, ReferenceKind kind)
 {
     return kind == ReferenceKind::TitlePicture ? name : writtenName(name);
+}
+
+QString writtenName(const QString &name, const Reference &ref)
+{
+    if (ref.kind == ReferenceKind::TitlePicture)
+        return name;
+    // A command reads its words with only "%20" decoded.
+    if (ref.kind == ReferenceKind::CommandFile)
+        return QString(name)
+            .replace(u' ', u"%20"_s)
+            .replace(u'"', u"%22"_s)
+            .replace(u'&', u"&amp;"_s);
+    if (!ref.noCharacterReferences)
+        return writtenName(name);
+    // CSS and scripts: percent escapes, which hold any character whatever the page's encoding.
+    return QString::fromLatin1(QUrl::toPercentEncoding(name, "!$&'()*+,;=@~-._"));
 }
 
 } // namespace norvix::housekeeping

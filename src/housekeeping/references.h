@@ -51,12 +51,17 @@ struct Reference
     // (for a GO name, the name). Replacing this span renames the reference.
     qsizetype nameOffset = 0;
     qsizetype nameLength = 0;
+    // Where the path as written begins (a command's argument word, a value without blanks);
+    // it runs to the end of the name.
+    qsizetype pathOffset = 0;
     QString target;   // the absolute clean path the reference means, before any lookup
     QString resolved; // the existing file or folder it names; empty when Missing
     Resolution resolution = Resolution::Missing;
-    // A file the command makes as the book is used (a recording, a picture, a copy): not
-    // missing before it is first made.
+    // A file the program makes as the book is used (a recording, a picture, a copy, a
+    // record a script reads): not missing before it is first made.
     bool madeByProgram = false;
+    // Written in CSS or a script's string, where the browser reads no character references.
+    bool noCharacterReferences = false;
 
     bool found() const { return resolution != Resolution::Missing; }
     // Whether the page embeds what it names (a source or title picture that is a page).
@@ -84,6 +89,10 @@ QList<Reference> findReferences(const QString &text, const QString &pageFolder,
                                 const QString &worksFolder = QString());
 QList<Reference> findReferences(const QString &text, const QString &pageFolder,
                                 const LineIndex &lines, const QString &worksFolder = QString());
+
+// The same in a stylesheet's text: its url()s and @imports.
+QList<Reference> findStylesheetReferences(const QString &text, const QString &folder,
+                                          const QString &worksFolder = QString());
 
 // A page read and its references found.
 struct PageReferences
@@ -176,5 +185,8 @@ QStringList collectCopiedPageFiles(const QString &pagePath, const QString &works
 QString writtenName(const QString &name);
 // The same for a reference of the given kind: a tag title names its picture as it is.
 QString writtenName(const QString &name, ReferenceKind kind);
+// The same for a reference as it was written: a command's word with only blanks escaped,
+// CSS and script strings with percent escapes instead of character references.
+QString writtenName(const QString &name, const Reference &ref);
 
 } // namespace norvix::housekeeping

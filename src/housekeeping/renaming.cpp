@@ -58,7 +58,7 @@ QList<FileRename> assignNames(const QString &folder, const QStringList &pages,
 // The new text of a reference to a renamed file, or nothing when it may stay.
 std::optional<QString> rewrittenName(const Reference &ref, const QString &newPath)
 {
-    return writtenName(QFileInfo(newPath).fileName(), ref.kind);
+    return writtenName(QFileInfo(newPath).fileName(), ref);
 }
 
 // The order number of a name's prefix and its width in digits; width 0 without one.
@@ -354,7 +354,10 @@ std::optional<FileStep> pageRewrite(const QString &page, const QString &writeTo,
             *error = file ? u"文字を読めないページは書き換えません: %1"_s.arg(page) : readError;
         return std::nullopt;
     }
-    QList<Reference> refs = findReferences(file->text, QFileInfo(page).absolutePath(), worksFolder);
+    const QString folder = QFileInfo(page).absolutePath();
+    QList<Reference> refs = isStylesheet(page)
+                                ? findStylesheetReferences(file->text, folder, worksFolder)
+                                : findReferences(file->text, folder, worksFolder);
     std::sort(refs.begin(), refs.end(),
               [](const Reference &a, const Reference &b) { return a.nameOffset > b.nameOffset; });
     QString text = file->text;

@@ -98,8 +98,8 @@ TEST(ReferenceFinder, TakesAnAttributeOnlyWhereItsNameStandsAlone)
         u"<img alt=\"src=b1.gif\"><a href=\"b2.html?src=no.gif\"><a href=b3.html?src=no.gif>\n"
         u"<IMG SRC   =  \"b4.gif\"><img src\n=\n'b5.gif'><body BACKGROUND=b6.gif>\n"
         u"<object DATA=\"b7.swf\"><img src=\"b8.gif\"src=\"b9.gif\">"_s;
+    // The alt text "src=b1.gif" is a value's words, no attribute.
     const std::pair<ReferenceKind, QString> expected[] = {
-        {ReferenceKind::Source, u"b1.gif"_s},
         {ReferenceKind::Href, u"b2.html?src=no.gif"_s},
         {ReferenceKind::Href, u"b3.html?src=no.gif"_s},
         {ReferenceKind::Source, u"b4.gif"_s},
@@ -235,6 +235,11 @@ TEST(UsesOfABook, TheCleanUpNeverOffersAUsedFileAndTheCheckFindsNoneMissing)
         {u"10_made.html",
          u"<a href=\"$WAV voice.wav\">.</a><a href=\"$PAINT drawing.bmp\">.</a>"
          u"<a href=\"$SAVE host/sheet.pdf sheet.pdf\">.</a>",
+         u""},
+        // A record the page's script reads, which the program writes once results come.
+        {u"14_record.html",
+         u"<script>document.write('<SCRIPT SRC=\"log.txt?' + Math.random() + '\"></SCRIPT>');"
+         u"</script><script src=\"rec/score.txt\"></script>",
          u""},
     };
     QStringList used;

@@ -444,6 +444,14 @@ TEST(RenameUses, EveryFormOfUseNamesTheNewFile)
         {u"css/look.css", u"", u"bg1.gif", u"bg2.gif", "url(../bg2.gif)"},
         {u"06_script.html", u"<script>im.src = \"pics/sc1.gif\";</script>", u"pics/sc1.gif",
          u"pics/sc3.gif", "im.src = \"pics/sc3.gif\";"},
+        // "%" is escaped where an address is read; CSS and scripts read no character
+        // references.
+        {u"07_percent.html", u"<img src=\"p%25c.png\">", u"p%c.png", u"q%d.png",
+         "<img src=\"q%25d.png\">"},
+        {u"08_style.html", u"<style>p { background: url('st1.png') }</style>", u"st1.png",
+         u"s&t.png", "url('s&t.png')"},
+        {u"09_script.html", u"<script>im.src = \"j1.gif\";</script>", u"j1.gif", u"j&k.gif",
+         "im.src = \"j&k.gif\";"},
     };
     QTemporaryDir dir;
     const QString works = dir.path();
