@@ -77,14 +77,14 @@ void sendView(httplib::Response &response, const PupilView &view)
 }
 
 // The Set-Cookie value that binds a browser to its pupil until the lesson ends.
-std::string sessionCookie(const QString &token, Clock::time_point expires)
+std::string sessionCookie(const QString &token, Clock::time_point expires, bool secure)
 {
     const QDateTime end = QDateTime::fromSecsSinceEpoch(
         std::chrono::duration_cast<std::chrono::seconds>(expires.time_since_epoch()).count(),
         Qt::UTC);
     const QString date = QLocale::c().toString(end, u"ddd, dd MMM yyyy HH:mm:ss 'GMT'"_s);
-    return toStd(u"%1=%2; Path=/; HttpOnly; SameSite=Strict; Expires=%3"_s.arg(
-        QLatin1String(cookieName), token, date));
+    return toStd(u"%1=%2; Path=/; HttpOnly; SameSite=Strict; Expires=%3%4"_s.arg(
+        QLatin1String(cookieName), token, date, secure ? u"; Secure"_s : QString()));
 }
 
 // The join page with a message above the form.
@@ -204,9 +204,8 @@ void ClassServer::route()
     http.set_logger([this](const httplib::Request &request, const httplib::Response &response) {
         const auto pupil = m_classroom->pupil(cookieToken(request));
         platform::logfile::note(u"serve %1 %2 %3 %4 session=%5"_s.arg(
-            fromStd(request.remote_addr), fromStd(request.method),
-            fromStd(request.target).left(300), QString::number(response.status),
-            pupil ? pupil->logName : u"-"_s));
+            pupilAddress(request), fromStd(request.method), fromStd(request.target).left(300),
+            QString::number(response.status), pupil ? pupil->logName : u"-"_s));
     });
 
     http.Get("/", [this](const httplib::Request &request, httplib::Response &response) {
@@ -218,14 +217,15 @@ void ClassServer::route()
 
     http.Post("/join", [this](const httplib::Request &request, httplib::Response &response) {
         QString token;
-        const JoinResult result = m_classroom->join(
-            fromStd(request.remote_addr), fromStd(request.get_param_value("code")),
-            fromStd(request.get_param_value("name")), &token);
+        const JoinResult result =
+            m_classroom->join(pupilAddress(request), fromStd(request.get_param_value("code")),
+                              fromStd(request.get_param_value("name")), &token);
         QString message;
         switch (result) {
         case JoinResult::Joined:
             response.status = 303;
-            response.set_header("Set-Cookie", sessionCookie(token, m_classroom->lessonEnd()));
+            response.set_header("Set-Cookie",
+                                sessionCookie(token, m_classroom->lessonEnd(), m_behindProxy));
             response.set_header("Location", "/");
             return;
         case JoinResult::WrongCode:
@@ -302,6 +302,18 @@ void ClassServer::route()
               withPupil([](Pupil &pupil, const httplib::Request &, httplib::Response &response) {
                   sendView(response, pupil.session->up());
               }));
+}
+
+QString ClassServer::pupilAddress(const httplib::Request &request) const
+{
+    const QString peer = fromStd(request.remote_addr);
+    // Only the proxy on this machine may name another address.
+    if (m_behindProxy && (peer == u"127.0.0.1"_s || peer == u"::1"_s)) {
+        const QString real = fromStd(request.get_header_value("X-Real-IP")).trimmed();
+        if (!real.isEmpty())
+            return real;
+    }
+    return peer;
 }
 
 PupilView ClassServer::run(Pupil &pupil, const QString &chain)

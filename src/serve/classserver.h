@@ -41,6 +41,10 @@ public:
     Classroom &classroom() { return *m_classroom; }
     QString bookRoot() const { return m_root; }
 
+    // Behind a reverse proxy on this machine (nginx with TLS): a pupil's address is the one
+    // the proxy names in X-Real-IP, and the cookie is sent over HTTPS only.
+    void setBehindProxy(bool behind) { m_behindProxy = behind; }
+
     // Called on a server thread after a pupil's record changed (the teacher's class view).
     std::function<void(const QString &learner)> recordChanged;
 
@@ -48,6 +52,7 @@ private:
     void route();
     void serveBook(Pupil &pupil, const httplib::Request &request, httplib::Response &response);
     PupilView run(Pupil &pupil, const QString &chain);
+    QString pupilAddress(const httplib::Request &request) const;
 
     QString m_root;
     std::unique_ptr<Classroom> m_classroom;
@@ -55,6 +60,7 @@ private:
     std::thread m_thread;
     QString m_address;
     int m_port = 0;
+    bool m_behindProxy = false;
 };
 
 } // namespace norvix::serve

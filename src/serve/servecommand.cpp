@@ -10,7 +10,7 @@ namespace norvix::serve::servecommand {
 QString usage()
 {
     return u"使い方: norvix --serve [教科書フォルダ] [--port 番号] [--listen アドレス] "
-           "[--lesson-minutes 分]\n"_s;
+           "[--lesson-minutes 分] [--behind-proxy]\n"_s;
 }
 
 ServeLine parse(const QStringList &arguments)
@@ -25,7 +25,9 @@ ServeLine parse(const QStringList &arguments)
                 return arguments.at(++i);
             return std::nullopt;
         };
-        if (argument.startsWith(u"--port"_s)) {
+        if (argument == u"--behind-proxy"_s) {
+            line.behindProxy = true;
+        } else if (argument.startsWith(u"--port"_s)) {
             bool ok = false;
             const int port = value(u"--port"_s).value_or(QString()).toInt(&ok);
             if (!ok || port < 0 || port > 65535)

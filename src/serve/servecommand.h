@@ -15,8 +15,9 @@ struct ServeLine
     QString book;                               // empty: the launcher's book
     QString listen = QStringLiteral("0.0.0.0"); // every address of the machine
     int port = 8080;
-    int lessonMinutes = 60; // the cookies expire then
-    QString problem;        // why the line was refused; empty when good
+    int lessonMinutes = 60;   // the cookies expire then
+    bool behindProxy = false; // --behind-proxy: a TLS reverse proxy on this machine
+    QString problem;          // why the line was refused; empty when good
 };
 
 // arguments: after "--serve".

@@ -54,6 +54,7 @@ int main(int argc, char *argv[])
 
     norvix::serve::ClassServer server(book, norvix::serve::Clock::now() +
                                                 std::chrono::minutes(line.lessonMinutes));
+    server.setBehindProxy(line.behindProxy);
     QString error;
     if (!server.start(line.listen, line.port, &error)) {
         err << u"norvix: "_s << error << Qt::endl;

@@ -4,6 +4,7 @@
 
 #include "serve/classroom.h"
 #include "serve/pupilsession.h"
+#include "serve/servecommand.h"
 
 #include <QSet>
 
@@ -80,6 +81,29 @@ TEST(ClassroomTest, LearnerNameFollowsTheNameDialogsRule)
     };
     for (const auto &[typed, name] : cases)
         EXPECT_EQ(Classroom::learnerName(typed), name) << typed.toStdString();
+}
+
+} // namespace
+
+namespace {
+
+TEST(ServeCommandLineTest, OptionsAndRefusals)
+{
+    using norvix::serve::servecommand::parse;
+    const auto line = parse({u"Book"_s, u"--port"_s, u"9000"_s, u"--listen=127.0.0.1"_s,
+                             u"--lesson-minutes"_s, u"45"_s, u"--behind-proxy"_s});
+    EXPECT_TRUE(line.problem.isEmpty()) << line.problem.toStdString();
+    EXPECT_EQ(line.book, u"Book"_s);
+    EXPECT_EQ(line.port, 9000);
+    EXPECT_EQ(line.listen, u"127.0.0.1"_s);
+    EXPECT_EQ(line.lessonMinutes, 45);
+    EXPECT_TRUE(line.behindProxy);
+    EXPECT_EQ(parse({}).listen, u"0.0.0.0"_s);
+    for (const QStringList &wrong :
+         {QStringList{u"--port"_s, u"70000"_s}, QStringList{u"--port"_s},
+          QStringList{u"--listen"_s, u"school"_s}, QStringList{u"--lesson-minutes=0"_s},
+          QStringList{u"A"_s, u"B"_s}, QStringList{u"--check"_s}})
+        EXPECT_FALSE(parse(wrong).problem.isEmpty()) << wrong.join(u' ').toStdString();
 }
 
 } // namespace
