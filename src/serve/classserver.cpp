@@ -339,8 +339,9 @@ void ClassServer::serveBook(Pupil &pupil, const httplib::Request &request,
         raw.truncate(query);
     raw.remove(0, qsizetype(qstrlen("/book/")));
     const QString decoded = QString::fromUtf8(QByteArray::fromPercentEncoding(raw));
-    // A "$" address the runtime script did not catch (a script of the page's own).
-    const QString chain = chainOf(decoded);
+    // A "$" address the runtime script did not catch (a script of the page's own); the
+    // whole address, as the page's "$" never stands first in it.
+    const QString chain = chainOf(u"/book/"_s + decoded);
     if (!chain.isEmpty()) {
         const PupilView view = run(pupil, chain);
         response.set_header("Cache-Control", "no-store");

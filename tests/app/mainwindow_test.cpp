@@ -351,12 +351,26 @@ TEST_F(MainWindowTest, RightClickShowsThePagePlainlyAndOpensTheMenu)
     EXPECT_TRUE(tagMenu()->isVisible());
     EXPECT_FALSE(m_form->state().FullShow);
     EXPECT_EQ(tag(0)->textColor(), QColor(Qt::black));
-    EXPECT_EQ(menuTexts(),
-              (QStringList{u"！  タグチェックのオン，オフ"_s, u"-"_s, u"⊿　タグの表示順を変える"_s,
-                           u"abc タグをファイル名順に表示"_s, u"-"_s, u"[ ]  ページの修正"_s,
-                           u"■  ページのソース"_s, u"/~　削除/名前変換"_s, u"-"_s, u"-"_s,
-                           u"calc"_s, u"-"_s, u"貼り付け"_s, u"クラスの記録…"_s, u"-"_s,
-                           u"✓　教科書の点検"_s, u"◎　設定"_s, u"-"_s, u"×　終了"_s}));
+    EXPECT_EQ(menuTexts(), (QStringList{u"！  タグチェックのオン，オフ"_s,
+                                        u"-"_s,
+                                        u"⊿　タグの表示順を変える"_s,
+                                        u"abc タグをファイル名順に表示"_s,
+                                        u"-"_s,
+                                        u"[ ]  ページの修正"_s,
+                                        u"■  ページのソース"_s,
+                                        u"/~　削除/名前変換"_s,
+                                        u"-"_s,
+                                        u"-"_s,
+                                        u"calc"_s,
+                                        u"-"_s,
+                                        u"貼り付け"_s,
+                                        u"クラスの記録…"_s,
+                                        u"授業配信…"_s,
+                                        u"-"_s,
+                                        u"✓　教科書の点検"_s,
+                                        u"◎　設定"_s,
+                                        u"-"_s,
+                                        u"×　終了"_s}));
     EXPECT_EQ(m_form->state().FolderTools, QStringList{u"calc"_s});
     tagMenu()->close();
 
@@ -384,9 +398,9 @@ TEST_F(MainWindowTest, RightClickShowsThePagePlainlyAndOpensTheMenu)
     m_form->state().levels.PushLevel(web);
     m_form->RebuildTags();
     m_form->onTagPressed(0, Qt::RightButton, QPoint(10, 10));
-    EXPECT_EQ(menuTexts(),
-              (QStringList{u"-"_s, u"calc"_s, u"-"_s, u"貼り付け"_s, u"クラスの記録…"_s, u"-"_s,
-                           u"✓　教科書の点検"_s, u"◎　設定"_s, u"-"_s, u"×　終了"_s}));
+    EXPECT_EQ(menuTexts(), (QStringList{u"-"_s, u"calc"_s, u"-"_s, u"貼り付け"_s,
+                                        u"クラスの記録…"_s, u"授業配信…"_s, u"-"_s,
+                                        u"✓　教科書の点検"_s, u"◎　設定"_s, u"-"_s, u"×　終了"_s}));
     EXPECT_EQ(m_form->windowTitle(), u"http://127.0.0.1:1/x.htm"_s);
     tagMenu()->close();
 }

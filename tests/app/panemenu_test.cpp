@@ -28,8 +28,8 @@ using norvix::test::waitFor;
 namespace {
 
 // What belongs to no page, in the order the tag pane's own menu lists it.
-const QStringList kPaneItems{u"貼り付け"_s, u"クラスの記録…"_s, u"✓　教科書の点検"_s, u"◎　設定"_s,
-                             u"×　終了"_s};
+const QStringList kPaneItems{u"貼り付け"_s,        u"クラスの記録…"_s, u"授業配信…"_s,
+                             u"✓　教科書の点検"_s, u"◎　設定"_s,       u"×　終了"_s};
 
 QStringList itemsOf(const QMenu &menu)
 {

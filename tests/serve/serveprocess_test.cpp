@@ -186,6 +186,13 @@ TEST_F(ServeProcessTest, PupilWalksTheBookAndTheQuizGoesToTheirRecord)
     EXPECT_EQ(right.value(u"lowerFind"_s).toString(), u"【○】"_s);
     EXPECT_EQ(norvix::test::readBytes(book() + u"/history/花子.txt"_s), "sDAT[1]=1\r\n");
 
+    // A "$" address that no runtime caught (a page's own script in a browser without the
+    // navigation interface) is run by the session, which answers what to show.
+    const Answer caught = get("/book/%24BACK");
+    EXPECT_TRUE(caught.body.contains("parent.postMessage({norvixView:"))
+        << caught.body.toStdString();
+    EXPECT_TRUE(caught.body.contains("\"currentTag\":0"));
+
     // The history page reads this pupil's record, and only this pupil gets it.
     const Answer history = get("/book/03_history.html");
     EXPECT_TRUE(history.body.contains("SCRIPT SRC=\"/book/history/%E8%8A%B1%E5%AD%90.txt\""))
