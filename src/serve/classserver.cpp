@@ -2,6 +2,7 @@
 #include "serve/classserver.h"
 
 #include "platform/logfile.h"
+#include "platform/textcodec.h"
 #include "serve/bookfiles.h"
 #include "serve/pupilsession.h"
 #include "serve/servedpage.h"
@@ -124,7 +125,7 @@ ClassServer::ClassServer(const QString &bookRoot, Clock::time_point lessonEnd)
                                                   return std::make_unique<PupilSession>(root,
                                                                                         learner);
                                               })),
-      m_http(std::make_unique<httplib::Server>())
+      m_http(std::make_unique<httplib::Server>()), m_teacherKey(Classroom::newToken())
 {
     route();
 }
@@ -180,6 +181,11 @@ bool ClassServer::start(const QString &address, int port, QString *error)
 
 void ClassServer::stop()
 {
+    {
+        const std::lock_guard lock(m_eventMutex);
+        m_stopping = true;
+    }
+    m_eventArrived.notify_all();
     if (m_thread.joinable()) {
         m_http->stop();
         m_thread.join();
@@ -257,6 +263,51 @@ void ClassServer::route()
                  sendAsset(response, name, type);
              });
 
+    http.Get("/teacher", [this](const httplib::Request &request, httplib::Response &response) {
+        if (fromStd(request.get_param_value("key")) != m_teacherKey) {
+            sendText(response, 403, u"先生の画面を開くキーが違います。"_s);
+            return;
+        }
+        sendAsset(response, u"teacher.html"_s, "text/html; charset=UTF-8");
+    });
+    http.Get("/teacher/events", [this](const httplib::Request &request,
+                                       httplib::Response &response) {
+        if (fromStd(request.get_param_value("key")) != m_teacherKey) {
+            sendText(response, 403, u"先生の画面を開くキーが違います。"_s);
+            return;
+        }
+        // First every pupil's record as it stands, then each change as it is written.
+        auto sent = std::make_shared<size_t>(0);
+        // The comment first: the headers go out with the first piece, and the page knows
+        // it is connected before anything is written.
+        auto pending = std::make_shared<std::vector<QByteArray>>(1, ": connected\n\n");
+        for (const auto &pupil : m_classroom->pupils())
+            pending->push_back(recordEvent(*pupil));
+        {
+            const std::lock_guard lock(m_eventMutex);
+            *sent = m_events.size();
+        }
+        response.set_header("Cache-Control", "no-store");
+        response.set_chunked_content_provider(
+            "text/event-stream", [this, sent, pending](size_t, httplib::DataSink &sink) {
+                if (pending->empty()) {
+                    std::unique_lock lock(m_eventMutex);
+                    m_eventArrived.wait_for(lock, std::chrono::seconds(15),
+                                            [&] { return m_stopping || m_events.size() > *sent; });
+                    if (m_stopping)
+                        return false;
+                    pending->assign(m_events.begin() + qsizetype(*sent), m_events.end());
+                    *sent = m_events.size();
+                }
+                // A comment keeps the connection open through proxies while nothing changes.
+                QByteArray out = pending->empty() ? QByteArray(": still here\n\n") : QByteArray();
+                for (const QByteArray &event : *pending)
+                    out += event;
+                pending->clear();
+                return sink.write(out.constData(), size_t(out.size()));
+            });
+    });
+
     // Everything past the join belongs to a pupil.
     const auto withPupil = [this](auto handler) {
         return [this, handler](const httplib::Request &request, httplib::Response &response) {
@@ -304,6 +355,26 @@ void ClassServer::route()
               }));
 }
 
+QByteArray ClassServer::recordEvent(const Pupil &pupil) const
+{
+    QFile file(pupil.session->recordPath());
+    const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    const QString record = platform::decodeText(bytes, platform::TextEncoding::ShiftJis);
+    const QJsonObject event{{u"learner"_s, pupil.name}, {u"record"_s, record}};
+    return "data: " + QJsonDocument(event).toJson(QJsonDocument::Compact) + "\n\n";
+}
+
+void ClassServer::recordWritten(const Pupil &pupil)
+{
+    {
+        const std::lock_guard lock(m_eventMutex);
+        m_events.push_back(recordEvent(pupil));
+    }
+    m_eventArrived.notify_all();
+    if (recordChanged)
+        recordChanged(pupil.name);
+}
+
 QString ClassServer::pupilAddress(const httplib::Request &request) const
 {
     const QString peer = fromStd(request.remote_addr);
@@ -322,12 +393,15 @@ PupilView ClassServer::run(Pupil &pupil, const QString &chain)
         pupil.started = true;
         pupil.session->start();
     }
-    const QFileInfo before(pupil.session->recordPath());
+    // QFileInfo reads the file's facts only when first asked: take them before the run.
+    const auto facts = [&pupil] {
+        const QFileInfo info(pupil.session->recordPath());
+        return std::tuple(info.exists(), info.size(), info.lastModified());
+    };
+    const auto before = facts();
     const PupilView view = pupil.session->runChain(chain);
-    const QFileInfo after(pupil.session->recordPath());
-    if (recordChanged && (before.exists() != after.exists() || before.size() != after.size() ||
-                          before.lastModified() != after.lastModified()))
-        recordChanged(pupil.name);
+    if (facts() != before)
+        recordWritten(pupil);
     return view;
 }
 

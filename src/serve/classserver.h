@@ -6,9 +6,12 @@
 
 #include <QString>
 
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 namespace httplib {
 class Server;
@@ -45,6 +48,10 @@ public:
     // the proxy names in X-Real-IP, and the cookie is sent over HTTPS only.
     void setBehindProxy(bool behind) { m_behindProxy = behind; }
 
+    // Opens the teacher's live class page (/teacher?key=...): the pupils' records, each
+    // change sent as it is written (server-sent events).
+    QString teacherKey() const { return m_teacherKey; }
+
     // Called on a server thread after a pupil's record changed (the teacher's class view).
     std::function<void(const QString &learner)> recordChanged;
 
@@ -53,6 +60,8 @@ private:
     void serveBook(Pupil &pupil, const httplib::Request &request, httplib::Response &response);
     PupilView run(Pupil &pupil, const QString &chain);
     QString pupilAddress(const httplib::Request &request) const;
+    void recordWritten(const Pupil &pupil);
+    QByteArray recordEvent(const Pupil &pupil) const;
 
     QString m_root;
     std::unique_ptr<Classroom> m_classroom;
@@ -61,6 +70,12 @@ private:
     QString m_address;
     int m_port = 0;
     bool m_behindProxy = false;
+    const QString m_teacherKey;
+    // The teacher's events: each record change in order, kept for the pages still reading.
+    std::mutex m_eventMutex;
+    std::condition_variable m_eventArrived;
+    std::vector<QByteArray> m_events;
+    bool m_stopping = false;
 };
 
 } // namespace norvix::serve

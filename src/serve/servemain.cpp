@@ -60,7 +60,10 @@ int main(int argc, char *argv[])
         err << u"norvix: "_s << error << Qt::endl;
         return 1;
     }
-    out << server.url() << u'\n' << u"クラスコード: "_s << server.classroom().classCode()
+    // The teacher's live class page: its key is on standard output only (the journal of a
+    // service), never in the log.
+    out << server.url() << u'\n' << u"クラスコード: "_s << server.classroom().classCode() << u'\n'
+        << u"先生の画面: "_s << server.url() << u"teacher?key="_s << server.teacherKey()
         << Qt::endl;
     norvix::platform::logfile::note(
         u"serve %1 on %2:%3"_s.arg(book, line.listen).arg(server.port()));

@@ -72,7 +72,7 @@ protected:
         QByteArray out;
         QElapsedTimer timer;
         timer.start();
-        while (out.count('\n') < 2 && timer.elapsed() < 10000) {
+        while (out.count('\n') < 3 && timer.elapsed() < 10000) {
             m_server.waitForReadyRead(200);
             out += m_server.readAllStandardOutput();
         }
@@ -86,6 +86,12 @@ protected:
         const auto code = QRegularExpression(u"^クラスコード: (\\d{5})$"_s).match(lines.at(1));
         ASSERT_TRUE(code.hasMatch()) << lines.at(1).toStdString();
         m_code = code.captured(1);
+        const auto teacher =
+            QRegularExpression(
+                u"^先生の画面: http://127\\.0\\.0\\.1:\\d+/teacher\\?key=([0-9a-f]{64})$"_s)
+                .match(lines.value(2));
+        ASSERT_TRUE(teacher.hasMatch()) << lines.value(2).toStdString();
+        m_teacherKey = teacher.captured(1).toUtf8();
     }
 
     Answer send(const QByteArray &request) { return norvix::test::sendHttp(m_port, request); }
@@ -148,6 +154,7 @@ protected:
     quint16 m_port = 0;
     QString m_code;
     QByteArray m_token;
+    QByteArray m_teacherKey;
 };
 
 TEST_F(ServeProcessTest, RunsWithoutWindowLibrariesAndEndsCleanlyOnSigterm)
@@ -208,6 +215,39 @@ TEST_F(ServeProcessTest, PupilWalksTheBookAndTheQuizGoesToTheirRecord)
                     .match(QString::fromUtf8(logged))
                     .hasMatch());
     EXPECT_FALSE(logged.contains(m_token));
+}
+
+TEST_F(ServeProcessTest, TheTeachersPageHearsEachRecordAsItIsWritten)
+{
+    EXPECT_EQ(get("/teacher?key=" + QByteArray(64, '0')).status, 403);
+    EXPECT_EQ(get("/teacher/events").status, 403);
+    EXPECT_EQ(get("/teacher?key=" + m_teacherKey).status, 200);
+    QTcpSocket events;
+    events.connectToHost(u"127.0.0.1"_s, m_port);
+    ASSERT_TRUE(events.waitForConnected(5000));
+    events.write("GET /teacher/events?key=" + m_teacherKey + " HTTP/1.1\r\nHost: x\r\n\r\n");
+    // Connected before the pupil joins: the answer must come as a change, not as the state
+    // the page starts from.
+    QByteArray heard;
+    while (!heard.contains(": connected") && events.waitForReadyRead(5000))
+        heard += events.readAll();
+    joinAs(u"花子"_s);
+    run(u"+1,$_【○】,$HISJS sDAT[1]=+1,"_s);
+    QElapsedTimer timer;
+    timer.start();
+    const QByteArray expected =
+        QJsonDocument(QJsonObject{{u"learner"_s, u"花子"_s}, {u"record"_s, u"sDAT[1]=+1\r\n"_s}})
+            .toJson(QJsonDocument::Compact);
+    while (!heard.contains(expected) && timer.elapsed() < 5000) {
+        events.waitForReadyRead(100);
+        heard += events.readAll();
+    }
+    EXPECT_TRUE(heard.contains("text/event-stream")) << heard.toStdString();
+    EXPECT_TRUE(heard.contains(expected)) << heard.toStdString();
+    // The server still ends at once with a teacher listening.
+    kill(pid_t(m_server.processId()), SIGTERM);
+    EXPECT_TRUE(m_server.waitForFinished(5000));
+    EXPECT_EQ(m_server.exitCode(), 0);
 }
 
 TEST_F(ServeProcessTest, AttacksAreRefusedAndWriteNothing)

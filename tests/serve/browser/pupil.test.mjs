@@ -39,6 +39,7 @@ let work;
 let server;
 let address;
 let code;
+let teacher;
 let browser;
 
 before(async () => {
@@ -54,14 +55,15 @@ before(async () => {
     server.stdout.on('data', (data) => {
       out += data;
       const lines = out.split('\n');
-      if (lines.length >= 3) {
+      if (lines.length >= 4) {
         clearTimeout(timer);
         resolve();
       }
     });
   });
-  [address, code] = out.split('\n');
+  [address, code, teacher] = out.split('\n');
   code = code.replace(/^クラスコード: /, '');
+  teacher = teacher.replace(/^先生の画面: /, '');
   fs.mkdirSync(shots, {recursive: true});
   const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
                 '--disable-component-update', '--disable-sync'];
@@ -112,6 +114,11 @@ async function join(name, viewport) {
 }
 
 test('a pupil joins, walks the tags, answers the quiz and sees the record', {skip}, async () => {
+  // The teacher's live page is open before the pupil joins.
+  const teacherContext = await browser.newContext({viewport: {width: 1024, height: 768}});
+  const teacherPage = await teacherContext.newPage();
+  await teacherPage.goto(teacher);
+  await teacherPage.waitForFunction(() => document.getElementById('state').textContent.includes('すぐに'));
   const {context, page} = await join('花子', {width: 1024, height: 768});
   await pageShowing(page, '01_はじめに.htm');
   const tagTexts = await page.locator('#tags button').allTextContents();
@@ -145,6 +152,13 @@ test('a pupil joins, walks the tags, answers the quiz and sees the record', {ski
   await page.screenshot({path: path.join(shots, 'quiz-feedback-1024x768.png')});
   assert.equal(fs.readFileSync(path.join(work, 'Sample', 'history', '花子.txt'), 'latin1'),
                'sDAT[1]=0\r\n');
+
+  await teacherPage.waitForFunction(() => {
+    const row = document.querySelector('tr[data-learner="花子"]');
+    return row && row.lastChild.textContent === '0';
+  });
+  await teacherPage.screenshot({path: path.join(shots, 'teacher-live-1024x768.png')});
+  await teacherContext.close();
 
   // "次へ進む" in the lower pane's feedback is a "$NEXT" of the lower pane.
   await page.frame({name: 'lower'}).click('input[value="次へ進む"]');
