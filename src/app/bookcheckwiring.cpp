@@ -5,6 +5,7 @@
 #include "app/windowparts.h"
 #include "app/windowplacement.h"
 #include "housekeeping/bookcheckwindow.h"
+#include "session/booksession.h"
 
 #include <QFileInfo>
 #include <QMessageBox>
@@ -19,7 +20,7 @@ namespace {
 // page current.
 void showCheckedPage(WindowParts &window, const QString &page)
 {
-    navigation::LevelStack &levels = window.state().levels;
+    navigation::LevelStack &levels = window.session().levels();
     const QFileInfo info(page);
     const QString folder = info.absolutePath() + u'/';
     const bool push = levels.isEmpty() || QFileInfo(levels.topFolder()).absoluteFilePath() !=
@@ -47,7 +48,7 @@ void showBookCheck(WindowParts &window)
     QWidget &parent = window.dialogParent();
     auto *checker = parent.findChild<housekeeping::BookCheckWindow *>(u"bookCheckWindow"_s);
     if (!checker) {
-        checker = new housekeeping::BookCheckWindow(window.state().WorksFolder, &parent);
+        checker = new housekeeping::BookCheckWindow(window.session().worksFolder(), &parent);
         checker->setObjectName(u"bookCheckWindow"_s);
         checker->setAttribute(Qt::WA_DeleteOnClose);
         QObject::connect(checker, &housekeeping::BookCheckWindow::pageRequested, &parent,

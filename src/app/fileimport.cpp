@@ -10,6 +10,7 @@
 #include "importing/importfiles.h"
 #include "importing/launcher.h"
 #include "platform/settings.h"
+#include "session/booksession.h"
 
 #include <QAction>
 #include <QApplication>
@@ -172,8 +173,8 @@ void FileImport::paste()
 
 void FileImport::importFiles(QStringList files, bool launcherAllowed)
 {
-    MainWindowState &state = m_window.state();
-    if (state.levels.isEmpty())
+    session::BookSession &book = m_window.session();
+    if (book.levels().isEmpty())
         return;
     if (m_busy) {
         m_window.ShowMessage(u"ほかのファイルを取り込んでいます。終わってからもう一度どうぞ。"_s);
@@ -184,23 +185,21 @@ void FileImport::importFiles(QStringList files, bool launcherAllowed)
         return;
     }
     m_busy = true;
-    state.BatchFiles = files;
 
     importing::ImportSettings settings;
-    settings.targetFolder = state.levels.topFolder();
+    settings.targetFolder = book.levels().topFolder();
     settings.copying = true;
     settings.pluginAddress = platform::settings::pluginAddress();
     const ImportOutcome outcome =
         runFileJob(m_window.dialogParent(), u"ファイルを取り込んでいます…"_s, true,
-                   [settings, handed = state.BatchFiles](FileJob &job) mutable {
+                   [settings, handed = files](FileJob &job) mutable {
                        return importStoppably(handed, std::move(settings), job);
                    });
     const importing::ImportReport &report = outcome.report;
-    state.BatchFiles.clear();
     m_busy = false;
 
     if (report.stopped) {
-        state.invalidateSearchListing();
+        book.markListingOutOfDate();
         reloadLevel();
         if (outcome.leftOver.isEmpty())
             m_window.ShowMessage(
@@ -213,7 +212,7 @@ void FileImport::importFiles(QStringList files, bool launcherAllowed)
         return;
     }
 
-    state.invalidateSearchListing();
+    book.markListingOutOfDate();
     reloadLevel();
 
     QWidget &parent = m_window.dialogParent();
@@ -272,7 +271,7 @@ void FileImport::makeLauncher(const QString &picture, qsizetype ignored)
 
 void FileImport::reloadLevel()
 {
-    navigation::LevelStack &levels = m_window.state().levels;
+    navigation::LevelStack &levels = m_window.session().levels();
     QString error;
     if (!levels.LoadLevel(levels.topFolder(), levels.CurrentIndex(), false, &error)) {
         QMessageBox::critical(&m_window.dialogParent(), QApplication::applicationDisplayName(),

@@ -13,6 +13,7 @@
 #include "housekeeping/tagmovewindow.h"
 #include "navigation/pagedisplay.h"
 #include "platform/trash.h"
+#include "session/booksession.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -97,7 +98,7 @@ hk::FileToolWindow *Housekeeping::Form3()
         return m_form3;
     m_form3 = new hk::FileToolWindow(&m_window.dialogParent());
     m_form3->setPictureRenamer([this](const QList<hk::FileRename> &renames, QString *summary) {
-        const QString works = m_window.state().WorksFolder;
+        const QString works = m_window.session().worksFolder();
         const hk::ChangePlan plan = runBusy(*m_form3, u"ページを調べています…"_s, [works, renames] {
             return hk::planRenames(renames, hk::findUsage(works));
         });
@@ -123,7 +124,7 @@ Housekeeping::~Housekeeping() = default;
 
 QString Housekeeping::currentPagePath() const
 {
-    const navigation::LevelStack &levels = m_window.state().levels;
+    const navigation::LevelStack &levels = m_window.session().levels();
     if (levels.isEmpty() || levels.PageCount() == 0)
         return {};
     const int index = qBound(0, levels.CurrentIndex(), levels.PageCount() - 1);
@@ -132,7 +133,7 @@ QString Housekeeping::currentPagePath() const
 
 bool Housekeeping::levelIsFolder() const
 {
-    const navigation::LevelStack &levels = m_window.state().levels;
+    const navigation::LevelStack &levels = m_window.session().levels();
     if (levels.isEmpty())
         return false;
     const QStringList &pages = levels.top().pages;
@@ -148,8 +149,8 @@ void Housekeeping::report(const QString &text)
 
 void Housekeeping::reloadLevel(const QString &currentPage)
 {
-    MainWindowState &state = m_window.state();
-    navigation::LevelStack &levels = state.levels;
+    session::BookSession &book = m_window.session();
+    navigation::LevelStack &levels = book.levels();
     if (!levels.isEmpty()) {
         const QString folder = levels.topFolder();
         int index = levels.CurrentIndex();
@@ -176,11 +177,11 @@ bool Housekeeping::apply(const hk::ChangePlan &plan)
     // Recorded in the works folder while under way, so a change cut off is taken back at
     // the next start.
     hk::ChangePlan recorded = plan;
-    recorded.journalFolder = m_window.state().WorksFolder;
+    recorded.journalFolder = m_window.session().worksFolder();
     const auto [result, stopped] =
         runFileJob(m_window.dialogParent(), u"ファイルを変えています…"_s, true,
                    [recorded](FileJob &job) { return carryOutStoppably(recorded, job); });
-    m_window.state().invalidateSearchListing();
+    m_window.session().markListingOutOfDate();
     // Stopped and taken back whole: a word is enough. A rollback that left something says
     // what, as any failed change does.
     if (stopped && result.error.endsWith(u"（元に戻しました）"_s)) {
@@ -212,16 +213,16 @@ void Housekeeping::trashFiles(const QStringList &files, QString &summary)
 
 void Housekeeping::openFileTool(bool archive)
 {
-    MainWindowState &state = m_window.state();
-    if (m_window.caption().contains(u"http:"_s) || state.levels.isEmpty() ||
-        state.levels.PageCount() == 0)
+    session::BookSession &book = m_window.session();
+    if (m_window.caption().contains(u"http:"_s) || book.levels().isEmpty() ||
+        book.levels().PageCount() == 0)
         return;
-    const int index = qBound(0, state.levels.CurrentIndex(), state.levels.PageCount() - 1);
-    if (state.levels.top().pages.at(index).toLower().contains(u"http:"_s))
+    const int index = qBound(0, book.levels().CurrentIndex(), book.levels().PageCount() - 1);
+    if (book.levels().top().pages.at(index).toLower().contains(u"http:"_s))
         return;
     const QString page = currentPagePath();
-    state.invalidateSearchListing();
-    const QString works = state.WorksFolder;
+    book.markListingOutOfDate();
+    const QString works = book.worksFolder();
     QList<hk::ListedFile> files;
     if (archive) {
         for (const QString &file :
@@ -270,11 +271,11 @@ void Housekeeping::archivePageFiles()
 
 void Housekeeping::cleanUpOrphans()
 {
-    MainWindowState &state = m_window.state();
-    if (state.levels.isEmpty())
+    session::BookSession &book = m_window.session();
+    if (book.levels().isEmpty())
         return;
-    const QString folder = state.levels.topFolder();
-    const QString works = state.WorksFolder;
+    const QString folder = book.levels().topFolder();
+    const QString works = book.worksFolder();
     const hk::Orphans orphans =
         runBusy(m_window.dialogParent(), u"ページを調べています…"_s,
                 [folder, works] { return hk::findOrphans(folder, hk::findUsage(works)); });
@@ -305,22 +306,23 @@ void Housekeeping::cleanUpOrphans()
 
 void Housekeeping::openArchive()
 {
-    MainWindowState &state = m_window.state();
-    const QString archive = hk::archiveFolder(state.WorksFolder);
-    if (state.levels.isEmpty() ||
-        QDir::cleanPath(state.levels.topFolder()).toLower() == archive.toLower())
+    session::BookSession &book = m_window.session();
+    const QString archive = hk::archiveFolder(book.worksFolder());
+    if (book.levels().isEmpty() ||
+        QDir::cleanPath(book.levels().topFolder()).toLower() == archive.toLower())
         return;
-    const QStringList pages = navigation::archivePages(state.WorksFolder, state.levels.albumMode());
+    const QStringList pages =
+        navigation::archivePages(book.worksFolder(), book.levels().albumMode());
     if (pages.isEmpty())
         return;
-    state.BrowseDepth = 0;
-    state.levels.SetCurrentIndex(state.levels.CurrentIndex() + state.LinkPageStep);
-    if (!state.levels.LoadLevel(archive, 0, true))
+    book.counters().browseDepth = 0;
+    book.levels().SetCurrentIndex(book.levels().CurrentIndex() + book.counters().linkPageStep);
+    if (!book.levels().LoadLevel(archive, 0, true))
         return;
     // Pages archived from sub-folders lie in sub-folders of the archive.
-    if (state.levels.top().pages != pages) {
-        state.levels.top().pages = pages;
-        state.levels.LoadTitles();
+    if (book.levels().top().pages != pages) {
+        book.levels().top().pages = pages;
+        book.levels().LoadTitles();
     }
     m_window.RebuildTags();
     m_window.ShowCurrentPage(true);
@@ -328,23 +330,23 @@ void Housekeeping::openArchive()
 
 void Housekeeping::changeTagOrder()
 {
-    MainWindowState &state = m_window.state();
-    if (!levelIsFolder() || state.levels.PageCount() == 0)
+    session::BookSession &book = m_window.session();
+    if (!levelIsFolder() || book.levels().PageCount() == 0)
         return;
-    const int count = state.levels.PageCount();
-    const int current = qBound(0, state.levels.CurrentIndex(), count - 1);
+    const int count = book.levels().PageCount();
+    const int current = qBound(0, book.levels().CurrentIndex(), count - 1);
     hk::TagMoveWindow &move = *Form5();
     move.setPosition(current, count);
     if (move.exec() != QDialog::Accepted)
         return;
-    state.invalidateSearchListing();
+    book.markListingOutOfDate();
     const std::optional<int> target = move.chosenIndex(count);
     if (!target)
         return;
-    QStringList order = state.levels.top().pages;
+    QStringList order = book.levels().top().pages;
     order.move(current, *target);
     renamePages(
-        [folder = state.levels.topFolder(), order] { return hk::tagOrderRenames(folder, order); },
+        [folder = book.levels().topFolder(), order] { return hk::tagOrderRenames(folder, order); },
         u"タグの表示順を変えます。"_s);
 }
 
@@ -352,7 +354,7 @@ void Housekeeping::renamePages(const std::function<QList<hk::FileRename>()> &ren
                                const QString &question)
 {
     const QString page = currentPagePath();
-    const QString works = m_window.state().WorksFolder;
+    const QString works = m_window.session().worksFolder();
     const hk::ChangePlan plan =
         runBusy(m_window.dialogParent(), u"ページを調べています…"_s,
                 [renames, works] { return hk::planRenames(renames(), hk::findUsage(works)); });
@@ -370,15 +372,15 @@ void Housekeeping::renamePages(const std::function<QList<hk::FileRename>()> &ren
 
 void Housekeeping::fileNameOrder()
 {
-    MainWindowState &state = m_window.state();
-    if (!levelIsFolder() || state.levels.PageCount() == 0)
+    session::BookSession &book = m_window.session();
+    if (!levelIsFolder() || book.levels().PageCount() == 0)
         return;
     if (QMessageBox::question(&m_window.dialogParent(), u"Norvix"_s,
                               u"ファイル名を書き換えていいですか"_s,
                               QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return;
-    state.invalidateSearchListing();
-    renamePages([folder = state.levels.topFolder(), pages = state.levels.top().pages] {
+    book.markListingOutOfDate();
+    renamePages([folder = book.levels().topFolder(), pages = book.levels().top().pages] {
         return hk::prefixStripRenames(folder, pages);
     });
 }
@@ -390,7 +392,7 @@ void Housekeeping::undoLast()
     const hk::ChangeJournal last = m_last;
     const hk::ChangeResult result =
         runBusy(m_window.dialogParent(), u"元に戻しています…"_s, [last] { return hk::undo(last); });
-    m_window.state().invalidateSearchListing();
+    m_window.session().markListingOutOfDate();
     if (!result.ok) {
         QMessageBox::warning(&m_window.dialogParent(), u"Norvix"_s, result.error);
         return;

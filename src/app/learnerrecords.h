@@ -9,16 +9,9 @@ namespace norvix::app {
 
 class WindowParts;
 
-// Connects the learner record to the main window: the record commands (HISJS, JS, HIS)
-// of the command runner and the name dialog Form7 behind the learner's name on the cover
-// pane.
+// The name dialog Form7 behind the learner's name on the cover pane: the name it takes
+// goes to the session as a HIS command.
 void connectLearnerRecords(WindowParts &window);
-
-// Before a page of the current level is shown: the level's history pages read the current
-// learner's record, also when the book was left pointing at another learner's (the last
-// run's, a book copied from another machine). Done once per level and learner, and again
-// whenever a history page itself is shown.
-void pointHistoryPagesAtLearner(WindowParts &window, const QString &shownPage);
 
 // The action "クラスの記録…" (owned by owner): the class's records of the works folder's
 // history folder in one window, opened once and raised on later choices. The main window puts

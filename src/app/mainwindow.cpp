@@ -8,7 +8,6 @@
 #include "app/filestart.h"
 #include "app/housekeepingwiring.h"
 #include "app/learnerrecords.h"
-#include "app/mainwindowcommands.h"
 #include "app/mainwindowfiles.h"
 #include "app/mainwindowmedia.h"
 #include "app/pageauthoring.h"
@@ -18,7 +17,6 @@
 #include "app/settingswindow.h"
 #include "app/tagcolumn.h"
 #include "browser/browser.h"
-#include "commands/commandrunner.h"
 #include "commands/learnerpanel.h"
 #include "commands/linktarget.h"
 #include "navigation/pagedisplay.h"
@@ -27,6 +25,8 @@
 #include "platform/processes.h"
 #include "platform/settings.h"
 #include "platform/starttimes.h"
+#include "session/booksession.h"
+#include "session/commandrunner.h"
 
 #include <QAction>
 #include <QApplication>
@@ -42,6 +42,7 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QSplitter>
+#include <QStandardPaths>
 #include <QTimer>
 
 using namespace Qt::Literals::StringLiterals;
@@ -58,18 +59,24 @@ constexpr int kCoverLoadWaitMilliseconds = 1000;
 // How long after the start the window is kept inside the screen as the window manager frames
 // and places it.
 constexpr int kFitAfterShowMilliseconds = 3000;
+// The page pane's width at a fresh start.
+constexpr int kCentreWidth = 810;
 
 } // namespace
 
 MainWindow::MainWindow(const StartupInfo &start, QWidget *parent)
-    : QWidget(parent), m_start(start), m_commandHost(std::make_unique<MainWindowCommands>(*this)),
-      m_commands(std::make_unique<commands::CommandRunner>(*m_commandHost))
+    : QWidget(parent), m_start(start),
+      m_session(std::make_unique<session::BookSession>(
+          session::BookSession::Setup{
+              start.WorksFolder,
+              start.programFolder,
+              QStandardPaths::writableLocation(QStandardPaths::DesktopLocation),
+              start.albumMode,
+              {}},
+          static_cast<session::SessionView &>(*this)))
 {
     // FormCreate
-    m_state.levels.setAlbumMode(start.albumMode);
     m_state.WorksName = start.WorksName;
-    m_state.WorksFolder = start.WorksFolder;
-    m_state.HelpAddress = platform::settings::helpAddress();
 
     m_desktop.openUrl = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
     m_desktop.startDetached = [](const platform::Command &c) { return platform::startDetached(c); };
@@ -78,15 +85,11 @@ MainWindow::MainWindow(const StartupInfo &start, QWidget *parent)
     };
     m_desktop.beep = [] { QApplication::beep(); };
 
-    m_noticeTimer = new QTimer(this);
-    m_noticeTimer->setObjectName(u"noticeTimer"_s);
-    m_noticeTimer->setSingleShot(false);
-    connect(m_noticeTimer, &QTimer::timeout, this, &MainWindow::endNotice);
     buildWindow();
     platform::starttimes::mark("panes built");
     connectPanes();
     connectLearnerRecords(*this);
-    m_files = std::make_unique<MainWindowFiles>(*this, m_desktop);
+    m_files = std::make_unique<MainWindowFiles>(parts(), m_desktop);
     m_media = new MainWindowMedia(*this);
     // WAV records through the voice-note recorder (RecordSound).
     m_files->fileCommands().recordSound = [this](const QString &path, QString *error) {
@@ -94,15 +97,22 @@ MainWindow::MainWindow(const StartupInfo &start, QWidget *parent)
     };
     m_classRecordsAction = connectClassRecords(*this, *this);
     buildPaneMenus();
-    m_authoring = std::make_unique<PageAuthoring>(*this);
+    m_authoring = std::make_unique<PageAuthoring>(parts());
     connectPageOutput();
-    m_housekeeping = std::make_unique<Housekeeping>(*this);
+    m_housekeeping = std::make_unique<Housekeeping>(parts());
     connectSearchWindow();
 }
 
 MainWindow::~MainWindow()
 {
     destroyBrowsers();
+}
+
+void MainWindow::setDesktop(Desktop desktop)
+{
+    m_desktop = std::move(desktop);
+    if (m_desktop.pageDialogs && m_output)
+        m_output->setDialogs(*m_desktop.pageDialogs);
 }
 
 // ---------------------------------------------------------------------------------
@@ -175,7 +185,7 @@ void MainWindow::buildWindow()
     setPaneWidths(190, 120);
 
     // Shared by the tag pane's menu and the tag menu.
-    m_pasteAction = new QAction(u"貼り付け"_s, this);
+    m_pasteAction = new QAction(tr("貼り付け"), this);
     m_pasteAction->setObjectName(u"pasteAction"_s);
 }
 
@@ -187,7 +197,7 @@ void MainWindow::buildPaneMenus()
 
     m_learnerMenu = new QMenu(this);
     m_learnerMenu->setObjectName(u"learnerMenu"_s);
-    QAction *name = m_learnerMenu->addAction(u"名前の入力…"_s);
+    QAction *name = m_learnerMenu->addAction(tr("名前の入力…"));
     connect(name, &QAction::triggered, m_coverPane, &CoverPane::learnerNamePressed);
     m_learnerMenu->addAction(m_classRecordsAction);
     connect(m_coverPane, &CoverPane::learnerNameMenuRequested, m_learnerMenu,
@@ -244,9 +254,10 @@ void MainWindow::connectPanes()
     PagePane *page = m_pagePane;
     connect(page, &PagePane::navigationRequested, this, &MainWindow::onPageNavigationRequested);
     connect(page, &PagePane::pageLoaded, this, &MainWindow::onPageLoaded);
-    connect(page, &PagePane::pageDownloadComplete, this, &MainWindow::onPageDownloadComplete);
+    connect(page, &PagePane::pageLoadEnded, this, &MainWindow::onPageLoadEnded);
     connect(page, &PagePane::lowerPageLoaded, this, &MainWindow::onLowerPageLoaded);
     connect(page, &PagePane::browserFailed, this, &MainWindow::reportBrowserFailure);
+    connect(page, &PagePane::noticeEnded, this, &MainWindow::endNotice);
     connect(page, &PagePane::fileHandedOver, this, &MainWindow::openLinkedFile);
 
     CommandBar *bar = &page->commandBar();
@@ -317,7 +328,7 @@ void MainWindow::moveEvent(QMoveEvent *event)
 
 void MainWindow::start()
 {
-    m_state.invalidateSearchListing();
+    m_session->markListingOutOfDate();
     m_state.BatchMode = 0;
     if (!m_start.files.isEmpty()) {
         // Batch conversion: no window is shown and the program ends by itself.
@@ -334,14 +345,15 @@ void MainWindow::start()
     if (m_start.albumMode)
         if (const QStringList failed = makeAlbumPages(m_start); !failed.isEmpty())
             ShowFailure(failed.join(u'\n'));
-    QDir().mkpath(m_state.WorksFolder);
+    QDir().mkpath(m_session->worksFolder());
     // The cover loads once the first page has (or a moment later at most): started
     // together, the two loads share the engine's start and the page comes later.
     m_coverPane->holdCoverLoad();
-    connect(m_pagePane, &PagePane::pageDownloadComplete, m_coverPane, &CoverPane::releaseCoverLoad,
+    connect(m_pagePane, &PagePane::pageLoadEnded, m_coverPane, &CoverPane::releaseCoverLoad,
             Qt::SingleShotConnection);
     QTimer::singleShot(kCoverLoadWaitMilliseconds, m_coverPane, &CoverPane::releaseCoverLoad);
-    m_coverPane->setMicroWorldsShown(!commands::MicroWorldsProgram(m_state.WorksFolder).isEmpty());
+    m_coverPane->setMicroWorldsShown(
+        !commands::MicroWorldsProgram(m_session->worksFolder()).isEmpty());
     LayoutCoverPane();
     show();
     platform::starttimes::mark("shown");
@@ -352,7 +364,6 @@ void MainWindow::start()
 void MainWindow::loadWorksFolder()
 {
     onTagDividerMoved();
-    m_state.FullShow = true;
     setOuterSize(m_state.CoverWidth + m_state.RestWidth, m_state.WindowHeight);
     setPaneWidths(coverPaneWidth(), tagPaneWidth());
     // The panes take their sizes before the tags are measured.
@@ -361,7 +372,7 @@ void MainWindow::loadWorksFolder()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     platform::starttimes::mark("laid out");
     QString error;
-    if (!m_state.levels.LoadLevel(m_state.WorksFolder, 0, true, &error)) {
+    if (!m_session->openBook(&error)) {
         QMessageBox::critical(this, QApplication::applicationDisplayName(), error);
         return;
     }
@@ -379,10 +390,7 @@ void MainWindow::loadWorksFolder()
 
 void MainWindow::ShowNotice(const QString &text, int milliseconds)
 {
-    if (milliseconds > 1499)
-        m_pagePane->showWait(text);
-    m_noticeTimer->setInterval(milliseconds);
-    m_noticeTimer->start();
+    m_pagePane->showNotice(text, milliseconds);
 }
 
 void MainWindow::setCaption(const QString &caption)
@@ -400,12 +408,8 @@ void MainWindow::ShowMessage(const QString &text)
 
 void MainWindow::endNotice()
 {
-    m_noticeTimer->setInterval(0);
-    m_pagePane->hideWait();
-    m_noticeTimer->stop();
     if (m_state.BatchMode > 0) {
         setWindowTitle(kClosing);
-        m_state.BatchFiles.clear();
         m_state.FolderTools.clear();
         close();
     }
@@ -432,7 +436,7 @@ bool MainWindow::confirmClose()
 {
     if (windowTitle() != kClosing) {
         const auto answer = QMessageBox::question(
-            this, QApplication::applicationDisplayName(), u"Norvixを終了してもいいですか"_s,
+            this, QApplication::applicationDisplayName(), tr("Norvixを終了してもいいですか"),
             QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
         if (answer != QMessageBox::Yes)
             return false;
@@ -447,7 +451,7 @@ bool MainWindow::confirmClose()
 void MainWindow::finishClose()
 {
     m_tagColumn->clearTags();
-    m_state.levels.Clear();
+    m_session->levels().Clear();
     m_desktop.beep();
     emit closed();
 }
@@ -468,7 +472,7 @@ void MainWindow::reportBrowserFailure(const QString &message)
     // Shown from the event loop: the engine is inside its own callback here.
     QTimer::singleShot(0, this, [this, message] {
         QMessageBox::critical(this, QApplication::applicationDisplayName(),
-                              message + u"\nページを表示できません。"_s);
+                              message + tr("\nページを表示できません。"));
     });
 }
 
@@ -515,8 +519,8 @@ void MainWindow::resizeEvent(QResizeEvent *event)
 
 void MainWindow::LayoutCoverPane()
 {
-    const QString html = m_state.WorksFolder + u"/_index.html"_s;
-    const QString htm = m_state.WorksFolder + u"/_index.htm"_s;
+    const QString html = m_session->worksFolder() + u"/_index.html"_s;
+    const QString htm = m_session->worksFolder() + u"/_index.htm"_s;
     const bool hasHtml = QFileInfo(html).isFile();
     const bool hasHtm = QFileInfo(htm).isFile();
     // With both covers present the .htm one wins.
@@ -526,7 +530,7 @@ void MainWindow::LayoutCoverPane()
     setPaneWidths(cover, tagPaneWidth());
     m_coverPane->placeButtons();
     m_state.CoverWidth = cover;
-    m_state.RestWidth = tagPaneWidth() + m_state.CentreWidth;
+    m_state.RestWidth = tagPaneWidth() + kCentreWidth;
     setOuterSize(m_state.CoverWidth + m_state.RestWidth,
                  isVisible() ? frameGeometry().height() : height());
     setPaneWidths(m_state.CoverWidth, tagPaneWidth());
@@ -544,7 +548,7 @@ void MainWindow::onTagDividerMoved()
         setPaneWidths(coverPaneWidth(), 30);
         m_tagColumn->setNarrow(true);
     }
-    if (!m_state.levels.isEmpty() && m_state.levels.PageCount() > 0) {
+    if (!m_session->levels().isEmpty() && m_session->levels().PageCount() > 0) {
         RebuildTags();
         ShowCurrentPage(true);
     }
@@ -561,7 +565,7 @@ void MainWindow::onTagWidthSwitchPressed()
     const bool narrow = !m_tagColumn->isNarrow();
     setPaneWidths(coverPaneWidth(), narrow ? 30 : 120);
     m_tagColumn->setNarrow(narrow);
-    if (!m_state.levels.isEmpty() && m_state.levels.PageCount() > 0) {
+    if (!m_session->levels().isEmpty() && m_session->levels().PageCount() > 0) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         RebuildTags();
         ShowCurrentPage(true);

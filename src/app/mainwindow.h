@@ -4,8 +4,10 @@
 #include "app/browserfwd.h"
 
 #include "app/mainwindowstate.h"
+#include "app/pageoutput.h"
 #include "app/startup.h"
 #include "app/windowparts.h"
+#include "session/sessionview.h"
 
 #include <QElapsedTimer>
 #include <QPointer>
@@ -23,8 +25,8 @@ class QTimer;
 namespace norvix::platform {
 struct Command;
 }
-namespace norvix::commands {
-class CommandRunner;
+namespace norvix::session {
+class BookSession;
 }
 namespace norvix::navigation {
 struct TagMenuItem;
@@ -38,17 +40,16 @@ namespace norvix::app {
 class CoverPane;
 class PagePane;
 class TagColumn;
-class MainWindowCommands;
 class MainWindowFiles;
 class PageAuthoring;
 class PageOutput;
 class MainWindowMedia;
 class Housekeeping;
 
-// The main window (TForm1): creates the cover, page and tag panes, connects their
-// signals to the subsystems and holds the program's state. Its controls are found by
-// their object names (the role names in docs/ARCHITECTURE.md).
-class MainWindow final : public QWidget, public WindowParts
+// The main window (TForm1): creates the cover, page and tag panes, hands the user's
+// intents to the book's session and shows what the session asks for. Its controls are
+// found by their object names (the role names in docs/ARCHITECTURE.md).
+class MainWindow final : public QWidget, private WindowParts, private session::SessionView
 {
     Q_OBJECT
 public:
@@ -59,17 +60,32 @@ public:
         std::function<bool(const platform::Command &)> startDetached;
         std::function<bool(const platform::Command &, const QString &)> runAndWait;
         std::function<void()> beep;
+        // The print and save dialogs; unset keeps the system's.
+        std::optional<PageOutput::Dialogs> pageDialogs;
     };
 
     explicit MainWindow(const StartupInfo &start, QWidget *parent = nullptr);
     ~MainWindow() override;
 
-    MainWindowState &state() override { return m_state; }
-    const StartupInfo &startup() const override { return m_start; }
-    void setDesktop(Desktop desktop) { m_desktop = std::move(desktop); }
-    // The link commands and what they see of this window.
-    commands::CommandRunner &commands() override { return *m_commands; }
-    MainWindowCommands &commandHost() override { return *m_commandHost; }
+    // The window's desktop; a test's desktop replaces the page dialogs too when it has them.
+    void setDesktop(Desktop desktop);
+    // FormShow: the window and the works folder's first page, or the batch conversion.
+    void start();
+    // The open book: its levels, counters, learner and link commands.
+    session::BookSession &session() override { return *m_session; }
+
+signals:
+    // The first page of the works folder was handed to the browser (tests wait on it).
+    void started();
+    // The window has closed: the program ends.
+    void closed();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+
+private:
     // The file and program commands (recordSound is connected here).
     MainWindowFiles &files() { return *m_files; }
     // The editor and the other page commands.
@@ -83,25 +99,16 @@ public:
     // Made when first needed: after the first page, to read the listing ahead.
     search::SearchWindow *searchWindow();
 
-    QWidget &dialogParent() override { return *this; }
-    CoverPane &coverPane() override { return *m_coverPane; }
     PagePane &pagePane() override { return *m_pagePane; }
-    TagColumn &tagColumn() override { return *m_tagColumn; }
-    // The address shown is the caption, but a page of the program's own files (the empty
-    // book's help) is titled with the book's name, as the rest of the window is.
-    void setCaption(const QString &caption) override;
-    QString caption() const override { return windowTitle(); }
 
     // Start and end.
-    // FormShow: the window and the works folder's first page, or the batch conversion.
-    void start();
     // FormShowICHI
     void loadWorksFolder();
     void ShowNotice(const QString &text, int milliseconds) override;
     void ShowMessage(const QString &text) override;
     // An action that cannot be carried out says why, as every message does.
     void ShowFailure(const QString &text) { ShowMessage(text); }
-    // Timer1Timer: the wait panel goes; a batch run ends here.
+    // After Timer1Timer: a batch run ends here.
     void endNotice();
     void ExitFromMenu();
 
@@ -146,32 +153,43 @@ public:
     // Search and heading links (searchwiring.cpp).
     void onSearchPressed(Qt::MouseButton button); // kensaku2MouseDown
     void onLookPressed(Qt::MouseButton button);   // PLOOKMouseDown
-    // The LOOK command: the search window on the word; true when a level was pushed.
-    bool RunLookSearch(const QString &word);
 
     // Browser events.
     // WebBrowser1BeforeNavigate2, for the page and the lower pane.
-    void onPageNavigationRequested(NavigationRequest &request, bool lowerPane);
+    void onPageNavigationRequested(NavigationRequest &request, commands::Pane pane);
     void onCoverNavigationRequested(NavigationRequest &request); // WebBrowser4BeforeNavigate2
     void onPageLoaded(const QString &address);                   // WebBrowser1DocumentComplete
-    void onPageDownloadComplete();                               // WebBrowser1DownloadComplete
+    void onPageLoadEnded();                                      // WebBrowser1DownloadComplete
     void onLowerPageLoaded();                                    // WebBrowser2DocumentComplete
     // A link to a file the browser does not show (a document page's file): the desktop's
     // program for its kind opens it where it lies.
     void openLinkedFile(const QString &path);
 
-signals:
-    // The first page of the works folder was handed to the browser (tests wait on it).
-    void started();
-    // The window has closed: the program ends.
-    void closed();
+    WindowParts &parts() { return *this; }
+    MainWindowState &state() override { return m_state; }
+    const StartupInfo &startup() const override { return m_start; }
+    QWidget &dialogParent() override { return *this; }
+    CoverPane &coverPane() override { return *m_coverPane; }
+    TagColumn &tagColumn() override { return *m_tagColumn; }
+    // The address shown is the caption, but a page of the program's own files (the empty
+    // book's help) is titled with the book's name, as the rest of the window is.
+    void setCaption(const QString &caption) override;
+    QString caption() const override { return windowTitle(); }
 
-protected:
-    void closeEvent(QCloseEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
-    void moveEvent(QMoveEvent *event) override;
+    // What the session shows (mainwindowview.cpp).
+    session::ViewFacts facts() const override;
+    void showPage(const session::ShownPage &page) override;
+    void rebuildTags() override { RebuildTags(); }
+    void showInPane(const session::PaneFind &find) override;
+    void showLowerPage(const QString &address) override;
+    void updateControls(const session::ControlChange &change) override;
+    void showNotice(const QString &text) override { ShowMessage(text); }
+    void showError(const QString &text) override;
+    std::optional<commands::SearchResult> askTitles(const QString &word) override;
+    void openMedia(session::MediaKind kind, const QString &path, const QString &caption) override;
+    bool runFileCommand(const QStringList &words, QString *error) override;
+    void defer(std::function<void()> work) override;
 
-private:
     bool confirmClose();
     void finishClose();
     void destroyBrowsers();
@@ -180,7 +198,6 @@ private:
     void connectPageOutput();
     void connectSearchWindow();
     void destroySearchWindow();
-    void pushSearchLevel(navigation::Level level);
     void setOuterSize(int width, int height);
     // The whole window, frame included, inside the screen's available area.
     void fitIntoScreen();
@@ -194,8 +211,7 @@ private:
     StartupInfo m_start;
     MainWindowState m_state;
     Desktop m_desktop;
-    std::unique_ptr<MainWindowCommands> m_commandHost;
-    std::unique_ptr<commands::CommandRunner> m_commands;
+    std::unique_ptr<session::BookSession> m_session;
     std::unique_ptr<PageAuthoring> m_authoring;
     std::unique_ptr<MainWindowFiles> m_files;
     std::unique_ptr<PageOutput> m_output;
@@ -208,9 +224,8 @@ private:
     QMenu *m_pasteMenu = nullptr;     // PopupMenu1, the tag pane's own menu
     QAction *m_pasteAction = nullptr; // Paste1
     QAction *m_classRecordsAction = nullptr;
-    QMenu *m_learnerMenu = nullptr;  // the learner name's: the name and the class's records
-    QPointer<QMenu> m_tagMenu;       // TagMenu
-    QTimer *m_noticeTimer = nullptr; // Timer1
+    QMenu *m_learnerMenu = nullptr; // the learner name's: the name and the class's records
+    QPointer<QMenu> m_tagMenu;      // TagMenu
     search::SearchWindow *m_searchWindow = nullptr; // Form4
     int m_coverWidth = 190;
     int m_tagWidth = 120;

@@ -4,12 +4,11 @@
 #include "app/commandbar.h"
 #include "app/coverpane.h"
 #include "app/fileprogress.h"
-#include "app/mainwindowcommands.h"
-#include "app/mainwindowstate.h"
 #include "app/pagepane.h"
 #include "app/windowparts.h"
 #include "navigation/levelstack.h"
 #include "navigation/pagedisplay.h"
+#include "session/booksession.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -20,15 +19,6 @@ namespace norvix::app {
 MainWindowFiles::MainWindowFiles(WindowParts &window, const MainWindow::Desktop &desktop)
     : m_window(window), m_desktop(desktop), m_commands(*this)
 {
-    MainWindowCommands &host = window.commandHost();
-    host.fileCommands = [this](const QStringList &words, QString *error) {
-        return m_commands.run(words, error);
-    };
-    host.microWorldsProject = [this](const QString &project) {
-        QString error;
-        if (!m_commands.startMicroWorlds(project, &error))
-            showError(error);
-    };
     QObject::connect(&window.coverPane(), &CoverPane::microWorldsPressed, &window.dialogParent(),
                      [this] {
                          QString error;
@@ -43,6 +33,13 @@ MainWindowFiles::MainWindowFiles(WindowParts &window, const MainWindow::Desktop 
                      });
 }
 
+void MainWindowFiles::startMicroWorlds(const QString &project)
+{
+    QString error;
+    if (!m_commands.startMicroWorlds(project, &error))
+        showError(error);
+}
+
 void MainWindowFiles::showError(const QString &message)
 {
     // What failed to start is no longer waited for.
@@ -52,31 +49,27 @@ void MainWindowFiles::showError(const QString &message)
 
 QString MainWindowFiles::worksFolder() const
 {
-    return m_window.state().WorksFolder;
+    return m_window.session().worksFolder();
 }
 
 QString MainWindowFiles::programFolder() const
 {
-    return m_window.startup().programFolder;
+    return m_window.session().programFolder();
 }
 
 QString MainWindowFiles::currentFolder() const
 {
-    return m_window.state().levels.topFolder();
+    return m_window.session().levels().topFolder();
 }
 
 QString MainWindowFiles::desktopPath() const
 {
-    return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    return m_window.session().desktopFolder();
 }
 
 QString MainWindowFiles::currentPageFile() const
 {
-    const navigation::LevelStack &levels = m_window.state().levels;
-    if (levels.isEmpty() || levels.PageCount() == 0)
-        return {};
-    const navigation::Level &level = levels.top();
-    return navigation::pageAddressFor(level.pages.value(levels.CurrentIndex()), level.folder).path;
+    return m_window.session().currentPageFile();
 }
 
 QString MainWindowFiles::pageAddress() const
@@ -143,12 +136,7 @@ bool MainWindowFiles::runFileWork(const QString &label,
 
 bool MainWindowFiles::reloadLevel(QString *error)
 {
-    navigation::LevelStack &levels = m_window.state().levels;
-    if (!levels.LoadLevel(levels.topFolder(), levels.CurrentIndex(), false, error))
-        return false;
-    m_window.RebuildTags();
-    m_window.ShowCurrentPage(true);
-    return true;
+    return m_window.session().reloadLevel(error);
 }
 
 } // namespace norvix::app

@@ -16,6 +16,8 @@ public:
     MainWindowFiles(WindowParts &window, const MainWindow::Desktop &desktop);
 
     commands::FileCommands &fileCommands() { return m_commands; }
+    // MicroWorlds EX on a linked project; a failure is shown.
+    void startMicroWorlds(const QString &project);
 
     QString worksFolder() const override;
     QString programFolder() const override;

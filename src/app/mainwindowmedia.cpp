@@ -2,16 +2,15 @@
 #include "app/mainwindowmedia.h"
 
 #include "app/coverpane.h"
-#include "app/mainwindowcommands.h"
-#include "app/mainwindowstate.h"
 #include "app/pagepane.h"
 #include "app/windowparts.h"
-#include "commands/commandrunner.h"
 #include "commands/pagedecoration.h"
 #include "media/playerwindow.h"
 #include "media/voicenotes.h"
 #include "navigation/levelstack.h"
 #include "navigation/textconversions.h"
+#include "session/booksession.h"
+#include "session/commandrunner.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -29,11 +28,11 @@ MainWindowMedia::MainWindowMedia(WindowParts &window)
     CoverPane &cover = window.coverPane();
     connect(&cover, &CoverPane::recordPressed, this, &MainWindowMedia::onRecordPressed);
     connect(&cover, &CoverPane::playPressed, this, &MainWindowMedia::onPlayPressed);
-    MainWindowCommands &host = window.commandHost();
-    host.playSound = [this](const QString &path) { m_notes->playSound(path); };
-    host.videoPlayer = [this](const QString &path, const QString &caption) {
-        openPlayer(path, caption);
-    };
+}
+
+void MainWindowMedia::playSound(const QString &path)
+{
+    m_notes->playSound(path);
 }
 
 MainWindowMedia::~MainWindowMedia() = default;
@@ -41,7 +40,7 @@ MainWindowMedia::~MainWindowMedia() = default;
 bool MainWindowMedia::recordSound(const QString &path, QString *error)
 {
     const bool done = m_notes->record(&m_window.dialogParent(), path, error);
-    m_window.commands().UpdatePlaybackButton();
+    m_window.session().commands().UpdatePlaybackButton();
     return done;
 }
 
@@ -50,11 +49,12 @@ bool MainWindowMedia::agreesToSharedRecording(const QString &recording, const QS
     const QString page = QUrl::fromPercentEncoding(
         navigation::UrlLastSegment(m_window.pagePane().pageAddress()).toUtf8());
     const QStringList others =
-        commands::PagesSharingRecording(m_window.state().levels.topFolder(), page);
+        commands::PagesSharingRecording(m_window.session().levels().topFolder(), page);
     if (others.isEmpty())
         return true;
     const QString text =
-        u"このページ %1 と、同じフォルダのページ %2 は、同じ録音 %3 を使っています。%4してもいいですか"_s
+        tr("このページ %1 と、同じフォルダのページ %2 は、同じ録音 %3 "
+           "を使っています。%4してもいいですか")
             .arg(page, others.join(u"、"_s), QFileInfo(recording).fileName(), action);
     return QMessageBox::question(&m_window.dialogParent(), QApplication::applicationDisplayName(),
                                  text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
@@ -62,8 +62,8 @@ bool MainWindowMedia::agreesToSharedRecording(const QString &recording, const QS
 
 void MainWindowMedia::onRecordPressed()
 {
-    const QString recording = m_window.commands().ShownPageRecording();
-    if (!agreesToSharedRecording(recording, u"録音"_s))
+    const QString recording = m_window.session().commands().ShownPageRecording();
+    if (!agreesToSharedRecording(recording, tr("録音")))
         return;
     QString error;
     if (!recordSound(recording, &error))
@@ -73,11 +73,11 @@ void MainWindowMedia::onRecordPressed()
 
 void MainWindowMedia::onPlayPressed(Qt::MouseButton button)
 {
-    const QString recording = m_window.commands().ShownPageRecording();
+    const QString recording = m_window.session().commands().ShownPageRecording();
     if (button == Qt::RightButton) {
-        if (agreesToSharedRecording(recording, u"削除"_s) &&
+        if (agreesToSharedRecording(recording, tr("削除")) &&
             m_notes->confirmAndDelete(&m_window.dialogParent(), recording))
-            m_window.coverPane().setPlayback(false, u"録音した音の再生"_s);
+            m_window.coverPane().setPlayback(false, tr("録音した音の再生"));
         return;
     }
     m_notes->togglePlayback(recording);

@@ -29,6 +29,9 @@ public:
     bool recordSound(const QString &path, QString *error);
     // ShowCurrentPage closes the player when it shows something.
     void closePlayer();
+    // Sound and video links.
+    void playSound(const QString &path);
+    void openPlayer(const QString &path, const QString &caption);
 
     // For tests.
     media::VoiceNotes &voiceNotes() { return *m_notes; }
@@ -37,7 +40,6 @@ public:
 private:
     void onRecordPressed();
     void onPlayPressed(Qt::MouseButton button);
-    void openPlayer(const QString &path, const QString &caption);
     // Whether the user goes on when other pages of the folder share the shown page's
     // recording (the order prefix does not count in its name).
     bool agreesToSharedRecording(const QString &recording, const QString &action);

@@ -12,7 +12,7 @@ void MainWindow::connectPageOutput()
 {
     // The desktop is looked up at each use: tests replace it after construction.
     m_output = std::make_unique<PageOutput>(
-        *this, [this](const QUrl &url) { return m_desktop.openUrl(url); });
+        parts(), [this](const QUrl &url) { return m_desktop.openUrl(url); });
     PageOutput *output = m_output.get();
     CommandBar *bar = &m_pagePane->commandBar();
     connect(bar, &CommandBar::printPressed, output, &PageOutput::onPrintPressed);

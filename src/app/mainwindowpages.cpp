@@ -13,12 +13,13 @@
 #include "app/settingswindow.h"
 #include "app/tagcolumn.h"
 #include "browser/browser.h"
-#include "commands/commandrunner.h"
 #include "navigation/pagedisplay.h"
 #include "navigation/tagmenu.h"
 #include "navigation/textconversions.h"
 #include "platform/processes.h"
 #include "platform/settings.h"
+#include "session/booksession.h"
+#include "session/commandrunner.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -43,21 +44,21 @@ void MainWindow::RebuildTags()
 
 void MainWindow::CreateTagButtons()
 {
-    if (m_state.levels.isEmpty())
+    if (m_session->levels().isEmpty())
         return;
-    const navigation::Level &level = m_state.levels.top();
+    const navigation::Level &level = m_session->levels().top();
     m_tagColumn->createTags(level.titles, level.folder, m_state.TagTextWidth, m_state.TagMargin);
 }
 
 void MainWindow::RefreshTagButton(int index)
 {
-    if (m_state.levels.isEmpty())
+    if (m_session->levels().isEmpty())
         return;
-    const navigation::Level &level = m_state.levels.top();
+    const navigation::Level &level = m_session->levels().top();
     if (index < 0 || index >= level.titles.size())
         return;
     // The tag of the current index gets the title of index.
-    const int current = m_state.levels.CurrentIndex();
+    const int current = m_session->levels().CurrentIndex();
     m_tagColumn->refreshTag(current, level.titles.at(index), level.folder, m_state.TagTextWidth);
 }
 
@@ -74,10 +75,10 @@ void MainWindow::FreeTagMenu()
 
 void MainWindow::BuildTagMenu()
 {
-    if (m_state.levels.isEmpty() || m_state.levels.PageCount() == 0)
+    if (m_session->levels().isEmpty() || m_session->levels().PageCount() == 0)
         return;
-    const navigation::Level &level = m_state.levels.top();
-    const int current = qBound(0, m_state.levels.CurrentIndex(), int(level.pages.size()) - 1);
+    const navigation::Level &level = m_session->levels().top();
+    const int current = qBound(0, m_session->levels().CurrentIndex(), int(level.pages.size()) - 1);
     const QStringList tools = navigation::toolsOfFolder(level.folder);
     m_state.FolderTools += tools;
     m_tagMenu = new QMenu(this);
@@ -112,7 +113,6 @@ void MainWindow::runMenuAction(int action, int tool)
         break;
     case A::Settings:
         SettingsWindow(platform::settings::filePath(), this).exec();
-        m_state.HelpAddress = platform::settings::helpAddress();
         break;
     case A::ToggleTagCheck:
         m_authoring->ToggleTagCheck();
@@ -141,53 +141,53 @@ void MainWindow::runMenuAction(int action, int tool)
 
 void MainWindow::onTagPressed(int index, Qt::MouseButton button, const QPoint &globalPos)
 {
-    m_state.levels.SetCurrentIndex(index);
-    if (m_state.levels.titleStale()) {
-        m_state.levels.reloadTitle(m_state.levels.CurrentIndex());
-        m_state.levels.setTitleStale(false);
+    m_session->levels().SetCurrentIndex(index);
+    if (m_session->levels().titleStale()) {
+        m_session->levels().reloadTitle(m_session->levels().CurrentIndex());
+        m_session->levels().setTitleStale(false);
     }
     if (button == Qt::RightButton) {
-        m_state.FullShow = false;
+        m_session->counters().fullShow = false;
         ShowCurrentPage(true);
         FreeTagMenu();
         BuildTagMenu();
         if (m_tagMenu && !m_tagMenu->isEmpty()) {
             m_tagMenu->popup(globalPos);
         } else {
-            m_state.FullShow = true;
+            m_session->counters().fullShow = true;
             ShowCurrentPage(true);
         }
         return;
     }
-    m_state.FullShow = true;
+    m_session->counters().fullShow = true;
     m_pagePane->clearSnapshot();
-    RefreshTagButton(m_state.levels.CurrentIndex());
+    RefreshTagButton(m_session->levels().CurrentIndex());
     ShowCurrentPage(true);
 }
 
 void MainWindow::onTagKey(int, int key)
 {
     if (key == Qt::Key_Space) {
-        m_state.FullShow = true;
+        m_session->counters().fullShow = true;
         ShowCurrentPage(true);
     } else if (key == Qt::Key_Escape) {
-        m_state.levels.SetCurrentIndex(0);
-        m_state.FullShow = true;
+        m_session->levels().SetCurrentIndex(0);
+        m_session->counters().fullShow = true;
         ShowCurrentPage(true);
     }
 }
 
 void MainWindow::onTagEntered(int index)
 {
-    m_state.levels.SetCurrentIndex(index);
+    m_session->levels().SetCurrentIndex(index);
 }
 
 void MainWindow::onTagDialogKey(int key)
 {
-    if (m_state.levels.isEmpty() || m_state.levels.PageCount() == 0)
+    if (m_session->levels().isEmpty() || m_session->levels().PageCount() == 0)
         return;
-    const int current = m_state.levels.CurrentIndex();
-    const int count = m_state.levels.PageCount();
+    const int current = m_session->levels().CurrentIndex();
+    const int count = m_session->levels().PageCount();
     switch (key) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -213,17 +213,18 @@ void MainWindow::onTagDialogKey(int key)
 
 void MainWindow::onLevelBackPressed()
 {
-    m_state.levels.PopLevel();
+    m_session->levels().PopLevel();
     RebuildTags();
     ShowCurrentPage(true);
 }
 
 void MainWindow::OpenFolderWindow()
 {
-    m_state.levels.setTitleStale(true);
-    const QString folder = m_state.levels.topFolder();
+    m_session->levels().setTitleStale(true);
+    const QString folder = m_session->levels().topFolder();
     if (!m_desktop.openUrl(QUrl::fromLocalFile(folder)))
-        ShowFailure(u"フォルダを開けません（ファイルマネージャーが見つかりません）。\n"_s + folder);
+        ShowFailure(tr("フォルダを開けません（ファイルマネージャーが見つかりません）。\n") +
+                    folder);
 }
 
 void MainWindow::openLinkedFile(const QString &path)
@@ -233,37 +234,37 @@ void MainWindow::openLinkedFile(const QString &path)
     // know who asked.
     if ((file.isExecutable() && !file.isDir()) ||
         file.suffix().compare(u"desktop"_s, Qt::CaseInsensitive) == 0) {
-        ShowFailure(
-            u"「%1」はプログラムなので、リンクからは開きません。\n%2"_s.arg(file.fileName(), path));
+        ShowFailure(tr("「%1」はプログラムなので、リンクからは開きません。\n%2")
+                        .arg(file.fileName(), path));
         return;
     }
     if (!m_desktop.openUrl(QUrl::fromLocalFile(path)))
         ShowFailure(
-            u"「%1」を開けません（この種類のファイルを開くプログラムが見つかりません）。\n%2"_s.arg(
-                file.fileName(), path));
+            tr("「%1」を開けません（この種類のファイルを開くプログラムが見つかりません）。\n%2")
+                .arg(file.fileName(), path));
 }
 
 void MainWindow::openPageSource()
 {
-    if (m_state.levels.isEmpty() || m_state.levels.PageCount() == 0)
+    if (m_session->levels().isEmpty() || m_session->levels().PageCount() == 0)
         return;
-    m_state.invalidateSearchListing();
-    m_state.levels.setTitleStale(true);
-    const navigation::Level &level = m_state.levels.top();
-    const QString entry = level.pages.value(m_state.levels.CurrentIndex());
+    m_session->markListingOutOfDate();
+    m_session->levels().setTitleStale(true);
+    const navigation::Level &level = m_session->levels().top();
+    const QString entry = level.pages.value(m_session->levels().CurrentIndex());
     const QString file = navigation::pageAddressFor(entry, level.folder).path;
     const auto editor = platform::textEditorCommand(file);
     if (editor && m_desktop.startDetached(*editor))
         return;
     if (!m_desktop.openUrl(QUrl::fromLocalFile(file)))
-        ShowFailure(u"ページのソースを開けません（テキストエディターが見つかりません）。\n"_s +
+        ShowFailure(tr("ページのソースを開けません（テキストエディターが見つかりません）。\n") +
                     file);
 }
 
 void MainWindow::runFolderTool(int tool)
 {
     const QString address = m_pagePane->pageAddress();
-    const QString folder = m_state.levels.topFolder();
+    const QString folder = m_session->levels().topFolder();
     const QString program = folder + m_state.FolderTools.value(tool) + u".exe"_s;
     // A tool that cannot start ends the wait at once.
     const auto command = platform::commandForProgramFile(program, {address});
@@ -272,7 +273,7 @@ void MainWindow::runFolderTool(int tool)
         return;
     ShowCurrentPage(true);
     if (!ran)
-        ShowFailure(u"ツールを起動できません。\n"_s + program);
+        ShowFailure(tr("ツールを起動できません。\n") + program);
 }
 
 void MainWindow::onTagAreaPressed(Qt::MouseButton button, const QPoint &pos)
@@ -290,52 +291,13 @@ void MainWindow::onTagAreaPressed(Qt::MouseButton button, const QPoint &pos)
 
 void MainWindow::ShowCurrentPage(bool navigate)
 {
-    if (m_closing || !m_pagePane->hasBrowsers())
-        return;
-    if (m_media)
-        m_media->closePlayer();
-    CommandBar &bar = m_pagePane->commandBar();
-    bar.setHelpHighlighted(false);
-    bar.showArchiveCount(navigation::archiveCount(m_state.WorksFolder, m_state.levels.albumMode()));
-    m_pagePane->showBrowsers();
-    m_state.BrowseDepth = 0;
-    m_state.LinkPageStep = 0;
-    const bool noPages = m_state.levels.isEmpty() || m_state.levels.PageCount() == 0;
-    // A book without pages has no tag to right-click: its page offers the pane's menu.
-    m_pagePane->setOwnPageMenu(noPages);
-    if (noPages) {
-        bar.setHelpHighlighted(true);
-        const QString help = m_state.levels.topFolder() + m_state.FolderHelpFile;
-        if (QFileInfo(help).isFile())
-            m_pagePane->showPage(QUrl::fromLocalFile(help));
-        else
-            m_pagePane->showPage(platform::settings::newFolderHelpPath());
-        return;
-    }
-    if (m_state.levels.CurrentIndex() >= m_state.levels.PageCount())
-        m_state.levels.SetCurrentIndex(0);
-    SetSnapshotView(false);
-    m_tagColumn->highlight(m_state.levels.CurrentIndex(), m_state.FullShow, m_state.TagMargin);
-    if (!navigate)
-        return;
-    m_state.PageScore = 0;
-    const navigation::Level &level = m_state.levels.top();
-    const navigation::PageAddress address =
-        navigation::pageAddressFor(level.pages.at(m_state.levels.CurrentIndex()), level.folder);
-    if (!address.web)
-        m_state.CurrentPagePath = address.path;
-    m_state.CurrentPageURL = address.url;
-    m_tagColumn->focusTag(m_state.levels.CurrentIndex());
-    if (!address.web)
-        pointHistoryPagesAtLearner(*this, address.path);
-    m_pagePane->showPage(address.navigation);
-    setWindowTitle(m_state.CurrentPageURL);
+    m_session->ShowCurrentPage(navigate);
 }
 
 void MainWindow::SetSnapshotView(bool on)
 {
     m_pagePane->setSnapshotShown(on);
-    m_state.ActiveBrowser = 1;
+    m_state.pageBrowserActive = true;
     m_state.SnapshotView = on;
 }
 
@@ -346,7 +308,7 @@ void MainWindow::setLowerPaneHeight(int height)
 
 void MainWindow::onBackPressed()
 {
-    m_state.BrowseDepth -= 2;
+    m_session->counters().browseDepth -= 2;
     if (!m_pagePane->goBack())
         m_desktop.beep();
 }
@@ -359,18 +321,18 @@ void MainWindow::onForwardPressed()
 
 void MainWindow::onRefreshPressed()
 {
-    if (m_state.ActiveBrowser == 1)
+    if (m_state.pageBrowserActive)
         m_pagePane->refreshPage();
 }
 
 void MainWindow::onHomePressed(Qt::MouseButton button)
 {
-    m_state.invalidateSearchListing();
+    m_session->markListingOutOfDate();
     if (button == Qt::RightButton) {
-        if (!m_state.levels.isEmpty()) {
+        if (!m_session->levels().isEmpty()) {
             QString error;
-            if (!m_state.levels.LoadLevel(m_state.levels.topFolder(), m_state.levels.CurrentIndex(),
-                                          false, &error))
+            if (!m_session->levels().LoadLevel(m_session->levels().topFolder(),
+                                               m_session->levels().CurrentIndex(), false, &error))
                 QMessageBox::warning(this, QApplication::applicationDisplayName(), error);
         }
         RebuildTags();
@@ -385,40 +347,42 @@ void MainWindow::onHomePressed(Qt::MouseButton button)
 void MainWindow::RestartFromHome()
 {
     QString error;
-    if (!m_commands->RestartFromHome(&error))
+    if (!m_session->commands().RestartFromHome(&error))
         QMessageBox::critical(this, QApplication::applicationDisplayName(), error);
 }
 
 // ---------------------------------------------------------------------------------
 // Browser events
 
-void MainWindow::onPageNavigationRequested(NavigationRequest &request, bool lowerPane)
+void MainWindow::onPageNavigationRequested(NavigationRequest &request, commands::Pane pane)
 {
-    const auto browser = lowerPane ? commands::Browser::Lower : commands::Browser::Page;
-    request.cancel = m_commands->decideNavigation(browser, request.address, request.asWritten);
+    request.cancel =
+        m_session->commands().decideNavigation(pane, request.address, request.asWritten);
 }
 
 void MainWindow::onCoverNavigationRequested(NavigationRequest &request)
 {
-    request.cancel = m_commands->decideLowerPaneNavigation(request.address, request.asWritten);
+    request.cancel =
+        m_session->commands().decideCoverNavigation(request.address, request.asWritten);
 }
 
 void MainWindow::onPageLoaded(const QString &address)
 {
-    if (!m_commands->pageLoaded(address) || !m_pagePane->hasBrowsers())
+    if (!m_session->commands().pageLoaded(address) || !m_pagePane->hasBrowsers())
         return;
-    m_pagePane->readPageBody(
-        address, [this, address](const QString &html) { m_commands->ExaminePage(address, html); });
+    m_pagePane->readPageBody(address, [this, address](const QString &html) {
+        m_session->commands().ExaminePage(address, html);
+    });
 }
 
-void MainWindow::onPageDownloadComplete()
+void MainWindow::onPageLoadEnded()
 {
-    m_commands->pageDownloadFinished();
+    m_session->commands().pageLoadEnded();
 }
 
 void MainWindow::onLowerPageLoaded()
 {
-    m_state.BrowseDepth = 0;
+    m_session->counters().browseDepth = 0;
 }
 
 } // namespace norvix::app

@@ -9,6 +9,7 @@
 #include "authoring/newpages.h"
 #include "authoring/pageediting.h"
 #include "authoring/pageeditorwindow.h"
+#include "session/booksession.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -24,35 +25,35 @@ PageAuthoring::PageAuthoring(WindowParts &window) : m_window(window)
 
 void PageAuthoring::EditPage()
 {
-    authoring::EditPage(m_window.state().levels, *this);
+    authoring::EditPage(m_window.session().levels(), *this);
 }
 
 void PageAuthoring::ToggleTagCheck()
 {
-    authoring::ToggleTagCheck(m_window.state().levels, *this);
+    authoring::ToggleTagCheck(m_window.session().levels(), *this);
 }
 
 void PageAuthoring::NewBlankPage()
 {
-    authoring::NewBlankPage(m_window.state().levels, *this);
+    authoring::NewBlankPage(m_window.session().levels(), *this);
 }
 
 void PageAuthoring::MergeCheckedPages()
 {
-    authoring::MergeCheckedPages(m_window.state().levels, *this);
+    authoring::MergeCheckedPages(m_window.session().levels(), *this);
 }
 
-authoring::PageEditorWindow *PageAuthoring::Form2()
+authoring::PageEditorWindow *PageAuthoring::editorWindow()
 {
     // Made when first opened: the form would cost every start.
-    if (!m_form2)
-        m_form2 = new authoring::PageEditorWindow(&m_window.dialogParent());
-    return m_form2;
+    if (!m_editor)
+        m_editor = new authoring::PageEditorWindow(&m_window.dialogParent());
+    return m_editor;
 }
 
 int PageAuthoring::showEditor(authoring::EditorFields &fields, const QString &folder)
 {
-    return Form2()->edit(fields, folder);
+    return editorWindow()->edit(fields, folder);
 }
 
 QString PageAuthoring::askSaveFileName(const QString &folder, const QString &proposedPath)
@@ -95,7 +96,7 @@ void PageAuthoring::ShowCurrentPage()
 
 void PageAuthoring::invalidateSearchListing()
 {
-    m_window.state().invalidateSearchListing();
+    m_window.session().markListingOutOfDate();
 }
 
 } // namespace norvix::app

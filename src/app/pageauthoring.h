@@ -24,8 +24,8 @@ public:
     void NewBlankPage();
     void MergeCheckedPages();
 
-    // The editor window, made on first use.
-    authoring::PageEditorWindow *Form2();
+    // The editor window (Form2), made on first use.
+    authoring::PageEditorWindow *editorWindow();
 
     int showEditor(authoring::EditorFields &fields, const QString &folder) override;
     QString askSaveFileName(const QString &folder, const QString &proposedPath) override;
@@ -39,7 +39,7 @@ public:
 
 private:
     WindowParts &m_window;
-    authoring::PageEditorWindow *m_form2 = nullptr; // owned by the main window
+    authoring::PageEditorWindow *m_editor = nullptr; // Form2, owned by the main window
 };
 
 } // namespace norvix::app

@@ -7,6 +7,8 @@
 #include "app/windowparts.h"
 #include "app/windowscale.h"
 #include "output/pagezoom.h"
+#include "platform/settings.h"
+#include "session/booksession.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -50,7 +52,7 @@ PageOutput::PageOutput(WindowParts &window, std::function<bool(const QUrl &)> op
         // Not inside the engine's own finishing: it may still use the printer.
         QTimer::singleShot(0, this, [this] { m_wholePagePrinter.reset(); });
     });
-    const QString worksFolder = m_window.state().WorksFolder;
+    const QString worksFolder = m_window.session().worksFolder();
     pane.setPageZoom(
         output::pagezoom::parse(windowscale::rememberedText(kPageZoomGroup, worksFolder))
             .value_or(1.0));
@@ -64,7 +66,7 @@ void PageOutput::stepPageZoom(int steps)
     pane.setPageZoom(zoom);
     pane.showZoomLevel(zoom);
     QString error;
-    if (!windowscale::rememberText(kPageZoomGroup, m_window.state().WorksFolder,
+    if (!windowscale::rememberText(kPageZoomGroup, m_window.session().worksFolder(),
                                    QString::number(zoom), &error))
         tell(u"ページの拡大率を覚えられませんでした。\n"_s + error);
 }
@@ -91,7 +93,7 @@ void PageOutput::onPrintPressed(Qt::MouseButton button)
         pane.hideFooter();
         bar.setPrintPressed(false);
     });
-    const QImage picture = pane.capturePane(m_window.state().ScrollHidden);
+    const QImage picture = pane.capturePane(m_window.session().counters().scrollHidden);
     if (button == Qt::RightButton) {
         QGuiApplication::clipboard()->setImage(picture);
         tell(u"ページの絵をクリップボードにコピーしました。ほかのプログラムに貼り付けられます。"_s);
@@ -109,10 +111,11 @@ void PageOutput::onPrintPressed(Qt::MouseButton button)
 QString PageOutput::jobTitle() const
 {
     const MainWindowState &state = m_window.state();
+    session::BookSession &book = m_window.session();
     if (!state.WorksName.isEmpty())
         return state.WorksName;
-    if (!state.levels.isEmpty()) {
-        const QString title = state.levels.top().titles.value(state.levels.CurrentIndex());
+    if (!book.levels().isEmpty()) {
+        const QString title = book.levels().top().titles.value(book.levels().CurrentIndex());
         if (!title.trimmed().isEmpty())
             return title;
     }
@@ -136,13 +139,14 @@ void PageOutput::printWholePage()
 void PageOutput::onZoomPressed()
 {
     MainWindowState &state = m_window.state();
+    session::BookSession &book = m_window.session();
     if (state.SnapshotView) {
         leaveZoom();
         return;
     }
-    m_window.pagePane().captureSnapshot(state.ScrollHidden);
+    m_window.pagePane().captureSnapshot(book.counters().scrollHidden);
     m_window.SetSnapshotView(true);
-    state.ActiveBrowser = 0;
+    state.pageBrowserActive = false;
 }
 
 void PageOutput::leaveZoom()
@@ -155,7 +159,7 @@ void PageOutput::leaveZoom()
 
 void PageOutput::onSavePressed()
 {
-    if (m_window.state().ActiveBrowser == 0)
+    if (!m_window.state().pageBrowserActive)
         return;
     PagePane &pane = m_window.pagePane();
     const QString address = pane.pageAddress();
@@ -168,7 +172,8 @@ void PageOutput::onSavePressed()
 void PageOutput::onHelpPressed()
 {
     MainWindowState &state = m_window.state();
-    state.BrowseDepth = 0;
+    session::BookSession &book = m_window.session();
+    book.counters().browseDepth = 0;
     // The help is shown where it can be seen.
     if (state.SnapshotView)
         leaveZoom();
@@ -179,24 +184,26 @@ void PageOutput::onHelpPressed()
         m_window.ShowCurrentPage(true);
         return;
     }
-    const QString help = state.levels.topFolder() + state.FolderHelpFile;
+    const QString help = book.levels().topFolder() + session::BookSession::folderHelpFile();
     if (QFileInfo(help).isFile()) {
         pane.collapseSidePanes();
-        state.ActiveBrowser = 1;
+        state.pageBrowserActive = true;
         bar.setHelpHighlighted(true);
         pane.showPage(QUrl::fromLocalFile(help));
         return;
     }
-    if (state.HelpAddress.trimmed().isEmpty()) {
+    // Read at each press: the settings window may have changed it.
+    const QString helpAddress = platform::settings::helpAddress().trimmed();
+    if (helpAddress.isEmpty()) {
         tell(u"このフォルダには解説のページ（%1）がありません。"
              u"ヘルプのアドレスも決められていないため、開くページがありません。"
              u"「設定」で「ヘルプのアドレス」を入れると、"
-             u"このボタンでそのページが開きます。"_s.arg(state.FolderHelpFile));
+             u"このボタンでそのページが開きます。"_s.arg(session::BookSession::folderHelpFile()));
         return;
     }
-    const QUrl address = QUrl::fromUserInput(state.HelpAddress.trimmed());
+    const QUrl address = QUrl::fromUserInput(helpAddress);
     if (!address.isValid() || address.isEmpty() || !m_openUrl(address))
-        tell(u"ヘルプのページを開けません。\n"_s + state.HelpAddress);
+        tell(u"ヘルプのページを開けません。\n"_s + helpAddress);
 }
 
 } // namespace norvix::app

@@ -80,6 +80,9 @@ PagePane::PagePane(QWidget *parent) : QWidget(parent)
     zp.setColor(QPalette::WindowText, Qt::white);
     m_zoomLevel->setPalette(zp);
     m_zoomLevel->hide();
+    m_noticeTimer = new QTimer(this);
+    m_noticeTimer->setObjectName(u"noticeTimer"_s);
+    connect(m_noticeTimer, &QTimer::timeout, this, &PagePane::endNotice);
     m_zoomLevelTimer = new QTimer(this);
     m_zoomLevelTimer->setSingleShot(true);
     m_zoomLevelTimer->setInterval(1500);
@@ -108,10 +111,11 @@ PagePane::PagePane(QWidget *parent) : QWidget(parent)
     h->addWidget(m_footer);
     v->addWidget(m_barArea);
 
-    connect(m_pageBrowser, &Browser::BeforeNavigate2, this,
-            [this](NavigationRequest &request) { emit navigationRequested(request, false); });
+    connect(m_pageBrowser, &Browser::BeforeNavigate2, this, [this](NavigationRequest &request) {
+        emit navigationRequested(request, commands::Pane::Page);
+    });
     connect(m_pageBrowser, &Browser::DocumentComplete, this, &PagePane::pageLoaded);
-    connect(m_pageBrowser, &Browser::DownloadComplete, this, &PagePane::pageDownloadComplete);
+    connect(m_pageBrowser, &Browser::LoadEnded, this, &PagePane::pageLoadEnded);
     connect(m_pageBrowser, &Browser::RenderProcessFailed, this, &PagePane::browserFailed);
     connect(m_pageBrowser, &Browser::PageSaved, this, &PagePane::pageSaved);
     connect(m_pageBrowser, &Browser::WholePrinted, this, &PagePane::wholePagePrinted);
@@ -135,8 +139,9 @@ Browser *PagePane::lowerBrowser()
     m_lowerBrowser->setFixedHeight(0);
     qobject_cast<QVBoxLayout *>(m_browserArea->layout())->addWidget(m_lowerBrowser);
     m_lowerBrowser->show();
-    connect(m_lowerBrowser, &Browser::BeforeNavigate2, this,
-            [this](NavigationRequest &request) { emit navigationRequested(request, true); });
+    connect(m_lowerBrowser, &Browser::BeforeNavigate2, this, [this](NavigationRequest &request) {
+        emit navigationRequested(request, commands::Pane::Lower);
+    });
     // WebBrowser2DocumentComplete
     connect(m_lowerBrowser, &Browser::DocumentComplete, this, [this] {
         m_lowerBrowser->HideScrollBars();
@@ -209,14 +214,17 @@ void PagePane::readPageBody(const QString &address, std::function<void(const QSt
     });
 }
 
-Browser *PagePane::viewBrowser(View view) const
+Browser *PagePane::viewBrowser(commands::Pane pane) const
 {
-    return view == View::Page ? m_pageBrowser : m_lowerBrowser;
+    // The cover is not the page pane's: nothing to find in it here.
+    return pane == commands::Pane::Page    ? m_pageBrowser
+           : pane == commands::Pane::Lower ? m_lowerBrowser
+                                           : nullptr;
 }
 
-void PagePane::findInView(View view, const QString &text, const QString &fallback)
+void PagePane::findInView(commands::Pane pane, const QString &text, const QString &fallback)
 {
-    const QPointer<Browser> b = viewBrowser(view);
+    const QPointer<Browser> b = viewBrowser(pane);
     if (!b)
         return;
     b->FindText(text, b, [b, fallback](bool found) {
@@ -231,9 +239,9 @@ void PagePane::findInView(View view, const QString &text, const QString &fallbac
     });
 }
 
-void PagePane::scrollToTop(View view)
+void PagePane::scrollToTop(commands::Pane pane)
 {
-    if (Browser *b = viewBrowser(view))
+    if (Browser *b = viewBrowser(pane))
         b->ScrollToTop();
 }
 
@@ -383,6 +391,22 @@ void PagePane::hideWait()
     m_waitCaption->clear();
     m_waitPanel->hide();
     m_waitShadow->hide();
+}
+
+void PagePane::showNotice(const QString &text, int milliseconds)
+{
+    if (milliseconds > 1499)
+        showWait(text);
+    m_noticeTimer->setInterval(milliseconds);
+    m_noticeTimer->start();
+}
+
+void PagePane::endNotice()
+{
+    m_noticeTimer->setInterval(0);
+    hideWait();
+    m_noticeTimer->stop();
+    emit noticeEnded();
 }
 
 void PagePane::showMessage(const QString &text)

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "commands/commandtypes.h"
+
 #include "app/browserfwd.h"
 
 #include <QWidget>
@@ -28,9 +30,6 @@ class PagePane final : public QWidget
 {
     Q_OBJECT
 public:
-    // The two browsers a command can point at.
-    enum class View { Page, Lower };
-
     explicit PagePane(QWidget *parent = nullptr);
 
     CommandBar &commandBar() { return *m_commandBar; }
@@ -53,8 +52,8 @@ public:
     // shows address.
     void readPageBody(const QString &address, std::function<void(const QString &)> done);
     // Selects text and scrolls to it, else fallback, else the view goes to the bottom.
-    void findInView(View view, const QString &text, const QString &fallback);
-    void scrollToTop(View view);
+    void findInView(commands::Pane pane, const QString &text, const QString &fallback);
+    void scrollToTop(commands::Pane pane);
     // Height of the lower pane (0 hides it).
     void setLowerHeight(int height);
     // The picture of the page in place of the browsers (Image1), and the browsers back.
@@ -90,6 +89,10 @@ public:
     // waits for something.
     void showWait(const QString &text);
     void hideWait();
+    // ShowNotice: a notice for the time given; only one of at least 1.5 seconds shows the
+    // wait panel. Timer1Timer ends it (endNotice) and says so (noticeEnded).
+    void showNotice(const QString &text, int milliseconds);
+    void endNotice();
     // What an action did or why it failed, on the message bar over the page until the
     // user clicks it away.
     void showMessage(const QString &text);
@@ -97,10 +100,12 @@ public:
     void destroyBrowsers();
 
 signals:
-    void navigationRequested(norvix::browser::NavigationRequest &request, bool lowerPane);
+    void navigationRequested(norvix::browser::NavigationRequest &request,
+                             norvix::commands::Pane pane);
     void pageLoaded(const QString &address);
-    void pageDownloadComplete();
+    void pageLoadEnded();
     void lowerPageLoaded();
+    void noticeEnded();
     void browserFailed(const QString &message);
     void pageSaved(const QString &path, bool ok);
     void wholePagePrinted(bool ok);
@@ -111,7 +116,7 @@ signals:
     void fileHandedOver(const QString &path);
 
 private:
-    Browser *viewBrowser(View view) const;
+    Browser *viewBrowser(commands::Pane pane) const;
     QImage grabWithoutMessage(const QRect &area);
 
     QWidget *m_browserArea; // kabeBrowser
@@ -128,6 +133,7 @@ private:
     QLabel *m_footer;                // footer
     QLabel *m_zoomLevel;
     QTimer *m_zoomLevelTimer;
+    QTimer *m_noticeTimer; // Timer1
 };
 
 } // namespace norvix::app

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's side of the search window and of heading links.
 #include "app/mainwindow.h"
-#include "app/mainwindowcommands.h"
 #include "app/pagepane.h"
 #include "search/headinglinks.h"
 #include "search/searchwindow.h"
+#include "session/booksession.h"
 
 #include <QMessageBox>
 #include <QTimer>
@@ -18,14 +18,11 @@ search::SearchWindow *MainWindow::searchWindow()
     if (m_searchWindow)
         return m_searchWindow;
     search::SearchWindow::Host host;
-    host.worksFolder = m_state.WorksFolder;
-    host.currentLevelFolder = [this] { return m_state.levels.topFolder(); };
-    host.listedFolder = &m_state.ListedFolder;
-    host.listingResets = [this] { return m_state.listingResets; };
-    host.setCurrentPage = [this](const QString &path, const QString &address) {
-        if (!path.isEmpty())
-            m_state.CurrentPagePath = path;
-        m_state.CurrentPageURL = address;
+    host.worksFolder = m_session->worksFolder();
+    host.currentLevelFolder = [this] { return m_session->levels().topFolder(); };
+    host.listing = &m_session->listing();
+    host.setCurrentPage = [this](const QString &, const QString &address) {
+        m_session->setCurrentPageURL(address);
     };
     host.mainWindow = this;
     m_searchWindow = new search::SearchWindow(std::move(host), this);
@@ -42,27 +39,12 @@ void MainWindow::connectSearchWindow()
                 searchWindow()->readListingAhead();
         });
     });
-    // The LOOK command: a title search run modally; the command runner makes the level.
-    m_commandHost->titleSearch =
-        [this](const QString &word) -> std::optional<commands::SearchResult> {
-        std::optional<navigation::Level> level = searchWindow()->lookUpTitles(word);
-        if (!level)
-            return std::nullopt;
-        return commands::SearchResult{level->pages, level->titles};
-    };
 }
 
 void MainWindow::destroySearchWindow()
 {
     delete m_searchWindow;
     m_searchWindow = nullptr;
-}
-
-void MainWindow::pushSearchLevel(navigation::Level level)
-{
-    m_state.levels.PushLevel(std::move(level));
-    RebuildTags();
-    ShowCurrentPage(true);
 }
 
 void MainWindow::onSearchPressed(Qt::MouseButton button)
@@ -72,42 +54,33 @@ void MainWindow::onSearchPressed(Qt::MouseButton button)
         return;
     }
     if (std::optional<navigation::Level> level = searchWindow()->searchPages())
-        pushSearchLevel(std::move(*level));
-}
-
-bool MainWindow::RunLookSearch(const QString &word)
-{
-    std::optional<navigation::Level> level = searchWindow()->lookUpTitles(word);
-    if (!level)
-        return false;
-    pushSearchLevel(std::move(*level));
-    return true;
+        m_session->pushLevel(std::move(*level));
 }
 
 void MainWindow::onLookPressed(Qt::MouseButton button)
 {
-    if (m_state.levels.isEmpty())
+    if (m_session->levels().isEmpty())
         return;
-    const navigation::Level &level = m_state.levels.top();
-    const int index = m_state.levels.CurrentIndex();
+    const navigation::Level &level = m_session->levels().top();
+    const int index = m_session->levels().CurrentIndex();
     if (index < 0 || index >= level.pages.size())
         return;
     const QString entry = level.pages.at(index);
     if (entry.contains(u"http:"_s))
         return;
-    const QString path = m_state.levels.entryPath(entry);
+    const QString path = m_session->levels().entryPath(entry);
     const bool link = button == Qt::LeftButton;
     QStringList words;
     if (link)
-        words =
-            search::headingLinkWords(searchWindow()->titlesByLength(), m_state.WorksFolder, path);
+        words = search::headingLinkWords(searchWindow()->titlesByLength(), m_session->worksFolder(),
+                                         path);
     QString error;
     int links = 0;
     if (!search::rewriteHeadingLinks(path, link, words, &error, &links))
         QMessageBox::critical(this, u"Norvix"_s, error);
     else if (link && links == 0)
-        ShowMessage(u"このページには、ほかのページのタイトルと同じ語がないため、"
-                    u"リンクを作りませんでした。"_s);
+        ShowMessage(tr("このページには、ほかのページのタイトルと同じ語がないため、"
+                       "リンクを作りませんでした。"));
     ShowCurrentPage(true);
 }
 

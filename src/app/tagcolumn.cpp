@@ -63,11 +63,11 @@ TagColumn::TagColumn(QWidget *parent) : QWidget(parent)
     m_tags->viewport()->setPalette(sp);
     m_tags->widget()->setPalette(sp);
     v->addWidget(m_tags, 1);
-    connect(m_tags, &navigation::TagPane::TagMouseDown, this, &TagColumn::tagPressed);
-    connect(m_tags, &navigation::TagPane::TagKeyPress, this, &TagColumn::tagKeyPressed);
-    connect(m_tags, &navigation::TagPane::TagEnter, this, &TagColumn::tagEntered);
+    connect(m_tags, &navigation::TagPane::tagPressed, this, &TagColumn::tagPressed);
+    connect(m_tags, &navigation::TagPane::tagKeyPressed, this, &TagColumn::tagKeyPressed);
+    connect(m_tags, &navigation::TagPane::tagEntered, this, &TagColumn::tagEntered);
     connect(m_tags, &navigation::TagPane::DialogKey, this, &TagColumn::tagDialogKey);
-    connect(m_tags, &navigation::TagPane::ScrollBox1MouseDown, this, &TagColumn::emptyAreaPressed);
+    connect(m_tags, &navigation::TagPane::emptyAreaPressed, this, &TagColumn::emptyAreaPressed);
     // Files dropped on the tags become pages; what is no file is refused aloud there.
     m_tags->setAcceptDrops(true);
     m_tags->installEventFilter(this);

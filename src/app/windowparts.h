@@ -5,22 +5,22 @@
 
 class QWidget;
 
-namespace norvix::commands {
-class CommandRunner;
+namespace norvix::session {
+class BookSession;
 }
 
 namespace norvix::app {
 
 class CommandBar;
 class CoverPane;
-class MainWindowCommands;
 class PagePane;
 class TagColumn;
 struct MainWindowState;
 struct StartupInfo;
 
-// What the main window's adapters (the link commands' host, the learner records, the page
-// commands) reach: its state, its panes and the few actions that span the panes.
+// What the main window's adapters (the learner records, the page, file and housekeeping
+// commands) reach: the book's session, the window's own state, its panes and the few
+// actions that span the panes.
 class WindowParts
 {
 public:
@@ -33,8 +33,7 @@ public:
     virtual CoverPane &coverPane() = 0;
     virtual PagePane &pagePane() = 0;
     virtual TagColumn &tagColumn() = 0;
-    virtual commands::CommandRunner &commands() = 0;
-    virtual MainWindowCommands &commandHost() = 0;
+    virtual session::BookSession &session() = 0;
 
     virtual void RebuildTags() = 0;
     virtual void RefreshTagButton(int index) = 0;

@@ -94,7 +94,7 @@ Browser::Browser(QWidget *parent, QWebEngineProfile *profile) : QWidget(parent)
             collectWrittenTargets();
             emit DocumentComplete(LocationURL());
         }
-        emit DownloadComplete();
+        emit LoadEnded();
     });
     connect(m_page, &QWebEnginePage::renderProcessTerminated, this,
             [this](QWebEnginePage::RenderProcessTerminationStatus status, int code) {

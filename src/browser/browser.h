@@ -107,8 +107,8 @@ signals:
     void BeforeNavigate2(norvix::browser::NavigationRequest &request);
     // A main-frame document finished loading successfully.
     void DocumentComplete(const QString &address);
-    // Every load ended, successful or not.
-    void DownloadComplete();
+    // Every load ended, successful or not (the design's DownloadComplete).
+    void LoadEnded();
     // The page's helper process ended abnormally; message is for the user.
     void RenderProcessFailed(const QString &message);
     // A SavePage ended; ok is false when the engine could not write it.

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "commands/commandhost.h"
+#include "commands/commandtypes.h"
 
 #include <QString>
 

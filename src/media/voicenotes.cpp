@@ -126,6 +126,7 @@ void VoiceNotes::play(const QString &path)
     if (!m_player) {
         // Made on first use: a machine without sound never needs the audio back end.
         m_player = new QMediaPlayer(this);
+        m_player->setObjectName(QStringLiteral("voiceNotePlayer"));
         m_output = new QAudioOutput(m_player);
         m_player->setAudioOutput(m_output);
         connect(m_player, &QMediaPlayer::mediaStatusChanged, this,

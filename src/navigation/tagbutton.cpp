@@ -135,7 +135,7 @@ void TagButton::mousePressEvent(QMouseEvent *event)
 {
     // A right press opens the tag menu, which takes the release.
     setDown(event->button() == Qt::LeftButton);
-    emit TagMouseDown(m_index, event->button(), event->globalPosition().toPoint());
+    emit tagPressed(m_index, event->button(), event->globalPosition().toPoint());
 }
 
 void TagButton::mouseReleaseEvent(QMouseEvent *)
@@ -145,7 +145,7 @@ void TagButton::mouseReleaseEvent(QMouseEvent *)
 
 void TagButton::keyPressEvent(QKeyEvent *event)
 {
-    emit TagKeyPress(m_index, event->key());
+    emit tagKeyPressed(m_index, event->key());
 }
 
 void TagButton::keyReleaseEvent(QKeyEvent *) {}
@@ -153,7 +153,7 @@ void TagButton::keyReleaseEvent(QKeyEvent *) {}
 void TagButton::focusInEvent(QFocusEvent *event)
 {
     QAbstractButton::focusInEvent(event);
-    emit TagEnter(m_index);
+    emit tagEntered(m_index);
 }
 
 } // namespace norvix::navigation

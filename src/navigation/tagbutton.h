@@ -28,9 +28,9 @@ public:
     QRect captionRect() const;
 
 signals:
-    void TagMouseDown(int index, Qt::MouseButton button, const QPoint &globalPos);
-    void TagKeyPress(int index, int key);
-    void TagEnter(int index);
+    void tagPressed(int index, Qt::MouseButton button, const QPoint &globalPos); // TagMouseDown
+    void tagKeyPressed(int index, int key);                                      // TagKeyPress
+    void tagEntered(int index);                                                  // TagEnter
 
 protected:
     void paintEvent(QPaintEvent *event) override;

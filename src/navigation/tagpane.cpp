@@ -118,9 +118,9 @@ TagButton *TagPane::makeButton(int index) const
     b->setFont(m_font);
     auto *self = const_cast<TagPane *>(this);
     b->installEventFilter(self);
-    connect(b, &TagButton::TagMouseDown, self, &TagPane::TagMouseDown);
-    connect(b, &TagButton::TagKeyPress, self, &TagPane::TagKeyPress);
-    connect(b, &TagButton::TagEnter, self, &TagPane::TagEnter);
+    connect(b, &TagButton::tagPressed, self, &TagPane::tagPressed);
+    connect(b, &TagButton::tagKeyPressed, self, &TagPane::tagKeyPressed);
+    connect(b, &TagButton::tagEntered, self, &TagPane::tagEntered);
     m_buttons[size_t(index)] = b;
     applyTitle(b);
     place(b);
@@ -278,7 +278,7 @@ bool TagPane::eventFilter(QObject *watched, QEvent *event)
         event->type() == QEvent::MouseButtonPress) {
         auto *me = static_cast<QMouseEvent *>(event);
         auto *w = static_cast<QWidget *>(watched);
-        emit ScrollBox1MouseDown(me->button(), w->mapTo(this, me->position().toPoint()));
+        emit emptyAreaPressed(me->button(), w->mapTo(this, me->position().toPoint()));
         return true;
     }
     if (event->type() == QEvent::KeyPress) {

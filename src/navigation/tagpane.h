@@ -49,13 +49,13 @@ public:
     static QPixmap checkPicture(bool doubleMark);
 
 signals:
-    void TagMouseDown(int index, Qt::MouseButton button, const QPoint &globalPos);
-    void TagKeyPress(int index, int key);
-    void TagEnter(int index);
+    void tagPressed(int index, Qt::MouseButton button, const QPoint &globalPos); // TagMouseDown
+    void tagKeyPressed(int index, int key);                                      // TagKeyPress
+    void tagEntered(int index);                                                  // TagEnter
     // Enter, Tab, Backtab and the arrows on a tag; handled by the window.
     void DialogKey(int key);
     // A press on the empty part of the pane, position in the pane.
-    void ScrollBox1MouseDown(Qt::MouseButton button, const QPoint &pos);
+    void emptyAreaPressed(Qt::MouseButton button, const QPoint &pos); // ScrollBox1MouseDown
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -16,6 +16,22 @@
 
 namespace norvix::search {
 
+// Whether the listing read last still stands for the book: every change of the book's
+// pages marks it out of date.
+struct ListingFreshness
+{
+    QString listedFolder; // ListedFolder: the folder listed last, "/" at the end
+    bool upToDate = false;
+    // How often it was marked out of date: a listing read ahead before that is stale.
+    quint64 resets = 0;
+
+    void markOutOfDate()
+    {
+        upToDate = false;
+        ++resets;
+    }
+};
+
 // What the search window keeps between openings: the listing and its cache, the current
 // result and the state before the last search. The window shows it; the main window owns
 // the listing's cache key (ListedFolder) and hands it in.

@@ -123,7 +123,7 @@ PageList SearchWindow::titlesByLength()
 
 quint64 SearchWindow::listingResets() const
 {
-    return m_host.listingResets ? m_host.listingResets() : 0;
+    return m_host.listing ? m_host.listing->resets : 0;
 }
 
 void SearchWindow::readListingAhead()
@@ -198,8 +198,10 @@ void SearchWindow::listing(bool showProgress)
 {
     const QString box = ui->Edit1->text();
     const QString levelFolder = m_host.currentLevelFolder ? m_host.currentLevelFolder() : QString();
-    QString scratchKey;
-    QString &listedFolder = m_host.listedFolder ? *m_host.listedFolder : scratchKey;
+    ListingFreshness scratch;
+    ListingFreshness &freshness = m_host.listing ? *m_host.listing : scratch;
+    // An out-of-date listing has no key, and no key matches a level folder.
+    QString listedFolder = freshness.upToDate ? freshness.listedFolder : QString();
     {
         QMutexLocker lock(&m_progress->mutex);
         m_progress->title.clear();
@@ -223,6 +225,8 @@ void SearchWindow::listing(bool showProgress)
         activation = m_session.openListing(m_host.worksFolder, levelFolder, listedFolder, box,
                                            report, sorting, listingResets());
     });
+    freshness.listedFolder = listedFolder;
+    freshness.upToDate = true;
     for (int i = 0; i < activation.unreadable; ++i)
         QApplication::beep();
     m_markedWords.clear();

@@ -40,8 +40,7 @@ public:
     {
         QString worksFolder;
         std::function<QString()> currentLevelFolder; // the top level's folder ("/" at the end)
-        QString *listedFolder = nullptr;             // ListedFolder
-        std::function<quint64()> listingResets;      // how often the key was reset
+        ListingFreshness *listing = nullptr;         // the book's, kept between openings
         // The previewed hit becomes the main window's current page (path may be empty).
         std::function<void(const QString &path, const QString &address)> setCurrentPage;
         QWidget *mainWindow = nullptr; // the window opens over its top-left corner

@@ -1,15 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "serve/pupilsession.h"
 
-#include "commands/commandhost.h"
-#include "commands/commandrunner.h"
 #include "commands/commandsyntax.h"
+#include "commands/commandwords.h"
 #include "commands/learnerrecord.h"
 #include "navigation/levelstack.h"
 #include "navigation/pagedisplay.h"
 #include "navigation/tagtitle.h"
 #include "platform/files.h"
 #include "platform/textcodec.h"
+#include "session/booksession.h"
+#include "session/commandrunner.h"
+#include "session/sessionview.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -59,13 +61,13 @@ QString PupilSession::addressFor(const QString &bookRoot, const QString &path)
     return u"/book/"_s + parts.join(u'/');
 }
 
-// The pupil's side of the link commands: what the main window is to the desktop's runner.
-class PupilSession::Host final : public commands::CommandHost
+// The pupil's side of a book session: what the main window is to the teacher's.
+class PupilSession::Host final : public session::SessionView
 {
 public:
     Host(const QString &bookRoot, const QString &learner)
         : m_root(QDir::cleanPath(bookRoot)), m_learner(learner),
-          m_historyFolderName(u"history/"_s + learner), m_runner(*this)
+          m_session(setupFor(m_root, learner), *this)
     {
     }
 
@@ -79,8 +81,9 @@ public:
         PupilView view = m_view;
         view.tags.clear();
         view.tagHints.clear();
-        if (!m_levels.isEmpty()) {
-            for (const QString &title : m_levels.top().titles) {
+        const navigation::LevelStack &levels = m_session.levels();
+        if (!levels.isEmpty()) {
+            for (const QString &title : levels.top().titles) {
                 const navigation::TagFace face = navigation::tagFaceFromTitle(title, tagWidth);
                 QStringList lines = face.caption.split(u"\r\n"_s);
                 for (QString &line : lines)
@@ -89,8 +92,8 @@ public:
                 view.tagHints << face.hint;
             }
         }
-        view.currentTag = m_levels.isEmpty() ? -1 : m_levels.CurrentIndex();
-        view.canGoUp = m_levels.levelCount() > 1;
+        view.currentTag = levels.isEmpty() ? -1 : levels.CurrentIndex();
+        view.canGoUp = levels.levelCount() > 1;
         m_view.pageChanged = false;
         m_view.notice.clear();
         m_view.pageToTop = false;
@@ -100,10 +103,10 @@ public:
     PupilView start()
     {
         QString error;
-        if (!m_levels.LoadLevel(m_root + u'/', 0, true, &error))
-            m_view.notice = error;
+        if (m_session.openBook(&error))
+            m_session.ShowCurrentPage(true);
         else
-            ShowCurrentPage(true);
+            m_view.notice = error;
         return finish();
     }
 
@@ -118,23 +121,24 @@ public:
             return finish();
         }
         // The words were checked above; the runner's own web guard knows only the
-        // desktop's pages.
-        m_runner.RunLinkCommands(chain, commands::Sender::Local);
+        // desktop's pages, which may not write records.
+        m_session.commands().RunLinkCommands(chain, commands::Sender::Local);
         return finish();
     }
 
     PupilView showTag(int index)
     {
-        if (!m_levels.isEmpty() && index >= 0 && index < m_levels.PageCount()) {
-            m_levels.SetCurrentIndex(index);
-            ShowCurrentPage(true);
+        navigation::LevelStack &levels = m_session.levels();
+        if (!levels.isEmpty() && index >= 0 && index < levels.PageCount()) {
+            levels.SetCurrentIndex(index);
+            m_session.ShowCurrentPage(true);
         }
         return finish();
     }
 
     PupilView up()
     {
-        m_runner.LeaveLevel();
+        m_session.commands().LeaveLevel();
         return finish();
     }
 
@@ -143,156 +147,121 @@ public:
     QString learner() const { return m_learner; }
     QString recordPath() const
     {
-        return QDir::cleanPath(commands::learnerRecordPath(m_root, m_historyFolderName));
+        // HIS is refused on the server: the learner stays the one who joined.
+        return QDir::cleanPath(commands::learnerRecordPath(m_root, u"history/"_s + m_learner));
     }
 
-    // CommandHost.
-    navigation::LevelStack &levelStack() override { return m_levels; }
-    QString worksFolder() const override { return m_root; }
-    QString programFolder() const override { return QFileInfo(m_root).path() + u'/'; }
-    // No desktop on the server: DESKTOP names nothing a pupil can reach.
-    QString desktopPath() const override { return m_root + u"/.no-desktop"_s; }
-    int pageScore() const override { return m_score; }
-    void setPageScore(int score) override { m_score = score; }
-    int browseDepth() const override { return m_browseDepth; }
-    void setBrowseDepth(int depth) override { m_browseDepth = depth; }
-    QString lastNavigatedURL() const override { return m_lastURL; }
-    void setLastNavigatedURL(const QString &url) override { m_lastURL = url; }
-    int linkPageStep() const override { return m_linkPageStep; }
-    void setLinkPageStep(int step) override { m_linkPageStep = step; }
-    bool fullShow() const override { return true; }
-    void setFullShow(bool) override {}
-    void setScrollHidden(bool) override {}
-    QString currentPageURL() const override { return m_currentURL; }
-
-    void RebuildTags() override {}
-    void ShowCurrentPage(bool navigate) override
+    // SessionView.
+    session::ViewFacts facts() const override
     {
-        if (m_levels.isEmpty() || m_levels.PageCount() == 0)
+        session::ViewFacts facts;
+        facts.pageAddress = m_currentURL;
+        facts.lowerAddress = m_lowerURL;
+        facts.centreHeight = centreHeight;
+        facts.caption = m_currentURL;
+        return facts;
+    }
+    void showPage(const session::ShownPage &page) override
+    {
+        if (!page.navigate)
             return;
-        if (m_levels.CurrentIndex() >= m_levels.PageCount())
-            m_levels.SetCurrentIndex(0);
-        if (!navigate)
-            return;
-        m_score = 0;
-        m_browseDepth = 0;
-        m_linkPageStep = 0;
-        const navigation::Level &level = m_levels.top();
-        const navigation::PageAddress address =
-            navigation::pageAddressFor(level.pages.at(m_levels.CurrentIndex()), level.folder);
-        if (address.web || !platform::liesInside(address.path, m_root)) {
-            m_view.notice = u"教科書の外のページ「%1」は配信しません"_s.arg(address.url);
+        const QString path = page.url.isLocalFile() ? page.url.toLocalFile() : QString();
+        if (path.isEmpty() || !platform::liesInside(path, m_root)) {
+            m_view.notice = u"教科書の外のページ「%1」は配信しません"_s.arg(
+                page.url.isEmpty() ? page.address : page.url.toString());
             return;
         }
-        m_currentURL = address.url;
-        m_view.page = addressFor(m_root, address.path);
+        m_currentURL = page.url.toString();
+        m_view.page = addressFor(m_root, path);
         m_view.pageChanged = true;
+        if (page.kind == session::ShownPage::Kind::Forwarded)
+            return;
         m_view.lower.clear();
+        m_lowerURL.clear();
         m_view.lowerFind.clear();
         m_view.lowerFallback.clear();
         m_view.lowerPerMille = 0;
-        // The page as written stands in for the body the browser would hand back.
-        m_runner.pageLoaded(address.url);
-        const auto text = platform::readTextFile(address.path);
-        if (text)
-            m_runner.ExaminePage(address.url, text->text);
+        // The page as written stands in for the body the browser would hand back once it
+        // has loaded.
+        m_deferred.push_back([this, url = m_currentURL, path] {
+            session::CommandRunner &runner = m_session.commands();
+            if (!runner.pageLoaded(url))
+                return;
+            if (const auto text = platform::readTextFile(path))
+                runner.ExaminePage(url, text->text);
+        });
     }
-    void restoreHomeLayout() override {}
-
-    QString locationURL(commands::Browser browser) const override
+    void rebuildTags() override {}
+    void showInPane(const session::PaneFind &find) override
     {
-        return browser == commands::Browser::Lower ? m_lowerURL : m_currentURL;
-    }
-    int centrePaneHeight() const override { return centreHeight; }
-    void setLowerPaneHeight(int height) override { m_view.lowerPerMille = height; }
-    void findInPane(commands::Pane pane, const QString &text, const QString &fallback) override
-    {
-        if (pane == commands::Pane::Lower) {
-            m_view.lowerFind = text;
-            m_view.lowerFallback = fallback;
+        if (find.pane == commands::Pane::Lower) {
+            if (find.lowerHeight)
+                m_view.lowerPerMille = *find.lowerHeight;
+            m_view.lowerFind = find.text.value_or(QString());
+            m_view.lowerFallback = find.fallback;
+        } else if (!find.text) {
+            m_view.pageToTop = true;
         }
     }
-    void scrollPaneToTop(commands::Pane pane) override
-    {
-        if (pane == commands::Pane::Page)
-            m_view.pageToTop = true;
-    }
-    void hidePageScrollBars() override {}
-    void loadLowerPane(const QString &address) override
+    void showLowerPage(const QString &address) override
     {
         m_lowerURL = address;
         const QString path = QUrl(address).toLocalFile();
         m_view.lower = path.isEmpty() ? QString() : addressFor(m_root, path);
     }
-    void forwardToLink(const QString &target, const QString &) override
+    void updateControls(const session::ControlChange &change) override
     {
-        const QString path = QUrl(target).isLocalFile() ? QUrl(target).toLocalFile() : QString();
-        if (path.isEmpty() || !platform::liesInside(path, m_root))
-            return;
-        m_currentURL = target;
-        m_view.page = addressFor(m_root, path);
-        m_view.pageChanged = true;
+        if (change.reloadPage)
+            m_view.pageChanged = true;
     }
-
-    void setCaption(const QString &) override {}
-    QString caption() const override { return m_currentURL; }
-    void setHistoryPanelsActive(bool) override {}
-    void setBackButton(const commands::BackButton &) override {}
-    void setPlaybackButton(bool, const QString &) override {}
-    void setLookPanelActive(bool) override {}
-    void focusCurrentTag() override {}
-
-    void showError(const QString &message) override { m_view.notice = message; }
-    void showNotice(const QString &message) override { m_view.notice = message; }
-    void defer(std::function<void()> work) override { m_deferred.push_back(std::move(work)); }
-
-    void PlayWaveLink(const QString &) override {}
-    void openPlayer(const QString &, const QString &) override {}
-    void openMicroWorldsProject(const QString &) override {}
-    std::optional<commands::SearchResult> runTitleSearch(const QString &) override
+    void showNotice(const QString &text) override { m_view.notice = text; }
+    void showError(const QString &text) override { m_view.notice = text; }
+    std::optional<commands::SearchResult> askTitles(const QString &) override
     {
         return std::nullopt;
     }
+    void openMedia(session::MediaKind, const QString &, const QString &) override {}
     bool runFileCommand(const QStringList &words, QString *error) override
     {
         *error = u"授業配信では「%1」を実行できません"_s.arg(words.value(0));
         return false;
     }
-    bool runRecordCommand(const QStringList &words, QString *error) override
-    {
-        const commands::RecordContext context{m_root, &m_levels, &m_historyFolderName, nullptr};
-        const commands::RecordOutcome outcome = commands::RunRecordCommand(words, context);
-        if (!outcome.error.isEmpty()) {
-            *error = outcome.error;
-            return false;
-        }
-        if (outcome.showPageAgain)
-            ShowCurrentPage(true);
-        return true;
-    }
+    void restoreHomeLayout() override {}
+    void defer(std::function<void()> work) override { m_deferred.push_back(std::move(work)); }
 
 private:
+    static session::BookSession::Setup setupFor(const QString &root, const QString &learner)
+    {
+        session::BookSession::Setup setup;
+        setup.worksFolder = root;
+        setup.programFolder = QFileInfo(root).path() + u'/';
+        // No desktop on the server: DESKTOP names nothing a pupil can reach.
+        setup.desktopFolder = root + u"/.no-desktop"_s;
+        setup.learner.historyFolderName = u"history/"_s + learner;
+        setup.pointHistoryPages = false;
+        return setup;
+    }
+
     // The words a served page may run: those the command table lets a page from the web
     // use, and the pupil's own records (HISJS, and JS on a record file inside the book).
     bool allowed(const QString &command, QString *refusal) const
     {
-        if (commands::AllowedFromWeb(command, desktopPath()))
+        const QString desktop = root() + u"/.no-desktop"_s;
+        if (commands::AllowedFromWeb(command, desktop))
             return true;
-        QString plain = command;
-        if (plain.startsWith(u'<') || plain.startsWith(u'>')) {
+        if (command.startsWith(u'<') || command.startsWith(u'>')) {
             // Both branches must pass.
-            if (!allowed(commands::ChooseBranch(command, std::numeric_limits<int>::min()),
-                         refusal) ||
-                !allowed(commands::ChooseBranch(command, std::numeric_limits<int>::max()), refusal))
-                return false;
-            return true;
+            return allowed(commands::ChooseBranch(command, std::numeric_limits<int>::min()),
+                           refusal) &&
+                   allowed(commands::ChooseBranch(command, std::numeric_limits<int>::max()),
+                           refusal);
         }
-        const QStringList words = commands::SplitCommandWords(plain, desktopPath());
+        const QStringList words = commands::SplitCommandWords(command, desktop);
         switch (commands::RecogniseCommand(words.value(0))) {
         case commands::CommandWord::HisJs:
             return true;
         case commands::CommandWord::Js: {
-            const QString file = m_levels.topFolder() + words.value(1);
+            const QString file = m_session.levels().topFolder() + words.value(1);
             if (words.size() >= 3 && file.endsWith(u".txt"_s, Qt::CaseInsensitive) &&
                 !QFileInfo(file).fileName().startsWith(u'.') &&
                 platform::liesInside(file, m_root) &&
@@ -306,20 +275,16 @@ private:
         *refusal = u"授業配信のページからは「%1」を実行できません"_s.arg(command);
         return false;
     }
+    const QString &root() const { return m_root; }
 
     const QString m_root;
     const QString m_learner;
-    QString m_historyFolderName;
-    navigation::LevelStack m_levels;
-    commands::CommandRunner m_runner;
     PupilView m_view;
-    int m_score = 0;
-    int m_browseDepth = 0;
-    int m_linkPageStep = 0;
-    QString m_lastURL;
     QString m_currentURL;
     QString m_lowerURL;
     std::deque<std::function<void()>> m_deferred;
+    // Last: it shows its first steps through this view.
+    session::BookSession m_session;
 };
 
 PupilSession::PupilSession(const QString &bookRoot, const QString &learner)

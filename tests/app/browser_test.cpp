@@ -133,7 +133,7 @@ TEST_F(BrowserTest, EveryKindOfNavigationIsOfferedAndCancelStopsIt)
     EXPECT_EQ(m_seen.back().type, QWebEnginePage::NavigationTypeTyped);
 
     QSignalSpy complete(m_browser.get(), &Browser::DocumentComplete);
-    QSignalSpy finished(m_browser.get(), &Browser::DownloadComplete);
+    QSignalSpy finished(m_browser.get(), &Browser::LoadEnded);
     run(u"document.getElementById('l').click()"_s);
     ASSERT_TRUE(waitSeen(u"$NEXT"_s));
     run(u"location.href = '$+1,$_【○】'"_s);

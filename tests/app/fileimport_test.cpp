@@ -6,6 +6,7 @@
 #include "navigation/tagpane.h"
 #include "navigation/tagtitle.h"
 #include "platform/processes.h"
+#include "session/booksession.h"
 #include "support/eventwait.h"
 #include "support/exifjpeg.h"
 #include "support/heldpipe.h"
@@ -118,7 +119,7 @@ protected:
     {
         return control<norvix::navigation::TagPane>(*m_form, "tagPane");
     }
-    QStringList pages() const { return m_form->state().levels.top().pages; }
+    QStringList pages() const { return m_form->session().levels().top().pages; }
 
     QTemporaryDir m_dir;
     QTemporaryDir m_files; // the file manager's folder
@@ -140,15 +141,14 @@ TEST_F(FileImportTest, DroppedFilesBecomeTagsAndTheLevelKeepsItsIndex)
     drop(tags(), "# from the file manager\r\n" + uri(img) + "\r\n" + uri(broken) + "\r\n");
 
     EXPECT_EQ(pages(), QStringList({u"2009-07-05-14030907.html"_s, u"x1.htm"_s, u"x2.htm"_s}));
-    EXPECT_EQ(m_form->state().ListedFolder, u"xxx"_s);
+    EXPECT_FALSE(m_form->session().listing().upToDate);
     EXPECT_TRUE(warning.contains(u"broken.jpg: "_s)) << warning.toStdString();
     EXPECT_TRUE(warning.contains(u"取り込んだファイル: 2009-07-05-14030907.jpg"_s));
     ASSERT_EQ(tags()->count(), 3);
     EXPECT_EQ(tags()->button(0)->text(), FitTagText(u"7月5日14時3分"_s, 20));
     // The index stays where it was; the entry there is shown.
-    EXPECT_EQ(m_form->state().levels.CurrentIndex(), 1);
+    EXPECT_EQ(m_form->session().levels().CurrentIndex(), 1);
     EXPECT_TRUE(shows(u"/x1.htm"_s));
-    EXPECT_TRUE(m_form->state().BatchFiles.isEmpty());
 
     // The page shows the photo at 600 × 450.
     QTest::mousePress(tags()->button(0), Qt::LeftButton);
@@ -264,7 +264,7 @@ TEST_F(FileImportTest, AStoppedPasteLeavesTheFolderAsItWasAndTheWindowTakesNoCli
     EXPECT_TRUE(notice().startsWith(u"取り込みを中止しました"_s)) << notice().toStdString();
     // The clicks made meanwhile are gone, not run afterwards.
     QTest::qWait(100);
-    EXPECT_EQ(m_form->state().levels.CurrentIndex(), 0);
+    EXPECT_EQ(m_form->session().levels().CurrentIndex(), 0);
     EXPECT_TRUE(shows(u"/x1.htm"_s));
     EXPECT_EQ(pages(), QStringList({u"x1.htm"_s, u"x2.htm"_s}));
 }

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/mainwindow.h"
+#include "app/pagepane.h"
 #include "browser/browser.h"
 #include "navigation/tagbutton.h"
 #include "navigation/tagpane.h"
+#include "session/booksession.h"
 #include "support/browserscript.h"
 #include "support/eventwait.h"
 #include "support/mainwindowstart.h"
@@ -94,7 +96,7 @@ protected:
     void clickLinkOfPageFor(const QString &copy)
     {
         const QString pageName = QFileInfo(copy).completeBaseName() + u".html"_s;
-        const qsizetype index = m_form->state().levels.top().pages.indexOf(pageName);
+        const qsizetype index = m_form->session().levels().top().pages.indexOf(pageName);
         ASSERT_GE(index, 0) << pageName.toStdString();
         QTest::mousePress(tags()->button(int(index)), Qt::LeftButton);
         ASSERT_TRUE(shows(pageName));
@@ -213,6 +215,6 @@ TEST_F(LinkedFileTest, AProgramLinkedFromAPageIsNotStarted)
         const QString message = nextMessage();
         EXPECT_TRUE(message.contains(u"「%1」はプログラム"_s.arg(name))) << message.toStdString();
         EXPECT_TRUE(m_opened.isEmpty());
-        m_form->endNotice();
+        control<norvix::app::PagePane>(*m_form, "pagePane")->endNotice();
     }
 }

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/barpanel.h"
 #include "app/mainwindow.h"
-#include "app/mainwindowcommands.h"
 #include "app/mainwindowmedia.h"
 #include "app/pageauthoring.h"
 #include "app/pagepane.h"
@@ -10,9 +9,9 @@
 #include "app/windowscale.h"
 #include "authoring/pageeditorwindow.h"
 #include "browser/browser.h"
-#include "commands/commandhost.h"
-#include "commands/commandrunner.h"
+#include "commands/commandtypes.h"
 #include "housekeeping/bookcheckwindow.h"
+#include "media/playerwindow.h"
 #include "media/recorderwindow.h"
 #include "media/testmedia.h"
 #include "media/voicenotes.h"
@@ -22,6 +21,8 @@
 #include "platform/processes.h"
 #include "platform/settings.h"
 #include "platform/textcodec.h"
+#include "session/booksession.h"
+#include "session/commandrunner.h"
 #include "support/eventwait.h"
 #include "support/mainwindowstart.h"
 #include "support/modalsteps.h"
@@ -36,6 +37,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -165,7 +167,29 @@ protected:
         return control<norvix::navigation::TagPane>(*m_form, "tagPane");
     }
     norvix::navigation::TagButton *tag(int i) const { return tags()->button(i); }
-    int current() const { return m_form->state().levels.CurrentIndex(); }
+    int current() const { return m_form->session().levels().CurrentIndex(); }
+    int tagPaneWidth() const { return control<QWidget>(*m_form, "tagColumn")->width(); }
+    int coverPaneWidth() const { return control<QWidget>(*m_form, "coverPane")->width(); }
+    void pressTagWidthSwitch()
+    {
+        QTest::mousePress(control<QWidget>(*m_form, "tagWidthSwitch"), Qt::LeftButton);
+        QTest::mouseRelease(control<QWidget>(*m_form, "tagWidthSwitch"), Qt::LeftButton);
+    }
+    // A divider of the panes dragged by dx, as the user drags it (handle 1: the cover's,
+    // 2: the tags').
+    void dragDivider(int handle, int dx)
+    {
+        QSplitterHandle *h = control<QSplitter>(*m_form, "paneSplitter")->handle(handle);
+        const QPoint from = h->rect().center();
+        const auto send = [h](QEvent::Type type, QPoint at, Qt::MouseButton button,
+                              Qt::MouseButtons buttons) {
+            QMouseEvent event(type, at, h->mapToGlobal(at), button, buttons, {});
+            QApplication::sendEvent(h, &event);
+        };
+        send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+        send(QEvent::MouseMove, from + QPoint(dx, 0), Qt::NoButton, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, from + QPoint(dx, 0), Qt::LeftButton, Qt::NoButton);
+    }
 
     QTemporaryDir m_dir;
     norvix::app::StartupInfo m_info;
@@ -187,14 +211,14 @@ TEST_F(MainWindowTest, StartShowsTheWorksFolderAsTagsAndItsFirstPage)
     EXPECT_EQ(tag(1)->text(), FitTagText(u"b"_s, 20));
     EXPECT_TRUE(pageBrowser()->LocationURL().endsWith(u"/Biology/a.htm"_s));
     EXPECT_EQ(m_form->windowTitle(), u"file://"_s + works() + u"/a.htm"_s);
-    EXPECT_EQ(m_form->state().CurrentPagePath, works() + u"/a.htm"_s);
+    EXPECT_EQ(QUrl(m_form->session().currentPageURL()).toLocalFile(), works() + u"/a.htm"_s);
     // The current tag stands out.
     EXPECT_EQ(tag(0)->x(), 2 - 4);
     EXPECT_EQ(tag(0)->textColor(), QColor(0, 0, 255));
     EXPECT_EQ(tag(1)->x(), 2);
     EXPECT_EQ(tag(1)->width(), tags()->width() - 4);
     EXPECT_EQ(tag(0)->width(), tags()->width() - 6);
-    EXPECT_TRUE(m_form->state().FullShow);
+    EXPECT_TRUE(m_form->session().counters().fullShow);
 
     QTest::mousePress(tag(1), Qt::LeftButton);
     ASSERT_TRUE(waitShown(u"/b.htm"_s));
@@ -204,8 +228,8 @@ TEST_F(MainWindowTest, StartShowsTheWorksFolderAsTagsAndItsFirstPage)
     EXPECT_FALSE(control<QToolButton>(*m_form, "microWorldsButton")->isVisibleTo(m_form.get()));
 
     // Pages were deleted behind the index: the first page is shown instead.
-    m_form->state().levels.SetCurrentIndex(5);
-    m_form->ShowCurrentPage(true);
+    m_form->session().levels().SetCurrentIndex(5);
+    m_form->session().ShowCurrentPage(true);
     EXPECT_EQ(current(), 0);
     ASSERT_TRUE(waitShown(u"/a.htm"_s));
     EXPECT_EQ(tag(0)->textColor(), QColor(0, 0, 255));
@@ -222,7 +246,7 @@ TEST_F(MainWindowTest, LowerPaneMadeOnFirstUseShowsUnderThePage)
     QSignalSpy lowerLoaded(pane, &PagePane::lowerPageLoaded);
     // All but the top of the area: the wait panel lies within the lower pane.
     const int height = control<QWidget>(*m_form, "browserArea")->height() - 100;
-    m_form->setLowerPaneHeight(height);
+    pane->setLowerHeight(height);
     pane->loadLower(works() + u"/b.htm"_s);
     ASSERT_TRUE(lowerLoaded.wait(20000));
 
@@ -235,7 +259,7 @@ TEST_F(MainWindowTest, LowerPaneMadeOnFirstUseShowsUnderThePage)
     EXPECT_EQ(lowerRect.left(), pageRect.left());
     EXPECT_EQ(lowerRect.width(), pageRect.width());
 
-    m_form->ShowNotice(u"お待ちください"_s, 2000);
+    control<norvix::app::PagePane>(*m_form, "pagePane")->showNotice(u"お待ちください"_s, 2000);
     auto *wait = control<QWidget>(*m_form, "waitPanel");
     const QPoint centre = wait->mapTo(m_form.get(), wait->rect().center());
     ASSERT_TRUE(lowerRect.contains(centre));
@@ -250,10 +274,10 @@ TEST_F(MainWindowTest, NoticesShowForLongTimesOnly)
     page(u"a.htm"_s);
     start();
     EXPECT_TRUE(control<QToolButton>(*m_form, "microWorldsButton")->isVisibleTo(m_form.get()));
-    m_form->ShowNotice(u"ダウンロード中"_s, 1499);
+    control<norvix::app::PagePane>(*m_form, "pagePane")->showNotice(u"ダウンロード中"_s, 1499);
     EXPECT_FALSE(control<QWidget>(*m_form, "waitPanel")->isVisible());
     EXPECT_TRUE(control<QTimer>(*m_form, "noticeTimer")->isActive());
-    m_form->ShowNotice(u"ダウンロード中"_s, 1500);
+    control<norvix::app::PagePane>(*m_form, "pagePane")->showNotice(u"ダウンロード中"_s, 1500);
     EXPECT_TRUE(control<QWidget>(*m_form, "waitPanel")->isVisible());
     EXPECT_TRUE(control<QWidget>(*m_form, "waitShadow")->isVisible());
     EXPECT_EQ(control<QLabel>(*m_form, "waitCaption")->text(), u"ダウンロード中"_s);
@@ -346,10 +370,10 @@ TEST_F(MainWindowTest, RightClickShowsThePagePlainlyAndOpensTheMenu)
         return out;
     };
 
-    m_form->onTagPressed(0, Qt::RightButton, QPoint(10, 10));
+    norvix::test::pressTag(*m_form, 0, Qt::RightButton);
     ASSERT_TRUE(tagMenu());
     EXPECT_TRUE(tagMenu()->isVisible());
-    EXPECT_FALSE(m_form->state().FullShow);
+    EXPECT_FALSE(m_form->session().counters().fullShow);
     EXPECT_EQ(tag(0)->textColor(), QColor(Qt::black));
     EXPECT_EQ(menuTexts(), (QStringList{u"！  タグチェックのオン，オフ"_s,
                                         u"-"_s,
@@ -371,7 +395,6 @@ TEST_F(MainWindowTest, RightClickShowsThePagePlainlyAndOpensTheMenu)
                                         u"◎　設定"_s,
                                         u"-"_s,
                                         u"×　終了"_s}));
-    EXPECT_EQ(m_form->state().FolderTools, QStringList{u"calc"_s});
     tagMenu()->close();
 
     // "◎　設定" opens the settings window over the main window.
@@ -385,7 +408,7 @@ TEST_F(MainWindowTest, RightClickShowsThePagePlainlyAndOpensTheMenu)
     tagMenu()->actions().at(tagMenu()->actions().size() - 3)->trigger();
     EXPECT_EQ(settingsTitle, u"設定"_s);
 
-    m_form->onTagPressed(1, Qt::RightButton, QPoint(10, 10));
+    norvix::test::pressTag(*m_form, 1, Qt::RightButton);
     EXPECT_FALSE(menuTexts().contains(u"⊿　タグの表示順を変える"_s));
     EXPECT_TRUE(menuTexts().contains(u"[ ]  ページの修正"_s));
     tagMenu()->close();
@@ -395,9 +418,9 @@ TEST_F(MainWindowTest, RightClickShowsThePagePlainlyAndOpensTheMenu)
     web.folder = works() + u"/"_s;
     web.pages = QStringList{u"http://127.0.0.1:1/x.htm"_s};
     web.titles = QStringList{u"web"_s};
-    m_form->state().levels.PushLevel(web);
-    m_form->RebuildTags();
-    m_form->onTagPressed(0, Qt::RightButton, QPoint(10, 10));
+    m_form->session().levels().PushLevel(web);
+    m_form->session().RebuildTags();
+    norvix::test::pressTag(*m_form, 0, Qt::RightButton);
     EXPECT_EQ(menuTexts(), (QStringList{u"-"_s, u"calc"_s, u"-"_s, u"貼り付け"_s,
                                         u"クラスの記録…"_s, u"授業配信…"_s, u"-"_s,
                                         u"✓　教科書の点検"_s, u"◎　設定"_s, u"-"_s, u"×　終了"_s}));
@@ -446,7 +469,7 @@ TEST_F(MainWindowTest, ArchiveCounterAndHistoryButtons)
     EXPECT_EQ(control<BarPanel>(*m_form, "archivePanel")->textColor(), QColor(0xC0, 0xC0, 0xC0));
     writeFile(m_dir.path(), u"Biology/PACK/a.htm"_s, "x");
     writeFile(m_dir.path(), u"Biology/PACK/b.html"_s, "x");
-    m_form->ShowCurrentPage(false);
+    m_form->session().ShowCurrentPage(false);
     EXPECT_EQ(control<BarPanel>(*m_form, "archivePanel")->text(), u"書庫2"_s);
     EXPECT_EQ(control<BarPanel>(*m_form, "archivePanel")->textColor(), QColor(Qt::black));
 
@@ -458,17 +481,18 @@ TEST_F(MainWindowTest, ArchiveCounterAndHistoryButtons)
     QTest::mouseRelease(control<BarPanel>(*m_form, "backPanel"), Qt::LeftButton);
     EXPECT_EQ(control<BarPanel>(*m_form, "backPanel")->innerBevel(),
               norvix::app::BarPanel::Bevel::Raised);
-    m_form->onForwardPressed();
+    QTest::mousePress(control<BarPanel>(*m_form, "forwardPanel"), Qt::LeftButton);
+    QTest::mouseRelease(control<BarPanel>(*m_form, "forwardPanel"), Qt::LeftButton);
     EXPECT_EQ(m_beeps, 2);
     EXPECT_TRUE(pageBrowser()->LocationURL().endsWith(u"/a.htm"_s));
 
     // A page in the lower pane starts its own count of navigations.
-    m_form->state().BrowseDepth = 5;
+    m_form->session().counters().browseDepth = 5;
     QSignalSpy lower(control<PagePane>(*m_form, "pagePane")->lowerBrowser(),
                      &Browser::DocumentComplete);
     control<PagePane>(*m_form, "pagePane")->lowerBrowser()->Navigate(works() + u"/a.htm"_s);
     ASSERT_TRUE(lower.wait(20000));
-    EXPECT_EQ(m_form->state().BrowseDepth, 0);
+    EXPECT_EQ(m_form->session().counters().browseDepth, 0);
 }
 
 TEST_F(MainWindowTest, CoverPaneFollowsTheCoverPage)
@@ -488,8 +512,8 @@ TEST_F(MainWindowTest, CoverPaneFollowsTheCoverPage)
         if (!cover.isEmpty())
             writeFile(works(), cover, sjisPage(u"cover"_s, u"<p>cover</p>"_s));
         start();
-        EXPECT_EQ(m_form->state().CoverWidth, c.coverWidth);
-        EXPECT_EQ(m_form->state().RestWidth, 120 + 810);
+        EXPECT_EQ(control<QWidget>(*m_form, "coverPane")->width(), c.coverWidth);
+        EXPECT_EQ(control<QWidget>(*m_form, "tagColumn")->width(), 120);
         // The design's width, as far as the screen holds it.
         EXPECT_EQ(m_form->frameGeometry().width(),
                   qMin(c.windowWidth, m_form->screen()->availableGeometry().width()));
@@ -540,26 +564,24 @@ TEST_F(MainWindowTest, CommandBarAndSplitters)
     }
 
     // The tag pane dragged to 12 px snaps to 30 and shows one character per line.
-    m_form->setPaneWidths(m_form->coverPaneWidth(), 12);
-    m_form->onTagDividerMoved();
-    EXPECT_EQ(m_form->tagPaneWidth(), 30);
+    dragDivider(2, tagPaneWidth() - 12);
+    EXPECT_EQ(tagPaneWidth(), 30);
     EXPECT_EQ(control<BarPanel>(*m_form, "tagWidthSwitch")->text(), u"□"_s);
     EXPECT_EQ(control<BarPanel>(*m_form, "tagWidthSwitch")->toolTip(), u"タグを大きく"_s);
     EXPECT_EQ(tag(0)->text(), u"葉\r\n葉"_s);
     EXPECT_EQ(tag(1)->text(), u"R"_s);
 
-    m_form->onTagWidthSwitchPressed();
-    EXPECT_EQ(m_form->tagPaneWidth(), 120);
+    pressTagWidthSwitch();
+    EXPECT_EQ(tagPaneWidth(), 120);
     EXPECT_EQ(control<BarPanel>(*m_form, "tagWidthSwitch")->text(), u"｜"_s);
     EXPECT_EQ(control<BarPanel>(*m_form, "tagWidthSwitch")->toolTip(), u"タグを小さく"_s);
     EXPECT_EQ(tag(1)->text(), FitTagText(u"Roots"_s, 20));
-    m_form->onTagWidthSwitchPressed();
-    EXPECT_EQ(m_form->tagPaneWidth(), 30);
+    pressTagWidthSwitch();
+    EXPECT_EQ(tagPaneWidth(), 30);
     EXPECT_EQ(tag(1)->text(), u"R"_s);
 
-    m_form->setPaneWidths(8, m_form->tagPaneWidth());
-    m_form->onCoverDividerMoved();
-    EXPECT_EQ(m_form->coverPaneWidth(), 5);
+    dragDivider(1, 8 - coverPaneWidth());
+    EXPECT_EQ(coverPaneWidth(), 5);
 }
 
 TEST_F(MainWindowTest, HomeButtonReloadsOrRestarts)
@@ -572,7 +594,7 @@ TEST_F(MainWindowTest, HomeButtonReloadsOrRestarts)
     page(u"0.htm"_s, u"new"_s);
 
     // Right: the folder is read again, the current index kept.
-    m_form->onHomePressed(Qt::RightButton);
+    QTest::mousePress(control<QToolButton>(*m_form, "homeButton"), Qt::RightButton);
     EXPECT_EQ(tags()->count(), 3);
     EXPECT_EQ(current(), 1);
     ASSERT_TRUE(waitShown(u"/a.htm"_s));
@@ -581,13 +603,13 @@ TEST_F(MainWindowTest, HomeButtonReloadsOrRestarts)
     extra.folder = works() + u"/"_s;
     extra.pages = QStringList{u"b.htm"_s};
     extra.titles = QStringList{u"b"_s};
-    m_form->state().levels.PushLevel(extra);
-    m_form->state().ListedFolder = u"listed"_s;
+    m_form->session().levels().PushLevel(extra);
+    m_form->session().listing().upToDate = true;
     // Left: only the works folder remains, at its first page.
-    m_form->onHomePressed(Qt::LeftButton);
-    EXPECT_EQ(m_form->state().levels.levelCount(), 1);
+    QTest::mousePress(control<QToolButton>(*m_form, "homeButton"), Qt::LeftButton);
+    EXPECT_EQ(m_form->session().levels().levelCount(), 1);
     EXPECT_EQ(current(), 0);
-    EXPECT_EQ(m_form->state().ListedFolder, u"xxx"_s);
+    EXPECT_FALSE(m_form->session().listing().upToDate);
     ASSERT_TRUE(waitShown(u"/0.htm"_s));
 }
 
@@ -613,29 +635,33 @@ TEST_F(MainWindowTest, ToolsEditorAndFolderWindow)
     QFile::setPermissions(works() + u"/tool.exe"_s,
                           QFile::permissions(works() + u"/tool.exe"_s) | QFile::ExeOwner);
     start();
-    m_form->onTagPressed(0, Qt::RightButton, QPoint(5, 5));
+    norvix::test::pressTag(*m_form, 0, Qt::RightButton);
+    QAction *tool = nullptr;
+    for (QAction *a : tagMenu()->actions())
+        if (a->text() == u"tool"_s)
+            tool = a;
     tagMenu()->close();
-    ASSERT_EQ(m_form->state().FolderTools, QStringList{u"tool"_s});
+    ASSERT_TRUE(tool);
     QSignalSpy reshown(pageBrowser(), &Browser::DocumentComplete);
-    m_form->runFolderTool(0);
+    tool->trigger();
     ASSERT_EQ(m_waited.size(), 1u);
     EXPECT_EQ(m_waited[0].program, works() + u"/tool.exe"_s);
     EXPECT_EQ(m_waited[0].arguments, QStringList{u"file://"_s + works() + u"/a.htm"_s});
     EXPECT_TRUE(reshown.wait(20000));
 
-    m_form->OpenFolderWindow();
+    QTest::mousePress(control<BarPanel>(*m_form, "folderPanel"), Qt::LeftButton);
     ASSERT_EQ(m_opened.size(), 1);
     EXPECT_EQ(m_opened[0], QUrl::fromLocalFile(works() + u"/"_s));
-    EXPECT_TRUE(m_form->state().levels.titleStale());
+    EXPECT_TRUE(m_form->session().levels().titleStale());
 
     qputenv("NORVIX_EDITOR", "myeditor --new-window");
-    m_form->state().ListedFolder = u"listed"_s;
-    m_form->openPageSource();
+    m_form->session().listing().upToDate = true;
+    ASSERT_TRUE(norvix::test::chooseFromTagMenu(*m_form, 0, u"■  ページのソース"_s));
     qunsetenv("NORVIX_EDITOR");
     ASSERT_EQ(m_started.size(), 1u);
     EXPECT_EQ(m_started[0].program, u"myeditor"_s);
     EXPECT_EQ(m_started[0].arguments, (QStringList{u"--new-window"_s, works() + u"/a.htm"_s}));
-    EXPECT_EQ(m_form->state().ListedFolder, u"xxx"_s);
+    EXPECT_FALSE(m_form->session().listing().upToDate);
 }
 
 TEST_F(MainWindowTest, ClosingAsksUnlessQuitFromTheMenu)
@@ -655,7 +681,7 @@ TEST_F(MainWindowTest, ClosingAsksUnlessQuitFromTheMenu)
     EXPECT_NE(pageBrowser(), nullptr);
 
     QSignalSpy closed(m_form.get(), &MainWindow::closed);
-    m_form->ExitFromMenu();
+    ASSERT_TRUE(norvix::test::chooseFromTagMenu(*m_form, 0, u"×　終了"_s));
     EXPECT_EQ(closed.count(), 1);
     EXPECT_FALSE(m_form->isVisible());
     // The browsers went before the window.
@@ -675,33 +701,30 @@ TEST_F(MainWindowTest, TagMenuEditsAndChecksPages)
     page(u"b.htm"_s, u"花"_s);
     start();
 
-    auto *editor = m_form->authoring().Form2();
-    QTimer::singleShot(0, editor, [editor] {
-        editor->findChild<QLineEdit *>(u"Edit1"_s)->setText(u"葉のつくり"_s);
+    norvix::test::whenShown<norvix::authoring::PageEditorWindow>([](auto *editor) {
+        editor->template findChild<QLineEdit *>(u"Edit1"_s)->setText(u"葉のつくり"_s);
         editor->onSaveClicked();
     });
-    m_form->state().levels.SetCurrentIndex(0);
-    m_form->authoring().EditPage();
+    ASSERT_TRUE(norvix::test::chooseFromTagMenu(*m_form, 0, u"[ ]  ページの修正"_s));
     const auto saved = norvix::platform::readTextFile(works() + u"/a.htm"_s);
     ASSERT_TRUE(saved);
     EXPECT_TRUE(saved->text.contains(u"<TITLE>葉のつくり</TITLE>"_s));
     EXPECT_TRUE(saved->text.contains(u"本文"_s));
-    EXPECT_EQ(m_form->state().levels.top().titles.at(0), u"葉のつくり"_s);
+    EXPECT_EQ(m_form->session().levels().top().titles.at(0), u"葉のつくり"_s);
 
-    m_form->state().levels.SetCurrentIndex(1);
-    m_form->authoring().ToggleTagCheck();
-    EXPECT_EQ(m_form->state().levels.top().titles.at(1), u"\"!\"花"_s);
+    ASSERT_TRUE(norvix::test::chooseFromTagMenu(*m_form, 1, u"！  タグチェックのオン，オフ"_s));
+    EXPECT_EQ(m_form->session().levels().top().titles.at(1), u"\"!\"花"_s);
 
     QFile::remove(works() + u"/b.htm"_s);
     page(u"b.htm"_s, u"花"_s);
-    m_form->state().levels.LoadLevel(works(), 0, false);
+    m_form->session().levels().LoadLevel(works(), 0, false);
     const QStringList before = QDir(works()).entryList(QDir::Files);
     QTimer::singleShot(0, m_form.get(), [] {
         for (QWidget *w : QApplication::topLevelWidgets())
             if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible())
                 box->accept();
     });
-    m_form->authoring().MergeCheckedPages();
+    QTest::mousePress(control<BarPanel>(*m_form, "mergePanel"), Qt::LeftButton);
     EXPECT_EQ(QDir(works()).entryList(QDir::Files), before);
 }
 
@@ -739,8 +762,6 @@ TEST_F(MainWindowTest, CaptionsFitHintsShowAndTagsFollowTheWindowSize)
     page(u"b.htm"_s);
     page(u"c.htm"_s);
     start();
-    m_form->commandHost().setBackButton({norvix::commands::BackButton::Glyph::ReturnArrow,
-                                         u"一番上のタグへ"_s, u"最初の階層に戻る"_s});
     for (const QSize size : {QSize(1024, 640), QSize(1600, 1000)}) {
         SCOPED_TRACE(size.width());
         m_form->resize(size);
@@ -873,7 +894,8 @@ TEST_F(MainWindowTest, AHistoryPageOnScreenShowsTheNewLearnersRecord)
     EXPECT_EQ(shownName(), u"Norvix"_s);
     QSignalSpy reloaded(pageBrowser(), &Browser::DocumentComplete);
     QString error;
-    ASSERT_TRUE(m_form->commands().RunCommand(u"HIS A1"_s, &error)) << error.toStdString();
+    ASSERT_TRUE(m_form->session().commands().RunCommand(u"HIS A1"_s, &error))
+        << error.toStdString();
     ASSERT_TRUE(reloaded.wait(20000));
     EXPECT_EQ(shownName(), u"A1"_s);
     EXPECT_EQ(control<BarPanel>(*m_form, "learnerName")->text(), u"A1"_s);
@@ -885,7 +907,7 @@ TEST_F(MainWindowTest, BookCheckFromTheTagMenuShowsAProblemsPage)
     page(u"a.htm"_s, u"A"_s);
     page(u"unit/b.htm"_s, u"B"_s, u"<img src=\"gone.png\">"_s);
     start();
-    m_form->onTagPressed(0, Qt::RightButton, QPoint(10, 10));
+    norvix::test::pressTag(*m_form, 0, Qt::RightButton);
     ASSERT_TRUE(tagMenu());
     QAction *item = nullptr;
     for (QAction *a : tagMenu()->actions())
@@ -910,8 +932,8 @@ TEST_F(MainWindowTest, BookCheckFromTheTagMenuShowsAProblemsPage)
     QSignalSpy loaded(pageBrowser(), &Browser::DocumentComplete);
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(entry).center());
     ASSERT_TRUE(loaded.wait(20000));
-    EXPECT_EQ(m_form->state().CurrentPagePath, works() + u"/unit/b.htm"_s);
-    EXPECT_EQ(m_form->state().levels.topFolder(), works() + u"/unit/"_s);
+    EXPECT_EQ(QUrl(m_form->session().currentPageURL()).toLocalFile(), works() + u"/unit/b.htm"_s);
+    EXPECT_EQ(m_form->session().levels().topFolder(), works() + u"/unit/"_s);
     checker->close();
 }
 
@@ -972,7 +994,7 @@ TEST_F(MainWindowTest, CoverButtonsRecordPlayAndDeleteTheShownPagesVoiceNote)
 
     if (norvix::test::soundServerAnswers()) {
         QTest::mouseClick(play, Qt::LeftButton);
-        QMediaPlayer *player = m_form->media().voiceNotes().player();
+        QMediaPlayer *player = control<QMediaPlayer>(*m_form, "voiceNotePlayer");
         ASSERT_TRUE(player);
         EXPECT_EQ(player->source(), QUrl::fromLocalFile(recording));
         ASSERT_TRUE(waitFor([&] { return player->mediaStatus() == QMediaPlayer::EndOfMedia; }));
@@ -991,8 +1013,8 @@ TEST_F(MainWindowTest, CoverButtonsRecordPlayAndDeleteTheShownPagesVoiceNote)
     EXPECT_EQ(play->toolTip(), u"録音した音の再生"_s);
 
     // Two pages that share a recording name say so, naming both, before recording.
-    m_form->state().levels.SetCurrentIndex(1);
-    m_form->ShowCurrentPage(true);
+    m_form->session().levels().SetCurrentIndex(1);
+    m_form->session().ShowCurrentPage(true);
     ASSERT_TRUE(waitShown(u"/03_intro.htm"_s));
     norvix::test::whenShown<QMessageBox>([&](QMessageBox *box) {
         question = box->text();
@@ -1027,7 +1049,7 @@ TEST_F(MainWindowTest, TheRecordButtonRecordsASecondThatThePlayButtonPlays)
     EXPECT_EQ(QDir(works()).entryList({u"*.wav"_s}), QStringList{u"leaf.wav"_s});
 
     QTest::mouseClick(play, Qt::LeftButton);
-    QMediaPlayer *player = m_form->media().voiceNotes().player();
+    QMediaPlayer *player = control<QMediaPlayer>(*m_form, "voiceNotePlayer");
     ASSERT_TRUE(player);
     ASSERT_TRUE(waitFor([&] { return player->mediaStatus() == QMediaPlayer::EndOfMedia; }));
     EXPECT_GE(player->duration(), 900);
@@ -1042,17 +1064,17 @@ TEST_F(MainWindowTest, VideoLinksPlayInThePlayerWindowUntilAPageIsShown)
     start();
     pageBrowser()->RunScript(u"document.getElementById('v').click()"_s, m_form.get());
     ASSERT_TRUE(waitFor([&] {
-        const auto *player = m_form->media().playerWindow();
+        const auto *player = m_form->findChild<norvix::media::PlayerWindow *>();
         return player && player->isVisible();
     }));
-    norvix::media::PlayerWindow *player = m_form->media().playerWindow();
+    norvix::media::PlayerWindow *player = m_form->findChild<norvix::media::PlayerWindow *>();
     EXPECT_EQ(player->windowTitle(), u"clip.avi"_s);
     EXPECT_EQ(player->player()->source(), QUrl::fromLocalFile(works() + u"/clip.avi"_s));
     EXPECT_EQ(player->geometry().size(), QSize(320, 294));
     EXPECT_TRUE(pageBrowser()->LocationURL().endsWith(u"/a.htm"_s));
 
-    m_form->state().levels.SetCurrentIndex(1);
-    m_form->ShowCurrentPage(true);
+    m_form->session().levels().SetCurrentIndex(1);
+    m_form->session().ShowCurrentPage(true);
     EXPECT_FALSE(player->isVisible());
     EXPECT_EQ(player->player()->playbackState(), QMediaPlayer::StoppedState);
 }
@@ -1072,13 +1094,13 @@ TEST_F(MainWindowTest, AClosedPlayerOpensAgainFromTheSameLink)
     };
     ASSERT_TRUE(waitFor(pageIsGreen));
     const auto playerShown = [&] {
-        const auto *player = m_form->media().playerWindow();
+        const auto *player = m_form->findChild<norvix::media::PlayerWindow *>();
         return player && player->isVisible();
     };
     for (const char *how : {"close", "escape"}) {
         pageBrowser()->RunScript(u"document.getElementById('v').click()"_s, m_form.get());
         ASSERT_TRUE(waitFor(playerShown)) << "before " << how;
-        norvix::media::PlayerWindow *player = m_form->media().playerWindow();
+        norvix::media::PlayerWindow *player = m_form->findChild<norvix::media::PlayerWindow *>();
         EXPECT_TRUE(waitFor(pageIsGreen)) << "the page behind the player, before " << how;
         if (std::string(how) == "close") {
             player->close();

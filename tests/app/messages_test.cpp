@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/mainwindow.h"
+#include "app/pagepane.h"
 #include "app/startup.h"
+#include "navigation/tagbutton.h"
+#include "navigation/tagpane.h"
 #include "platform/processes.h"
 #include "support/mainwindowstart.h"
 #include "support/testsupport.h"
@@ -8,6 +11,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -60,7 +64,7 @@ TEST_F(MessagesTest, FailuresStayUntilClickedAwayAndNeverWearTheWaitHeadline)
                         [](const norvix::platform::Command &) { return false; },
                         [](const norvix::platform::Command &, const QString &) { return false; },
                         [] {}});
-    m_form->OpenFolderWindow();
+    QTest::mousePress(control<QWidget>(*m_form, "folderPanel"), Qt::LeftButton);
     QTest::qWait(2100);
     EXPECT_TRUE(barSeen());
     EXPECT_TRUE(shownMessage(*m_form).startsWith(u"フォルダを開けません"_s))
@@ -71,10 +75,19 @@ TEST_F(MessagesTest, FailuresStayUntilClickedAwayAndNeverWearTheWaitHeadline)
     // Further failures join it; the page source and a tool, then "IE", which once opened
     // a message box of its own.
     qputenv("NORVIX_EDITOR", "myeditor");
-    m_form->openPageSource();
+    ASSERT_TRUE(norvix::test::chooseFromTagMenu(*m_form, 0, u"■  ページのソース"_s));
     qunsetenv("NORVIX_EDITOR");
-    m_form->state().FolderTools = QStringList{u"missing"_s};
-    m_form->runFolderTool(0);
+    norvix::test::writeFile(works(), u"missing.exe"_s, "MZ");
+    auto *tag = control<norvix::navigation::TagPane>(*m_form, "tagPane")->button(0);
+    QTest::mousePress(tag, Qt::RightButton);
+    auto *menu = control<QMenu>(*m_form, "tagMenu");
+    QAction *tool = nullptr;
+    for (QAction *a : menu->actions())
+        if (a->text() == u"missing"_s)
+            tool = a;
+    ASSERT_TRUE(tool);
+    menu->close();
+    tool->trigger();
     QWidget *ie = control<QWidget>(*m_form, "webBrowserPanel");
     QTest::mousePress(ie, Qt::LeftButton);
     QTest::mouseRelease(ie, Qt::LeftButton);
@@ -90,7 +103,7 @@ TEST_F(MessagesTest, FailuresStayUntilClickedAwayAndNeverWearTheWaitHeadline)
     // A click anywhere on it, or on its ×, puts it away.
     QTest::mouseClick(bar(), Qt::LeftButton, {}, QPoint(bar()->width() / 2, 4));
     EXPECT_FALSE(bar()->isVisible());
-    m_form->OpenFolderWindow();
+    QTest::mousePress(control<QWidget>(*m_form, "folderPanel"), Qt::LeftButton);
     EXPECT_EQ(shownMessage(*m_form).count(u"フォルダを開けません"_s), 1);
     QTest::mouseClick(control<QToolButton>(*m_form, "messageClose"), Qt::LeftButton);
     EXPECT_FALSE(bar()->isVisible());
@@ -101,7 +114,7 @@ TEST_F(MessagesTest, FailuresStayUntilClickedAwayAndNeverWearTheWaitHeadline)
 TEST_F(MessagesTest, TheBarSpansThePageAndLeavesTheFocusWhereItWas)
 {
     QWidget *focused = QApplication::focusWidget();
-    m_form->ShowMessage(u"一行目\n二行目"_s);
+    control<norvix::app::PagePane>(*m_form, "pagePane")->showMessage(u"一行目\n二行目"_s);
     ASSERT_TRUE(barSeen());
     EXPECT_EQ(QApplication::focusWidget(), focused);
     QWidget *page = control<QWidget>(*m_form, "pagePane");

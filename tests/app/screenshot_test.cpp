@@ -3,9 +3,10 @@
 #include "app/pagepane.h"
 #include "app/startup.h"
 #include "browser/browser.h"
-#include "commands/commandrunner.h"
 #include "navigation/tagbutton.h"
 #include "navigation/tagpane.h"
+#include "session/booksession.h"
+#include "session/commandrunner.h"
 #include "support/eventwait.h"
 #include "support/testsupport.h"
 #include "support/windowcontrols.h"
@@ -137,8 +138,8 @@ TEST(Screenshot, SampleTextbook)
 
     // The quiz page after a right answer: the lower pane shows the feedback.
     QSignalSpy lower(lowerView, &norvix::browser::Browser::DocumentComplete);
-    form.state().levels.SetCurrentIndex(7);
-    form.ShowCurrentPage(true);
+    form.session().levels().SetCurrentIndex(7);
+    form.session().ShowCurrentPage(true);
     ASSERT_TRUE(lower.wait(20000));
     const auto evaluate = [&form](norvix::browser::Browser *browser, const QString &script) {
         QVariant result;
@@ -168,8 +169,9 @@ TEST(Screenshot, SampleTextbook)
     EXPECT_GT(inkIn(quiz, lowerRect), 0.005);
 
     // The narrow tag pane with its one-character captions, on the first page again.
-    form.state().levels.SetCurrentIndex(0);
-    form.onTagWidthSwitchPressed();
+    form.session().levels().SetCurrentIndex(0);
+    QTest::mousePress(control<QWidget>(form, "tagWidthSwitch"), Qt::LeftButton);
+    QTest::mouseRelease(control<QWidget>(form, "tagWidthSwitch"), Qt::LeftButton);
     QSignalSpy again(pageView, &norvix::browser::Browser::DocumentComplete);
     ASSERT_TRUE(again.wait(20000));
     ASSERT_TRUE(grabPainted().save(folder + u"/sample-narrow.png"_s));
@@ -193,17 +195,17 @@ TEST(Screenshot, HistoryPageAfterARestart)
         last.start();
         ASSERT_TRUE(page.count() > 0 || page.wait(20000));
         QString error;
-        ASSERT_TRUE(last.commands().RunCommand(u"HIS たろう"_s, &error));
-        ASSERT_TRUE(last.commands().RunCommand(u"HISJS sDAT[1]=+1"_s, &error));
+        ASSERT_TRUE(last.session().commands().RunCommand(u"HIS たろう"_s, &error));
+        ASSERT_TRUE(last.session().commands().RunCommand(u"HISJS sDAT[1]=+1"_s, &error));
         last.setWindowTitle(u"終"_s);
         last.close();
     }
     norvix::app::MainWindow form(info);
     Browser *const pageView = control<Browser>(form, "pageBrowser");
     ASSERT_TRUE(startOnScreen(form));
-    form.state().levels.SetCurrentIndex(8);
+    form.session().levels().SetCurrentIndex(8);
     QSignalSpy history(pageView, &Browser::DocumentComplete);
-    form.ShowCurrentPage(true);
+    form.session().ShowCurrentPage(true);
     ASSERT_TRUE(history.wait(20000));
     ASSERT_TRUE(
         grabOnceDrawn(form, pageView).save(screenshotFolder() + u"/history-after-restart.png"_s));

@@ -1,15 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/mainwindow.h"
-#include "app/mainwindowcommands.h"
 #include "app/pagepane.h"
 #include "app/startup.h"
 #include "browser/browser.h"
-#include "commands/commandrunner.h"
+#include "commands/learnerrecord.h"
 #include "loopbackserver.h"
 #include "navigation/tagpane.h"
+#include "search/searchwindow.h"
+#include "session/booksession.h"
+#include "session/commandrunner.h"
 #include "support/browserscript.h"
 #include "support/eventwait.h"
 #include "support/mainwindowstart.h"
+#include "support/modalsteps.h"
 #include "support/testsupport.h"
 #include "support/windowcontrols.h"
 
@@ -141,10 +144,10 @@ TEST_F(CommandWindowTest, ALinkOrAScriptWithNextShowsTheNextPage)
     ASSERT_NE(surface, nullptr);
     QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(at[0].toInt(), at[1].toInt()));
     ASSERT_TRUE(loaded(u"/b.htm"_s));
-    EXPECT_EQ(form->state().levels.CurrentIndex(), 1);
+    EXPECT_EQ(form->session().levels().CurrentIndex(), 1);
     run(pageBrowser(), u"location.href = '$NEXT'"_s);
     ASSERT_TRUE(loaded(u"/c.htm"_s));
-    EXPECT_EQ(form->state().levels.CurrentIndex(), 2);
+    EXPECT_EQ(form->session().levels().CurrentIndex(), 2);
     EXPECT_FALSE(pageBrowser()->LocationURL().contains(u'$'));
     EXPECT_EQ(control<QToolButton>(*form, "levelBackButton")->text(), u"一番上のタグへ"_s);
 }
@@ -157,7 +160,7 @@ TEST_F(CommandWindowTest, QuizPagesGetTheirLowerCopyAndLoseTheirScrollBars)
     ASSERT_TRUE(loaded(u"/a.htm"_s));
     ASSERT_TRUE(waitFor([&] { return !lowerLoads->isEmpty(); }));
     EXPECT_TRUE(lowerLoads->takeFirst().at(0).toString().endsWith(u"/a.htm"_s));
-    EXPECT_TRUE(form->state().ScrollHidden);
+    EXPECT_TRUE(form->session().counters().scrollHidden);
     EXPECT_TRUE(waitFor([&] {
         return evaluate(pageBrowser(), u"getComputedStyle(document.body).overflow"_s).toString() ==
                u"hidden"_s;
@@ -166,9 +169,8 @@ TEST_F(CommandWindowTest, QuizPagesGetTheirLowerCopyAndLoseTheirScrollBars)
     // The right answer: the score rises and the lower pane opens on the feedback.
     run(pageBrowser(), u"document.getElementById('right').click()"_s);
     ASSERT_TRUE(waitFor([&] { return lowerBrowser()->height() > 0; }));
-    EXPECT_EQ(form->state().PageScore, 1);
-    EXPECT_EQ(form->state().LowerPaneHeight,
-              3 * control<QWidget>(*form, "pagePane")->height() / 10);
+    EXPECT_EQ(form->session().counters().pageScore, 1);
+    EXPECT_EQ(lowerBrowser()->height(), 3 * control<QWidget>(*form, "pagePane")->height() / 10);
     EXPECT_TRUE(waitFor([&] {
         return evaluate(lowerBrowser(), u"String(window.getSelection())"_s).toString() ==
                u"【○】"_s;
@@ -178,9 +180,9 @@ TEST_F(CommandWindowTest, QuizPagesGetTheirLowerCopyAndLoseTheirScrollBars)
     lowerLoads->clear();
     run(lowerBrowser(), u"document.getElementById('on').click()"_s);
     ASSERT_TRUE(loaded(u"/b.htm"_s));
-    EXPECT_EQ(form->state().levels.CurrentIndex(), 1);
+    EXPECT_EQ(form->session().levels().CurrentIndex(), 1);
     ASSERT_TRUE(waitFor([&] { return !lowerLoads->isEmpty(); }));
-    EXPECT_FALSE(form->state().ScrollHidden);
+    EXPECT_FALSE(form->session().counters().scrollHidden);
     EXPECT_NE(evaluate(pageBrowser(), u"getComputedStyle(document.body).overflow"_s), u"hidden"_s);
 }
 
@@ -197,9 +199,9 @@ TEST_F(CommandWindowTest, ALinkPageWithThreeLinksBecomesALevel)
     ASSERT_TRUE(loaded(u"/a.htm"_s));
     run(pageBrowser(), u"location.href = '$NEXT'"_s);
     ASSERT_TRUE(loaded(u"/linked/x.htm"_s));
-    ASSERT_EQ(form->state().levels.levelCount(), 2);
+    ASSERT_EQ(form->session().levels().levelCount(), 2);
     EXPECT_EQ(control<norvix::navigation::TagPane>(*form, "tagPane")->count(), 3);
-    EXPECT_EQ(form->state().levels.top().titles,
+    EXPECT_EQ(form->session().levels().top().titles,
               (QStringList{u"エックス"_s, u"ワイ"_s, u"ゼット"_s}));
     // The way back leads to the page after the link page.
     EXPECT_EQ(control<QToolButton>(*form, "levelBackButton")->text(), u"C"_s);
@@ -207,7 +209,7 @@ TEST_F(CommandWindowTest, ALinkPageWithThreeLinksBecomesALevel)
 
     run(pageBrowser(), u"location.href = '$RETURN'"_s);
     ASSERT_TRUE(loaded(u"/c.htm"_s)) << "the level above resumes after the link page";
-    EXPECT_EQ(form->state().levels.levelCount(), 1);
+    EXPECT_EQ(form->session().levels().levelCount(), 1);
 }
 
 TEST_F(CommandWindowTest, ALinkPageWithOneDirLinkEntersTheFolder)
@@ -219,7 +221,7 @@ TEST_F(CommandWindowTest, ALinkPageWithOneDirLinkEntersTheFolder)
     ASSERT_TRUE(loaded(u"/a.htm"_s));
     run(pageBrowser(), u"location.href = '$NEXT'"_s);
     ASSERT_TRUE(loaded(u"/sub/s1.htm"_s));
-    EXPECT_EQ(form->state().levels.levelCount(), 2);
+    EXPECT_EQ(form->session().levels().levelCount(), 2);
     run(pageBrowser(), u"location.href = '$TOP'"_s);
     ASSERT_TRUE(loaded(u"/c.htm"_s)) << "leaving returns past the link page";
 }
@@ -231,20 +233,15 @@ TEST_F(CommandWindowTest, AWebPageMayMoveButNotRunProgramsOrRecords)
     server.addPage(u"/p.html"_s, page(u"web"_s, u"<p>web</p>"_s).toUtf8());
     start();
     ASSERT_TRUE(loaded(u"/a.htm"_s));
-    QStringList records;
-    QStringList programs;
-    form->commandHost().recordCommands = [&](const QStringList &words, QString *) {
-        records << words.join(u' ');
-        return true;
-    };
-    form->commandHost().fileCommands = [&](const QStringList &words, QString *) {
-        programs << words.join(u' ');
-        return true;
+    // The record commands write the book's files themselves: their entries show what ran.
+    const auto recorded = [&](const QByteArray &entry) {
+        QFile file(works + u"/f.txt"_s);
+        return file.open(QIODevice::ReadOnly) && file.readAll().contains(entry);
     };
 
     // A local page may.
     run(pageBrowser(), u"location.href = '$JS f.txt k=1'"_s);
-    ASSERT_TRUE(waitFor([&] { return !records.isEmpty(); }));
+    ASSERT_TRUE(waitFor([&] { return recorded("k=1"); }));
 
     pageBrowser()->Navigate(server.address(u"/p.html"_s));
     ASSERT_TRUE(loaded(u"/p.html"_s));
@@ -254,8 +251,7 @@ TEST_F(CommandWindowTest, AWebPageMayMoveButNotRunProgramsOrRecords)
     EXPECT_TRUE(noticeShown(u"tool.exe"_s));
     run(pageBrowser(), u"location.href = '$NEXT'"_s);
     ASSERT_TRUE(loaded(u"/b.htm"_s));
-    EXPECT_EQ(records, QStringList{u"JS f.txt k=1"_s});
-    EXPECT_TRUE(programs.isEmpty());
+    EXPECT_FALSE(recorded("k=2"));
 }
 
 // "../" after a command's first word would make the engine drop that command: the chain
@@ -269,22 +265,32 @@ TEST_F(CommandWindowTest, ChainsWithDotDotRunAsWrittenOrNotAtAll)
                        "</script>"_s));
     start();
     ASSERT_TRUE(loaded(u"/a.htm"_s));
-    QStringList records;
-    form->commandHost().recordCommands = [&](const QStringList &words, QString *) {
-        records << words.join(u' ');
-        return true;
+    norvix::session::BookSession &book = form->session();
+    const QString learner = u"history/"_s + norvix::commands::learnerNameFor(u"../../escape"_s);
+    const auto recorded = [&](const QByteArray &entry) {
+        QFile file(norvix::commands::learnerRecordPath(works, learner));
+        return file.open(QIODevice::ReadOnly) && file.readAll().contains(entry);
     };
 
+    // Both commands ran, the first with its "../" as written.
     run(pageBrowser(), u"document.getElementById('his').click()"_s);
-    ASSERT_TRUE(waitFor([&] { return records.size() == 2; })) << records.join(u'|').toStdString();
-    EXPECT_EQ(records, (QStringList{u"HIS ../../escape"_s, u"HISJS a=1"_s}));
+    ASSERT_TRUE(waitFor([&] { return recorded("a=1"); }));
+    EXPECT_EQ(book.learner().historyFolderName, learner);
+
+    // The JS command got its path as written, and refuses it as outside the book.
+    QString refusal;
+    norvix::test::whenShown<QMessageBox>([&](QMessageBox *box) {
+        refusal = box->text();
+        box->accept();
+    });
     run(pageBrowser(), u"js()"_s);
-    ASSERT_TRUE(waitFor([&] { return records.size() == 3; }));
-    EXPECT_EQ(records.last(), u"JS ../../../tmp/x.txt y=1"_s);
+    ASSERT_TRUE(waitFor([&] { return !refusal.isEmpty(); }));
+    EXPECT_TRUE(refusal.contains(u"JS ../../../tmp/x.txt y=1"_s)) << refusal.toStdString();
 
     run(pageBrowser(), u"made()"_s);
     EXPECT_TRUE(noticeShown(u"実行しません"_s));
-    EXPECT_EQ(records.size(), 3);
+    EXPECT_EQ(book.learner().historyFolderName, learner);
+    EXPECT_FALSE(recorded("b=1"));
     EXPECT_TRUE(pageBrowser()->LocationURL().endsWith(u"/a.htm"_s));
 }
 
@@ -310,31 +316,30 @@ TEST_F(CommandWindowTest, FailingAndNestedChainsLeaveTheLevelsIntact)
     });
     driver.start(20);
     run(pageBrowser(), u"location.href = '$+1,$=7,$NEXT'"_s);
-    ASSERT_TRUE(waitFor([&] { return step == 2 && !form->commands().isRunning(); }));
+    ASSERT_TRUE(waitFor([&] { return step == 2 && !form->session().commands().isRunning(); }));
     driver.stop();
-    EXPECT_EQ(form->state().PageScore, 1);
-    EXPECT_EQ(form->state().levels.levelCount(), 1);
-    EXPECT_EQ(form->state().levels.CurrentIndex(), 0);
+    EXPECT_EQ(form->session().counters().pageScore, 1);
+    EXPECT_EQ(form->session().levels().levelCount(), 1);
+    EXPECT_EQ(form->session().levels().CurrentIndex(), 0);
     EXPECT_TRUE(pageBrowser()->LocationURL().endsWith(u"/a.htm"_s));
     EXPECT_TRUE(pageLoads->isEmpty());
 
     // A modal window of a chain (the search window of LOOK) with a navigation meanwhile.
-    form->commandHost().titleSearch = [&](const QString &) {
-        QDialog window(form.get());
-        QTimer::singleShot(0, &window,
-                           [&] { run(pageBrowser(), u"location.href = '$DIR sub'"_s); });
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, &window, [&] {
-            if (norvix::test::shownMessage(*form).contains(u"実行中"_s))
-                window.accept();
+    QTimer poll;
+    norvix::test::whenShown<norvix::search::SearchWindow>(
+        [&](norvix::search::SearchWindow *window) {
+            run(pageBrowser(), u"location.href = '$DIR sub'"_s);
+            QObject::connect(&poll, &QTimer::timeout, window, [&, window] {
+                if (norvix::test::shownMessage(*form).contains(u"実行中"_s)) {
+                    poll.stop();
+                    window->accept();
+                }
+            });
+            poll.start(20);
         });
-        poll.start(20);
-        window.exec();
-        return norvix::commands::SearchResult{{u"c.htm"_s}, {u"C"_s}};
-    };
-    run(pageBrowser(), u"location.href = '$LOOK word'"_s);
+    run(pageBrowser(), u"location.href = '$LOOK C'"_s);
     ASSERT_TRUE(loaded(u"/c.htm"_s));
-    EXPECT_EQ(form->state().levels.levelCount(), 2);
-    EXPECT_EQ(form->state().levels.topFolder(), works + u'/');
+    EXPECT_EQ(form->session().levels().levelCount(), 2);
+    EXPECT_EQ(form->session().levels().topFolder(), works + u'/');
     EXPECT_FALSE(QFileInfo::exists(works + u"/sub"_s)) << "the nested DIR never ran";
 }

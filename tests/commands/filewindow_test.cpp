@@ -2,11 +2,12 @@
 #include "app/mainwindow.h"
 #include "app/startup.h"
 #include "browser/browser.h"
-#include "commands/commandrunner.h"
 #include "loopbackserver.h"
 #include "navigation/tagbutton.h"
 #include "navigation/tagpane.h"
 #include "platform/processes.h"
+#include "session/booksession.h"
+#include "session/commandrunner.h"
 #include "support/eventwait.h"
 #include "support/mainwindowstart.h"
 #include "support/testsupport.h"
@@ -94,11 +95,12 @@ TEST_F(FileWindowTest, AFailingFileWordStopsTheChainWithItsMessage)
     answer.start(20);
     QSignalSpy loads(pageBrowser(), &Browser::DocumentComplete);
     pageBrowser()->RunScript(u"location.href = '$PAINT pic,$NEXT'"_s, form.get());
-    ASSERT_TRUE(waitFor([&] { return !message.isEmpty() && !form->commands().isRunning(); }));
+    ASSERT_TRUE(
+        waitFor([&] { return !message.isEmpty() && !form->session().commands().isRunning(); }));
     qunsetenv("NORVIX_PAINT");
     EXPECT_TRUE(message.contains(u"絵を描くプログラムを起動できません"_s)) << message.toStdString();
     // NEXT never ran.
-    EXPECT_EQ(form->state().levels.CurrentIndex(), 0);
+    EXPECT_EQ(form->session().levels().CurrentIndex(), 0);
     EXPECT_TRUE(loads.isEmpty());
     EXPECT_TRUE(pageBrowser()->LocationURL().endsWith(u"/a.htm"_s));
     // The picture was made before the painter failed, and stays for the next try.
@@ -130,19 +132,20 @@ TEST_F(FileWindowTest, CopyOutsideTheBookAsksWithTheFullPathAndDefaultsToNo)
     const auto copy = [&] {
         pageBrowser()->RunScript(u"location.href = '$COPY a.htm %1,$NEXT'"_s.arg(target),
                                  form.get());
-        return waitFor([&] { return !questions.isEmpty() && !form->commands().isRunning(); });
+        return waitFor(
+            [&] { return !questions.isEmpty() && !form->session().commands().isRunning(); });
     };
     ASSERT_TRUE(copy());
     EXPECT_TRUE(questions[0].contains(target)) << questions[0].toStdString();
     EXPECT_FALSE(QFileInfo::exists(target));
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors[0].contains(u"書き込みを取りやめました"_s));
-    EXPECT_EQ(form->state().levels.CurrentIndex(), 0);
+    EXPECT_EQ(form->session().levels().CurrentIndex(), 0);
 
     questions.clear();
     yes = true;
     ASSERT_TRUE(copy());
-    EXPECT_TRUE(waitFor([&] { return form->state().levels.CurrentIndex() == 1; }));
+    EXPECT_TRUE(waitFor([&] { return form->session().levels().CurrentIndex() == 1; }));
     EXPECT_EQ(norvix::test::readBytes(target), norvix::test::readBytes(works + u"/a.htm"_s));
 }
 
@@ -159,7 +162,7 @@ TEST_F(FileWindowTest, SaveFromAPageWritesTheWholeFileAndTheChainGoesOn)
     const QString address = server.address(u"/file.bin"_s).mid(7); // SAVE adds "http://"
     pageBrowser()->RunScript(u"location.href = '$SAVE %1 got/file.bin,$NEXT'"_s.arg(address),
                              form.get());
-    ASSERT_TRUE(waitFor([&] { return form->state().levels.CurrentIndex() == 1; }));
+    ASSERT_TRUE(waitFor([&] { return form->session().levels().CurrentIndex() == 1; }));
     EXPECT_EQ(norvix::test::readBytes(works + u"/got/file.bin"_s), body);
     EXPECT_FALSE(form->windowTitle().contains(u"Byte"_s)) << form->windowTitle().toStdString();
 }
@@ -191,14 +194,15 @@ TEST_F(FileWindowTest, AWaitedProgramKeepsTheWindowPaintingButDisabled)
     watch.start(20);
     QSignalSpy loads(pageBrowser(), &Browser::DocumentComplete);
     pageBrowser()->RunScript(u"location.href = '$TOOL.EXE'"_s, form.get());
-    ASSERT_TRUE(waitFor([&] { return !loads.isEmpty() && !form->commands().isRunning(); }));
+    ASSERT_TRUE(
+        waitFor([&] { return !loads.isEmpty() && !form->session().commands().isRunning(); }));
     watch.stop();
     EXPECT_TRUE(sawDisabled);
     EXPECT_FALSE(painted.isNull());
     EXPECT_TRUE(form->isEnabled());
     // The level was read again: the tool's page is a tag, the page shown is still the first.
     EXPECT_EQ(tags->count(), 3);
-    EXPECT_EQ(form->state().levels.CurrentIndex(), 0);
+    EXPECT_EQ(form->session().levels().CurrentIndex(), 0);
     EXPECT_TRUE(pageBrowser()->LocationURL().endsWith(u"/a.htm"_s));
 }
 

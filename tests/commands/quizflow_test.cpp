@@ -11,6 +11,7 @@
 #include "authoring/quizmarkup.h"
 #include "browser/browser.h"
 #include "commands/learnernamedialog.h"
+#include "session/booksession.h"
 #include "support/browserscript.h"
 #include "support/eventwait.h"
 #include "support/mainwindowstart.h"
@@ -79,8 +80,8 @@ protected:
     {
         QSignalSpy lower(lowerBrowser(), &Browser::DocumentComplete);
         QSignalSpy page(pageBrowser(), &Browser::DocumentComplete);
-        form->state().levels.SetCurrentIndex(index);
-        form->ShowCurrentPage(true);
+        form->session().levels().SetCurrentIndex(index);
+        form->session().ShowCurrentPage(true);
         if (!page.wait(20000))
             return false;
         return !quiz || lower.count() > 0 || lower.wait(20000);
@@ -127,19 +128,19 @@ TEST_F(QuizFlow, AnswersMoveTheScoreShowFeedbackAndKeepTheRecord)
     script(pageBrowser(), u"document.getElementsByName('解答')[0].click();"_s);
     ASSERT_TRUE(decide());
     EXPECT_EQ(record(), u"sDAT[1]=+1\r\n"_s); // a new entry is stored as the page sent it
-    EXPECT_EQ(form->state().PageScore, 1);
+    EXPECT_EQ(form->session().counters().pageScore, 1);
     EXPECT_GT(lowerBrowser()->height(), 0);
     EXPECT_TRUE(waitFor([&] { return feedbackShown() == u"【○】"_s; }));
 
     // Three wrong answers on a fresh page: 【△】, 【△】, then 【×】 once the score is below -2.
     ASSERT_TRUE(show(7, true));
-    EXPECT_EQ(form->state().PageScore, 0);
+    EXPECT_EQ(form->session().counters().pageScore, 0);
     ASSERT_TRUE(decide());
     EXPECT_EQ(record(), u"sDAT[1]=0\r\n"_s);
     EXPECT_TRUE(waitFor([&] { return feedbackShown() == u"【△】"_s; }));
     ASSERT_TRUE(decide());
     ASSERT_TRUE(decide());
-    EXPECT_EQ(form->state().PageScore, -3);
+    EXPECT_EQ(form->session().counters().pageScore, -3);
     EXPECT_TRUE(waitFor([&] { return feedbackShown() == u"【×】"_s; }));
     EXPECT_EQ(record(), u"sDAT[1]=-2\r\n"_s);
 
@@ -183,7 +184,7 @@ TEST_F(QuizFlow, ANameTypedIntoForm7GetsItsOwnRecord)
         dialog.findChild<QPushButton *>(u"BitBtn1"_s)->click();
     });
     EXPECT_EQ(control<BarPanel>(*form, "learnerName")->text(), u"花子"_s);
-    EXPECT_EQ(form->state().HistoryFolderName, u"history/花子"_s);
+    EXPECT_EQ(form->session().learner().historyFolderName, u"history/花子"_s);
 
     ASSERT_TRUE(show(7, true));
     script(pageBrowser(), u"document.getElementsByName('解答')[0].click();"_s);
@@ -201,7 +202,7 @@ TEST_F(QuizFlow, ANameTypedIntoForm7GetsItsOwnRecord)
         dialog.nameEdit()->setText(u"太郎"_s);
         dialog.reject();
     });
-    EXPECT_EQ(form->state().HistoryFolderName, u"history/花子"_s);
+    EXPECT_EQ(form->session().learner().historyFolderName, u"history/花子"_s);
     EXPECT_EQ(control<BarPanel>(*form, "learnerName")->text(), u"花子"_s);
 }
 

@@ -9,6 +9,7 @@
 #include "housekeeping/tagmovewindow.h"
 #include "navigation/tagbutton.h"
 #include "navigation/tagpane.h"
+#include "session/booksession.h"
 #include "support/eventwait.h"
 #include "support/mainwindowstart.h"
 #include "support/modalsteps.h"
@@ -125,19 +126,41 @@ protected:
         ASSERT_TRUE(norvix::test::startAndWaitForFirstPage(*m_form));
     }
 
-    // Acts in a modal window once it shows; the modal call that opens it runs afterwards.
-    void whenShown(QWidget *window, std::function<void()> act)
+    // Acts in the main window's modal window of type W once it shows (window then points at
+    // it); the press that opens it comes afterwards.
+    template <class W> void whenShown(W *&window, std::function<void()> act)
     {
         auto *timer = new QTimer(m_form.get());
         timer->setInterval(10);
-        QObject::connect(timer, &QTimer::timeout, timer, [timer, window, act] {
-            if (!window->isVisible())
+        QObject::connect(timer, &QTimer::timeout, timer, [this, timer, &window, act] {
+            W *shown = m_form->findChild<W *>();
+            if (!shown || !shown->isVisible())
                 return;
+            window = shown;
             timer->stop();
             timer->deleteLater();
             act();
         });
         timer->start();
+    }
+
+    // A panel of the command bar pressed and released.
+    void press(const char *panel)
+    {
+        auto *widget = control<QWidget>(*m_form, panel);
+        QTest::mousePress(widget, Qt::LeftButton);
+        QTest::mouseRelease(widget, Qt::LeftButton);
+    }
+
+    // "元に戻す" of the tag menu, when the menu offers it.
+    QAction *undoItem()
+    {
+        norvix::test::pressTag(*m_form, 0, Qt::RightButton);
+        auto *menu = control<QMenu>(*m_form, "tagMenu");
+        QAction *undo = menu ? menu->findChild<QAction *>(u"undoHousekeepingAction"_s) : nullptr;
+        if (menu)
+            menu->close();
+        return undo;
     }
 
     QStringList tagTexts() const
@@ -170,7 +193,7 @@ TEST_F(HousekeepingWindowTest, CleanUpListsTheUnusedFilesAndTrashesTheChosenOnes
 {
     const norvix::test::FixtureBook book = norvix::test::makeFixtureBook(works());
     start();
-    FileToolWindow *tool = m_form->housekeeping().Form3();
+    FileToolWindow *tool = nullptr;
     QStringList listed;
     whenShown(tool, [&] {
         listed = tool->listedFiles();
@@ -180,14 +203,15 @@ TEST_F(HousekeepingWindowTest, CleanUpListsTheUnusedFilesAndTrashesTheChosenOnes
         tool->setConfirm([](const QString &) { return true; });
         tool->deleteButton()->click();
     });
-    m_form->housekeeping().cleanUpOrphans();
+    press("brokenImagesPanel");
     EXPECT_EQ(listed.size(), 4);
     EXPECT_TRUE(QFileInfo::exists(works() + u"/notes.TXT"_s));
     for (const QString &gone : {u"old.bak"_s, u"pics-unused.gif"_s, u"unused.png"_s})
         EXPECT_FALSE(QFileInfo::exists(works() + u'/' + gone)) << gone.toStdString();
     EXPECT_TRUE(notice().startsWith(u"3 ファイルをゴミ箱へ移しました"_s)) << notice().toStdString();
-    EXPECT_TRUE(m_form->housekeeping().canUndo());
-    m_form->housekeeping().undoLast();
+    QAction *undo = undoItem();
+    ASSERT_TRUE(undo);
+    undo->trigger();
     EXPECT_TRUE(QFileInfo::exists(works() + u"/unused.png"_s));
 }
 
@@ -203,7 +227,7 @@ TEST_F(HousekeepingWindowTest, OnADriveWithoutATrashCleanUpAsksBeforeDeletingFor
     ASSERT_TRUE(norvix::app::uilanguage::installTranslations(*qApp));
     start();
     const QStringList before = norvix::test::folderSnapshot(works());
-    FileToolWindow *tool = m_form->housekeeping().Form3();
+    FileToolWindow *tool = nullptr;
     QStringList listed;
     QStringList buttons;
     const auto cleanUpAnswering = [&](QMessageBox::StandardButton button) {
@@ -226,7 +250,7 @@ TEST_F(HousekeepingWindowTest, OnADriveWithoutATrashCleanUpAsksBeforeDeletingFor
             }
             box->button(button)->click();
         });
-        m_form->housekeeping().cleanUpOrphans();
+        press("brokenImagesPanel");
         return question;
     };
 
@@ -250,7 +274,7 @@ TEST_F(HousekeepingWindowTest, OnADriveWithoutATrashCleanUpAsksBeforeDeletingFor
         EXPECT_FALSE(QFileInfo::exists(file)) << file.toStdString();
     EXPECT_EQ(notice(), u"4 ファイルを削除しました"_s);
     // Nothing deleted for good offers an undo.
-    EXPECT_FALSE(m_form->housekeeping().canUndo());
+    EXPECT_FALSE(undoItem());
     EXPECT_FALSE(QFileInfo(drive.trash()).isDir());
 }
 
@@ -263,7 +287,7 @@ TEST_F(HousekeepingWindowTest, OnADriveWithATrashThePagesFilesGoToThatTrashAndCo
     norvix::test::makeFixtureBook(works());
     start();
     const QStringList before = norvix::test::folderSnapshot(works());
-    FileToolWindow *tool = m_form->housekeeping().Form3();
+    FileToolWindow *tool = nullptr;
     QStringList chosen;
     whenShown(tool, [&] {
         chosen = tool->selectedFiles();
@@ -275,7 +299,7 @@ TEST_F(HousekeepingWindowTest, OnADriveWithATrashThePagesFilesGoToThatTrashAndCo
         warning = box->text();
         box->accept();
     });
-    m_form->housekeeping().deletePageFiles();
+    ASSERT_TRUE(norvix::test::chooseFromTagMenu(*m_form, 0, u"/~　削除/名前変換"_s));
     EXPECT_TRUE(warning.isEmpty()) << warning.toStdString();
     ASSERT_FALSE(chosen.isEmpty());
     for (const QString &file : std::as_const(chosen)) {
@@ -286,7 +310,9 @@ TEST_F(HousekeepingWindowTest, OnADriveWithATrashThePagesFilesGoToThatTrashAndCo
     EXPECT_EQ(
         notice(),
         u"%1 ファイルをゴミ箱へ移しました（%2/files）"_s.arg(chosen.size()).arg(drive.trash()));
-    m_form->housekeeping().undoLast();
+    QAction *undo = undoItem();
+    ASSERT_TRUE(undo);
+    undo->trigger();
     EXPECT_EQ(norvix::test::folderSnapshot(works()), before);
 }
 
@@ -297,9 +323,9 @@ TEST_F(HousekeepingWindowTest, TagOrderMovesTheTagKeepsTheLinksAndUndoes)
     writeFile(works(), u"1020_c.html"_s, sjisPage(u"C"_s, u"<a href=\"1010_b.html\">b</a>"_s));
     start();
     ASSERT_EQ(tagTexts(), QStringList({u"A"_s, u"B"_s, u"C"_s}));
-    m_form->state().levels.SetCurrentIndex(2);
-    TagMoveWindow *move = m_form->housekeeping().Form5();
-    whenShown(move, [move] {
+    m_form->session().levels().SetCurrentIndex(2);
+    TagMoveWindow *move = nullptr;
+    whenShown(move, [&move] {
         move->positionEdit()->setText(u"1"_s);
         move->moveButton()->click();
     });
@@ -309,17 +335,17 @@ TEST_F(HousekeepingWindowTest, TagOrderMovesTheTagKeepsTheLinksAndUndoes)
         question = box->text();
         box->button(QMessageBox::Yes)->click();
     });
-    m_form->housekeeping().changeTagOrder();
+    ASSERT_TRUE(norvix::test::chooseFromTagMenu(*m_form, 2, u"⊿　タグの表示順を変える"_s));
     EXPECT_EQ(question,
               u"タグの表示順を変えます。\n1 ファイルの名前を変えます（1 ページを書き換え）。"
               u"よろしいですか"_s);
     EXPECT_EQ(tagTexts(), QStringList({u"C"_s, u"A"_s, u"B"_s}));
-    EXPECT_EQ(m_form->state().levels.CurrentIndex(), 0);
-    EXPECT_EQ(m_form->state().levels.top().pages,
+    EXPECT_EQ(m_form->session().levels().CurrentIndex(), 0);
+    EXPECT_EQ(m_form->session().levels().top().pages,
               QStringList({u"0990_c.html"_s, u"1000_a.html"_s, u"1010_b.html"_s}));
     EXPECT_TRUE(norvix::test::readBytes(works() + u"/1000_a.html"_s).contains("0990_c.html"));
     // "元に戻す" in the tag menu.
-    m_form->onTagPressed(0, Qt::RightButton, QPoint(10, 10));
+    norvix::test::pressTag(*m_form, 0, Qt::RightButton);
     auto *menu = control<QMenu>(*m_form, "tagMenu");
     ASSERT_TRUE(menu);
     auto *undo = menu->findChild<QAction *>(u"undoHousekeepingAction"_s);
@@ -335,9 +361,9 @@ TEST_F(HousekeepingWindowTest, TagOrderMovesTheTagKeepsTheLinksAndUndoes)
     hits.folder = works() + u"/"_s;
     hits.pages = QStringList{u"Sub/1000_x.html"_s, u"1000_a.html"_s};
     hits.titles = QStringList{u"X"_s, u"A"_s};
-    m_form->state().levels.PushLevel(hits);
-    m_form->RebuildTags();
-    m_form->onTagPressed(1, Qt::RightButton, QPoint(10, 10));
+    m_form->session().levels().PushLevel(hits);
+    m_form->session().RebuildTags();
+    norvix::test::pressTag(*m_form, 1, Qt::RightButton);
     menu = control<QMenu>(*m_form, "tagMenu");
     ASSERT_TRUE(menu);
     QStringList texts;
@@ -354,36 +380,36 @@ TEST_F(HousekeepingWindowTest, APageCopiedToTheArchiveOpensAsALevel)
     norvix::test::makeFixtureBook(works());
     start();
     auto *archive = control<norvix::app::BarPanel>(*m_form, "archivePanel");
-    FileToolWindow *tool = m_form->housekeeping().Form3();
-    whenShown(tool, [tool] {
+    FileToolWindow *tool = nullptr;
+    whenShown(tool, [&tool] {
         EXPECT_EQ(tool->windowTitle(), u"書庫（PACK)へコピー"_s);
         EXPECT_TRUE(tool->archiveButton()->isVisible());
         tool->archiveButton()->click();
     });
-    m_form->housekeeping().archivePageFiles();
+    press("toArchivePanel");
     EXPECT_TRUE(QFileInfo::exists(works() + u"/PACK/01_Apple.html"_s));
     EXPECT_TRUE(QFileInfo::exists(works() + u"/PACK/Pics/Apple.JPG"_s));
     EXPECT_TRUE(waitFor([&] { return archive->text() == u"書庫4"_s; }, 10000))
         << archive->text().toStdString();
-    m_form->housekeeping().openArchive();
-    EXPECT_EQ(QDir::cleanPath(m_form->state().levels.topFolder()), works() + u"/PACK"_s);
-    EXPECT_EQ(m_form->state().levels.levelCount(), 2);
-    m_form->housekeeping().openArchive(); // already open: nothing more
-    EXPECT_EQ(m_form->state().levels.levelCount(), 2);
+    press("archivePanel");
+    EXPECT_EQ(QDir::cleanPath(m_form->session().levels().topFolder()), works() + u"/PACK"_s);
+    EXPECT_EQ(m_form->session().levels().levelCount(), 2);
+    press("archivePanel"); // already open: nothing more
+    EXPECT_EQ(m_form->session().levels().levelCount(), 2);
 
     // A page archived from a sub-folder level is counted and shown with the others.
-    m_form->state().levels.PopLevel();
-    ASSERT_TRUE(m_form->state().levels.LoadLevel(works() + u"/Sub"_s, 0, true));
-    m_form->RebuildTags();
-    m_form->ShowCurrentPage(true);
-    whenShown(tool, [tool] { tool->archiveButton()->click(); });
-    m_form->housekeeping().archivePageFiles();
+    m_form->session().levels().PopLevel();
+    ASSERT_TRUE(m_form->session().levels().LoadLevel(works() + u"/Sub"_s, 0, true));
+    m_form->session().RebuildTags();
+    m_form->session().ShowCurrentPage(true);
+    whenShown(tool, [&tool] { tool->archiveButton()->click(); });
+    press("toArchivePanel");
     ASSERT_TRUE(QFileInfo::exists(works() + u"/PACK/Sub/page.html"_s));
     EXPECT_TRUE(waitFor([&] { return archive->text() == u"書庫5"_s; }, 10000))
         << archive->text().toStdString();
-    m_form->housekeeping().openArchive();
-    EXPECT_EQ(QDir::cleanPath(m_form->state().levels.topFolder()), works() + u"/PACK"_s);
-    EXPECT_TRUE(m_form->state().levels.top().pages.contains(u"Sub/page.html"_s));
+    press("archivePanel");
+    EXPECT_EQ(QDir::cleanPath(m_form->session().levels().topFolder()), works() + u"/PACK"_s);
+    EXPECT_TRUE(m_form->session().levels().top().pages.contains(u"Sub/page.html"_s));
     EXPECT_EQ(tagTexts().size(), 5);
     EXPECT_TRUE(tagTexts().contains(u"下"_s)) << tagTexts().join(u',').toStdString();
 }

@@ -101,7 +101,8 @@ protected:
     void start(const QString &launcher = u"Biology.norvix"_s)
     {
         m_form = std::make_unique<MainWindow>(norvix::test::launcherStart(m_dir.path(), launcher));
-        m_form->setDesktop(norvix::test::recordingDesktop(m_opened, m_openWorks));
+        norvix::app::MainWindow::Desktop desktop =
+            norvix::test::recordingDesktop(m_opened, m_openWorks);
         PageOutput::Dialogs dialogs;
         dialogs.print.printer = [this] {
             auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
@@ -125,7 +126,8 @@ protected:
             m_suggested = suggested;
             return m_savePath;
         };
-        m_form->output().setDialogs(std::move(dialogs));
+        desktop.pageDialogs = std::move(dialogs);
+        m_form->setDesktop(std::move(desktop));
         ASSERT_TRUE(norvix::test::startAndWaitForFirstPage(*m_form));
         // The page is painted when its top-left quarter shows in a picture of the pane.
         ASSERT_TRUE(waitFor(
@@ -250,7 +252,9 @@ TEST_F(PageOutputTest, ZoomPictureDoublesAroundTheClickedPointAndGoesBack)
     press("zoomPanel");
     EXPECT_FALSE(zoom->isVisible());
     EXPECT_TRUE(near(pane()->grab().toImage().pixelColor(lowerRight), kBottomRight));
-    EXPECT_EQ(m_form->state().ActiveBrowser, 1);
+    // The page browser takes "保存" again.
+    press("savePanel");
+    EXPECT_FALSE(m_suggested.isEmpty());
 }
 
 TEST_F(PageOutputTest, SaveWritesThePageWithItsFiles)
@@ -264,7 +268,8 @@ TEST_F(PageOutputTest, SaveWritesThePageWithItsFiles)
     press("zoomPanel");
     m_savePath = m_dir.filePath(u"saved/banana.htm"_s);
     QDir().mkpath(m_dir.filePath(u"saved"_s));
-    QSignalSpy saved(&m_form->pagePane(), &norvix::app::PagePane::pageSaved);
+    QSignalSpy saved(&*control<norvix::app::PagePane>(*m_form, "pagePane"),
+                     &norvix::app::PagePane::pageSaved);
     press("savePanel");
     EXPECT_EQ(m_suggested, u"b.htm"_s);
     ASSERT_TRUE(saved.wait(20000));
@@ -289,7 +294,8 @@ TEST_F(PageOutputTest, ShiftPrintPutsTheWholePageIntoThePdfAsText)
     QSignalSpy loaded(pageBrowser(), &Browser::DocumentComplete);
     pageBrowser()->Navigate(QUrl::fromLocalFile(works() + u"/c.htm"_s));
     ASSERT_TRUE(loaded.wait(20000));
-    QSignalSpy printed(&m_form->pagePane(), &norvix::app::PagePane::wholePagePrinted);
+    QSignalSpy printed(&*control<norvix::app::PagePane>(*m_form, "pagePane"),
+                       &norvix::app::PagePane::wholePagePrinted);
     QTest::mousePress(panel("printPanel"), Qt::LeftButton, Qt::ShiftModifier);
     // A second print while the engine works would never finish: it is refused aloud.
     QTest::mousePress(panel("printPanel"), Qt::LeftButton, Qt::ShiftModifier);
@@ -449,7 +455,8 @@ TEST_F(PageOutputTest, WithoutHelpFileTheHelpAddressOpensOnTheDesktop)
         << hint.toStdString();
     EXPECT_EQ(panel("helpPanel")->textColor(), QColor(Qt::black));
 
-    m_form->state().HelpAddress = u"https://help.example.org/norvix/"_s;
+    qputenv("NORVIX_HELP_ADDRESS", "https://help.example.org/norvix/");
+    const auto unset = qScopeGuard([] { qunsetenv("NORVIX_HELP_ADDRESS"); });
     press("helpPanel");
     ASSERT_EQ(m_opened.size(), 1);
     EXPECT_EQ(m_opened.at(0), QUrl(u"https://help.example.org/norvix/"_s));

@@ -3,9 +3,10 @@
 #include "app/mainwindow.h"
 #include "app/startup.h"
 #include "browser/browser.h"
-#include "commands/commandrunner.h"
 #include "navigation/tagpane.h"
 #include "search/searchwindow.h"
+#include "session/booksession.h"
+#include "session/commandrunner.h"
 #include "support/browserscript.h"
 #include "support/eventwait.h"
 #include "support/mainwindowstart.h"
@@ -55,11 +56,20 @@ protected:
             norvix::test::launcherStart(m_dir.path(), u"Biology.norvix"_s));
         m_form->setDesktop(norvix::test::quietDesktop());
         ASSERT_TRUE(norvix::test::startAndWaitForFirstPage(*m_form));
+        ASSERT_TRUE(waitFor([&] { return form4() != nullptr; }));
     }
     void TearDown() override { norvix::test::closeMainWindow(m_form); }
 
     QString works() const { return m_dir.path() + u"/Biology"_s; }
-    SearchWindow *form4() const { return m_form->searchWindow(); }
+    // The search window: made after the first page, to read the listing ahead.
+    SearchWindow *form4() const { return m_form->findChild<SearchWindow *>(); }
+    // A panel of the command bar pressed with button, as the user presses it.
+    void press(const char *panel, Qt::MouseButton button = Qt::LeftButton)
+    {
+        auto *widget = control<QWidget>(*m_form, panel);
+        QTest::mousePress(widget, button);
+        QTest::mouseRelease(widget, button);
+    }
     bool ready() const { return form4()->isVisible() && !form4()->isBusy(); }
     bool previewShows(const QString &ending) const
     {
@@ -96,7 +106,8 @@ TEST_F(SearchWindowTest, FooterSearchPreviewAndTagLevel)
         // A click on a hit previews it and makes it the main window's current page.
         clickHit(1);
         EXPECT_TRUE(waitFor([&] { return previewShows(u"/Biology/sub/B.html"_s); }));
-        EXPECT_EQ(m_form->state().CurrentPagePath, works() + u"/sub/B.html"_s);
+        EXPECT_EQ(QUrl(m_form->session().currentPageURL()).toLocalFile(),
+                  works() + u"/sub/B.html"_s);
         EXPECT_EQ(form4()->windowTitle(), u"file://"_s + works() + u"/sub/B.html"_s);
 
         // Link commands do nothing in the preview.
@@ -118,8 +129,8 @@ TEST_F(SearchWindowTest, FooterSearchPreviewAndTagLevel)
     QTest::mouseClick(control<BarPanel>(*m_form, "searchPanel"), Qt::LeftButton);
     ASSERT_TRUE(ran);
 
-    const norvix::navigation::Level &level = m_form->state().levels.top();
-    EXPECT_EQ(m_form->state().levels.levelCount(), 2);
+    const norvix::navigation::Level &level = m_form->session().levels().top();
+    EXPECT_EQ(m_form->session().levels().levelCount(), 2);
     EXPECT_EQ(level.folder, works() + u'/');
     EXPECT_EQ(level.pages, QStringList({u"sub/B.html"_s, u"d.html"_s}));
     EXPECT_EQ(control<norvix::navigation::TagPane>(*m_form, "tagPane")->count(), 2);
@@ -258,8 +269,10 @@ TEST_F(SearchWindowTest, LookCommandSearchesTitlesAndCloseChangesNothing)
         EXPECT_EQ(form4()->HitTitles->item(0)->text(), u"Banana"_s);
         QTest::mouseClick(form4()->closeButton, Qt::LeftButton); // 閉じる
     });
-    EXPECT_FALSE(m_form->RunLookSearch(u"nan"_s));
-    EXPECT_EQ(m_form->state().levels.levelCount(), 1);
+    // The LOOK command, as a page runs it.
+    EXPECT_TRUE(m_form->session().commands().RunLinkCommands(u"LOOK nan,"_s,
+                                                             norvix::commands::Sender::Local));
+    EXPECT_EQ(m_form->session().levels().levelCount(), 1);
     EXPECT_EQ(form4()->mode(), norvix::search::Titles);
 
     // Opened again from the footer: the whole listing, from the cache at the works level.
@@ -268,9 +281,10 @@ TEST_F(SearchWindowTest, LookCommandSearchesTitlesAndCloseChangesNothing)
         listed = waitFor([&] { return ready() && form4()->HitTitles->count() == 3; });
         form4()->closeButton->click();
     });
-    EXPECT_FALSE(m_form->searchWindow()->searchPages());
+    press("searchPanel");
+    EXPECT_EQ(m_form->session().levels().levelCount(), 1);
     EXPECT_TRUE(listed);
-    EXPECT_EQ(m_form->state().ListedFolder, works() + u'/');
+    EXPECT_EQ(m_form->session().listing().listedFolder, works() + u'/');
 }
 
 // The LOOK word of a link command runs the same title search; "タグ" makes its level.
@@ -281,10 +295,11 @@ TEST_F(SearchWindowTest, LookWordOfALinkCommandOpensTheHitsAsALevel)
         QTest::mouseClick(form4()->tagButton, Qt::LeftButton); // タグ
     });
     QString error;
-    EXPECT_TRUE(m_form->commands().RunCommand(u"LOOK nan"_s, &error)) << error.toStdString();
-    ASSERT_EQ(m_form->state().levels.levelCount(), 2);
-    EXPECT_EQ(m_form->state().levels.top().titles, QStringList{u"Banana"_s});
-    EXPECT_EQ(m_form->state().levels.topFolder(), works() + u'/');
+    EXPECT_TRUE(m_form->session().commands().RunCommand(u"LOOK nan"_s, &error))
+        << error.toStdString();
+    ASSERT_EQ(m_form->session().levels().levelCount(), 2);
+    EXPECT_EQ(m_form->session().levels().top().titles, QStringList{u"Banana"_s});
+    EXPECT_EQ(m_form->session().levels().topFolder(), works() + u'/');
 }
 
 TEST_F(SearchWindowTest, RightClickOnTheFooterPanelOpensTheWebSearchPage)
@@ -298,28 +313,28 @@ TEST_F(SearchWindowTest, RightClickOnTheFooterPanelOpensTheWebSearchPage)
                pageBrowser()->LocationURL().contains(u"websearch.html"_s);
     }));
     EXPECT_FALSE(form4()->isVisible());
-    EXPECT_EQ(m_form->state().levels.levelCount(), 1);
+    EXPECT_EQ(m_form->session().levels().levelCount(), 1);
 }
 
 TEST_F(SearchWindowTest, LookPanelLinksAndUnlinksTheCurrentPage)
 {
     // The current page is the first tag, a.htm; d.htm gets the links.
-    m_form->state().levels.SetCurrentIndex(2);
-    m_form->onLookPressed(Qt::LeftButton);
+    m_form->session().levels().SetCurrentIndex(2);
+    press("lookPanel");
     const QString linked = QString::fromLatin1(norvix::test::readBytes(works() + u"/d.html"_s));
     EXPECT_TRUE(linked.contains(u"<A href=\"$LOOK Banana\">Banana</A>"_s));
     EXPECT_TRUE(linked.contains(u"<A href=\"$LOOK Apple\">Apple</A> pie"_s));
     EXPECT_FALSE(linked.contains(u"$LOOK Durian"_s));
     EXPECT_FALSE(form4()->isVisible());
     EXPECT_EQ(norvix::test::shownMessage(*m_form), QString());
-    m_form->onLookPressed(Qt::RightButton);
+    press("lookPanel", Qt::RightButton);
     EXPECT_FALSE(
         QString::fromLatin1(norvix::test::readBytes(works() + u"/d.html"_s)).contains(u"$LOOK"_s));
 
     // c.html holds no other page's title (its "apple" is not "Apple"): that is said.
-    m_form->state().levels.SetCurrentIndex(1);
-    ASSERT_TRUE(m_form->state().levels.top().pages.at(1).startsWith(u"c."_s));
-    m_form->onLookPressed(Qt::LeftButton);
+    m_form->session().levels().SetCurrentIndex(1);
+    ASSERT_TRUE(m_form->session().levels().top().pages.at(1).startsWith(u"c."_s));
+    press("lookPanel");
     EXPECT_TRUE(norvix::test::shownMessage(*m_form).contains(u"リンクを作りませんでした"_s))
         << norvix::test::shownMessage(*m_form).toStdString();
 }

@@ -4,12 +4,17 @@
 #include "app/mainwindow.h"
 #include "app/startup.h"
 #include "browser/browser.h"
+#include "navigation/tagbutton.h"
+#include "navigation/tagpane.h"
 #include "support/windowcontrols.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QList>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QString>
+#include <QTest>
 #include <QUrl>
 
 #include <memory>
@@ -49,6 +54,35 @@ inline app::MainWindow::Desktop recordingDesktop(QList<QUrl> &opened, const bool
                       &browser::Browser::DocumentComplete);
     form.start();
     return loaded.wait(20000);
+}
+
+// A press on the tag at index, as the user makes it (the right button opens the tag menu).
+inline void pressTag(QWidget &form, int index, Qt::MouseButton button = Qt::LeftButton)
+{
+    QTest::mousePress(control<navigation::TagPane>(form, "tagPane")->button(index), button);
+}
+
+// The action of the tag menu with that text; null when the menu or the item is missing.
+inline QAction *tagMenuAction(const QWidget &form, const QString &text)
+{
+    if (auto *menu = control<QMenu>(form, "tagMenu"))
+        for (QAction *action : menu->actions())
+            if (action->text() == text)
+                return action;
+    return nullptr;
+}
+
+// The tag menu of the tag at index, its item of that text chosen.
+[[nodiscard]] inline bool chooseFromTagMenu(QWidget &form, int index, const QString &text)
+{
+    pressTag(form, index, Qt::RightButton);
+    QAction *action = tagMenuAction(form, text);
+    if (auto *menu = control<QMenu>(form, "tagMenu"))
+        menu->close();
+    if (!action)
+        return false;
+    action->trigger();
+    return true;
 }
 
 // The text of the message bar over the page, empty while it is closed.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "commands/commandrunner.h"
-#include "fakehost.h"
+#include "commands/learnerrecord.h"
+#include "fakeview.h"
+#include "session/commandrunner.h"
 #include "support/testsupport.h"
 
 #include <QDir>
@@ -12,8 +13,9 @@
 
 using namespace Qt::Literals::StringLiterals;
 using namespace norvix::commands;
-using norvix::commands::test::FakeHost;
+using namespace norvix::session;
 using norvix::navigation::Level;
+using norvix::session::test::FakeHost;
 
 namespace {
 
@@ -23,12 +25,9 @@ class CommandRunnerTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        works = dir.path() + u"/book"_s;
         for (const QString &page :
              {u"a.htm"_s, u"b.htm"_s, u"c.htm"_s, u"sub/x.htm"_s, u"sub/y.htm"_s})
             norvix::test::writeSjis(works, page, u"<html><body>p</body></html>"_s);
-        host.works = works;
-        host.program = dir.path() + u'/';
         host.location = u"file://"_s + works + u"/a.htm"_s;
         ASSERT_TRUE(host.levels.LoadLevel(works, 0, true));
     }
@@ -37,7 +36,7 @@ protected:
     bool click(const QString &target)
     {
         const bool cancel =
-            runner.decideNavigation(Browser::Page, u"file://"_s + works + u'/' + target);
+            runner.decideNavigation(Pane::Page, u"file://"_s + works + u'/' + target);
         host.runDeferred();
         return cancel;
     }
@@ -50,9 +49,9 @@ protected:
     }
 
     QTemporaryDir dir;
-    QString works;
-    FakeHost host;
-    CommandRunner runner{host};
+    QString works = dir.path() + u"/book"_s;
+    FakeHost host{works, dir.path() + u'/'};
+    CommandRunner &runner = host.runner;
 };
 
 } // namespace
@@ -244,7 +243,9 @@ TEST_F(CommandRunnerTest, HomeDropsEveryLevel)
 TEST_F(CommandRunnerTest, HomeKeepsTheLevelsWhenTheWorksFolderIsUnreadable)
 {
     click(u"$DIR%20sub"_s);
-    host.works = works + u"/a.htm/inside"_s; // a file stands in the way
+    // A file stands where the works folder was.
+    ASSERT_TRUE(QDir(works).removeRecursively());
+    norvix::test::writeFile(dir.path(), u"book"_s, "x");
     host.errors.clear();
     click(u"$HOME"_s);
     EXPECT_EQ(host.errors.size(), 1);
@@ -281,9 +282,6 @@ TEST_F(CommandRunnerTest, FileAndRecordWordsGoToTheirModules)
         {u"$SAVE%20a\\b\\c.zip%20c.zip"_s, u"file SAVE|a\\b\\c.zip|c.zip"_s},
         {u"$COPY%20a%20DESKTOP/a"_s, u"file COPY|a|/home/learner/Desktop/a"_s},
         {u"$tool.exe%20a%20b"_s, u"file tool.exe|a|b"_s},
-        {u"$JS%20f.txt%20k=1"_s, u"record JS|f.txt|k=1"_s},
-        {u"$HISJS%20sDAT[1]=+1"_s, u"record HISJS|sDAT[1]=+1"_s},
-        {u"$HIS%20me"_s, u"record HIS|me"_s},
         // Without both arguments these only read the level again.
         {u"$SAVE%20a"_s, u"show book/b.htm"_s},
         {u"$COPY"_s, u"show book/b.htm"_s},
@@ -294,6 +292,17 @@ TEST_F(CommandRunnerTest, FileAndRecordWordsGoToTheirModules)
         click(c.target);
         EXPECT_EQ(host.log.value(host.log.size() - 1), c.call) << c.target.toStdString();
     }
+
+    // The record words are the session's own: they write the records, no view involved.
+    at(1);
+    click(u"$JS%20f.txt%20k=1"_s);
+    EXPECT_TRUE(QFileInfo(works + u"/f.txt"_s).isFile());
+    click(u"$HIS%20me"_s);
+    EXPECT_EQ(host.learnerName, u"me"_s);
+    EXPECT_EQ(host.session.learner().historyFolderName, u"history/me"_s);
+    click(u"$HISJS%20sDAT[1]=+1"_s);
+    EXPECT_TRUE(QFileInfo(learnerRecordPath(works, u"history/me"_s)).isFile());
+    EXPECT_TRUE(host.errors.isEmpty()) << host.errors.join(u'\n').toStdString();
 }
 
 TEST_F(CommandRunnerTest, AFailingModuleCommandEndsTheChain)
@@ -332,10 +341,11 @@ TEST_F(CommandRunnerTest, WebPagesOnlyMoveScoreAndSearch)
     // A local page naming a web address with a command gets no more rights.
     host.location = u"file://"_s + works + u"/a.htm"_s;
     host.notices.clear();
-    EXPECT_TRUE(runner.decideNavigation(Browser::Page, u"http://127.0.0.1:8080/$JS%20f%20k=1"_s));
+    EXPECT_TRUE(runner.decideNavigation(Pane::Page, u"http://127.0.0.1:8080/$JS%20f%20k=1"_s));
     host.runDeferred();
     EXPECT_EQ(host.notices.size(), 1);
     EXPECT_FALSE(host.log.join(u' ').contains(u"record"_s));
+    EXPECT_FALSE(QFileInfo(works + u"/f"_s).exists()) << "the refused JS wrote nothing";
 }
 
 // "$HIS ../../x,$HISJS a=1" resolved by the engine: only the tail of the chain arrives.
@@ -352,7 +362,7 @@ TEST_F(CommandRunnerTest, AChainThatLostItsFirstCommandRunsNothing)
     }
     // The same target as the page wrote it, and chains in a query, run.
     at(0);
-    EXPECT_TRUE(runner.decideNavigation(Browser::Page, u"file://"_s + works + u"/x$NEXT"_s, true));
+    EXPECT_TRUE(runner.decideNavigation(Pane::Page, u"file://"_s + works + u"/x$NEXT"_s, true));
     host.runDeferred();
     EXPECT_EQ(host.levels.CurrentIndex(), 1);
     at(0);
@@ -391,11 +401,11 @@ TEST_F(CommandRunnerTest, OrdinaryNavigationsCountDistinctAddresses)
 {
     const QString a = u"file:///book/a.htm"_s;
     const QString b = u"file:///book/b.htm"_s;
-    EXPECT_FALSE(runner.decideNavigation(Browser::Page, a));
-    EXPECT_FALSE(runner.decideNavigation(Browser::Lower, a));
+    EXPECT_FALSE(runner.decideNavigation(Pane::Page, a));
+    EXPECT_FALSE(runner.decideNavigation(Pane::Lower, a));
     EXPECT_EQ(host.depth, 1);
     EXPECT_FALSE(host.historyActive);
-    EXPECT_FALSE(runner.decideNavigation(Browser::Page, b));
+    EXPECT_FALSE(runner.decideNavigation(Pane::Page, b));
     EXPECT_EQ(host.depth, 2);
     EXPECT_TRUE(host.historyActive);
     EXPECT_EQ(host.lastUrl, b);
@@ -426,14 +436,14 @@ TEST_F(CommandRunnerTest, CoverNavigationsReturnToTheWorksLevelFirst)
     click(u"$GOSUB%20y"_s);
     ASSERT_EQ(host.levels.levelCount(), 3);
     host.shown.clear();
-    EXPECT_TRUE(runner.decideLowerPaneNavigation(u"file://"_s + works + u"/_index.html/$NEXT"_s));
+    EXPECT_TRUE(runner.decideCoverNavigation(u"file://"_s + works + u"/_index.html/$NEXT"_s));
     host.runDeferred();
     EXPECT_EQ(host.levels.levelCount(), 1);
     EXPECT_EQ(host.shown, QStringList{u"book/c.htm"_s});
 
     click(u"$DIR%20sub"_s);
     host.log.clear();
-    EXPECT_FALSE(runner.decideLowerPaneNavigation(u"file://"_s + works + u"/_index.html"_s));
+    EXPECT_FALSE(runner.decideCoverNavigation(u"file://"_s + works + u"/_index.html"_s));
     host.runDeferred();
     EXPECT_EQ(host.levels.levelCount(), 1);
     EXPECT_EQ(host.log, (QStringList{u"tags"_s, u"recolour"_s}));
@@ -487,29 +497,29 @@ TEST_F(CommandRunnerTest, DocumentCompleteLabelsTheWayBackAndSkipsPlainShows)
     EXPECT_EQ(host.backButton.hint, u"[階層1] に戻る"_s);
 
     host.windowCaption = u"http://127.0.0.1/a.html"_s;
-    runner.pageDownloadFinished();
+    runner.pageLoadEnded();
     EXPECT_FALSE(host.lookActive);
     host.windowCaption = u"file:///book/a.html"_s;
-    runner.pageDownloadFinished();
+    runner.pageLoadEnded();
     EXPECT_TRUE(host.lookActive);
 }
 
 TEST_F(CommandRunnerTest, QuizPagesLoadTheirLowerCopy)
 {
-    host.pageUrl = u"file:///book/quiz.htm"_s;
+    host.session.setCurrentPageURL(u"file:///book/quiz.htm"_s);
     const QString quiz = u"<form><a href=\"$+1,$_【○】\">a</a></form>"_s;
-    runner.ExaminePage(host.pageUrl, quiz);
+    runner.ExaminePage(host.session.currentPageURL(), quiz);
     EXPECT_EQ(host.log, (QStringList{u"hide scroll bars"_s, u"lower file:///book/quiz.htm"_s}));
     EXPECT_TRUE(host.scrollHidden);
     EXPECT_EQ(host.depth, -1);
 
     host.log.clear();
-    runner.ExaminePage(host.pageUrl, quiz + u"<!-- SCROLL -->"_s);
+    runner.ExaminePage(host.session.currentPageURL(), quiz + u"<!-- SCROLL -->"_s);
     EXPECT_EQ(host.log, QStringList{u"lower file:///book/quiz.htm"_s});
     EXPECT_FALSE(host.scrollHidden);
 
     host.log.clear();
-    runner.ExaminePage(host.pageUrl, u"<a href=\"$NEXT\">next</a>"_s);
+    runner.ExaminePage(host.session.currentPageURL(), u"<a href=\"$NEXT\">next</a>"_s);
     EXPECT_TRUE(host.log.isEmpty());
 }
 

@@ -1,17 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "commands/commandhost.h"
+#include "commands/commandtypes.h"
 #include "commands/commandwords.h"
 #include "commands/linktarget.h"
 
 #include <QString>
 #include <QStringList>
 
-namespace norvix::commands {
+namespace norvix::session {
 
-// Runs link commands and reacts to the navigations and loaded documents of the main
-// window's browsers, through the host.
+class BookSession;
+class SessionView;
+
+// Runs link commands on a book session and reacts to the navigations and loaded documents
+// of its view's browsers.
 //
 // One chain at a time: commands may wait in a modal window (LOOK, error boxes, started
 // programs), and a chain that arrives meanwhile (page script, a forwarding link page)
@@ -20,22 +23,23 @@ namespace norvix::commands {
 class CommandRunner final
 {
 public:
-    explicit CommandRunner(CommandHost &host) : m_host(host) {}
+    CommandRunner(BookSession &session, SessionView &view) : m_session(session), m_view(view) {}
 
     // BeforeNavigate2 of WebBrowser1 and WebBrowser2 (and, after returning to the works
     // folder level, WebBrowser4). Returns the cancel flag. Only counters change here;
-    // everything else runs deferred through the host. asWritten: the target's chain is
+    // everything else runs deferred through the view. asWritten: the target's chain is
     // the text the page wrote, not the engine's resolving of it; a chain that lost its
     // first command in that resolving runs nothing.
-    // WebBrowser1BeforeNavigate2:
-    bool decideNavigation(Browser browser, const QString &target, bool asWritten = false);
-    // WebBrowser4BeforeNavigate2:
-    bool decideLowerPaneNavigation(const QString &target, bool asWritten = false);
+    // WebBrowser1BeforeNavigate2 (the page and the lower pane):
+    bool decideNavigation(commands::Pane pane, const QString &target, bool asWritten = false);
+    // WebBrowser4BeforeNavigate2: a link in the cover first leaves every level but the
+    // works folder's.
+    bool decideCoverNavigation(const QString &target, bool asWritten = false);
 
     // Runs a chain (the commands after the first "$", ending with ","). A page from the
     // web may only use the words AllowedFromWeb accepts; a chain holding any other runs
     // nothing. Returns false when the chain was refused, dropped or failed.
-    bool RunLinkCommands(const QString &chain, Sender sender);
+    bool RunLinkCommands(const QString &chain, commands::Sender sender);
     bool isRunning() const { return m_running; }
 
     // One command of a chain that is neither a conditional nor a score command.
@@ -53,7 +57,9 @@ public:
     bool pageLoaded(const QString &address); // WebBrowser1DocumentComplete
     void ExaminePage(const QString &address, const QString &bodyHtml);
     void ApplyLinkPage(const QString &bodyHtml, const QString &address);
-    void pageDownloadFinished(); // WebBrowser1DownloadComplete
+    // WebBrowser1DownloadComplete: a load of the page browser ended, whether or not it
+    // succeeded.
+    void pageLoadEnded();
     // The playback button for the voice note of the page shown.
     void UpdatePlaybackButton();
     // The voice note of the page WebBrowser1 last finished loading (not of the caption,
@@ -71,23 +77,27 @@ private:
     };
     struct WordHandler
     {
-        CommandWord word;
+        commands::CommandWord word;
         bool (*run)(CommandRunner &runner, const WordCall &call);
     };
-    static const WordHandler s_handlers[kCommandWordCount];
+    static const WordHandler s_handlers[commands::kCommandWordCount];
 
-    bool handleNavigation(Browser browser, const SortedTarget &sorted, const QString &target,
-                          bool asWritten);
+    bool handleNavigation(commands::Pane pane, const commands::SortedTarget &sorted,
+                          const QString &target, bool asWritten);
     bool runCommands(const QStringList &commands, QString *failed, QString *error);
     bool goTo(const QStringList &words, bool sub, QString *error);
     bool descend(const QString &folder, QString *error);
     bool reloadLevel(QString *error);
     void lookUp(const QString &word);
+    // A link page with one ordinary link: the current tag takes the link's text and the
+    // page browser shows the target.
+    void forwardToLink(const QString &target, const QString &text);
 
-    CommandHost &m_host;
+    BookSession &m_session;
+    SessionView &m_view;
     bool m_running = false;
     QString m_shownPage;
     int m_forwardHops = 0;
 };
 
-} // namespace norvix::commands
+} // namespace norvix::session
