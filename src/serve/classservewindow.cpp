@@ -79,6 +79,9 @@ ClassServeWindow::ClassServeWindow(const QString &worksFolder, QWidget *parent,
 
     m_records = new commands::ClassRecordsWindow(worksFolder + u"/history"_s, this);
     m_records->setWindowFlags(Qt::Widget);
+    // Inside this window its own "閉じる" would only hide the class view.
+    if (auto *close = m_records->findChild<QWidget *>(u"closeButton"_s))
+        close->hide();
 
     auto *side = new QVBoxLayout;
     side->addWidget(m_qrLabel, 0, Qt::AlignHCenter);

@@ -81,13 +81,12 @@ after(async () => {
 
 // The page frame once it shows a page whose address ends with name.
 async function pageShowing(page, name) {
-  const frame = page.frame({name: 'page'});
   await page.waitForFunction((wanted) => {
     const f = document.getElementById('page');
     return f.contentDocument && f.contentDocument.readyState === 'complete' &&
         decodeURIComponent(f.contentWindow.location.pathname).endsWith(wanted);
   }, name);
-  return frame;
+  return page.frame({name: 'page'});
 }
 
 // Whether the text's element lies inside the lower pane's visible part.
@@ -179,6 +178,78 @@ test('the frame fits a tablet held upright', {skip}, async () => {
   assert.ok(layout.pageWidth >= 760, JSON.stringify(layout));
   await page.screenshot({path: path.join(shots, 'first-page-768x1024.png')});
   await context.close();
+});
+
+// A book whose pages use every word a pupil's page may run, and one it may not.
+function writeCommandBook(folder) {
+  const page = (title, body) =>
+    `<!DOCTYPE html><html><head><meta charset="utf-8"><title>${title}</title></head>` +
+    `<body>${body}</body></html>`;
+  fs.mkdirSync(path.join(folder, 'sub'), {recursive: true});
+  fs.writeFileSync(path.join(folder, '01_start.html'), page('start',
+      '<a id="next" href="$NEXT">next</a> <a id="go" href="$GO last">go</a> ' +
+      '<a id="gosub" href="$GOSUB quiz">gosub</a> <a id="dir" href="$DIR sub">dir</a>'));
+  fs.writeFileSync(path.join(folder, '02_quiz.html'), page('quiz',
+      '<a id="score" href="$+2,$&lt;1[_【×】][_【○】],$JS tally.txt n=+1,$HISJS q=+1">answer</a> ' +
+      '<a id="return" href="$RETURN">return</a>' + '<br>'.repeat(80) +
+      '<p>【○】 right</p>' + '<br>'.repeat(40) + '<p>【×】 wrong</p>' + '<br>'.repeat(40)));
+  fs.writeFileSync(path.join(folder, '03_last.html'), page('last',
+      '<form id="form" action="$BACK"><button id="back">back</button></form> ' +
+      '<a id="home" href="$HOME">home</a>'));
+  fs.writeFileSync(path.join(folder, 'sub', '01_inner.html'), page('inner', 'inner'));
+}
+
+test('every pupil-side word runs from a served page, a refused one says so', {skip}, async () => {
+  const folder = path.join(work, 'Commands');
+  writeCommandBook(folder);
+  const other = spawn(path.join(build, 'src', 'app', 'norvix'),
+                      ['--serve', folder, '--listen', '127.0.0.1', '--port', '0'],
+                      {env: {...process.env, XDG_STATE_HOME: path.join(work, 'state'), HOME: work}});
+  const out = await new Promise((resolve) => {
+    let text = '';
+    other.stdout.on('data', (data) => {
+      text += data;
+      if (text.split('\n').length >= 4) resolve(text);
+    });
+  });
+  const [otherAddress, otherCode] = out.split('\n');
+  try {
+    const context = await browser.newContext({viewport: {width: 1024, height: 768}});
+    const page = await context.newPage();
+    await page.goto(otherAddress);
+    await page.fill('#code', otherCode.replace(/^クラスコード: /, ''));
+    await page.fill('#name', 'Ken');
+    await Promise.all([page.waitForURL(otherAddress), page.click('#join')]);
+    const start = await pageShowing(page, '01_start.html');
+    await start.click('#go');
+    const last = await pageShowing(page, '03_last.html');
+    await last.click('#back'); // a form whose action holds "$"
+    await pageShowing(page, '02_quiz.html');
+    // GOSUB then RETURN comes back to the page that called.
+    await page.locator('#tags button').nth(0).click();
+    await (await pageShowing(page, '01_start.html')).click('#gosub');
+    const quiz = await pageShowing(page, '02_quiz.html');
+    // The GOSUB level lies on the level above: "はじめ" leads back.
+    assert.equal(await page.locator('#up').isVisible(), true);
+    await quiz.click('#score');
+    await assertEventually(() => lowerShows(page, '【○】'), 'the else branch feedback in view');
+    assert.equal(fs.readFileSync(path.join(folder, 'tally.txt'), 'utf8'), 'n=+1\r\n');
+    assert.equal(fs.readFileSync(path.join(folder, 'history', 'Ken.txt'), 'utf8'), 'q=+1\r\n');
+    await quiz.click('#return');
+    await pageShowing(page, '01_start.html');
+    // DIR is no word for a page from the web: refused, with the message in the page.
+    await (await pageShowing(page, '01_start.html')).click('#dir');
+    await page.waitForFunction(() => document.getElementById('notice').textContent.includes('DIR'));
+    assert.match(await page.textContent('#notice'), /授業配信のページからは「DIR sub」を実行できません/);
+    await page.screenshot({path: path.join(shots, 'refused-word-1024x768.png')});
+    await (await pageShowing(page, '01_start.html')).click('#next');
+    await pageShowing(page, '02_quiz.html');
+    assert.equal(await page.textContent('#notice'), '');
+    await context.close();
+  } finally {
+    other.kill('SIGTERM');
+    await new Promise((resolve) => other.once('exit', resolve));
+  }
 });
 
 async function assertEventually(check, what) {
