@@ -4,6 +4,8 @@
 # ./dev.sh test  builds Norvix and runs every test, then each fuzz target for 20 seconds
 # ./dev.sh fuzz [SECONDS]  builds the fuzz targets and runs each for SECONDS (60)
 # ./dev.sh package  builds the Debian source and binary packages in build/package/
+# ./dev.sh translations  brings translations/*.ts up to date with the program's texts (then
+#                  translate what it adds, in Qt Linguist or the file itself)
 # ./dev.sh graph   writes the library graph of docs/ARCHITECTURE.md from CMake's (the test
 #                  run checks that it still matches)
 # ./dev.sh format  formats the C++ sources with clang-format and gives the sources and scripts
@@ -84,6 +86,10 @@ sources() {
 }
 
 case "${1:-}" in
+translations)
+    scripts/update-translations.sh
+    exit
+    ;;
 format)
     scripts/spdx-headers.sh
     sources | xargs -r clang-format -i
@@ -160,7 +166,7 @@ test)
     exit "$status"
     ;;
 *)
-    echo "usage: $0 run|test|fuzz [SECONDS]|package|format|graph" >&2
+    echo "usage: $0 run|test|fuzz [SECONDS]|package|format|graph|translations" >&2
     exit 2
     ;;
 esac

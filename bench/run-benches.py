@@ -3,24 +3,33 @@
 """Runs every speed bench beside its peer in one run and prints one table of ratios.
 
     bench/run-benches.py [--build DIR] [--books 2000 20000] [--levels 500 5000]
-                         [--links 20000 100000] [--runs N] [--only search level start]
+                         [--links 20000 100000] [--runs N]
+                         [--only check search level start]
 
 DIR is a Release build (default build-release: cmake -S . -B build-release -G Ninja
 -DCMAKE_BUILD_TYPE=Release, then cmake --build build-release --target norvix
 norvix_search_bench norvix_level_bench norvix_start_peer). Generated books and levels are
 kept under $NORVIX_BENCH_DIR (default /tmp/norvix-bench) for later runs. Needs ripgrep and
-Xvfb. --only runs just the figures named (all by default). Every figure is the median of its runs; each peer runs in the same run, on the same
-files, with a warm file cache:
+Xvfb. --only runs just the figures named (all by default). Every figure is the median of
+its runs, the program and its peer taking turns; each peer runs in the same run, on the
+same files, with a warm file cache:
 
-  search             the search bench (norvix_search_bench) beside `rg -l -i -F WORD`, and its
-                     heading links on dense pages beside `rg -F -f titles.txt PAGE`
-  level              norvix_level_bench: a level of N pages in one folder, the time to its first
-                     page over a one-page level, beside `rg -l -i '<title>' FOLDER`; link pages
-                     of many tags, and the slowest answer to a press or scroll after them
-  start              Norvix started on the sample to its first page loaded (its log says so),
-                     beside norvix_start_peer showing the same page, both under one Xvfb; the
-                     peer once more in a window of Norvix's size, and in that size drawing in
-                     software as Norvix does on a display without direct rendering (Xvfb)
+  check              `norvix --check BOOK` as a teacher runs it (the whole program, its report
+                     written), beside `find BOOK -type f -print0 | xargs -0 cat` reading every
+                     byte of the book in one process
+  search             the search bench (norvix_search_bench) beside `rg -l -i -F WORD` (the
+                     search pressed after the background listing: its worst run too), and
+                     its heading links on dense pages beside `rg -F -f TITLES PAGE`, TITLES
+                     the words the program looks for there, each cut before its "?" hint
+  level              Norvix started on a book of one level of N pages, to its first page
+                     painted, over the same for a one-page book, beside `rg -l -i '<title>'
+                     FOLDER` (the whole program); norvix_level_bench's in-process figures as
+                     extra rows; link pages of many tags, and the slowest answer to a press
+                     or scroll after them
+  start              Norvix started on the sample to its first page painted (its log says so),
+                     beside norvix_start_peer showing the same page in a window of Norvix's
+                     size, both under one Xvfb, once drawing through OpenGL and once in
+                     software (each peer drawing as Norvix does)
 """
 import argparse
 import os
@@ -86,11 +95,59 @@ def warm(folder):
                     pass
 
 
-def search_figures(build, data, n, runs):
+def book(data, n):
     tree = f"{data}/book{n}"
     if not os.path.isdir(tree):
         print(f"making {tree} ({n} pages)", file=sys.stderr)
         subprocess.run([sys.executable, f"{HERE}/make-textbook.py", tree, str(n)], check=True)
+    return tree
+
+
+def run_time(cmd):
+    t = time.perf_counter()
+    subprocess.run(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    return time.perf_counter() - t
+
+
+def pipeline_time(first, second):
+    """Seconds for `first | second`, started as argument lists, second's output dropped."""
+    t = time.perf_counter()
+    a = subprocess.Popen(first, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    b = subprocess.Popen(second, stdin=a.stdout, stdout=subprocess.DEVNULL,
+                         stderr=subprocess.DEVNULL)
+    a.stdout.close()
+    b.wait()
+    a.wait()
+    return time.perf_counter() - t
+
+
+def check_figures(build, data, n, runs):
+    tree = book(data, n)
+    warm(tree)
+    norvix = [f"{build}/src/app/norvix", "--check", tree]
+    reader = (["find", tree, "-type", "f", "-print0"], ["xargs", "-0", "cat"])
+    run_time(norvix)
+    mine, peer = [], []
+    for _ in range(max(runs, 7)):
+        mine.append(run_time(norvix))
+        peer.append(pipeline_time(*reader))
+    return {"check": statistics.median(mine), "cat": statistics.median(peer)}
+
+
+def peer_titles(words_file, out):
+    """The words the program looks for, each cut before its "?" hint, each once."""
+    seen, lines = set(), []
+    for word in open(words_file, encoding="utf-8").read().split("\n"):
+        word = word.split("?", 1)[0]
+        if word and word not in seen:
+            seen.add(word)
+            lines.append(word)
+    with open(out, "w", encoding="utf-8") as f:
+        f.write("\n".join(lines) + "\n")
+
+
+def search_figures(build, data, n, runs):
+    tree = book(data, n)
     words = open(f"{tree}.words", encoding="utf-8").read().split()
     page = f"{data}/page{n}.html"
     titles = f"{data}/titles{n}.txt"
@@ -98,7 +155,7 @@ def search_figures(build, data, n, runs):
     for k, path in zip((10, 80, 160), dense):
         shutil.copy(f"{tree}.dense{k}k.html", path)
     warm(tree)
-    results, peak = [], 0
+    results, peak, pressed_ratios = [], 0, []
     for _ in range(runs):
         shutil.copy(f"{tree}.page100k.html", page)
         for k, path in zip((10, 80, 160), dense):
@@ -109,26 +166,35 @@ def search_figures(build, data, n, runs):
         values.update(ahead)
         results.append(values)
         peak = max(peak, rss, ahead_rss)
+        # Each run's own ratio, its peer timed in the same run.
+        pressed_ratios.append(ahead["pressed_search1"] /
+                              median_time(["rg", "-l", "-i", "-F", words[0], tree], 3))
     v = medians(results)
     v["peak"] = peak
     v["bytes"] = tree_bytes(tree)
+    v["pressed_worst"] = max(pressed_ratios)
     v["rg"] = median_time(["rg", "-l", "-i", "-F", words[0], tree])
+    # The words the program looked for on the dense pages (the bench wrote them).
+    peer = f"{data}/peer-titles{n}.txt"
+    peer_titles(titles, peer)
     for k, path in zip((10, 80, 160), dense):
         shutil.copy(f"{tree}.dense{k}k.html", path)
-        v[f"rg_dense{k}k"] = median_time(["rg", "-E", "shift_jis", "-F", "-f", titles, path])
+        v[f"rg_dense{k}k"] = median_time(["rg", "-E", "shift_jis", "-F", "-f", peer, path])
         v[f"links_dense{k}k"] = counts.get(f"dense{k}k", 0)
     return v
 
 
+def level_folder(data, n):
+    folder = f"{data}/level{n}"
+    if not os.path.isdir(folder):
+        subprocess.run([sys.executable, f"{HERE}/make-textbook.py", folder, str(n), "--level"],
+                       check=True)
+    warm(folder)
+    return folder
+
+
 def level_figures(build, data, levels, links):
-    folders = []
-    for n in [1] + levels:
-        folder = f"{data}/level{n}"
-        if not os.path.isdir(folder):
-            subprocess.run([sys.executable, f"{HERE}/make-textbook.py", folder, str(n), "--level"],
-                           check=True)
-        warm(folder)
-        folders.append(folder)
+    folders = [level_folder(data, n) for n in [1] + levels]
     env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
     cmd = [f"{build}/bench/norvix_level_bench"] + folders + ["--links"] + [str(k) for k in links]
     values, _, _ = run_bench(cmd, env)
@@ -175,63 +241,118 @@ def time_until(cmd, env, seen, timeout=60):
 
 
 # The size of Norvix's window on the bench's screen: compositing the first frame costs by
-# the window's area, so the peer is also timed in a window as large.
+# the window's area, so the peer is timed in a window as large.
 NORVIX_WINDOW = ["1270", "742"]
+
+
+def first_tag_page(folder):
+    return sorted(n for n in os.listdir(folder)
+                  if ".htm" in n.lower() and not n.startswith("_"))[0]
+
+
+class Screen:
+    """One Xvfb, and a home of Norvix's own under work, for starting programs on it."""
+
+    def __init__(self, work):
+        self.work = work
+        self.server, display = start_xvfb()
+        self.env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb", HOME=work,
+                        XDG_DATA_HOME=f"{work}/data", XDG_CONFIG_HOME=f"{work}/config",
+                        XDG_STATE_HOME=f"{work}/state", QTWEBENGINE_DISABLE_SANDBOX="1")
+        self.log = f"{work}/state/norvix/norvix.log"
+
+    def close(self):
+        self.server.kill()
+        self.server.wait()
+
+    def norvix_start(self, launcher, first, extra_env=None):
+        """Seconds from starting Norvix under launcher until its log says the first page's
+        first frame was painted."""
+        if os.path.exists(self.log):
+            os.remove(self.log)
+
+        def painted(_):
+            try:
+                text = open(self.log, encoding="utf-8", errors="replace").read()
+            except OSError:
+                return False
+            return any(re.search(r"(^|\s)painted ", line)
+                       for line in text.splitlines() if first in line)
+
+        return time_until([launcher], dict(self.env, **(extra_env or {})), painted)
+
+    def drawn(self):
+        text = open(self.log, encoding="utf-8", errors="replace").read()
+        return "software" if "pages drawn in software" in text else "OpenGL"
+
+
+def peer_painted(proc):
+    return proc.stdout.readline().strip() == b"painted"
+
+
+# How each rendering is asked for: of Norvix, and of the peer drawing the same way (in
+# software Qt Quick draws with the raster engine and the window system starts no OpenGL).
+RENDERINGS = {
+    "OpenGL": ({"NORVIX_RENDERING": "opengl"}, {}),
+    "software": ({"NORVIX_RENDERING": "software"},
+                 {"QT_XCB_GL_INTEGRATION": "none", "QT_QUICK_BACKEND": "software"}),
+}
 
 
 def start_figures(build, runs):
     work = tempfile.mkdtemp(prefix="norvix-start-")
-    server = None
+    screen = None
     try:
         shutil.copytree(f"{ROOT}/examples/Sample", f"{work}/Sample")
         os.symlink(f"{build}/src/app/norvix", f"{work}/Sample.norvix")
-        first = sorted(n for n in os.listdir(f"{work}/Sample")
-                       if ".htm" in n.lower() and not n.startswith("_"))[0]
-        server, display = start_xvfb()
-        env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb", HOME=work,
-                   XDG_DATA_HOME=f"{work}/data", XDG_CONFIG_HOME=f"{work}/config",
-                   XDG_STATE_HOME=f"{work}/state", QTWEBENGINE_DISABLE_SANDBOX="1")
-        log = f"{work}/state/norvix/norvix.log"
-
-        def norvix_loaded(_):
-            try:
-                text = open(log, encoding="utf-8", errors="replace").read()
-            except OSError:
-                return False
-            return any(re.search(r"(^|\s)loaded ", line) and "not loaded" not in line
-                       for line in text.splitlines() if first in line)
-
-        def peer_loaded(proc):
-            return proc.stdout.readline().strip() == b"loaded"
-
-        # Where the display has no direct rendering Norvix draws its pages in software; the
-        # peer once more drawing that way too.
-        software_env = dict(env, QT_XCB_GL_INTEGRATION="none", QT_QUICK_BACKEND="software")
-        mine, peer, peer_same_size, peer_software = [], [], [], []
-        peer_cmd = [f"{build}/bench/norvix_start_peer", f"{work}/Sample/{first}"]
+        first = first_tag_page(f"{work}/Sample")
+        screen = Screen(work)
+        peer_cmd = [f"{build}/bench/norvix_start_peer", f"{work}/Sample/{first}"] + NORVIX_WINDOW
+        times = {name: ([], []) for name in RENDERINGS}
+        drawn = {}
         for _ in range(runs):
-            if os.path.exists(log):
-                os.remove(log)
-            mine.append(time_until([f"{work}/Sample.norvix"], env, norvix_loaded))
-            peer.append(time_until(peer_cmd, env, peer_loaded))
-            peer_same_size.append(time_until(peer_cmd + NORVIX_WINDOW, env, peer_loaded))
-            peer_software.append(time_until(peer_cmd + NORVIX_WINDOW, software_env, peer_loaded))
-        drawn = "software" if "pages drawn in software" in open(log, encoding="utf-8",
-                                                                  errors="replace").read() \
-            else "OpenGL"
-        return (statistics.median(mine), statistics.median(peer),
-                statistics.median(peer_same_size), statistics.median(peer_software), drawn)
+            for name, (mine_env, peer_env) in RENDERINGS.items():
+                mine, peer = times[name]
+                mine.append(screen.norvix_start(f"{work}/Sample.norvix", first, mine_env))
+                drawn[name] = screen.drawn()
+                peer.append(time_until(peer_cmd, dict(screen.env, **peer_env), peer_painted))
+        return {name: (statistics.median(m), statistics.median(p), drawn[name])
+                for name, (m, p) in times.items()}
     finally:
-        if server:
-            server.kill()
-            server.wait()
+        if screen:
+            screen.close()
         shutil.rmtree(work, ignore_errors=True)
 
 
-FIGURES = ["search", "level", "start"]
+def level_start_figures(build, data, levels, runs):
+    """Norvix started on books of one level of N pages, to the first page painted."""
+    work = tempfile.mkdtemp(prefix="norvix-level-")
+    screen = None
+    try:
+        books = {}
+        for n in [1] + levels:
+            folder = level_folder(data, n)
+            launcher = f"{work}/level{n}.norvix"
+            os.symlink(f"{build}/src/app/norvix", launcher)
+            os.symlink(folder, f"{work}/level{n}")
+            books[n] = (launcher, first_tag_page(folder))
+        screen = Screen(work)
+        times = {n: [] for n in books}
+        for _ in range(runs):
+            for n, (launcher, first) in books.items():
+                times[n].append(screen.norvix_start(launcher, first))
+        return {n: statistics.median(t) for n, t in times.items()}
+    finally:
+        if screen:
+            screen.close()
+        shutil.rmtree(work, ignore_errors=True)
+
+
+FIGURES = ["check", "search", "level", "start"]
 
 # The programs each figure needs, and what else it runs.
-NEEDED = {"search": ["bench/norvix_search_bench"], "level": ["bench/norvix_level_bench"],
+NEEDED = {"check": ["src/app/norvix"], "search": ["bench/norvix_search_bench"],
+          "level": ["src/app/norvix", "bench/norvix_level_bench"],
           "start": ["src/app/norvix", "bench/norvix_start_peer"]}
 
 
@@ -251,14 +372,18 @@ def main():
             sys.exit(f"build {build}/{exe} first (see --help)")
     if {"search", "level"} & set(args.only) and not shutil.which("rg"):
         sys.exit("ripgrep (rg) is needed")
-    if "start" in args.only and not shutil.which("Xvfb"):
+    if {"level", "start"} & set(args.only) and not shutil.which("Xvfb"):
         sys.exit("Xvfb is needed")
     data = os.environ.get("NORVIX_BENCH_DIR", "/tmp/norvix-bench")
     os.makedirs(data, exist_ok=True)
 
+    checks = ({n: check_figures(build, data, n, args.runs) for n in args.books}
+              if "check" in args.only else {})
     books = ({n: search_figures(build, data, n, args.runs) for n in args.books}
              if "search" in args.only else {})
     level = level_figures(build, data, args.levels, args.links) if "level" in args.only else None
+    level_starts = (level_start_figures(build, data, args.levels, max(args.runs, 5))
+                    if "level" in args.only else None)
     start = start_figures(build, max(args.runs, 5)) if "start" in args.only else None
 
     rows = []
@@ -268,17 +393,22 @@ def main():
             ratio = now / peer if peer else float("nan")
         rows.append((what, size, now, peer, ratio, goal))
 
+    for n, v in checks.items():
+        row("check: norvix --check, report written", f"{n} pages", v["check"], v["cat"],
+            "<= 0.5 (find | xargs cat)")
     for n, v in books.items():
         size = f"{n} pages"
         row("search: listing + first search, cold", size, v["listing"] + v["search1"], v["rg"],
             "no slower than before")
         row("search: pressed after background listing", size, v["pressed_search1"], v["rg"],
             "<= 0.25")
+        row("  its worst run (each run beside its own rg)", size, v["pressed_search1"], None,
+            "<= 0.25", v["pressed_worst"])
         row("search: repeated search", size, v["search1_repeated"], v["rg"], "<= 0.25")
         for k in (10, 80, 160):
             links = v[f"links_dense{k}k"]
             row(f"heading links, dense {k} KB page ({links} links)", size, v[f"dense{k}k"],
-                v[f"rg_dense{k}k"], "<= 1.0")
+                v[f"rg_dense{k}k"], "<= 0.6" if k == 160 else "-")
         row("heading links: us per link on the 160 KB page", size,
             v["dense160k"] / max(v["links_dense160k"], 1) * 1e6, None, "<= 2 us", float("nan"))
         row("listing: peak memory / pages' bytes", size, v["peak"] / 2**20, v["bytes"] / 2**20,
@@ -287,17 +417,19 @@ def main():
     links = args.links if level else []
     base = level["level1"] if level else 0
     for n in levels:
-        row("level: extra time to first page over a one-page level", f"{n} pages",
-            level[f"level{n}"] - base, level[f"rg_level{n}"], "<= 1.0")
+        row("level: whole program to first page painted, over 1 page", f"{n} pages",
+            level_starts[n] - level_starts[1], level[f"rg_level{n}"], "<= 1.0")
+        row("  in process (level bench), over a one-page level", f"{n} pages",
+            level[f"level{n}"] - base, level[f"rg_level{n}"], "-")
     for k in links:
         row("link page: tags made and painted", f"{k} tags", level[f"links{k}"], None, "-",
             float("nan"))
         row("link page: slowest answer to a press or scroll", f"{k} tags",
             level[f"links{k}_answer"], 0.1, "<= 1.0 (0.1 s)")
     if start:
-        row("start to first page shown (the sample)", "", start[0], start[1], "<= 1.0")
-        row("  the same, the peer's window as large as Norvix's", "", start[0], start[2], "-")
-        row(f"  that peer drawing in software (Norvix: {start[4]})", "", start[0], start[3], "-")
+        for name, (mine, peer, drawn) in start.items():
+            row(f"start to first page painted, {name} (Norvix drew: {drawn})", "the sample",
+                mine, peer, "<= 0.9")
 
     print(f"{'what':<56} {'size':>12} {'now':>10} {'peer':>10} {'ratio':>7}  goal")
     for what, size, now, peer, ratio, goal in rows:
@@ -307,6 +439,10 @@ def main():
     print("(times in seconds; memory in MB)")
 
     print()
+    if len(checks) >= 2:
+        (a, va), (b, vb) = list(checks.items())[0], list(checks.items())[-1]
+        print(f"growth of the check {a} -> {b} pages (x{b / a:.0f}): "
+              f"check x{vb['check'] / va['check']:.1f}, find | xargs cat x{vb['cat'] / va['cat']:.1f}")
     if len(books) >= 2:
         (a, va), (b, vb) = list(books.items())[0], list(books.items())[-1]
         print(f"growth {a} -> {b} pages (x{b / a:.0f}): "
@@ -322,6 +458,7 @@ def main():
         a, b = args.levels[0], args.levels[-1]
         print(f"growth of levels {a} -> {b} pages (x{b / a:.0f}): "
               f"extra time x{(level[f'level{b}'] - base) / (level[f'level{a}'] - base):.1f}, "
+              f"whole program x{(level_starts[b] - level_starts[1]) / (level_starts[a] - level_starts[1]):.1f}, "
               f"rg x{level[f'rg_level{b}'] / level[f'rg_level{a}']:.1f}")
         for n in levels:
             parts = ", ".join(f"{p} {level[f'level{n}_{p}'] * 1000:.1f} ms"

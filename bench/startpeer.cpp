@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The start-up bench's peer: the least Qt WebEngine program that shows a page. It prints
-// "loaded" once the page has loaded and ends, so that run-benches.py can time it beside
-// Norvix showing the same page. Optional width and height give its window the size of
-// Norvix's (compositing the window's first frame costs by its area).
+// "loaded" once the page has loaded and "painted" once its first frame is on screen, and
+// ends, so that run-benches.py can time it beside Norvix showing the same page. Optional width and
+// height give its window the size of Norvix's (compositing the window's first frame costs by its
+// area).
 #include <QApplication>
+#include <QEvent>
 #include <QWebEngineView>
 
 #include <cstdio>
@@ -15,10 +17,35 @@ int main(int argc, char **argv)
     if (argc < 2)
         return 2;
     QWebEngineView view;
-    QObject::connect(&view, &QWebEngineView::loadFinished, &app, [](bool ok) {
+    // After the page has loaded, the next paint of the page's surface: its first frame on
+    // screen, as Norvix's log notes it.
+    struct FirstPaint final : QObject
+    {
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::Paint && awaited) {
+                awaited = false;
+                QMetaObject::invokeMethod(
+                    this,
+                    [] {
+                        std::printf("painted\n");
+                        std::fflush(stdout);
+                        QCoreApplication::exit(0);
+                    },
+                    Qt::QueuedConnection);
+            }
+            return false;
+        }
+        bool awaited = false;
+    } firstPaint;
+    QObject::connect(&view, &QWebEngineView::loadFinished, &app, [&view, &firstPaint](bool ok) {
         std::printf(ok ? "loaded\n" : "failed\n");
         std::fflush(stdout);
-        QCoreApplication::exit(ok ? 0 : 1);
+        if (!ok)
+            QCoreApplication::exit(1);
+        firstPaint.awaited = true;
+        for (QWidget *child : view.findChildren<QWidget *>())
+            child->installEventFilter(&firstPaint);
     });
     const int width = argc >= 4 ? std::atoi(argv[2]) : 900;
     const int height = argc >= 4 ? std::atoi(argv[3]) : 700;

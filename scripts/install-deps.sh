@@ -9,6 +9,7 @@ packages=(
     qt6-base-dev qt6-declarative-dev qt6-webengine-dev qt6-multimedia-dev libqt6opengl6-dev qt6-tools-dev qt6-tools-dev-tools
     libxcb1-dev libexiv2-dev libcpp-httplib-dev libqrencode-dev
     qt6-httpserver-dev libcivetweb-dev wrk chromium nodejs
+    qt6-l10n-tools python3
     qt6-translations-l10n libqt6svg6 qt6-image-formats-plugins
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-noto-cjk
@@ -20,6 +21,7 @@ packages=(
     desktop-file-utils appstream
     clang libclang-rt-14-dev clang-format git
     libglib2.0-bin gvfs dbus-daemon
+    libqrencode-dev zbar-tools
     # The link-checker comparison: a Japanese documentation tree of 685 pages with pictures;
     # w3m stands for the web browser it asks for.
     linkchecker gimp-help-ja w3m

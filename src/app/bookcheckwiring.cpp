@@ -7,6 +7,7 @@
 #include "housekeeping/bookcheckwindow.h"
 #include "session/booksession.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QMessageBox>
 
@@ -27,7 +28,8 @@ void showCheckedPage(WindowParts &window, const QString &page)
                                               QFileInfo(folder).absoluteFilePath();
     QString error;
     if (!levels.LoadLevel(folder, 0, push, &error)) {
-        QMessageBox::warning(&window.dialogParent(), u"教科書の点検"_s, error);
+        QMessageBox::warning(&window.dialogParent(),
+                             QCoreApplication::translate("norvix::app", "教科書の点検"), error);
         return;
     }
     const QStringList &pages = levels.top().pages;

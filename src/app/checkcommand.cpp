@@ -1,13 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// notr-file: each text stands beside its English one
 #include "app/checkcommand.h"
 
 #include "housekeeping/bookcheck.h"
 #include "platform/files.h"
 
 #include <QDir>
+#include <QFileDevice>
 #include <QIODevice>
 #include <QTextStream>
 
+#include <cstdio>
+#include <cstdlib>
 #include <new>
 
 using namespace Qt::Literals::StringLiterals;
@@ -68,8 +72,16 @@ int run(QString book, bool json, const QString &launcherWorksFolder, bool japane
         } else {
             housekeeping::writeTextReport(*check, japanese, out, chosen);
         }
-        out.flush();
-        return housekeeping::checkExitCode(check);
+        // The report may have gone to the stream's device itself (JSON).
+        for (QTextStream *stream : {&out, &err}) {
+            stream->flush();
+            if (auto *file = qobject_cast<QFileDevice *>(stream->device()))
+                file->flush();
+        }
+        // The process ends with the report. The system takes the check's memory back at
+        // once, where freeing a large book's problems one by one takes tens of milliseconds.
+        std::fflush(nullptr);
+        std::_Exit(housekeeping::checkExitCode(check));
     } catch (const std::bad_alloc &) {
         out.flush();
         err << (japanese ? u"メモリが足りないため、点検を終えられませんでした: %1"_s

@@ -5,6 +5,8 @@
 #include "app/panecolours.h"
 #include "navigation/pagedisplay.h"
 
+#include <QCoreApplication>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace norvix::app {
@@ -24,24 +26,44 @@ CommandBar::CommandBar(QWidget *parent) : QWidget(parent)
         p->setFixedHeight(22);
         return p;
     };
-    m_back = panel(u"backPanel"_s, u"＜"_s, u"前のリンクへ戻る"_s);
-    m_refresh = panel(u"refreshPanel"_s, u"∞"_s, u"更新"_s);
-    m_forward = panel(u"forwardPanel"_s, u"＞"_s, u"後のリンクへ進む"_s);
-    m_webBrowser = panel(u"webBrowserPanel"_s, u"IE"_s, u"IExplorerによる表示"_s);
-    m_zoom = panel(u"zoomPanel"_s, u"[[]]"_s, u"ページをクリックで拡大"_s);
-    m_blankPage = panel(u"blankPagePanel"_s, u"白紙作成"_s, u"フォルダに白紙のページを追加"_s);
-    m_folder = panel(u"folderPanel"_s, u"フォルダ"_s, u"作品フォルダ"_s);
-    m_brokenImages = panel(u"brokenImagesPanel"_s, u"ゴミ消"_s, u"リンク切れの画像を削除"_s);
-    m_print = panel(u"printPanel"_s, u"印刷"_s,
-                    u"左クリックで見えてる画面だけ印刷/右クリックでクリップボードへ転送"_s);
-    m_save = panel(u"savePanel"_s, u"保存"_s, u"見てる画面に名前をつけて保存"_s);
-    m_merge = panel(u"mergePanel"_s, u"合体"_s, u"チェックのついたページを合体する"_s);
-    m_toArchive = panel(u"toArchivePanel"_s, u"保庫"_s, u"書庫へコピー"_s);
-    m_archive = panel(u"archivePanel"_s, u"書庫"_s, u"書庫に入れたページを見る"_s);
-    m_search = panel(u"searchPanel"_s, u"検索"_s,
-                     u"フォルダを左クリックでページの検索/右クリックで検索のページ"_s);
-    m_look = panel(u"lookPanel"_s, u"LOOK"_s, u"左：見出しにある語にリンク/右：リンク解除"_s);
-    m_help = panel(u"helpPanel"_s, u"ヘルプ"_s, u"このフォルダの解説"_s);
+    m_back = panel(u"backPanel"_s, u"＜"_s, // notr: an arrow
+                   QCoreApplication::translate("norvix::app", "前のリンクへ戻る"));
+    m_refresh =
+        panel(u"refreshPanel"_s, u"∞"_s, QCoreApplication::translate("norvix::app", "更新"));
+    m_forward = panel(u"forwardPanel"_s, u"＞"_s, // notr: an arrow
+                      QCoreApplication::translate("norvix::app", "後のリンクへ進む"));
+    m_webBrowser = panel(u"webBrowserPanel"_s, u"IE"_s,
+                         QCoreApplication::translate("norvix::app", "IExplorerによる表示"));
+    m_zoom = panel(u"zoomPanel"_s, u"[[]]"_s,
+                   QCoreApplication::translate("norvix::app", "ページをクリックで拡大"));
+    m_blankPage = panel(u"blankPagePanel"_s, QCoreApplication::translate("norvix::app", "白紙作成"),
+                        QCoreApplication::translate("norvix::app", "フォルダに白紙のページを追加"));
+    m_folder = panel(u"folderPanel"_s, QCoreApplication::translate("norvix::app", "フォルダ"),
+                     QCoreApplication::translate("norvix::app", "作品フォルダ"));
+    m_brokenImages =
+        panel(u"brokenImagesPanel"_s, QCoreApplication::translate("norvix::app", "ゴミ消"),
+              QCoreApplication::translate("norvix::app", "リンク切れの画像を削除"));
+    m_print = panel(
+        u"printPanel"_s, QCoreApplication::translate("norvix::app", "印刷"),
+        QCoreApplication::translate(
+            "norvix::app", "左クリックで見えてる画面だけ印刷/右クリックでクリップボードへ転送"));
+    m_save = panel(u"savePanel"_s, QCoreApplication::translate("norvix::app", "保存"),
+                   QCoreApplication::translate("norvix::app", "見てる画面に名前をつけて保存"));
+    m_merge = panel(u"mergePanel"_s, QCoreApplication::translate("norvix::app", "合体"),
+                    QCoreApplication::translate("norvix::app", "チェックのついたページを合体する"));
+    m_toArchive = panel(u"toArchivePanel"_s, QCoreApplication::translate("norvix::app", "保庫"),
+                        QCoreApplication::translate("norvix::app", "書庫へコピー"));
+    m_archive = panel(u"archivePanel"_s, QCoreApplication::translate("norvix::app", "書庫"),
+                      QCoreApplication::translate("norvix::app", "書庫に入れたページを見る"));
+    m_search =
+        panel(u"searchPanel"_s, QCoreApplication::translate("norvix::app", "検索"),
+              QCoreApplication::translate(
+                  "norvix::app", "フォルダを左クリックでページの検索/右クリックで検索のページ"));
+    m_look = panel(
+        u"lookPanel"_s, u"LOOK"_s,
+        QCoreApplication::translate("norvix::app", "左：見出しにある語にリンク/右：リンク解除"));
+    m_help = panel(u"helpPanel"_s, QCoreApplication::translate("norvix::app", "ヘルプ"),
+                   QCoreApplication::translate("norvix::app", "このフォルダの解説"));
 
     // The history panels, "保存" and "ヘルプ" look pressed while the mouse button is down.
     const auto pressedWhileDown = [this](BarPanel *p, void (CommandBar::*pressed)(),

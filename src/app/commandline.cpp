@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// notr-file: each text stands beside its English one
 #include "app/commandline.h"
 
 #include <QCommandLineOption>

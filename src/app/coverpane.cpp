@@ -5,6 +5,7 @@
 #include "app/panecolours.h"
 #include "browser/browser.h"
 
+#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QToolButton>
 #include <QUrl>
@@ -51,16 +52,22 @@ CoverPane::CoverPane(QWidget *parent) : QWidget(parent)
     m_learnerArea = colouredPanel(kTeal, this, u"learnerArea"_s);
     m_learnerButtons = colouredPanel(kTeal, m_learnerArea, u"learnerButtons"_s);
     m_learnerButtons->resize(185, 73);
-    m_homeButton = learnerButton(u"homeButton"_s, u":/learner/home.png"_s,
-                                 u"左：HOMEから読み直し/右：再表示"_s, m_learnerButtons);
+    m_homeButton =
+        learnerButton(u"homeButton"_s, u":/learner/home.png"_s,
+                      QCoreApplication::translate("norvix::app", "左：HOMEから読み直し/右：再表示"),
+                      m_learnerButtons);
     m_recordButton = learnerButton(u"recordButton"_s, u":/learner/record.png"_s,
-                                   u"ページごとに録音"_s, m_learnerButtons);
-    m_playButton = learnerButton(u"playButton"_s, u":/learner/play.png"_s, u"録音した音の再生"_s,
+                                   QCoreApplication::translate("norvix::app", "ページごとに録音"),
+                                   m_learnerButtons);
+    m_playButton = learnerButton(u"playButton"_s, u":/learner/play.png"_s,
+                                 QCoreApplication::translate("norvix::app", "録音した音の再生"),
                                  m_learnerButtons);
-    m_microWorlds = learnerButton(u"microWorldsButton"_s, u":/learner/mwex.png"_s, u"MWEXの起動"_s,
-                                  m_learnerButtons);
+    m_microWorlds =
+        learnerButton(u"microWorldsButton"_s, u":/learner/mwex.png"_s,
+                      QCoreApplication::translate("norvix::app", "MWEXの起動"), m_learnerButtons);
     m_microWorlds->hide();
-    m_learnerName = new BarPanel(u"Norvix"_s, u"名前の入力"_s, m_learnerButtons);
+    m_learnerName = new BarPanel(
+        u"Norvix"_s, QCoreApplication::translate("norvix::app", "名前の入力"), m_learnerButtons);
     m_learnerName->setObjectName(u"learnerName"_s);
     m_learnerName->setTextColor(kLime);
     m_learnerName->setAutoFillBackground(false);

@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
@@ -136,8 +137,9 @@ void FileImport::acceptDrop(const QMimeData &data)
 {
     const importing::HandedFiles handed = importing::handedFiles(data);
     if (handed.files.isEmpty()) {
-        m_window.ShowMessage(
-            u"ファイルだけを取り込めます（ウェブのアドレスや文字は取り込めません）。"_s);
+        m_window.ShowMessage(QCoreApplication::translate(
+            "norvix::app",
+            "ファイルだけを取り込めます（ウェブのアドレスや文字は取り込めません）。"));
         return;
     }
     importFiles(handed.files);
@@ -167,8 +169,9 @@ void FileImport::paste()
             importFiles({picture}, false);
         return;
     }
-    m_window.ShowMessage(u"クリップボードに貼り付けられるファイルや画像がありません。"
-                         "ファイルマネージャーでファイルをコピーしてから貼り付けてください。"_s);
+    m_window.ShowMessage(QCoreApplication::translate(
+        "norvix::app", "クリップボードに貼り付けられるファイルや画像がありません。"
+                       "ファイルマネージャーでファイルをコピーしてから貼り付けてください。"));
 }
 
 void FileImport::importFiles(QStringList files, bool launcherAllowed)
@@ -177,7 +180,8 @@ void FileImport::importFiles(QStringList files, bool launcherAllowed)
     if (book.levels().isEmpty())
         return;
     if (m_busy) {
-        m_window.ShowMessage(u"ほかのファイルを取り込んでいます。終わってからもう一度どうぞ。"_s);
+        m_window.ShowMessage(QCoreApplication::translate(
+            "norvix::app", "ほかのファイルを取り込んでいます。終わってからもう一度どうぞ。"));
         return;
     }
     if (launcherAllowed && importing::isLauncherPicture(files.first())) {
@@ -191,7 +195,8 @@ void FileImport::importFiles(QStringList files, bool launcherAllowed)
     settings.copying = true;
     settings.pluginAddress = platform::settings::pluginAddress();
     const ImportOutcome outcome =
-        runFileJob(m_window.dialogParent(), u"ファイルを取り込んでいます…"_s, true,
+        runFileJob(m_window.dialogParent(),
+                   QCoreApplication::translate("norvix::app", "ファイルを取り込んでいます…"), true,
                    [settings, handed = files](FileJob &job) mutable {
                        return importStoppably(handed, std::move(settings), job);
                    });
@@ -202,13 +207,15 @@ void FileImport::importFiles(QStringList files, bool launcherAllowed)
         book.markListingOutOfDate();
         reloadLevel();
         if (outcome.leftOver.isEmpty())
-            m_window.ShowMessage(
-                u"取り込みを中止しました。この取り込みでコピーしたファイルとページは消しました。"_s);
+            m_window.ShowMessage(QCoreApplication::translate(
+                "norvix::app",
+                "取り込みを中止しました。この取り込みでコピーしたファイルとページは消しました。"));
         else
             QMessageBox::warning(
                 &m_window.dialogParent(), QApplication::applicationDisplayName(),
-                u"取り込みを中止しましたが、次のファイルを消せませんでした。\n%1"_s.arg(
-                    outcome.leftOver.join(u'\n')));
+                QCoreApplication::translate(
+                    "norvix::app", "取り込みを中止しましたが、次のファイルを消せませんでした。\n%1")
+                    .arg(outcome.leftOver.join(u'\n')));
         return;
     }
 
@@ -221,18 +228,23 @@ void FileImport::importFiles(QStringList files, bool launcherAllowed)
         const QStringList done = report.done();
         QMessageBox::warning(
             &parent, title,
-            u"取り込めなかったファイルがあります。\n%1\n\n取り込んだファイル: %2"_s.arg(
-                report.failures().join(u'\n'), done.isEmpty() ? u"なし"_s : done.join(u"、"_s)));
+            QCoreApplication::translate(
+                "norvix::app", "取り込めなかったファイルがあります。\n%1\n\n取り込んだファイル: %2")
+                .arg(report.failures().join(u'\n'),
+                     done.isEmpty() ? QCoreApplication::translate("norvix::app", "なし")
+                                    : done.join(QCoreApplication::translate("norvix::app", "、"))));
     }
     if (const QStringList copied = report.copiedWithoutPage(); !copied.isEmpty())
         m_window.ShowMessage(
-            u"次のものは、ページを作らずにこのフォルダへコピーしました。\n%1"_s.arg(
-                copied.join(u'\n')));
+            QCoreApplication::translate(
+                "norvix::app", "次のものは、ページを作らずにこのフォルダへコピーしました。\n%1")
+                .arg(copied.join(u'\n')));
     if (const QStringList renamed = report.renamings(); !renamed.isEmpty())
         QMessageBox::information(
             &parent, title,
-            u"同じ名前のファイルがあったので、次の名前でコピーしました。\n%1"_s.arg(
-                renamed.join(u'\n')));
+            QCoreApplication::translate(
+                "norvix::app", "同じ名前のファイルがあったので、次の名前でコピーしました。\n%1")
+                .arg(renamed.join(u'\n')));
 }
 
 void FileImport::makeLauncher(const QString &picture, qsizetype ignored)
@@ -247,14 +259,21 @@ void FileImport::makeLauncher(const QString &picture, qsizetype ignored)
         return;
     }
     const QString place = QDir::toNativeSeparators(QFileInfo(made.launcher).absolutePath());
-    QString text = u"新しい教科書「%1」を始めるためのファイルを、%2 に作りました。\n\n"
-                   u"教科書のフォルダ: %1\n起動用のファイル: %3\n"
-                   u"デスクトップの項目: %4（アイコン: %5）"_s.arg(
-                       made.name, place, QFileInfo(made.launcher).fileName(),
-                       QFileInfo(made.desktopEntry).fileName(), QFileInfo(made.icon).fileName());
+    QString text =
+        QCoreApplication::translate(
+            "norvix::app", "新しい教科書「%1」を始めるためのファイルを、%2 に作りました。\n\n"
+                           "教科書のフォルダ: %1\n起動用のファイル: %3\n"
+                           "デスクトップの項目: %4（アイコン: %5）")
+            .arg(made.name, place, QFileInfo(made.launcher).fileName(),
+                 QFileInfo(made.desktopEntry).fileName(), QFileInfo(made.icon).fileName());
     if (ignored > 0)
-        text += u"\n\n一緒に渡されたほかのファイル（%1 個）は取り込んでいません。"_s.arg(ignored);
-    text += u"\n\nデスクトップのアプリケーションの一覧にも「%1」を加えますか。"_s.arg(made.name);
+        text +=
+            QCoreApplication::translate(
+                "norvix::app", "\n\n一緒に渡されたほかのファイル（%1 個）は取り込んでいません。")
+                .arg(ignored);
+    text += QCoreApplication::translate(
+                "norvix::app", "\n\nデスクトップのアプリケーションの一覧にも「%1」を加えますか。")
+                .arg(made.name);
     const auto answer =
         QMessageBox::question(&parent, title, text, QMessageBox::Yes | QMessageBox::No);
     if (answer != QMessageBox::Yes)
@@ -265,8 +284,9 @@ void FileImport::makeLauncher(const QString &picture, qsizetype ignored)
     if (installed.isEmpty())
         QMessageBox::warning(&parent, title, error);
     else
-        m_window.ShowMessage(u"アプリケーションの一覧に「%1」を加えました。\n%2"_s.arg(
-            made.name, QDir::toNativeSeparators(installed)));
+        m_window.ShowMessage(QCoreApplication::translate(
+                                 "norvix::app", "アプリケーションの一覧に「%1」を加えました。\n%2")
+                                 .arg(made.name, QDir::toNativeSeparators(installed)));
 }
 
 void FileImport::reloadLevel()

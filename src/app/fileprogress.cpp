@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QLocale>
 #include <QProgressDialog>
@@ -136,7 +137,7 @@ void waitWithProgress(QWidget &parent, const QString &label, bool stoppable, Fil
     dialog.setAutoReset(false);
     dialog.setMinimumWidth(420);
     if (stoppable)
-        dialog.setCancelButtonText(u"中止"_s);
+        dialog.setCancelButtonText(QCoreApplication::translate("norvix::app", "中止"));
     else
         dialog.setCancelButton(nullptr);
     // Its own answer to "中止" would hide it at once.
@@ -145,7 +146,8 @@ void waitWithProgress(QWidget &parent, const QString &label, bool stoppable, Fil
         if (!stoppable || job.stopped())
             return;
         job.stop();
-        dialog.setLabelText(u"中止しています。ここまでにしたことを元に戻しています…"_s);
+        dialog.setLabelText(QCoreApplication::translate(
+            "norvix::app", "中止しています。ここまでにしたことを元に戻しています…"));
     });
     InputBlocker blocker(dialog);
 
@@ -159,9 +161,12 @@ void waitWithProgress(QWidget &parent, const QString &label, bool stoppable, Fil
         if (!f.current.isEmpty())
             text += u"\n%1"_s.arg(f.current);
         if (f.files > 0) {
-            text += u"\n%1 / %2 ファイル"_s.arg(f.filesDone).arg(f.files);
+            text += QCoreApplication::translate("norvix::app", "\n%1 / %2 ファイル")
+                        .arg(f.filesDone)
+                        .arg(f.files);
             if (f.bytes > 0)
-                text += u"　%1 / %2"_s.arg(bytesText(f.bytesDone), bytesText(f.bytes));
+                text += QCoreApplication::translate("norvix::app", "　%1 / %2")
+                            .arg(bytesText(f.bytesDone), bytesText(f.bytes));
         } else if (f.bytesDone > 0) {
             text += u"\n%1"_s.arg(bytesText(f.bytesDone));
         }

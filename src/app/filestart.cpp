@@ -5,6 +5,7 @@
 #include "importing/launcher.h"
 #include "platform/settings.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 using namespace Qt::Literals::StringLiterals;
@@ -23,7 +24,10 @@ int convertCommandLineFiles(const StartupInfo &start, QStringList &messages)
         if (!made.error.isEmpty())
             messages << u"%1: %2"_s.arg(files.first(), made.error);
         for (qsizetype i = 1; i < files.size(); ++i)
-            messages << u"%1: 起動用のファイルを作ったので、取り込みませんでした。"_s.arg(files[i]);
+            messages << QCoreApplication::translate(
+                            "norvix::app",
+                            "%1: 起動用のファイルを作ったので、取り込みませんでした。")
+                            .arg(files[i]);
         return messages.isEmpty() ? 0 : 1;
     }
     importing::ImportSettings settings;
@@ -33,7 +37,10 @@ int convertCommandLineFiles(const StartupInfo &start, QStringList &messages)
     const importing::ImportReport report = importing::ImportFiles(files, settings);
     messages << report.failures();
     for (const QString &renamed : report.renamings())
-        messages << u"同じ名前のファイルがあったので、別の名前でコピーしました: "_s + renamed;
+        messages << QCoreApplication::translate(
+                        "norvix::app",
+                        "同じ名前のファイルがあったので、別の名前でコピーしました: ") +
+                        renamed;
     return report.succeeded() ? 0 : 1;
 }
 

@@ -15,6 +15,7 @@
 #include "platform/trash.h"
 #include "session/booksession.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
@@ -78,8 +79,8 @@ QString trashSummary(const hk::ChangeJournal &journal)
 {
     if (journal.done.isEmpty())
         return journal.summary;
-    return journal.summary +
-           u"（%1）"_s.arg(QFileInfo(journal.done.first().trashed).absolutePath());
+    return journal.summary + QCoreApplication::translate("norvix::app", "（%1）")
+                                 .arg(QFileInfo(journal.done.first().trashed).absolutePath());
 }
 
 } // namespace
@@ -99,9 +100,9 @@ hk::FileToolWindow *Housekeeping::Form3()
     m_form3 = new hk::FileToolWindow(&m_window.dialogParent());
     m_form3->setPictureRenamer([this](const QList<hk::FileRename> &renames, QString *summary) {
         const QString works = m_window.session().worksFolder();
-        const hk::ChangePlan plan = runBusy(*m_form3, u"ページを調べています…"_s, [works, renames] {
-            return hk::planRenames(renames, hk::findUsage(works));
-        });
+        const hk::ChangePlan plan =
+            runBusy(*m_form3, QCoreApplication::translate("norvix::app", "ページを調べています…"),
+                    [works, renames] { return hk::planRenames(renames, hk::findUsage(works)); });
         if (!plan.ok()) {
             *summary = plan.error;
             return false;
@@ -179,13 +180,16 @@ bool Housekeeping::apply(const hk::ChangePlan &plan)
     hk::ChangePlan recorded = plan;
     recorded.journalFolder = m_window.session().worksFolder();
     const auto [result, stopped] =
-        runFileJob(m_window.dialogParent(), u"ファイルを変えています…"_s, true,
+        runFileJob(m_window.dialogParent(),
+                   QCoreApplication::translate("norvix::app", "ファイルを変えています…"), true,
                    [recorded](FileJob &job) { return carryOutStoppably(recorded, job); });
     m_window.session().markListingOutOfDate();
     // Stopped and taken back whole: a word is enough. A rollback that left something says
     // what, as any failed change does.
-    if (stopped && result.error.endsWith(u"（元に戻しました）"_s)) {
-        report(u"中止しました。ファイルは元のままです。"_s);
+    if (stopped && result.error.endsWith(
+                       QCoreApplication::translate("norvix::housekeeping", "（元に戻しました）"))) {
+        report(
+            QCoreApplication::translate("norvix::app", "中止しました。ファイルは元のままです。"));
         return false;
     }
     if (!result.ok) {
@@ -204,7 +208,8 @@ void Housekeeping::trashFiles(const QStringList &files, QString &summary)
                               platform::deleteOutrightQuestion(without.files, without.reason),
                               QMessageBox::Yes | QMessageBox::No,
                               QMessageBox::No) != QMessageBox::Yes) {
-        summary = u"ゴミ箱がないため、何も削除しませんでした"_s;
+        summary =
+            QCoreApplication::translate("norvix::app", "ゴミ箱がないため、何も削除しませんでした");
         return;
     }
     if (apply(hk::planTrash(files, without.files)))
@@ -226,16 +231,19 @@ void Housekeeping::openFileTool(bool archive)
     QList<hk::ListedFile> files;
     if (archive) {
         for (const QString &file :
-             runBusy(m_window.dialogParent(), u"ページを調べています…"_s,
+             runBusy(m_window.dialogParent(),
+                     QCoreApplication::translate("norvix::app", "ページを調べています…"),
                      [page, works] { return hk::collectCopiedPageFiles(page, works); }))
             files.append({file, true, {}});
     } else {
-        files = runBusy(m_window.dialogParent(), u"ページを調べています…"_s,
+        files = runBusy(m_window.dialogParent(),
+                        QCoreApplication::translate("norvix::app", "ページを調べています…"),
                         [page, works] { return hk::pageDeleteSet(page, hk::findUsage(works)); });
     }
     hk::FileToolWindow &tool = *Form3();
     tool.setFiles(
-        archive ? u"書庫（PACK)へコピー"_s : u"ファイルを削除"_s,
+        archive ? QCoreApplication::translate("norvix::app", "書庫（PACK)へコピー")
+                : QCoreApplication::translate("norvix::app", "ファイルを削除"),
         archive ? hk::FileToolWindow::Action::Archive : hk::FileToolWindow::Action::Delete, files);
     tool.exec();
     QString summary = tool.renamed() ? tool.renameSummary() : QString();
@@ -249,7 +257,8 @@ void Housekeeping::openFileTool(bool archive)
             summary = m_last.summary;
         break;
     case hk::FileToolWindow::Result::NothingSelected:
-        summary = u"ファイルが選ばれていないため、何もしませんでした"_s;
+        summary = QCoreApplication::translate("norvix::app",
+                                              "ファイルが選ばれていないため、何もしませんでした");
         break;
     case hk::FileToolWindow::Result::Closed:
         break;
@@ -277,28 +286,32 @@ void Housekeeping::cleanUpOrphans()
     const QString folder = book.levels().topFolder();
     const QString works = book.worksFolder();
     const hk::Orphans orphans =
-        runBusy(m_window.dialogParent(), u"ページを調べています…"_s,
+        runBusy(m_window.dialogParent(),
+                QCoreApplication::translate("norvix::app", "ページを調べています…"),
                 [folder, works] { return hk::findOrphans(folder, hk::findUsage(works)); });
     if (!orphans.error.isEmpty()) {
         QMessageBox::warning(&m_window.dialogParent(), u"Norvix"_s, orphans.error);
         return;
     }
     if (orphans.files.isEmpty()) {
-        QMessageBox::information(&m_window.dialogParent(), u"Norvix"_s,
-                                 u"不用なファイルが見つかりません。"_s);
+        QMessageBox::information(
+            &m_window.dialogParent(), u"Norvix"_s,
+            QCoreApplication::translate("norvix::app", "不用なファイルが見つかりません。"));
         return;
     }
     QList<hk::ListedFile> files;
     for (const QString &file : orphans.files)
         files.append({file, true, {}});
     hk::FileToolWindow &tool = *Form3();
-    tool.setFiles(u"リンク切れファイルの削除"_s, hk::FileToolWindow::Action::Delete, files);
+    tool.setFiles(QCoreApplication::translate("norvix::app", "リンク切れファイルの削除"),
+                  hk::FileToolWindow::Action::Delete, files);
     tool.exec();
     QString summary = tool.renamed() ? tool.renameSummary() : QString();
     if (tool.result() == hk::FileToolWindow::Result::Deleted)
         trashFiles(tool.selectedFiles(), summary);
     else if (tool.result() == hk::FileToolWindow::Result::NothingSelected)
-        summary = u"ファイルが選ばれていないため、何もしませんでした"_s;
+        summary = QCoreApplication::translate("norvix::app",
+                                              "ファイルが選ばれていないため、何もしませんでした");
     reloadLevel(currentPagePath());
     if (!summary.isEmpty())
         report(summary);
@@ -347,7 +360,7 @@ void Housekeeping::changeTagOrder()
     order.move(current, *target);
     renamePages(
         [folder = book.levels().topFolder(), order] { return hk::tagOrderRenames(folder, order); },
-        u"タグの表示順を変えます。"_s);
+        QCoreApplication::translate("norvix::app", "タグの表示順を変えます。"));
 }
 
 void Housekeeping::renamePages(const std::function<QList<hk::FileRename>()> &renames,
@@ -356,13 +369,16 @@ void Housekeeping::renamePages(const std::function<QList<hk::FileRename>()> &ren
     const QString page = currentPagePath();
     const QString works = m_window.session().worksFolder();
     const hk::ChangePlan plan =
-        runBusy(m_window.dialogParent(), u"ページを調べています…"_s,
+        runBusy(m_window.dialogParent(),
+                QCoreApplication::translate("norvix::app", "ページを調べています…"),
                 [renames, works] { return hk::planRenames(renames(), hk::findUsage(works)); });
     // Renamed files break links from outside the book: the teacher sees how many first.
     if (!question.isEmpty() && plan.ok() && !plan.steps.isEmpty() &&
-        QMessageBox::question(&m_window.dialogParent(), u"Norvix"_s,
-                              question + u'\n' + plan.intent + u"。よろしいですか"_s,
-                              QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+        QMessageBox::question(
+            &m_window.dialogParent(), u"Norvix"_s,
+            question + u'\n' +
+                QCoreApplication::translate("norvix::app", "%1。よろしいですか").arg(plan.intent),
+            QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return;
     const bool done = apply(plan);
     reloadLevel(done ? pathAfter(m_last, page) : page);
@@ -375,9 +391,10 @@ void Housekeeping::fileNameOrder()
     session::BookSession &book = m_window.session();
     if (!levelIsFolder() || book.levels().PageCount() == 0)
         return;
-    if (QMessageBox::question(&m_window.dialogParent(), u"Norvix"_s,
-                              u"ファイル名を書き換えていいですか"_s,
-                              QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+    if (QMessageBox::question(
+            &m_window.dialogParent(), u"Norvix"_s,
+            QCoreApplication::translate("norvix::app", "ファイル名を書き換えていいですか"),
+            QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return;
     book.markListingOutOfDate();
     renamePages([folder = book.levels().topFolder(), pages = book.levels().top().pages] {
@@ -390,8 +407,9 @@ void Housekeeping::undoLast()
     if (m_last.isEmpty())
         return;
     const hk::ChangeJournal last = m_last;
-    const hk::ChangeResult result =
-        runBusy(m_window.dialogParent(), u"元に戻しています…"_s, [last] { return hk::undo(last); });
+    const hk::ChangeResult result = runBusy(
+        m_window.dialogParent(), QCoreApplication::translate("norvix::app", "元に戻しています…"),
+        [last] { return hk::undo(last); });
     m_window.session().markListingOutOfDate();
     if (!result.ok) {
         QMessageBox::warning(&m_window.dialogParent(), u"Norvix"_s, result.error);
@@ -399,7 +417,7 @@ void Housekeeping::undoLast()
     }
     m_last = {};
     reloadLevel(pathAfter(result.journal, currentPagePath()));
-    report(u"元に戻しました: "_s + last.summary);
+    report(QCoreApplication::translate("norvix::app", "元に戻しました: ") + last.summary);
 }
 
 void addUndoItem(QMenu &menu, Housekeeping &housekeeping)
@@ -407,7 +425,7 @@ void addUndoItem(QMenu &menu, Housekeeping &housekeeping)
     if (!housekeeping.canUndo())
         return;
     menu.addSeparator();
-    QAction *undo = menu.addAction(u"元に戻す"_s);
+    QAction *undo = menu.addAction(QCoreApplication::translate("norvix::app", "元に戻す"));
     undo->setObjectName(u"undoHousekeepingAction"_s);
     QObject::connect(undo, &QAction::triggered, &menu,
                      [&housekeeping] { housekeeping.undoLast(); });

@@ -7,7 +7,6 @@
 #include "commands/classrecordswindow.h"
 #include "commands/learnernamedialog.h"
 #include "commands/learnerpanel.h"
-#include "serve/classservewindow.h"
 #include "session/booksession.h"
 #include "session/commandrunner.h"
 
@@ -42,7 +41,7 @@ void connectLearnerRecords(WindowParts &window)
 
 QAction *connectClassRecords(WindowParts &window, QObject &owner)
 {
-    auto *action = new QAction(u"クラスの記録…"_s, &owner);
+    auto *action = new QAction(QCoreApplication::translate("norvix::app", "クラスの記録…"), &owner);
     action->setObjectName(u"classRecordsAction"_s);
     auto shown = std::make_shared<QPointer<commands::ClassRecordsWindow>>();
     QObject::connect(action, &QAction::triggered, &owner, [&window, shown] {
@@ -57,19 +56,6 @@ QAction *connectClassRecords(WindowParts &window, QObject &owner)
         (*shown)->activateWindow();
     });
     return action;
-}
-
-void showClassServe(WindowParts &window)
-{
-    static QPointer<serve::ClassServeWindow> shown;
-    if (!shown) {
-        shown = new serve::ClassServeWindow(window.session().worksFolder(), &window.dialogParent());
-        shown->setAttribute(Qt::WA_DeleteOnClose);
-        placeOver(*shown, window.dialogParent());
-    }
-    shown->show();
-    shown->raise();
-    shown->activateWindow();
 }
 
 } // namespace norvix::app

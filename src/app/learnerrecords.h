@@ -18,8 +18,4 @@ void connectLearnerRecords(WindowParts &window);
 // it on the learner name's menu and the tag pane's.
 QAction *connectClassRecords(WindowParts &window, QObject &owner);
 
-// "授業配信…": the classroom server's window on the works folder, opened once (the server
-// runs while it is open) and raised on later choices.
-void showClassServe(WindowParts &window);
-
 } // namespace norvix::app

@@ -100,8 +100,8 @@ std::optional<int> answerWithoutWindow(int argc, char *argv[])
     int count = argc;
     std::vector<char *> copy(argv, argv + argc + 1);
     QGuiApplication app(count, copy.data());
-    if (japanese)
-        norvix::app::uilanguage::installTranslations(app);
+    // The command line speaks the terminal's language, Japanese or English.
+    norvix::app::uilanguage::installTranslations(app, japanese ? u"ja"_s : u"en"_s);
     QStringList args = QGuiApplication::arguments();
     const QString argv0 = args.isEmpty() ? QString::fromLocal8Bit(argv[0]) : args.takeFirst();
     const commandline::CommandLine line = commandline::parse(args, japanese);
@@ -168,10 +168,15 @@ int main(int argc, char *argv[])
         if (const auto exitCode = answerWithoutWindow(argc, argv))
             return *exitCode;
     norvix::platform::logfile::install();
+    const QString language = norvix::app::uilanguage::chosenLanguage();
     if (displayMissing()) {
+        // No application object yet, so no catalogue.
         QTextStream(stderr)
-            << u"Norvix: 画面（ディスプレイ）に接続できません。"
-               "デスクトップの中で起動してください（DISPLAY が設定されていません）。"_s
+            << (language == u"ja"_s
+                    ? u"Norvix: 画面（ディスプレイ）に接続できません。" // notr: English below
+                      "デスクトップの中で起動してください（DISPLAY が設定されていません）。"_s // notr
+                    : u"Norvix: cannot connect to a display. Start Norvix from within the "
+                      "desktop (DISPLAY is not set)."_s)
             << Qt::endl;
         return 1;
     }
@@ -186,13 +191,13 @@ int main(int argc, char *argv[])
     // Qt takes the scale once, before the application object.
     norvix::app::windowscale::applyBeforeStart(norvix::app::windowscale::startScale());
     norvix::platform::starttimes::mark("scale known");
-    norvix::browser::Browser::prepareEngineLanguage("ja");
+    norvix::browser::Browser::prepareEngineLanguage(language.toLatin1());
     norvix::browser::Browser::prepareEngineLogging(norvix::platform::logfile::debugRequested());
     norvix::app::startwarmup::beginBeforeApplication();
     QApplication app(argc, argv);
     norvix::platform::starttimes::mark("application made");
     QApplication::setApplicationDisplayName(u"Norvix"_s);
-    norvix::app::uilanguage::installTranslations(app);
+    norvix::app::uilanguage::installTranslations(app, language);
 
     // Files on the command line were taken as pages above: the window starts without any.
     const QStringList args = QApplication::arguments();
@@ -226,7 +231,7 @@ int main(int argc, char *argv[])
     norvix::platform::starttimes::mark("helper found");
     norvix::app::startwarmup::finishBeforeEngine();
     norvix::browser::rendering::afterApplication();
-    norvix::browser::Browser::setEngineLanguage(u"ja"_s);
+    norvix::browser::Browser::setEngineLanguage(language);
 
     norvix::platform::starttimes::mark("before window");
     norvix::app::MainWindow window(start);

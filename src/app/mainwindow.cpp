@@ -8,6 +8,7 @@
 #include "app/filestart.h"
 #include "app/housekeepingwiring.h"
 #include "app/learnerrecords.h"
+#include "app/lessonserving.h"
 #include "app/mainwindowfiles.h"
 #include "app/mainwindowmedia.h"
 #include "app/pageauthoring.h"
@@ -53,7 +54,11 @@ using namespace colours;
 
 namespace {
 
-const QString kClosing = u"終"_s;
+// The word shown while the window closes.
+QString closingWord()
+{
+    return QCoreApplication::translate("norvix::app", "終");
+}
 // The longest the cover waits for the first page at start.
 constexpr int kCoverLoadWaitMilliseconds = 1000;
 // How long after the start the window is kept inside the screen as the window manager frames
@@ -96,6 +101,7 @@ MainWindow::MainWindow(const StartupInfo &start, QWidget *parent)
         return m_media->recordSound(path, error);
     };
     m_classRecordsAction = connectClassRecords(*this, *this);
+    connectLessonServing(*this, *this);
     buildPaneMenus();
     m_authoring = std::make_unique<PageAuthoring>(parts());
     connectPageOutput();
@@ -227,6 +233,9 @@ void MainWindow::addMenuItems(QMenu &menu, const std::vector<navigation::TagMenu
         case A::ClassRecords:
             menu.addAction(m_classRecordsAction);
             break;
+        case A::ServeLesson:
+            menu.addAction(findChild<QAction *>(u"serveLessonAction"_s));
+            break;
         default: {
             QAction *a = menu.addAction(item.caption);
             connect(a, &QAction::triggered, this,
@@ -339,7 +348,7 @@ void MainWindow::start()
             qCWarning(norvix::platform::logfile::programLog).noquote() << message;
         QCoreApplication::processEvents();
         m_desktop.beep();
-        ShowNotice(kClosing, 1499);
+        ShowNotice(closingWord(), 1499);
         return;
     }
     if (m_start.albumMode)
@@ -409,7 +418,7 @@ void MainWindow::ShowMessage(const QString &text)
 void MainWindow::endNotice()
 {
     if (m_state.BatchMode > 0) {
-        setWindowTitle(kClosing);
+        setWindowTitle(closingWord());
         m_state.FolderTools.clear();
         close();
     }
@@ -417,7 +426,7 @@ void MainWindow::endNotice()
 
 void MainWindow::ExitFromMenu()
 {
-    setWindowTitle(kClosing);
+    setWindowTitle(closingWord());
     showNormal();
     close();
 }
@@ -434,7 +443,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
 
 bool MainWindow::confirmClose()
 {
-    if (windowTitle() != kClosing) {
+    if (windowTitle() != closingWord()) {
         const auto answer = QMessageBox::question(
             this, QApplication::applicationDisplayName(), tr("Norvixを終了してもいいですか"),
             QMessageBox::Yes | QMessageBox::No, QMessageBox::No);

@@ -52,10 +52,10 @@ bool MainWindowMedia::agreesToSharedRecording(const QString &recording, const QS
         commands::PagesSharingRecording(m_window.session().levels().topFolder(), page);
     if (others.isEmpty())
         return true;
-    const QString text =
-        tr("このページ %1 と、同じフォルダのページ %2 は、同じ録音 %3 "
-           "を使っています。%4してもいいですか")
-            .arg(page, others.join(u"、"_s), QFileInfo(recording).fileName(), action);
+    const QString text = tr("このページ %1 と、同じフォルダのページ %2 は、同じ録音 %3 "
+                            "を使っています。%4してもいいですか")
+                             .arg(page, others.join(tr("、", "between names in a list")),
+                                  QFileInfo(recording).fileName(), action);
     return QMessageBox::question(&m_window.dialogParent(), QApplication::applicationDisplayName(),
                                  text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }

@@ -129,12 +129,10 @@ void MainWindow::runMenuAction(int action, int tool)
     case A::FileTool:
         m_housekeeping->deletePageFiles();
         break;
-    case A::ClassServe:
-        showClassServe(*this);
-        break;
     case A::Separator:
     case A::Paste:
     case A::ClassRecords:
+    case A::ServeLesson:
         break;
     }
 }

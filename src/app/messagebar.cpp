@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/messagebar.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -25,7 +26,7 @@ MessageBar::MessageBar(QWidget *parent) : QFrame(parent)
     setObjectName(u"messageBar"_s);
     setFocusPolicy(Qt::NoFocus);
     setCursor(Qt::PointingHandCursor);
-    setToolTip(u"クリックすると閉じます"_s);
+    setToolTip(QCoreApplication::translate("norvix::app", "クリックすると閉じます"));
     setFrameShape(QFrame::Box);
     setAutoFillBackground(true);
     QPalette p = palette();
@@ -46,7 +47,7 @@ MessageBar::MessageBar(QWidget *parent) : QFrame(parent)
     m_close = new QToolButton(this);
     m_close->setObjectName(u"messageClose"_s);
     m_close->setText(u"×"_s);
-    m_close->setToolTip(u"閉じる"_s);
+    m_close->setToolTip(QCoreApplication::translate("norvix::app", "閉じる"));
     m_close->setAutoRaise(true);
     m_close->setFocusPolicy(Qt::NoFocus);
     connect(m_close, &QToolButton::clicked, this, &MessageBar::dismiss);

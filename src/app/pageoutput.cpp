@@ -11,6 +11,7 @@
 #include "session/booksession.h"
 
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -27,7 +28,7 @@ namespace norvix::app {
 
 namespace {
 
-const QString kNotPrinted = u"印刷できませんでした。"_s;
+const QString kNotPrinted = QCoreApplication::translate("norvix::app", "印刷できませんでした。");
 // The settings group of the page zoom remembered per textbook.
 const QString kPageZoomGroup = u"pagezoom"_s;
 
@@ -37,14 +38,16 @@ PageOutput::PageOutput(WindowParts &window, std::function<bool(const QUrl &)> op
     : m_window(window), m_openUrl(std::move(openUrl))
 {
     m_dialogs.chooseSavePath = [](QWidget *parent, const QString &suggested) {
-        return QFileDialog::getSaveFileName(parent, u"名前を付けて保存"_s,
-                                            QDir::home().filePath(suggested),
-                                            u"Web ページ (*.htm *.html)"_s);
+        return QFileDialog::getSaveFileName(
+            parent, QCoreApplication::translate("norvix::app", "名前を付けて保存"),
+            QDir::home().filePath(suggested),
+            QCoreApplication::translate("norvix::app", "Web ページ (*.htm *.html)"));
     };
     PagePane &pane = m_window.pagePane();
     connect(&pane, &PagePane::pageSaved, this, [this](const QString &path, bool ok) {
         if (!ok)
-            tell(u"ページを保存できませんでした。\n"_s + QDir::toNativeSeparators(path));
+            tell(QCoreApplication::translate("norvix::app", "ページを保存できませんでした。\n") +
+                 QDir::toNativeSeparators(path));
     });
     connect(&pane, &PagePane::wholePagePrinted, this, [this](bool ok) {
         if (!ok)
@@ -68,7 +71,9 @@ void PageOutput::stepPageZoom(int steps)
     QString error;
     if (!windowscale::rememberText(kPageZoomGroup, m_window.session().worksFolder(),
                                    QString::number(zoom), &error))
-        tell(u"ページの拡大率を覚えられませんでした。\n"_s + error);
+        tell(
+            QCoreApplication::translate("norvix::app", "ページの拡大率を覚えられませんでした。\n") +
+            error);
 }
 
 PageOutput::~PageOutput() = default;
@@ -96,7 +101,9 @@ void PageOutput::onPrintPressed(Qt::MouseButton button)
     const QImage picture = pane.capturePane(m_window.session().counters().scrollHidden);
     if (button == Qt::RightButton) {
         QGuiApplication::clipboard()->setImage(picture);
-        tell(u"ページの絵をクリップボードにコピーしました。ほかのプログラムに貼り付けられます。"_s);
+        tell(QCoreApplication::translate(
+            "norvix::app",
+            "ページの絵をクリップボードにコピーしました。ほかのプログラムに貼り付けられます。"));
         return;
     }
     const output::PrintOutcome outcome =
@@ -125,7 +132,7 @@ QString PageOutput::jobTitle() const
 void PageOutput::printWholePage()
 {
     if (m_wholePagePrinter) {
-        tell(u"前の印刷が終わるまでお待ちください。"_s);
+        tell(QCoreApplication::translate("norvix::app", "前の印刷が終わるまでお待ちください。"));
         return;
     }
     m_wholePagePrinter =
@@ -195,15 +202,18 @@ void PageOutput::onHelpPressed()
     // Read at each press: the settings window may have changed it.
     const QString helpAddress = platform::settings::helpAddress().trimmed();
     if (helpAddress.isEmpty()) {
-        tell(u"このフォルダには解説のページ（%1）がありません。"
-             u"ヘルプのアドレスも決められていないため、開くページがありません。"
-             u"「設定」で「ヘルプのアドレス」を入れると、"
-             u"このボタンでそのページが開きます。"_s.arg(session::BookSession::folderHelpFile()));
+        tell(QCoreApplication::translate(
+                 "norvix::app", "このフォルダには解説のページ（%1）がありません。"
+                                "ヘルプのアドレスも決められていないため、開くページがありません。"
+                                "「設定」で「ヘルプのアドレス」を入れると、"
+                                "このボタンでそのページが開きます。")
+                 .arg(session::BookSession::folderHelpFile()));
         return;
     }
     const QUrl address = QUrl::fromUserInput(helpAddress);
     if (!address.isValid() || address.isEmpty() || !m_openUrl(address))
-        tell(u"ヘルプのページを開けません。\n"_s + helpAddress);
+        tell(QCoreApplication::translate("norvix::app", "ヘルプのページを開けません。\n") +
+             helpAddress);
 }
 
 } // namespace norvix::app

@@ -7,6 +7,7 @@
 #include "browser/browser.h"
 #include "output/zoompicture.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QScopeGuard>
@@ -48,7 +49,8 @@ PagePane::PagePane(QWidget *parent) : QWidget(parent)
     m_waitPanel->setGeometry(9, 200, 792, 113);
     m_waitPanel->setCursor(Qt::WaitCursor);
     auto *pv = new QVBoxLayout(m_waitPanel);
-    auto *wait = new QLabel(u"しばらく，お待ちください。"_s, m_waitPanel);
+    auto *wait = new QLabel(
+        QCoreApplication::translate("norvix::app", "しばらく，お待ちください。"), m_waitPanel);
     QFont wf = wait->font();
     wf.setPixelSize(27);
     wf.setBold(true);

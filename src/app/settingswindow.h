@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QToolButton;
@@ -33,7 +34,10 @@ public:
                             QWidget *parent = nullptr);
     ~SettingsWindow() override;
 
+    // The text field of a setting; null for the language, which is a choice.
     QLineEdit *field(platform::settings::Key key) const;
+    // 日本語 / English / the desktop's language; takes effect at the next start.
+    QComboBox *languageChoice() const;
     QLabel *environmentNote(platform::settings::Key key) const;
     QToolButton *chooser(platform::settings::Key key) const;
     QLabel *problemLabel() const;
@@ -47,9 +51,11 @@ private:
         QLineEdit *field = nullptr;
         QLabel *environmentNote = nullptr;
         QToolButton *chooser = nullptr;
+        QComboBox *choice = nullptr;
     };
 
     void addRow(const platform::settings::KeyInfo &info);
+    void addLanguageRow(int row);
     void chooseFile(platform::settings::Key key);
     void resetToDefaults();
     void save();

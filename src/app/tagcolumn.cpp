@@ -7,6 +7,7 @@
 #include "navigation/tagpane.h"
 #include "navigation/tagtitle.h"
 
+#include <QCoreApplication>
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QMimeData>
@@ -31,8 +32,9 @@ TagColumn::TagColumn(QWidget *parent) : QWidget(parent)
     m_header->setFixedHeight(23);
     m_levelBackButton = new FittedToolButton(m_header);
     m_levelBackButton->setObjectName(u"levelBackButton"_s);
-    m_levelBackButton->setText(u"はじめ"_s);
-    m_levelBackButton->setToolTip(u"一番上のボタンに戻る"_s);
+    m_levelBackButton->setText(QCoreApplication::translate("norvix::app", "はじめ"));
+    m_levelBackButton->setToolTip(
+        QCoreApplication::translate("norvix::app", "一番上のボタンに戻る"));
     m_levelBackButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_levelBackButton->setGeometry(0, 0, 104, 24);
     m_levelBackButton->setFocusPolicy(Qt::NoFocus);
@@ -44,7 +46,7 @@ TagColumn::TagColumn(QWidget *parent) : QWidget(parent)
             [this](const QPoint &pos) {
                 emit levelBackMenuRequested(m_levelBackButton->mapToGlobal(pos));
             });
-    m_widthSwitch = new BarPanel(u"｜"_s, QString(), m_header);
+    m_widthSwitch = new BarPanel(u"｜"_s, QString(), m_header); // notr: a glyph
     m_widthSwitch->setObjectName(u"tagWidthSwitch"_s);
     QPalette tp = m_widthSwitch->palette();
     tp.setColor(QPalette::Window, kFace);
@@ -129,13 +131,14 @@ void TagColumn::setBackButton(bool upArrow, const QString &caption, const QStrin
 
 void TagColumn::setNarrow(bool narrow)
 {
-    m_widthSwitch->setText(narrow ? u"□"_s : u"｜"_s);
-    m_widthSwitch->setToolTip(narrow ? u"タグを大きく"_s : u"タグを小さく"_s);
+    m_widthSwitch->setText(narrow ? u"□"_s : u"｜"_s); // notr: a glyph
+    m_widthSwitch->setToolTip(narrow ? QCoreApplication::translate("norvix::app", "タグを大きく")
+                                     : QCoreApplication::translate("norvix::app", "タグを小さく"));
 }
 
 bool TagColumn::isNarrow() const
 {
-    return m_widthSwitch->text() != u"｜"_s;
+    return m_widthSwitch->text() != u"｜"_s; // notr: a glyph
 }
 
 bool TagColumn::eventFilter(QObject *watched, QEvent *event)

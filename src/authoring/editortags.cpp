@@ -6,6 +6,7 @@
 #include "platform/files.h"
 #include "platform/sjistext.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
@@ -99,17 +100,23 @@ std::optional<ProjectFields> insertProject(const QString &source, const QString 
     };
     QFile file(source);
     if (!file.open(QIODevice::ReadOnly))
-        return fail(u"作品ファイルを読み込めません: %1"_s.arg(source));
+        return fail(
+            QCoreApplication::translate("norvix::authoring", "作品ファイルを読み込めません: %1")
+                .arg(source));
     const std::optional<ProjectSize> size = projectSizeFromHeader(file.read(46));
     file.close();
     if (!size)
-        return fail(u"マイクロワールドの作品ファイルではありません: %1"_s.arg(source));
+        return fail(QCoreApplication::translate("norvix::authoring",
+                                                "マイクロワールドの作品ファイルではありません: %1")
+                        .arg(source));
     const QFileInfo info(source);
     const QString target = platform::freeCopyPath(
         folder, projectStamp(info.lastModified()) + platform::fileExtension(info.fileName()));
     QString copyError;
     if (!platform::copyFile(source, target, &copyError))
-        return fail(u"作品ファイルをコピーできません: %1\n%2"_s.arg(target, copyError));
+        return fail(QCoreApplication::translate("norvix::authoring",
+                                                "作品ファイルをコピーできません: %1\n%2")
+                        .arg(target, copyError));
     return projectFields(QFileInfo(target).fileName(), *size, pluginAddress);
 }
 

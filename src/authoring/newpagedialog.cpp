@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "authoring/newpagedialog.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 
@@ -10,7 +11,8 @@ namespace norvix::authoring {
 
 QString askNewPageFileName(QWidget *parent, const QString &folder, const QString &proposedPath)
 {
-    QFileDialog dialog(parent, u"白紙作成"_s, folder, u"HTML (*.htm*);;全部 (*)"_s);
+    QFileDialog dialog(parent, QCoreApplication::translate("norvix::authoring", "白紙作成"), folder,
+                       QCoreApplication::translate("norvix::authoring", "HTML (*.htm*);;全部 (*)"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(u"html"_s);
     dialog.selectFile(QFileInfo(proposedPath).fileName());

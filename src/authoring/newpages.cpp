@@ -5,6 +5,7 @@
 #include "authoring/quizmarkup.h"
 #include "platform/textcodec.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 #include <optional>
@@ -99,7 +100,9 @@ void NewBlankPage(navigation::LevelStack &levels, AuthoringHost &host)
     QString error;
     if (!platform::writeTextFile(chosen, blankPageText(), platform::TextEncoding::ShiftJis,
                                  &error)) {
-        host.showError(u"白紙のページを保存できませんでした。\n%1"_s.arg(error));
+        host.showError(QCoreApplication::translate("norvix::authoring",
+                                                   "白紙のページを保存できませんでした。\n%1")
+                           .arg(error));
         return;
     }
     host.invalidateSearchListing();
@@ -134,8 +137,8 @@ void MergeCheckedPages(navigation::LevelStack &levels, AuthoringHost &host)
             unreadable.append(level.pages.at(i));
             continue;
         }
-        const QString text =
-            normalizeLineEnds(RemovePageScript(normalizeLineEnds(file->text), u"　"_s));
+        const QString text = normalizeLineEnds(
+            RemovePageScript(normalizeLineEnds(file->text), u"　"_s)); // notr: page content
         std::optional<BodyParts> parts = cutBody(text);
         if (!parts)
             continue;
@@ -146,16 +149,19 @@ void MergeCheckedPages(navigation::LevelStack &levels, AuthoringHost &host)
         encoding = file->encoding;
     }
     if (!anyChecked) {
-        host.showInformation(u"合体するタグがありません。\n"
-                             u"合体するタグを右クリックしてチェック入りタグを作ってください。"_s);
+        host.showInformation(QCoreApplication::translate(
+            "norvix::authoring", "合体するタグがありません。\n"
+                                 "合体するタグを右クリックしてチェック入りタグを作ってください。"));
         return;
     }
     if (!unreadable.isEmpty())
-        host.showError(
-            u"読み込めないページは合体しませんでした: %1"_s.arg(unreadable.join(u", "_s)));
+        host.showError(QCoreApplication::translate("norvix::authoring",
+                                                   "読み込めないページは合体しませんでした: %1")
+                           .arg(unreadable.join(u", "_s)));
     if (last) {
-        const int n = freeNumber(folder, u"まとめ"_s, u".html"_s);
-        const QString name = u"まとめ%1"_s.arg(n);
+        const int n =
+            freeNumber(folder, u"まとめ"_s, u".html"_s); // notr: the summary page's name and title
+        const QString name = u"まとめ%1"_s.arg(n);       // notr: the summary page's name and title
         QString error;
         // The summary keeps the encoding of the page whose head it takes, so that the
         // head's charset stays true.
@@ -164,7 +170,9 @@ void MergeCheckedPages(navigation::LevelStack &levels, AuthoringHost &host)
                                     &error))
             host.invalidateSearchListing();
         else
-            host.showError(u"まとめのページを保存できませんでした。\n%1"_s.arg(error));
+            host.showError(QCoreApplication::translate("norvix::authoring",
+                                                       "まとめのページを保存できませんでした。\n%1")
+                               .arg(error));
     }
     reloadLevel(levels, host);
 }

@@ -7,6 +7,7 @@
 #include "platform/filelock.h"
 #include "platform/textcodec.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QLocale>
 
@@ -55,8 +56,12 @@ std::optional<CurrentPage> readCurrentPage(const navigation::LevelStack &levels,
         return std::nullopt;
     }
     if (file->hadDecodeErrors) {
-        host.showError(u"このページには文字コードを読み取れない部分があります。書き直すとその部分が"
-                       u"失われるため、変更しません: %1"_s.arg(page.path));
+        host.showError(
+            QCoreApplication::translate(
+                "norvix::authoring",
+                "このページには文字コードを読み取れない部分があります。書き直すとその部分が"
+                "失われるため、変更しません: %1")
+                .arg(page.path));
         return std::nullopt;
     }
     file->text = normalizeLineEnds(file->text);
@@ -68,12 +73,15 @@ std::optional<CurrentPage> readCurrentPage(const navigation::LevelStack &levels,
 // is the one who saved it last where the file system keeps owners.
 QString overwriteQuestion(const QString &path, const QFileInfo &now)
 {
-    QString text = u"このページは開いた後にほかの場所で変更されました。\n%1\n変更日時: %2"_s.arg(
-        path, QLocale::system().toString(now.lastModified(), QLocale::ShortFormat));
+    QString text =
+        QCoreApplication::translate(
+            "norvix::authoring",
+            "このページは開いた後にほかの場所で変更されました。\n%1\n変更日時: %2")
+            .arg(path, QLocale::system().toString(now.lastModified(), QLocale::ShortFormat));
     const QString owner = now.owner();
     if (!owner.isEmpty())
-        text += u"\n変更した人: %1"_s.arg(owner);
-    return text + u"\n\n上書きして保存しますか？"_s;
+        text += QCoreApplication::translate("norvix::authoring", "\n変更した人: %1").arg(owner);
+    return text + QCoreApplication::translate("norvix::authoring", "\n\n上書きして保存しますか？");
 }
 
 void writePage(const CurrentPage &page, const QString &text, AuthoringHost &host)
@@ -84,8 +92,11 @@ void writePage(const CurrentPage &page, const QString &text, AuthoringHost &host
     const QByteArray bytes = platform::encodeText(lines, page.file.encoding);
     const platform::TextFile back = platform::decodeTextFile(bytes);
     if (back.hadDecodeErrors || back.text != platform::decodeText(bytes, page.file.encoding)) {
-        host.showError(u"保存すると別の文字コードのページとして読まれるため、保存しません。"
-                       u"元のファイルはそのままです: %1"_s.arg(page.path));
+        host.showError(QCoreApplication::translate(
+                           "norvix::authoring",
+                           "保存すると別の文字コードのページとして読まれるため、保存しません。"
+                           "元のファイルはそのままです: %1")
+                           .arg(page.path));
         return;
     }
     // The version the user agreed to replace: the one read, or one shown in the question.
@@ -95,15 +106,19 @@ void writePage(const CurrentPage &page, const QString &text, AuthoringHost &host
         QString error;
         platform::FileLock lock(page.path);
         if (!lock.lock(&error)) {
-            host.showError(
-                u"ページを保存できませんでした。元のファイルはそのままです。\n%1"_s.arg(error));
+            host.showError(QCoreApplication::translate(
+                               "norvix::authoring",
+                               "ページを保存できませんでした。元のファイルはそのままです。\n%1")
+                               .arg(error));
             return;
         }
         const QFileInfo now(page.path);
         if (!now.isFile() || (now.size() == size && now.lastModified() == modified)) {
             if (!platform::writeTextFile(page.path, lines, page.file.encoding, &error))
-                host.showError(
-                    u"ページを保存できませんでした。元のファイルはそのままです。\n%1"_s.arg(error));
+                host.showError(QCoreApplication::translate(
+                                   "norvix::authoring",
+                                   "ページを保存できませんでした。元のファイルはそのままです。\n%1")
+                                   .arg(error));
             return;
         }
         // Asked without the lock: others may go on writing the page while the user decides.

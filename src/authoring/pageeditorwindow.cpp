@@ -9,6 +9,7 @@
 #include "platform/settings.h"
 #include "ui_pageeditorwindow.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFile>
 #include <QFileDialog>
@@ -62,7 +63,6 @@ PageEditorWindow::PageEditorWindow(QWidget *parent)
                       ui->SpeedButton13, ui->SpeedButton14, ui->SpeedButton15, ui->SpeedButton16,
                       ui->SpeedButton17, ui->SpeedButton18};
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    setFixedSize(size());
 
     QFont font(u"Noto Sans CJK JP"_s);
     font.setPixelSize(12);
@@ -71,6 +71,10 @@ PageEditorWindow::PageEditorWindow(QWidget *parent)
     large.setPixelSize(16);
     ui->Memo4->setFont(large);
     ui->Memo5->setFont(large);
+    // The notes beside the comment keep the form's width, and grow where a translation is
+    // longer rather than being cut.
+    for (QLabel *note : {ui->Label5, ui->Label6})
+        note->setMinimumWidth(std::max(note->minimumWidth(), note->sizeHint().width()));
     ui->Memo4->setStyleSheet(u"QPlainTextEdit { color: white; background-color: teal; }"_s);
 
     static const char *const kAlignIcons[] = {"format-justify-left", "format-justify-center",
@@ -107,22 +111,32 @@ PageEditorWindow::PageEditorWindow(QWidget *parent)
     m_chooser = [this](FileDialog dialog, const QString &folder) {
         if (dialog == FileDialog::OpenPictureDialog1)
             return QFileDialog::getOpenFileName(
-                this, u"画像の読み込み"_s, folder,
-                u"画像ファイル (*.jpg *.jpeg *.bmp);;JPEG画像ファイル (*.jpg *.jpeg);;"
-                u"BMP画像ファイル (*.bmp)"_s);
+                this, QCoreApplication::translate("norvix::authoring", "画像の読み込み"), folder,
+                QCoreApplication::translate(
+                    "norvix::authoring",
+                    "画像ファイル (*.jpg *.jpeg *.bmp);;JPEG画像ファイル (*.jpg *.jpeg);;"
+                    "BMP画像ファイル (*.bmp)"));
         return QFileDialog::getOpenFileName(
-            this, u"MW作品の読み込み"_s, folder,
-            u"マイクロワールド作品 (*.mwx *.mw2);;マイクロワールドEX (*.mwx);;"
-            u"マイクロワールドPro (*.mw2)"_s);
+            this, QCoreApplication::translate("norvix::authoring", "MW作品の読み込み"), folder,
+            QCoreApplication::translate(
+                "norvix::authoring",
+                "マイクロワールド作品 (*.mwx *.mw2);;マイクロワールドEX (*.mwx);;"
+                "マイクロワールドPro (*.mw2)"));
     };
     m_opener = [](const QString &path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
     m_message = [this](const QString &text) { QMessageBox::warning(this, windowTitle(), text); };
     m_unsaved = [this] {
-        QMessageBox box(QMessageBox::Question, windowTitle(), u"変更を保存しますか？"_s,
+        QMessageBox box(QMessageBox::Question, windowTitle(),
+                        QCoreApplication::translate("norvix::authoring", "変更を保存しますか？"),
                         QMessageBox::NoButton, this);
-        QPushButton *save = box.addButton(u"保存"_s, QMessageBox::AcceptRole);
-        QPushButton *discard = box.addButton(u"保存しない"_s, QMessageBox::DestructiveRole);
-        QPushButton *cancel = box.addButton(u"キャンセル"_s, QMessageBox::RejectRole);
+        QPushButton *save = box.addButton(QCoreApplication::translate("norvix::authoring", "保存"),
+                                          QMessageBox::AcceptRole);
+        QPushButton *discard =
+            box.addButton(QCoreApplication::translate("norvix::authoring", "保存しない"),
+                          QMessageBox::DestructiveRole);
+        QPushButton *cancel =
+            box.addButton(QCoreApplication::translate("norvix::authoring", "キャンセル"),
+                          QMessageBox::RejectRole);
         box.setDefaultButton(save);
         box.setEscapeButton(cancel);
         box.exec();
@@ -320,12 +334,15 @@ void PageEditorWindow::onPictureButtonReleased(int tag)
             size = importing::shownPictureSize(reader);
         const QFileInfo info(source);
         if (size.isEmpty()) {
-            m_message(u"画像を読み込めません: %1"_s.arg(source));
+            m_message(QCoreApplication::translate("norvix::authoring", "画像を読み込めません: %1")
+                          .arg(source));
         } else {
             const QString target = platform::freeCopyPath(m_folder, info.fileName());
             QString copyError;
             if (!platform::copyFile(source, target, &copyError)) {
-                m_message(u"画像をコピーできません: %1\n%2"_s.arg(target, copyError));
+                m_message(QCoreApplication::translate("norvix::authoring",
+                                                      "画像をコピーできません: %1\n%2")
+                              .arg(target, copyError));
             } else {
                 img->setText(pictureTag(QFileInfo(target).fileName(), editorPictureSize(size)));
                 // After a removal the slot has no opening tag; the paragraph needs one.

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// notr-file: the quiz script and its feedback are page content
 #include "authoring/quizmarkup.h"
 
 #include "platform/sjistext.h"

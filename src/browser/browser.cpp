@@ -94,6 +94,7 @@ Browser::Browser(QWidget *parent, QWebEngineProfile *profile) : QWidget(parent)
             collectWrittenTargets();
             emit DocumentComplete(LocationURL());
         }
+        m_firstPaintAwaited = ok && !m_firstPainted;
         emit LoadEnded();
     });
     connect(m_page, &QWebEnginePage::renderProcessTerminated, this,
@@ -101,8 +102,10 @@ Browser::Browser(QWidget *parent, QWebEngineProfile *profile) : QWidget(parent)
                 if (status == QWebEnginePage::NormalTerminationStatus)
                     return;
                 emit RenderProcessFailed(
-                    u"ページを表示するブラウザーのプロセスが異常終了しました（コード %1）。"_s.arg(
-                        code));
+                    QCoreApplication::translate(
+                        "norvix::browser",
+                        "ページを表示するブラウザーのプロセスが異常終了しました（コード %1）。")
+                        .arg(code));
             });
     // A link to a file the engine does not show itself (a document, a video it cannot
     // play) ends as a download; the program hands the file itself to the desktop instead.
@@ -366,6 +369,21 @@ std::optional<int> zoomKeySteps(const QKeyEvent &key)
 bool Browser::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
+    case QEvent::Paint:
+        // The first page's first frame on screen, once painted: where a start ends for the
+        // user (the log shows how long it took).
+        if (m_firstPaintAwaited && watched != m_view) {
+            m_firstPaintAwaited = false;
+            m_firstPainted = true;
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    platform::starttimes::mark(qPrintable(u"painted "_s + objectName()));
+                    platform::logfile::note(u"painted "_s + m_page->url().toDisplayString());
+                },
+                Qt::QueuedConnection);
+        }
+        break;
     case QEvent::ChildAdded:
         if (watched == m_view)
             if (auto *child = qobject_cast<QWidget *>(static_cast<QChildEvent *>(event)->child()))
@@ -571,7 +589,9 @@ QString Browser::startProblem()
     if (!configured.isEmpty())
         return QFileInfo::exists(configured)
                    ? QString()
-                   : u"ブラウザーの補助プログラム %1 が見つかりません。"_s.arg(configured);
+                   : QCoreApplication::translate("norvix::browser",
+                                                 "ブラウザーの補助プログラム %1 が見つかりません。")
+                         .arg(configured);
     const QString helper =
         QLibraryInfo::path(QLibraryInfo::LibraryExecutablesPath) + u"/QtWebEngineProcess"_s;
     if (QFileInfo::exists(helper))
@@ -579,8 +599,11 @@ QString Browser::startProblem()
     const QString beside = QCoreApplication::applicationDirPath() + u"/QtWebEngineProcess"_s;
     if (QFileInfo::exists(beside))
         return {};
-    return u"ブラウザーの補助プログラム QtWebEngineProcess が見つかりません（%1）。"
-           "Qt WebEngine を入れ直してください。"_s.arg(helper);
+    return QCoreApplication::translate(
+               "norvix::browser",
+               "ブラウザーの補助プログラム QtWebEngineProcess が見つかりません（%1）。"
+               "Qt WebEngine を入れ直してください。")
+        .arg(helper);
 }
 
 } // namespace norvix::browser

@@ -145,6 +145,8 @@ private:
     bool m_loading = false;
     bool m_printing = false;
     bool m_destroying = false;
+    bool m_firstPaintAwaited = false; // the first page loaded, its frame not yet painted
+    bool m_firstPainted = false;
 };
 
 } // namespace norvix::browser

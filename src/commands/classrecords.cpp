@@ -178,7 +178,7 @@ QString formatRecordNumber(double value)
 QByteArray classRecordsCsv(const ClassRecords &records)
 {
     QStringList lines;
-    QStringList header{csvField(u"学習者"_s)};
+    QStringList header{csvField(u"学習者"_s)}; // notr: the CSV file
     for (const QString &key : records.keys)
         header.append(csvField(key));
     lines.append(header.join(u','));
@@ -188,8 +188,8 @@ QByteArray classRecordsCsv(const ClassRecords &records)
             fields.append(csvField(value));
         lines.append(fields.join(u','));
     }
-    QStringList totals{u"合計"_s};
-    QStringList averages{u"平均"_s};
+    QStringList totals{u"合計"_s};   // notr: the CSV file
+    QStringList averages{u"平均"_s}; // notr: the CSV file
     for (qsizetype c = 0; c < records.keys.size(); ++c) {
         const auto t = records.total(c);
         const auto a = records.average(c);

@@ -6,6 +6,8 @@
 #include "ui_classrecordswindow.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileSystemWatcher>
@@ -13,6 +15,7 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPrinter>
+#include <QScrollBar>
 #include <QSortFilterProxyModel>
 #include <QStandardItemModel>
 #include <QTextDocument>
@@ -76,11 +79,13 @@ QStandardItem *cell(const QString &text, int summary)
 
 } // namespace
 
-ClassRecordsWindow::ClassRecordsWindow(const QString &historyFolder, QWidget *parent)
+ClassRecordsWindow::ClassRecordsWindow(const QString &historyFolder, QWidget *parent,
+                                       RecordFollowing following)
     : QWidget(parent, Qt::Window), m_ui(std::make_unique<Ui::ClassRecordsWindow>()),
       m_historyFolder(historyFolder), m_model(new QStandardItemModel(this)),
       m_sorted(new LearnersFirstSort(this)), m_watcher(new QFileSystemWatcher(this)),
-      m_reloadSoon(new QTimer(this)), m_printDialogs(output::systemPrintDialogs())
+      m_reloadSoon(new QTimer(this)), m_look(new QTimer(this)),
+      m_printDialogs(output::systemPrintDialogs())
 {
     m_ui->setupUi(this);
     m_sorted->setSourceModel(m_model);
@@ -89,11 +94,20 @@ ClassRecordsWindow::ClassRecordsWindow(const QString &historyFolder, QWidget *pa
     m_ui->recordTable->sortByColumn(-1, Qt::AscendingOrder);
     m_ui->folderLabel->setText(QDir::toNativeSeparators(historyFolder));
     m_reloadSoon->setSingleShot(true);
-    m_reloadSoon->setInterval(0);
+    m_reloadSoon->setInterval(following.gatherMs);
     connect(m_reloadSoon, &QTimer::timeout, this, &ClassRecordsWindow::reload);
-    connect(m_watcher, &QFileSystemWatcher::directoryChanged, m_reloadSoon,
-            qOverload<>(&QTimer::start));
-    connect(m_watcher, &QFileSystemWatcher::fileChanged, m_reloadSoon, qOverload<>(&QTimer::start));
+    // Not restarted by later notifications: a steady stream of answers still shows.
+    const auto soon = [this] {
+        if (!m_reloadSoon->isActive())
+            m_reloadSoon->start();
+    };
+    if (following.notifications) {
+        connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, soon);
+        connect(m_watcher, &QFileSystemWatcher::fileChanged, this, soon);
+    }
+    m_look->setInterval(following.lookMs);
+    connect(m_look, &QTimer::timeout, this, &ClassRecordsWindow::onLook);
+    m_look->start();
     connect(m_ui->exportButton, &QPushButton::clicked, this, &ClassRecordsWindow::onExportClicked);
     connect(m_ui->printButton, &QPushButton::clicked, this, &ClassRecordsWindow::onPrintClicked);
     connect(m_ui->closeButton, &QPushButton::clicked, this, &QWidget::close);
@@ -130,7 +144,81 @@ QTableView *ClassRecordsWindow::table() const
     return m_ui->recordTable;
 }
 
+namespace {
+
+// What tells a changed record folder without reading the records.
+QStringList recordFiles(const QString &historyFolder)
+{
+    QStringList files;
+    const QFileInfoList infos = QDir(historyFolder).entryInfoList({u"*.txt"_s}, QDir::Files);
+    for (const QFileInfo &info : infos)
+        files.append(u"%1 %2 %3"_s.arg(info.fileName())
+                         .arg(info.size())
+                         .arg(info.lastModified().toMSecsSinceEpoch()));
+    return files;
+}
+
+} // namespace
+
+void ClassRecordsWindow::onLook()
+{
+    if (recordFiles(m_historyFolder) != m_filesRead)
+        reload();
+}
+
 void ClassRecordsWindow::reload()
+{
+    m_reloadSoon->stop();
+    watchFolder();
+    m_filesRead = recordFiles(m_historyFolder);
+    m_records = readClassRecords(m_historyFolder);
+
+    // The teacher's place in the table outlives the new reading: the selected learners, the
+    // current cell and the learner at the top of the view, found again by name.
+    QTableView *view = m_ui->recordTable;
+    const auto learnerAt = [this](int row) { return m_sorted->index(row, 0).data().toString(); };
+    QStringList selected;
+    for (const QModelIndex &index : view->selectionModel()->selectedRows())
+        selected.append(learnerAt(index.row()));
+    const QModelIndex current = view->currentIndex();
+    const QString currentLearner = current.isValid() ? learnerAt(current.row()) : QString();
+    const QString currentKey =
+        current.isValid() ? m_sorted->headerData(current.column(), Qt::Horizontal).toString()
+                          : QString();
+    const QModelIndex top = view->indexAt(QPoint(0, 0));
+    const QString topLearner = top.isValid() ? learnerAt(top.row()) : QString();
+    const int vertical = view->verticalScrollBar()->value();
+    const int horizontal = view->horizontalScrollBar()->value();
+
+    fillTable();
+
+    const auto rowOf = [this, &learnerAt](const QString &learner) {
+        for (int r = 0; r < m_sorted->rowCount(); ++r)
+            if (learnerAt(r) == learner)
+                return r;
+        return -1;
+    };
+    QItemSelection selection;
+    for (const QString &learner : selected)
+        if (const int r = rowOf(learner); r >= 0)
+            selection.select(m_sorted->index(r, 0),
+                             m_sorted->index(r, m_sorted->columnCount() - 1));
+    int currentColumn = 0;
+    for (int c = 0; c < m_sorted->columnCount(); ++c)
+        if (m_sorted->headerData(c, Qt::Horizontal).toString() == currentKey)
+            currentColumn = c;
+    if (const int r = rowOf(currentLearner); r >= 0)
+        view->selectionModel()->setCurrentIndex(m_sorted->index(r, currentColumn),
+                                                QItemSelectionModel::NoUpdate);
+    view->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    view->horizontalScrollBar()->setValue(horizontal);
+    view->verticalScrollBar()->setValue(vertical);
+    if (const int r = rowOf(topLearner); r >= 0 && view->indexAt(QPoint(0, 0)).row() != r)
+        view->scrollTo(m_sorted->index(r, 0), QAbstractItemView::PositionAtTop);
+    emit recordsReloaded();
+}
+
+void ClassRecordsWindow::watchFolder()
 {
     // Watched before reading, so that a record written meanwhile is read again. The folder
     // may appear only when the first record is written: the folder above it is watched
@@ -148,12 +236,14 @@ void ClassRecordsWindow::reload()
     } else if (QFileInfo(folder.absolutePath()).isDir()) {
         m_watcher->addPath(folder.absolutePath());
     }
-    m_records = readClassRecords(m_historyFolder);
+}
 
+void ClassRecordsWindow::fillTable()
+{
     const int sortColumn = m_ui->recordTable->horizontalHeader()->sortIndicatorSection();
     const Qt::SortOrder order = m_ui->recordTable->horizontalHeader()->sortIndicatorOrder();
     m_model->clear();
-    QStringList header{u"学習者"_s};
+    QStringList header{QCoreApplication::translate("norvix::commands", "学習者")};
     header.append(m_records.keys);
     m_model->setHorizontalHeaderLabels(header);
     for (const LearnerRow &row : m_records.rows) {
@@ -161,11 +251,13 @@ void ClassRecordsWindow::reload()
         for (const QString &value : row.values)
             items.append(cell(value, 0));
         if (!row.error.isEmpty())
-            items.front()->setToolTip(u"読み込めません: "_s + row.error);
+            items.front()->setToolTip(
+                QCoreApplication::translate("norvix::commands", "読み込めません: ") + row.error);
         m_model->appendRow(items);
     }
-    QList<QStandardItem *> totals{cell(u"合計"_s, 1)};
-    QList<QStandardItem *> averages{cell(u"平均"_s, 2)};
+    QList<QStandardItem *> totals{cell(QCoreApplication::translate("norvix::commands", "合計"), 1)};
+    QList<QStandardItem *> averages{
+        cell(QCoreApplication::translate("norvix::commands", "平均"), 2)};
     for (qsizetype c = 0; c < m_records.keys.size(); ++c) {
         const auto t = m_records.total(c);
         const auto a = m_records.average(c);
@@ -183,7 +275,6 @@ void ClassRecordsWindow::reload()
     if (sortColumn >= 0 && sortColumn < m_model->columnCount())
         m_sorted->sort(sortColumn, order);
     m_ui->recordTable->resizeColumnsToContents();
-    emit recordsReloaded();
 }
 
 bool ClassRecordsWindow::exportCsv(const QString &path, QString *error) const
@@ -219,13 +310,18 @@ void ClassRecordsWindow::onPrintClicked()
 void ClassRecordsWindow::onExportClicked()
 {
     const QString path = QFileDialog::getSaveFileName(
-        this, u"CSVに書き出す"_s,
-        QFileInfo(m_historyFolder).absolutePath() + u"/クラスの記録.csv"_s, u"CSV (*.csv)"_s);
+        this, QCoreApplication::translate("norvix::commands", "CSVに書き出す"),
+        QFileInfo(m_historyFolder).absolutePath() +
+            QCoreApplication::translate("norvix::commands", "/クラスの記録.csv"),
+        u"CSV (*.csv)"_s);
     if (path.isEmpty())
         return;
     QString error;
     if (!exportCsv(path, &error))
-        QMessageBox::warning(this, windowTitle(), u"CSVを保存できませんでした。\n"_s + error);
+        QMessageBox::warning(
+            this, windowTitle(),
+            QCoreApplication::translate("norvix::commands", "CSVを保存できませんでした。\n") +
+                error);
 }
 
 } // namespace norvix::commands

@@ -20,16 +20,28 @@ class ClassRecordsWindow;
 
 namespace norvix::commands {
 
+// How the window follows the files: the folder's change notifications, gathered for a
+// moment (thirty pupils answering at once make one reading), and a slow look at the
+// folder for network shares where no notification ever arrives.
+struct RecordFollowing
+{
+    int gatherMs = 300;
+    int lookMs = 5000;
+    bool notifications = true;
+};
+
 // The window "クラスの記録": every learner record of the works folder's history folder in
 // one sortable table, one row per learner, one column per key, with totals and averages at
 // the bottom whatever the sort. It follows the files: a record written while it is open
-// shows at once. It never writes a record.
+// (a pupil's answer through the classroom server, another PC on the share) shows at once,
+// with the teacher's selection and scroll kept. It never writes a record.
 class ClassRecordsWindow final : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit ClassRecordsWindow(const QString &historyFolder, QWidget *parent = nullptr);
+    explicit ClassRecordsWindow(const QString &historyFolder, QWidget *parent = nullptr,
+                                RecordFollowing following = {});
     ~ClassRecordsWindow() override;
 
     QTableView *table() const;
@@ -47,6 +59,9 @@ signals:
 
 private:
     void reload();
+    void onLook();
+    void watchFolder();
+    void fillTable();
     void onExportClicked();
     void onPrintClicked();
 
@@ -58,6 +73,9 @@ private:
     QFileSystemWatcher *m_watcher;
     // Coalesces the several notifications of one atomic rewrite into one reading.
     QTimer *m_reloadSoon;
+    QTimer *m_look;
+    // The record files' names, sizes and times at the last reading.
+    QStringList m_filesRead;
     output::PrintDialogs m_printDialogs;
 };
 

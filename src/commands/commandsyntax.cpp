@@ -4,6 +4,7 @@
 #include "navigation/textconversions.h"
 #include "platform/files.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 #include <algorithm>
@@ -80,7 +81,8 @@ std::optional<int> ChangeScore(const QString &command, int score, QString *error
     const int n = number.toInt(&ok, 10);
     if (!ok) {
         if (error)
-            *error = u"「%1」は整数ではありません"_s.arg(number);
+            *error = QCoreApplication::translate("norvix::commands", "「%1」は整数ではありません")
+                         .arg(number);
         return std::nullopt;
     }
     qint64 result = score;

@@ -4,6 +4,7 @@
 #include "platform/files.h"
 #include "platform/settings.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
@@ -117,19 +118,32 @@ bool transfer(const QUrl &address, int fd, const std::function<bool(qint64)> &pr
     const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (stopped)
-        *failure = u"ダウンロードを中止しました。ファイルは書き込んでいません。\n%1"_s.arg(where);
+        *failure = QCoreApplication::translate(
+                       "norvix::commands",
+                       "ダウンロードを中止しました。ファイルは書き込んでいません。\n%1")
+                       .arg(where);
     else if (reply->error() != QNetworkReply::NoError && status == 0)
-        *failure = u"ダウンロードできませんでした。\n%1\n%2"_s.arg(where, reply->errorString());
+        *failure = QCoreApplication::translate("norvix::commands",
+                                               "ダウンロードできませんでした。\n%1\n%2")
+                       .arg(where, reply->errorString());
     else if (!statusOk())
-        *failure = u"ダウンロードできませんでした（HTTP %1）。\n%2"_s.arg(status).arg(where);
+        *failure = QCoreApplication::translate("norvix::commands",
+                                               "ダウンロードできませんでした（HTTP %1）。\n%2")
+                       .arg(status)
+                       .arg(where);
     else if (reply->error() != QNetworkReply::NoError ||
              (length.isValid() && length.toLongLong() != total))
-        *failure =
-            u"ダウンロードが途中で切れました。ファイルは書き込んでいません。\n%1"_s.arg(where);
+        *failure = QCoreApplication::translate(
+                       "norvix::commands",
+                       "ダウンロードが途中で切れました。ファイルは書き込んでいません。\n%1")
+                       .arg(where);
     else if (writeFailed)
         return false;
     else if (progress && total != shown && !progress(total))
-        *failure = u"ダウンロードを中止しました。ファイルは書き込んでいません。\n%1"_s.arg(where);
+        *failure = QCoreApplication::translate(
+                       "norvix::commands",
+                       "ダウンロードを中止しました。ファイルは書き込んでいません。\n%1")
+                       .arg(where);
     return failure->isEmpty();
 }
 

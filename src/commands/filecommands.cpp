@@ -11,6 +11,7 @@
 #include "platform/settings.h"
 #include "platform/textcodec.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
@@ -56,13 +57,17 @@ std::optional<platform::Command> programCommand(const QString &path, const QStri
                                                 QString *error)
 {
     if (!QFileInfo(path).isFile()) {
-        fail(error, u"プログラムが見つかりません。\n"_s + path);
+        fail(error,
+             QCoreApplication::translate("norvix::commands", "プログラムが見つかりません。\n") +
+                 path);
         return std::nullopt;
     }
     auto command = platform::commandForProgramFile(path, arguments);
     if (!command)
-        fail(error, u"Windows のプログラムを動かせません（wine がないか、NORVIX_WINDOWS_RUNNER "
-                    u"が設定されていません）。\n"_s +
+        fail(error, QCoreApplication::translate(
+                        "norvix::commands",
+                        "Windows のプログラムを動かせません（wine がないか、NORVIX_WINDOWS_RUNNER "
+                        "が設定されていません）。\n") +
                         path);
     return command;
 }
@@ -141,7 +146,9 @@ bool FileCommands::run(const QStringList &words, QString *error)
     case CommandWord::Program:
         return startProgram(words, error);
     default:
-        fail(error, u"ファイルのコマンドではありません: "_s + words.value(0));
+        fail(error,
+             QCoreApplication::translate("norvix::commands", "ファイルのコマンドではありません: ") +
+                 words.value(0));
         return false;
     }
 }
@@ -150,7 +157,9 @@ bool FileCommands::recordInto(const QStringList &words, QString *error)
 {
     const QString path = resolve(words, 1);
     if (!recordSound) {
-        fail(error, u"録音はこの環境ではまだ使えません。\n"_s + path);
+        fail(error, QCoreApplication::translate("norvix::commands",
+                                                "録音はこの環境ではまだ使えません。\n") +
+                        path);
         return false;
     }
     return recordSound(path, error);
@@ -176,13 +185,17 @@ bool FileCommands::paint(const QStringList &words, QString *error)
     if (painter) {
         if (m_host.startDetached(*painter, m_host.currentFolder()))
             return true;
-        fail(error, u"絵を描くプログラムを起動できません。\n"_s + painter->program);
+        fail(error, QCoreApplication::translate("norvix::commands",
+                                                "絵を描くプログラムを起動できません。\n") +
+                        painter->program);
         return false;
     }
     if (m_host.openUrl(QUrl::fromLocalFile(path)))
         return true;
-    fail(error,
-         u"絵を描くプログラムが見つかりません（設定の NORVIX_PAINT で選べます）。\n"_s + path);
+    fail(error, QCoreApplication::translate(
+                    "norvix::commands",
+                    "絵を描くプログラムが見つかりません（設定の NORVIX_PAINT で選べます）。\n") +
+                    path);
     return false;
 }
 
@@ -190,12 +203,16 @@ bool FileCommands::openFolder(const QStringList &words, QString *error)
 {
     const QString folder = words.value(1).isEmpty() ? m_host.worksFolder() : resolve(words, 1);
     if (!QFileInfo(folder).isDir()) {
-        fail(error, u"フォルダがありません。\n"_s + folder);
+        fail(error,
+             QCoreApplication::translate("norvix::commands", "フォルダがありません。\n") + folder);
         return false;
     }
     if (m_host.openUrl(QUrl::fromLocalFile(folder)))
         return true;
-    fail(error, u"フォルダを開けません（ファイルマネージャーが見つかりません）。\n"_s + folder);
+    fail(error, QCoreApplication::translate(
+                    "norvix::commands",
+                    "フォルダを開けません（ファイルマネージャーが見つかりません）。\n") +
+                    folder);
     return false;
 }
 
@@ -212,8 +229,11 @@ bool FileCommands::save(const QStringList &words, QString *error)
     makeParentFolder(target);
     QString failure;
     const bool ok = m_host.runFileWork(
-        u"ダウンロードしています…\n%1"_s.arg(target),
-        [](qint64 bytes) { return QString::number(bytes) + u" Byte 完了しました。"_s; },
+        QCoreApplication::translate("norvix::commands", "ダウンロードしています…\n%1").arg(target),
+        [](qint64 bytes) {
+            return QCoreApplication::translate("norvix::commands", "%1 Byte 完了しました。")
+                .arg(bytes);
+        },
         [&](const FileCommandHost::WorkProgress &progress) {
             return DownloadFile(QUrl(address), target, progress, &failure);
         });
@@ -228,18 +248,20 @@ bool FileCommands::copy(const QStringList &words, QString *error)
     const QString source = resolve(words, 1);
     const QString target = resolve(words, 2);
     if (!QFileInfo(source).isFile()) {
-        fail(error, u"コピーするファイルがありません。\n"_s + source);
+        fail(error,
+             QCoreApplication::translate("norvix::commands", "コピーするファイルがありません。\n") +
+                 source);
         return false;
     }
     if (!mayWrite(target, source, error))
         return false;
     makeParentFolder(target);
     QString failure;
-    const bool ok =
-        m_host.runFileWork(u"コピーしています…\n%1"_s.arg(target), {},
-                           [&](const FileCommandHost::WorkProgress &progress) {
-                               return platform::copyFile(source, target, &failure, progress);
-                           });
+    const bool ok = m_host.runFileWork(
+        QCoreApplication::translate("norvix::commands", "コピーしています…\n%1").arg(target), {},
+        [&](const FileCommandHost::WorkProgress &progress) {
+            return platform::copyFile(source, target, &failure, progress);
+        });
     if (!ok)
         fail(error, failure);
     return ok;
@@ -264,19 +286,24 @@ bool FileCommands::startProgram(const QStringList &words, QString *error)
             return false;
         if (m_host.startDetached(*command, folder))
             return true;
-        fail(error, u"プログラムを起動できません。\n"_s + program);
+        fail(error,
+             QCoreApplication::translate("norvix::commands", "プログラムを起動できません。\n") +
+                 program);
         return false;
     }
 
     if (!QFileInfo(program).isFile()) {
-        fail(error, u"プログラムが見つかりません。\n"_s + program);
+        fail(error,
+             QCoreApplication::translate("norvix::commands", "プログラムが見つかりません。\n") +
+                 program);
         return false;
     }
     const std::optional<platform::Command> command =
         platform::commandForProgramFile(program, arguments);
     if (!command && isWindowsProgramName(program))
         return programCommand(program, arguments, error).has_value();
-    m_host.showNotice(program + u"を起動中!!"_s, programNoticeMilliseconds);
+    m_host.showNotice(QCoreApplication::translate("norvix::commands", "%1を起動中!!").arg(program),
+                      programNoticeMilliseconds);
     bool started = false;
     if (!command)
         // Scripts without the right to run and documents: their default application.
@@ -286,7 +313,9 @@ bool FileCommands::startProgram(const QStringList &words, QString *error)
     else
         started = m_host.startDetached(*command, folder);
     if (!started) {
-        fail(error, u"プログラムを起動できません。\n"_s + program);
+        fail(error,
+             QCoreApplication::translate("norvix::commands", "プログラムを起動できません。\n") +
+                 program);
         return false;
     }
     // The program may have changed the folder's pages.
@@ -314,8 +343,10 @@ bool FileCommands::startMicroWorlds(const QString &project, QString *error)
 {
     const QString program = microWorldsProgram();
     m_host.setCaption(project.isEmpty() ? program : program + u' ' + project);
-    m_host.showNotice(u"マイクロワールドEXの "_s + fileNamePart(project) + u" を起動中!!"_s,
-                      microWorldsNoticeMilliseconds);
+    m_host.showNotice(
+        QCoreApplication::translate("norvix::commands", "マイクロワールドEXの %1 を起動中!!")
+            .arg(fileNamePart(project)),
+        microWorldsNoticeMilliseconds);
     refreshGalleries(QFileInfo(program).absolutePath());
     const auto command =
         programCommand(program, project.isEmpty() ? QStringList() : QStringList{project}, error);
@@ -323,7 +354,9 @@ bool FileCommands::startMicroWorlds(const QString &project, QString *error)
         return false;
     if (m_host.startDetached(*command, m_host.currentFolder()))
         return true;
-    fail(error, u"マイクロワールドEXを起動できません。\n"_s + program);
+    fail(error,
+         QCoreApplication::translate("norvix::commands", "マイクロワールドEXを起動できません。\n") +
+             program);
     return false;
 }
 
@@ -331,13 +364,17 @@ bool FileCommands::openPageInWebBrowser(QString *error)
 {
     const QString address = m_host.pageAddress();
     if (address.isEmpty()) {
-        fail(error, u"表示しているページがありません。"_s);
+        fail(error,
+             QCoreApplication::translate("norvix::commands", "表示しているページがありません。"));
         return false;
     }
-    m_host.showNotice(address + u"を起動中!!"_s, browserNoticeMilliseconds);
+    m_host.showNotice(QCoreApplication::translate("norvix::commands", "%1を起動中!!").arg(address),
+                      browserNoticeMilliseconds);
     if (m_host.openUrl(QUrl(address)))
         return true;
-    fail(error, u"Web ブラウザーを起動できません。\n"_s + address);
+    fail(error,
+         QCoreApplication::translate("norvix::commands", "Web ブラウザーを起動できません。\n") +
+             address);
     return false;
 }
 
@@ -352,14 +389,20 @@ bool FileCommands::mayWrite(const QString &target, const QString &source, QStrin
         return true;
     // The place shown is the one written: a link on the way leads the file elsewhere.
     const QString shown = place.isEmpty() ? target : place;
-    QString question = u"このページが次の場所にファイルを書き込もうとしています…\n\n"_s + shown;
+    QString question =
+        QCoreApplication::translate("norvix::commands",
+                                    "このページが次の場所にファイルを書き込もうとしています…\n\n") +
+        shown;
     if (QDir::cleanPath(QFileInfo(target).absoluteFilePath()) != shown)
-        question += u"\n（リンク %1 の先）"_s.arg(target);
+        question +=
+            QCoreApplication::translate("norvix::commands", "\n（リンク %1 の先）").arg(target);
     if (!source.isEmpty())
-        question += u"\n\nコピー元: "_s + source;
-    question += u"\n\n書き込んでもよろしいですか？"_s;
+        question += QCoreApplication::translate("norvix::commands", "\n\nコピー元: ") + source;
+    question += QCoreApplication::translate("norvix::commands", "\n\n書き込んでもよろしいですか？");
     if (!m_host.confirm(question)) {
-        fail(error, u"書き込みを取りやめました。\n"_s + shown);
+        fail(error,
+             QCoreApplication::translate("norvix::commands", "書き込みを取りやめました。\n") +
+                 shown);
         return false;
     }
     m_allowedTargets.insert(place);

@@ -3,6 +3,8 @@
 
 #include "ui_learnernamedialog.h"
 
+#include <QCoreApplication>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace norvix::commands {
@@ -16,11 +18,14 @@ LearnerNameDialog::LearnerNameDialog(QWidget *parent)
     m_ui->Edit1->setFont(font);
     // The name becomes the learner's record file name: the note below the field says it
     // in few words, the hint in plain ones.
-    m_ui->Edit1->setToolTip(m_ui->Edit1->toolTip() +
-                            u"\n名前は学習記録のファイル名になります。"
-                            "ファイル名に使えない ' * ? \" | / \\ < > は「_」に置き換えられます。\n"
-                            "スペースを入れると、最初のスペースの前までが名前になります。"
-                            "空のときは「Norvix」になります。"_s);
+    m_ui->Edit1->setToolTip(
+        m_ui->Edit1->toolTip() +
+        QCoreApplication::translate(
+            "norvix::commands",
+            "\n名前は学習記録のファイル名になります。"
+            "ファイル名に使えない ' * ? \" | / \\ < > は「_」に置き換えられます。\n"
+            "スペースを入れると、最初のスペースの前までが名前になります。"
+            "空のときは「Norvix」になります。"));
     setWindowFlag(Qt::WindowStaysOnTopHint);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     resize(394, 65);

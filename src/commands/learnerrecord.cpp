@@ -2,11 +2,13 @@
 #include "commands/learnerrecord.h"
 
 #include "navigation/levelstack.h"
+#include "navigation/textconversions.h"
 #include "platform/filelock.h"
 #include "platform/files.h"
 #include "platform/sjistext.h"
 #include "platform/textcodec.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -93,13 +95,17 @@ RecordOutcome UpdateRecordFile(const QString &path, const QString &entry,
     pf::FileLock lock(path);
     QString lockError;
     if (!lock.lock(&lockError)) {
-        outcome.error = u"学習記録を保存できませんでした。\n"_s + lockError;
+        outcome.error =
+            QCoreApplication::translate("norvix::commands", "学習記録を保存できませんでした。\n") +
+            lockError;
         return outcome;
     }
 
     if (value == u"DEL"_s) {
         if (QFile::exists(path) && !QFile::remove(path))
-            outcome.error = u"学習記録を削除できません: %1"_s.arg(path);
+            outcome.error =
+                QCoreApplication::translate("norvix::commands", "学習記録を削除できません: %1")
+                    .arg(path);
         outcome.showPageAgain = true;
         return outcome;
     }
@@ -110,12 +116,16 @@ RecordOutcome UpdateRecordFile(const QString &path, const QString &entry,
         // An existing record that cannot be read is left alone: writing only the new entry
         // over it would lose the learner's results.
         if (!file.open(QIODevice::ReadOnly)) {
-            outcome.error = u"学習記録を読み込めません: %1\n%2"_s.arg(path, file.errorString());
+            outcome.error =
+                QCoreApplication::translate("norvix::commands", "学習記録を読み込めません: %1\n%2")
+                    .arg(path, file.errorString());
             return outcome;
         }
         const QByteArray bytes = file.readAll();
         if (file.error() != QFileDevice::NoError) {
-            outcome.error = u"学習記録を読み込めません: %1\n%2"_s.arg(path, file.errorString());
+            outcome.error =
+                QCoreApplication::translate("norvix::commands", "学習記録を読み込めません: %1\n%2")
+                    .arg(path, file.errorString());
             return outcome;
         }
         QString text = pf::decodeText(bytes, pf::TextEncoding::ShiftJis);
@@ -146,7 +156,9 @@ RecordOutcome UpdateRecordFile(const QString &path, const QString &entry,
 
     QString writeError;
     if (!pf::writeTextFile(path, out, pf::TextEncoding::ShiftJis, &writeError))
-        outcome.error = u"学習記録を保存できませんでした。\n"_s + writeError;
+        outcome.error =
+            QCoreApplication::translate("norvix::commands", "学習記録を保存できませんでした。\n") +
+            writeError;
     return outcome;
 }
 
@@ -193,7 +205,9 @@ RecordOutcome HISJS(const QStringList &words, const RecordContext &context)
         context.worksFolder, context.historyFolderName ? *context.historyFolderName : QString()));
     if (!pf::liesInside(path, history)) {
         RecordOutcome outcome;
-        outcome.error = u"学習記録の場所が history フォルダの外です: %1"_s.arg(path);
+        outcome.error = QCoreApplication::translate("norvix::commands",
+                                                    "学習記録の場所が history フォルダの外です: %1")
+                            .arg(path);
         return outcome;
     }
     return UpdateRecordFile(path, words.value(1), history, context.recordLines);
@@ -208,7 +222,9 @@ RecordOutcome JS(const QStringList &words, const RecordContext &context)
     if (folder.isEmpty() ||
         (!pf::liesInside(path, folder) && !pf::liesInside(path, context.worksFolder))) {
         RecordOutcome outcome;
-        outcome.error = u"記録ファイルの場所が教科書フォルダの外です: %1"_s.arg(path);
+        outcome.error = QCoreApplication::translate(
+                            "norvix::commands", "記録ファイルの場所が教科書フォルダの外です: %1")
+                            .arg(path);
         return outcome;
     }
     return UpdateRecordFile(path, words.value(2), historyFolderOf(context.worksFolder),
@@ -248,6 +264,10 @@ RecordOutcome pointHistoryPages(const RecordContext &context)
                                         : QUrl::fromLocalFile(record).toString();
 
     for (const QString &entry : context.levels->top().pages) {
+        // Nearly every page is no history page, which its name as listed says without a
+        // look at the disk (finding a name's file costs one for each of thousands).
+        if (pf::asciiIndexOf(navigation::UrlToLocalPath(entry), u"HISTORY") < 0)
+            continue;
         const QString path = context.levels->entryPath(entry);
         if (path.isEmpty() || pf::asciiIndexOf(QFileInfo(path).fileName(), u"HISTORY") < 0)
             continue;

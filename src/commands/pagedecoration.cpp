@@ -6,6 +6,7 @@
 #include "navigation/textconversions.h"
 #include "platform/files.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QRegularExpression>
 #include <QUrl>
@@ -105,6 +106,7 @@ QString ReplaceFirstAmp(const QString &bodyHtml)
 LinkPage ParseLinkPage(const QString &bodyHtml, const QString &address)
 {
     LinkPage page;
+    // notr: the link page's marker, as pages write it
     if (!bodyHtml.contains(u"【リンク】"_s) || bodyHtml.contains(u"NOTLINK"_s))
         return page;
     page.isLinkPage = true;
@@ -144,8 +146,8 @@ BackButton BackButtonLabel(const navigation::LevelStack &levels)
     const int count = levels.levelCount();
     if (count < 2) {
         button.glyph = BackButton::Glyph::UpArrow;
-        button.caption = u"一番上のタグへ"_s;
-        button.hint = u"一番上のタグに戻る"_s;
+        button.caption = QCoreApplication::translate("norvix::commands", "一番上のタグへ");
+        button.hint = QCoreApplication::translate("norvix::commands", "一番上のタグに戻る");
         return button;
     }
     const navigation::Level &below = levels.levels().at(count - 2);
@@ -159,8 +161,9 @@ BackButton BackButtonLabel(const navigation::LevelStack &levels)
             dropThrough(text, u"\"");
     }
     button.glyph = BackButton::Glyph::ReturnArrow;
-    button.caption = text.isEmpty() ? u"戻る"_s : text;
-    button.hint = u"[階層%1] に戻る"_s.arg(count - 1);
+    button.caption =
+        text.isEmpty() ? QCoreApplication::translate("norvix::commands", "戻る") : text;
+    button.hint = QCoreApplication::translate("norvix::commands", "[階層%1] に戻る").arg(count - 1);
     return button;
 }
 

@@ -15,6 +15,7 @@
 #include "search/pagecache.h"
 #include "search/wordsearch.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -445,7 +446,9 @@ std::optional<RepairPreview> previewRepair(const Problem &problem, QString *erro
     }
     if (preview.text.isEmpty() || preview.text == text) {
         if (error)
-            *error = u"ページは点検のあとで変わっています: %1"_s.arg(problem.page);
+            *error = QCoreApplication::translate("norvix::housekeeping",
+                                                 "ページは点検のあとで変わっています: %1")
+                         .arg(problem.page);
         return std::nullopt;
     }
     std::tie(preview.before, preview.after) = changedLines(text, preview.text);

@@ -39,7 +39,9 @@ enum class ProblemKind {
 
 // The kind's name in the JSON report ("missing-file", ...).
 QString kindName(ProblemKind kind);
-// What the reports and the window call the kind, in Japanese or English.
+// What the reports and the window call the kind. "japanese" is the program's own text, put
+// through the translation catalogue (so the window follows the chosen language); else the
+// command line's English. The same holds for the other texts of the check below.
 QString kindTitle(ProblemKind kind, bool japanese);
 Severity severityOf(ProblemKind kind);
 // "エラー", "警告", "情報", or in English as the JSON report writes them.

@@ -5,11 +5,13 @@
 #include "housekeeping/bookcheck.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTextStream>
+#include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
 #include <optional>
@@ -25,71 +27,110 @@ struct KindInfo
 {
     ProblemKind kind;
     QStringView name;
-    QStringView titleJa;
+    const char *titleJa; // through the catalogue: the window shows it in the program's language
     QStringView titleEn;
     Severity severity;
-    QStringView adviceJa;
+    const char *adviceJa;
     QStringView adviceEn;
 };
 
 constexpr KindInfo kKinds[] = {
-    {ProblemKind::Unreadable, u"unreadable", u"読めないページ", u"Unreadable pages",
-     Severity::Error, u"ファイルの権限を確かめてください", u"Check the file's permissions"},
-    {ProblemKind::UnlistedFolder, u"unlisted-folder", u"中を読めないフォルダ",
+    {ProblemKind::Unreadable, u"unreadable",
+     QT_TRANSLATE_NOOP("norvix::housekeeping", "読めないページ"), u"Unreadable pages",
+     Severity::Error, QT_TRANSLATE_NOOP("norvix::housekeeping", "ファイルの権限を確かめてください"),
+     u"Check the file's permissions"},
+    {ProblemKind::UnlistedFolder, u"unlisted-folder",
+     QT_TRANSLATE_NOOP("norvix::housekeeping", "中を読めないフォルダ"),
      u"Folders that cannot be listed", Severity::Warning,
-     u"フォルダの権限を確かめてください（それまで「ゴミ消」と名前の変更はできません）",
+     QT_TRANSLATE_NOOP(
+         "norvix::housekeeping",
+         "フォルダの権限を確かめてください（それまで「ゴミ消」と名前の変更はできません）"),
      u"Check the folder's permissions (until then the clean-up and renames refuse)"},
-    {ProblemKind::MissingFile, u"missing-file", u"ファイルが見つからない参照",
-     u"References to missing files", Severity::Error, u"ファイルを置くか、参照を直してください",
+    {ProblemKind::MissingFile, u"missing-file",
+     QT_TRANSLATE_NOOP("norvix::housekeeping", "ファイルが見つからない参照"),
+     u"References to missing files", Severity::Error,
+     QT_TRANSLATE_NOOP("norvix::housekeeping", "ファイルを置くか、参照を直してください"),
      u"Add the file or correct the reference"},
-    {ProblemKind::CaseOnly, u"case-only", u"大文字・小文字を無視したときだけ当たる参照",
+    {ProblemKind::CaseOnly, u"case-only",
+     QT_TRANSLATE_NOOP("norvix::housekeeping", "大文字・小文字を無視したときだけ当たる参照"),
      u"References found only ignoring letter case", Severity::Warning,
-     u"「直す」でファイルの本当の名前に書き換えます",
-     u"\"直す\" rewrites it to the file's real name"},
-    {ProblemKind::Backslash, u"backslash", u"「\\」で区切った参照", u"References that use \"\\\"",
-     Severity::Warning, u"「\\」を「/」に書き換えてください", u"Write \"/\" instead of \"\\\""},
-    {ProblemKind::MissingGoPage, u"missing-go-page", u"行き先のページがない GO・GOSUB",
+     QT_TRANSLATE_NOOP("norvix::housekeeping", "「直す」でファイルの本当の名前に書き換えます"),
+     u"\"直す\" rewrites it to the file's real name"}, // notr: the button as the Japanese window
+                                                       // names it
+    {ProblemKind::Backslash, u"backslash",
+     QT_TRANSLATE_NOOP("norvix::housekeeping", "「\\」で区切った参照"),
+     u"References that use \"\\\"", Severity::Warning,
+     QT_TRANSLATE_NOOP("norvix::housekeeping", "「\\」を「/」に書き換えてください"),
+     u"Write \"/\" instead of \"\\\""},
+    {ProblemKind::MissingGoPage, u"missing-go-page",
+     QT_TRANSLATE_NOOP("norvix::housekeeping", "行き先のページがない GO・GOSUB"),
      u"GO and GOSUB names without a page", Severity::Error,
-     u"名前を直すか、そのページを作ってください", u"Correct the name or add the page"},
-    {ProblemKind::MissingDirFolder, u"missing-dir-folder", u"フォルダが見つからない DIR・dir",
+     QT_TRANSLATE_NOOP("norvix::housekeeping", "名前を直すか、そのページを作ってください"),
+     u"Correct the name or add the page"},
+    {ProblemKind::MissingDirFolder, u"missing-dir-folder",
+     QT_TRANSLATE_NOOP("norvix::housekeeping", "フォルダが見つからない DIR・dir"),
      u"DIR and dir folders that do not exist", Severity::Error,
-     u"フォルダを作るか、名前を直してください", u"Create the folder or correct the name"},
-    {ProblemKind::ReturnWithoutGosub, u"return-without-gosub", u"GOSUB から来ることのない RETURN",
+     QT_TRANSLATE_NOOP("norvix::housekeeping", "フォルダを作るか、名前を直してください"),
+     u"Create the folder or correct the name"},
+    {ProblemKind::ReturnWithoutGosub, u"return-without-gosub",
+     QT_TRANSLATE_NOOP("norvix::housekeeping", "GOSUB から来ることのない RETURN"),
      u"RETURN reached from no GOSUB", Severity::Warning,
-     u"GOSUB でこのフォルダのページを呼ぶか、RETURN を消してください",
+     QT_TRANSLATE_NOOP("norvix::housekeeping",
+                       "GOSUB でこのフォルダのページを呼ぶか、RETURN を消してください"),
      u"Call a page of this folder with GOSUB, or remove the RETURN"},
-    {ProblemKind::LookFindsNothing, u"look-finds-nothing", u"何も見つからない LOOK",
+    {ProblemKind::LookFindsNothing, u"look-finds-nothing",
+     QT_TRANSLATE_NOOP("norvix::housekeeping", "何も見つからない LOOK"),
      u"LOOK words that match no title", Severity::Warning,
-     u"語を直すか、その語をタイトルに持つページを作ってください",
+     QT_TRANSLATE_NOOP("norvix::housekeeping",
+                       "語を直すか、その語をタイトルに持つページを作ってください"),
      u"Correct the word or give some page a title with it"},
-    {ProblemKind::BadBrackets, u"bad-brackets", u"括弧の合わないコマンド",
-     u"Commands with unbalanced brackets", Severity::Error, u"<数[…][…] の形に直してください",
+    {ProblemKind::BadBrackets, u"bad-brackets",
+     QT_TRANSLATE_NOOP("norvix::housekeeping", "括弧の合わないコマンド"),
+     u"Commands with unbalanced brackets", Severity::Error,
+     QT_TRANSLATE_NOOP("norvix::housekeeping", "<数[…][…] の形に直してください"),
      u"Write it as <N[…][…] or >N[…][…]"},
-    {ProblemKind::StaleQuiz, u"stale-quiz", u"問題の記述と合わなくなったスクリプト",
+    {ProblemKind::StaleQuiz, u"stale-quiz",
+     QT_TRANSLATE_NOOP("norvix::housekeeping", "問題の記述と合わなくなったスクリプト"),
      u"Quiz scripts that no longer match their markup", Severity::Error,
-     u"「直す」でスクリプトを作り直します", u"\"直す\" generates the script again"},
-    {ProblemKind::QuizNotGenerated, u"quiz-not-generated", u"スクリプトが作られていない問題",
+     QT_TRANSLATE_NOOP("norvix::housekeeping", "「直す」でスクリプトを作り直します"),
+     u"\"直す\" generates the script again"}, // notr: the button as the Japanese window names it
+    {ProblemKind::QuizNotGenerated, u"quiz-not-generated",
+     QT_TRANSLATE_NOOP("norvix::housekeeping", "スクリプトが作られていない問題"),
      u"Quiz markup without its script", Severity::Warning,
-     u"エディタの「ボタン保存」で保存してください",
-     u"Save the page with \"ボタン保存\" in the editor"},
-    {ProblemKind::DecodeError, u"decode-error", u"文字コードの誤り", u"Bytes that do not decode",
-     Severity::Error, u"正しい文字コードで保存し直してください",
+     QT_TRANSLATE_NOOP("norvix::housekeeping", "エディタの「ボタン保存」で保存してください"),
+     u"Save the page with \"ボタン保存\" in the editor"}, // notr: the button as the Japanese window
+                                                          // names it
+    {ProblemKind::DecodeError, u"decode-error",
+     QT_TRANSLATE_NOOP("norvix::housekeeping", "文字コードの誤り"), u"Bytes that do not decode",
+     Severity::Error,
+     QT_TRANSLATE_NOOP("norvix::housekeeping", "正しい文字コードで保存し直してください"),
      u"Save the page again in its right encoding"},
-    {ProblemKind::CharsetMismatch, u"charset-mismatch", u"宣言と違う文字コード",
+    {ProblemKind::CharsetMismatch, u"charset-mismatch",
+     QT_TRANSLATE_NOOP("norvix::housekeeping", "宣言と違う文字コード"),
      u"A declared charset the bytes contradict", Severity::Warning,
-     u"正しい文字コードで保存し直してください", u"Save the page again in its right encoding"},
-    {ProblemKind::TitleCut, u"title-cut", u"タグで切れるタイトル", u"Titles cut short in the tags",
-     Severity::Warning, u"タイトルを短くするか、「#」で2行に分けてください",
+     QT_TRANSLATE_NOOP("norvix::housekeeping", "正しい文字コードで保存し直してください"),
+     u"Save the page again in its right encoding"},
+    {ProblemKind::TitleCut, u"title-cut",
+     QT_TRANSLATE_NOOP("norvix::housekeeping", "タグで切れるタイトル"),
+     u"Titles cut short in the tags", Severity::Warning,
+     QT_TRANSLATE_NOOP("norvix::housekeeping", "タイトルを短くするか、「#」で2行に分けてください"),
      u"Shorten the title or split it into two lines with \"#\""},
-    {ProblemKind::SharedRecording, u"shared-recording", u"録音の名前が同じページ",
+    {ProblemKind::SharedRecording, u"shared-recording",
+     QT_TRANSLATE_NOOP("norvix::housekeeping", "録音の名前が同じページ"),
      u"Pages sharing a recording name", Severity::Warning,
-     u"どちらかのページの名前を変えてください", u"Rename one of the pages"},
-    {ProblemKind::OrphanFile, u"orphan-file", u"どのページも使わないファイル",
-     u"Files no page uses", Severity::Information, u"いらなければ「ゴミ消」でゴミ箱に移せます",
-     u"\"ゴミ消\" can move it to the trash if it is not needed"},
-    {ProblemKind::NotFind, u"notfind", u"NOTFIND で検索から外したページ",
+     QT_TRANSLATE_NOOP("norvix::housekeeping", "どちらかのページの名前を変えてください"),
+     u"Rename one of the pages"},
+    {ProblemKind::OrphanFile, u"orphan-file",
+     QT_TRANSLATE_NOOP("norvix::housekeeping", "どのページも使わないファイル"),
+     u"Files no page uses", Severity::Information,
+     QT_TRANSLATE_NOOP("norvix::housekeeping", "いらなければ「ゴミ消」でゴミ箱に移せます"),
+     u"\"ゴミ消\" can move it to the trash if it is not needed"}, // notr: the button as the
+                                                                  // Japanese window names it
+    {ProblemKind::NotFind, u"notfind",
+     QT_TRANSLATE_NOOP("norvix::housekeeping", "NOTFIND で検索から外したページ"),
      u"Pages NOTFIND leaves out of searches", Severity::Information,
-     u"検索に出したいときは NOTFIND を消してください", u"Remove NOTFIND to let searches find it"},
+     QT_TRANSLATE_NOOP("norvix::housekeeping", "検索に出したいときは NOTFIND を消してください"),
+     u"Remove NOTFIND to let searches find it"},
 };
 
 constexpr bool inKindOrder()
@@ -117,18 +158,22 @@ QString severityWord(Severity severity, bool japanese)
 {
     switch (severity) {
     case Severity::Error:
-        return japanese ? u"エラー"_s : u"error"_s;
+        return japanese ? QCoreApplication::translate("norvix::housekeeping", "エラー")
+                        : u"error"_s;
     case Severity::Warning:
-        return japanese ? u"警告"_s : u"warning"_s;
+        return japanese ? QCoreApplication::translate("norvix::housekeeping", "警告")
+                        : u"warning"_s;
     case Severity::Information:
         break;
     }
-    return japanese ? u"情報"_s : u"information"_s;
+    return japanese ? QCoreApplication::translate("norvix::housekeeping", "情報")
+                    : u"information"_s;
 }
 
 QString kindTitle(ProblemKind kind, bool japanese)
 {
-    return (japanese ? infoOf(kind).titleJa : infoOf(kind).titleEn).toString();
+    return japanese ? QCoreApplication::translate("norvix::housekeeping", infoOf(kind).titleJa)
+                    : infoOf(kind).titleEn.toString();
 }
 
 Severity severityOf(ProblemKind kind)
@@ -163,7 +208,12 @@ namespace {
 
 QString relativePage(const BookCheck &check, const QString &page)
 {
-    return QDir(check.worksFolder).relativeFilePath(page);
+    // Nearly every page lies in the works folder by a clean path: its rest is the answer.
+    const QString &root = check.worksFolder;
+    if (page.size() > root.size() + 1 && page.at(root.size()) == u'/' && page.startsWith(root) &&
+        !root.endsWith(u'/') && !page.contains(u"/."_s) && !page.contains(u"//"_s))
+        return page.sliced(root.size() + 1);
+    return QDir(root).relativeFilePath(page);
 }
 
 // The lines that differ between two texts, whole lines, for showing a change.
@@ -172,70 +222,111 @@ QString relativePage(const BookCheck &check, const QString &page)
 QString describeProblem(const Problem &p, bool ja)
 {
     if (p.omitted > 0)
-        return ja ? u"このページには、ここから同じ種類の問題がほかに %1 件あります"_s.arg(p.omitted)
+        return ja ? QCoreApplication::translate(
+                        "norvix::housekeeping",
+                        "このページには、ここから同じ種類の問題がほかに %1 件あります")
+                        .arg(p.omitted)
                   : u"%1 more problems of this kind on this page from here on"_s.arg(p.omitted);
     switch (p.kind) {
     case ProblemKind::Unreadable:
-        return ja ? u"ページを読めません（%1）"_s.arg(p.subject)
+        return ja ? QCoreApplication::translate("norvix::housekeeping", "ページを読めません（%1）")
+                        .arg(p.subject)
                   : u"The page cannot be read (%1)"_s.arg(p.subject);
     case ProblemKind::UnlistedFolder:
-        return ja ? u"フォルダの中を読めないため、そこのページは点検していません（%1）"_s.arg(
-                        p.subject)
+        return ja ? QCoreApplication::translate(
+                        "norvix::housekeeping",
+                        "フォルダの中を読めないため、そこのページは点検していません（%1）")
+                        .arg(p.subject)
                   : u"The folder cannot be listed, so its pages were not checked (%1)"_s.arg(
                         p.subject);
     case ProblemKind::MissingFile:
         // Where it was looked for, when the name alone does not say.
         if (p.detail.isEmpty() || p.detail == p.subject)
-            return ja ? u"「%1」というファイルがありません"_s.arg(p.subject)
+            return ja ? QCoreApplication::translate("norvix::housekeeping",
+                                                    "「%1」というファイルがありません")
+                            .arg(p.subject)
                       : u"The file \"%1\" does not exist"_s.arg(p.subject);
-        return ja ? u"「%1」というファイルがありません（探した場所: %2）"_s.arg(p.subject, p.detail)
+        return ja ? QCoreApplication::translate(
+                        "norvix::housekeeping",
+                        "「%1」というファイルがありません（探した場所: %2）")
+                        .arg(p.subject, p.detail)
                   : u"The file \"%1\" does not exist (looked for: %2)"_s.arg(p.subject, p.detail);
     case ProblemKind::CaseOnly:
-        return ja ? u"「%1」は大文字・小文字を無視したときだけ「%2」に当たります"_s.arg(p.subject,
-                                                                                        p.detail)
+        return ja ? QCoreApplication::translate(
+                        "norvix::housekeeping",
+                        "「%1」は大文字・小文字を無視したときだけ「%2」に当たります")
+                        .arg(p.subject, p.detail)
                   : u"\"%1\" matches \"%2\" only when letter case is ignored"_s.arg(p.subject,
                                                                                     p.detail);
     case ProblemKind::Backslash:
-        return ja ? u"「%1」は「\\」を「/」と読んだときだけ見つかります"_s.arg(p.subject)
+        return ja ? QCoreApplication::translate("norvix::housekeeping",
+                                                "「%1」は「\\」を「/」と読んだときだけ見つかります")
+                        .arg(p.subject)
                   : u"\"%1\" is found only when \"\\\" is read as \"/\""_s.arg(p.subject);
     case ProblemKind::MissingGoPage:
-        return ja ? u"GO の名前「%1」に当たるページがこのフォルダにありません"_s.arg(p.subject)
+        return ja ? QCoreApplication::translate(
+                        "norvix::housekeeping",
+                        "GO の名前「%1」に当たるページがこのフォルダにありません")
+                        .arg(p.subject)
                   : u"No page of this folder answers the GO name \"%1\""_s.arg(p.subject);
     case ProblemKind::MissingDirFolder:
-        return ja ? u"DIR・dir のフォルダ「%1」がありません"_s.arg(p.subject)
+        return ja ? QCoreApplication::translate("norvix::housekeeping",
+                                                "DIR・dir のフォルダ「%1」がありません")
+                        .arg(p.subject)
                   : u"The DIR or dir folder \"%1\" does not exist"_s.arg(p.subject);
     case ProblemKind::ReturnWithoutGosub:
-        return ja ? u"RETURN がありますが、このフォルダへの GOSUB がどのページにもありません"_s
+        return ja ? QCoreApplication::translate(
+                        "norvix::housekeeping",
+                        "RETURN がありますが、このフォルダへの GOSUB がどのページにもありません")
                   : u"RETURN, but no page calls into this folder with GOSUB"_s;
     case ProblemKind::LookFindsNothing:
-        return ja ? u"LOOK の語「%1」をタイトルに持つページがありません"_s.arg(p.subject)
+        return ja ? QCoreApplication::translate("norvix::housekeeping",
+                                                "LOOK の語「%1」をタイトルに持つページがありません")
+                        .arg(p.subject)
                   : u"No page title holds the LOOK word \"%1\""_s.arg(p.subject);
     case ProblemKind::BadBrackets:
-        return ja ? u"コマンド「%1」の括弧が合っていません"_s.arg(p.subject)
+        return ja ? QCoreApplication::translate("norvix::housekeeping",
+                                                "コマンド「%1」の括弧が合っていません")
+                        .arg(p.subject)
                   : u"The brackets of the command \"%1\" do not match"_s.arg(p.subject);
     case ProblemKind::StaleQuiz:
-        return ja ? u"問題の書き方が、作られたスクリプトのあとで変えられています"_s
+        return ja ? QCoreApplication::translate(
+                        "norvix::housekeeping",
+                        "問題の書き方が、作られたスクリプトのあとで変えられています")
                   : u"The quiz markup was changed after its script was generated"_s;
     case ProblemKind::QuizNotGenerated:
-        return ja ? u"問題の書き方がありますが、スクリプトが作られていません"_s
+        return ja ? QCoreApplication::translate(
+                        "norvix::housekeeping",
+                        "問題の書き方がありますが、スクリプトが作られていません")
                   : u"The page has quiz markup but no generated script"_s;
     case ProblemKind::DecodeError:
-        return ja ? u"%1 として読めないバイトがあります"_s.arg(p.subject)
+        return ja ? QCoreApplication::translate("norvix::housekeeping",
+                                                "%1 として読めないバイトがあります")
+                        .arg(p.subject)
                   : u"Some bytes do not decode as %1"_s.arg(p.subject);
     case ProblemKind::CharsetMismatch:
-        return ja ? u"charset は %1 ですが、中身は %2 です"_s.arg(p.subject, p.detail)
+        return ja ? QCoreApplication::translate("norvix::housekeeping",
+                                                "charset は %1 ですが、中身は %2 です")
+                        .arg(p.subject, p.detail)
                   : u"The declared charset is %1 but the bytes are %2"_s.arg(p.subject, p.detail);
     case ProblemKind::TitleCut:
-        return ja ? u"タグには「%1」までしか出ず、「%2」が切れます"_s.arg(p.detail, p.subject)
+        return ja ? QCoreApplication::translate("norvix::housekeeping",
+                                                "タグには「%1」までしか出ず、「%2」が切れます")
+                        .arg(p.detail, p.subject)
                   : u"The tag shows only \"%1\"; \"%2\" is cut off"_s.arg(p.detail, p.subject);
     case ProblemKind::SharedRecording:
-        return ja ? u"録音「%1」を %2 と共有しています"_s.arg(p.subject, p.detail)
+        return ja ? QCoreApplication::translate("norvix::housekeeping",
+                                                "録音「%1」を %2 と共有しています")
+                        .arg(p.subject, p.detail)
                   : u"Shares the recording \"%1\" with %2"_s.arg(p.subject, p.detail);
     case ProblemKind::OrphanFile:
-        return ja ? u"「%1」はどのページからも使われていません"_s.arg(p.subject)
+        return ja ? QCoreApplication::translate("norvix::housekeeping",
+                                                "「%1」はどのページからも使われていません")
+                        .arg(p.subject)
                   : u"No page uses \"%1\""_s.arg(p.subject);
     case ProblemKind::NotFind:
-        return ja ? u"NOTFIND があるので検索に出ません"_s
+        return ja ? QCoreApplication::translate("norvix::housekeeping",
+                                                "NOTFIND があるので検索に出ません")
                   : u"NOTFIND keeps the page out of searches"_s;
     }
     return {};
@@ -243,7 +334,8 @@ QString describeProblem(const Problem &p, bool ja)
 
 QString adviceFor(const Problem &p, bool ja)
 {
-    return (ja ? infoOf(p.kind).adviceJa : infoOf(p.kind).adviceEn).toString();
+    return ja ? QCoreApplication::translate("norvix::housekeeping", infoOf(p.kind).adviceJa)
+              : infoOf(p.kind).adviceEn.toString();
 }
 
 namespace {
@@ -258,30 +350,53 @@ QString counted(qsizetype n, const QString &noun)
 
 namespace {
 
-// Problems grouped by kind, each line with its page, what is wrong and what to do.
+// Problems grouped by kind, each line with its page, what is wrong and what to do. A large
+// book has hundreds of thousands: their lines are made piece by piece side by side, a
+// window of pieces at a time (their text is held until written), and written in order.
 void writeProblemGroups(const BookCheck &check, const QList<Problem> &problems, bool ja,
                         QTextStream &out)
 {
-    std::optional<ProblemKind> group;
-    for (const Problem &p : problems) {
-        if (p.kind != group) {
-            if (group)
-                out << u'\n';
-            group = p.kind;
-            out << u"[%1] %2 (%3)\n"_s.arg(severityWord(p.severity(), ja), kindTitle(p.kind, ja),
-                                           kindName(p.kind));
+    constexpr qsizetype kPiece = 2048;
+    constexpr qsizetype kWindow = 32;
+    const auto piece = [&](qsizetype from) {
+        QString text;
+        for (qsizetype i = from; i < std::min(problems.size(), from + kPiece); ++i) {
+            const Problem &p = problems.at(i);
+            if (i == 0 || problems.at(i - 1).kind != p.kind) {
+                if (i > 0)
+                    text += u'\n';
+                text += u"[%1] %2 (%3)\n"_s.arg(severityWord(p.severity(), ja),
+                                                kindTitle(p.kind, ja), kindName(p.kind));
+            }
+            const QString where = p.line > 0
+                                      ? u"%1:%2"_s.arg(relativePage(check, p.page)).arg(p.line)
+                                      : relativePage(check, p.page);
+            text += u"  %1: %2 — %3\n"_s.arg(where, describeProblem(p, ja), adviceFor(p, ja));
         }
-        const QString where = p.line > 0 ? u"%1:%2"_s.arg(relativePage(check, p.page)).arg(p.line)
-                                         : relativePage(check, p.page);
-        out << u"  %1: %2 — %3\n"_s.arg(where, describeProblem(p, ja), adviceFor(p, ja));
+        return text;
+    };
+    if (problems.size() <= kPiece) {
+        out << piece(0);
+    } else {
+        std::vector<qsizetype> starts;
+        for (qsizetype window = 0; window < problems.size(); window += kPiece * kWindow) {
+            starts.clear();
+            for (qsizetype from = window;
+                 from < std::min(problems.size(), window + kPiece * kWindow); from += kPiece)
+                starts.push_back(from);
+            for (const QString &text : QtConcurrent::blockingMapped<QList<QString>>(starts, piece))
+                out << text;
+        }
     }
-    if (group)
+    if (!problems.isEmpty())
         out << u'\n';
 }
 
 QString summaryLine(int pages, int errors, int warnings, int information, bool ja)
 {
-    return ja ? u"%1 ページ: エラー %2、警告 %3、情報 %4"_s.arg(pages)
+    return ja ? QCoreApplication::translate("norvix::housekeeping",
+                                            "%1 ページ: エラー %2、警告 %3、情報 %4")
+                    .arg(pages)
                     .arg(errors)
                     .arg(warnings)
                     .arg(information)
@@ -328,7 +443,8 @@ void writeProblemArray(const BookCheck &check, const QList<Problem> &list, bool 
 
 void writeTextReport(const BookCheck &check, bool ja, QTextStream &out, const QString &note)
 {
-    out << (ja ? u"点検したフォルダ: %1\n"_s : u"Folder checked: %1\n"_s)
+    out << (ja ? QCoreApplication::translate("norvix::housekeeping", "点検したフォルダ: %1\n")
+               : u"Folder checked: %1\n"_s)
                .arg(QDir::toNativeSeparators(check.worksFolder));
     if (!note.isEmpty())
         out << note << u'\n';
@@ -338,10 +454,11 @@ void writeTextReport(const BookCheck &check, bool ja, QTextStream &out, const QS
         << u'\n';
     if (check.archivePagesRead == 0 && check.archiveProblems.isEmpty())
         return;
-    out << (ja ? u"\n== 書庫（PACK）: 教科書の数には入りません ==\n"_s
+    out << (ja ? QCoreApplication::translate("norvix::housekeeping",
+                                             "\n== 書庫（PACK）: 教科書の数には入りません ==\n")
                : u"\n== Archive (PACK): not counted with the book ==\n"_s);
     writeProblemGroups(check, check.archiveProblems, ja, out);
-    out << (ja ? u"書庫 "_s : u"Archive: "_s)
+    out << (ja ? QCoreApplication::translate("norvix::housekeeping", "書庫 ") : u"Archive: "_s)
         << summaryLine(check.archivePagesRead, check.archiveCount(Severity::Error),
                        check.archiveCount(Severity::Warning),
                        check.archiveCount(Severity::Information), ja)

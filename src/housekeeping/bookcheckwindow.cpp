@@ -3,6 +3,7 @@
 
 #include "ui_bookcheckwindow.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFutureWatcher>
 #include <QHeaderView>
@@ -20,7 +21,8 @@ constexpr int ProblemRole = Qt::UserRole + 1; // the check's problems, then the 
 
 QString groupTitle(const Problem &p, int count)
 {
-    return u"%1: %2（%3）"_s.arg(severityWord(p.severity(), true), kindTitle(p.kind, true))
+    return QCoreApplication::translate("norvix::housekeeping", "%1: %2（%3）")
+        .arg(severityWord(p.severity(), true), kindTitle(p.kind, true))
         .arg(count);
 }
 
@@ -67,7 +69,8 @@ void BookCheckWindow::recheck()
         return;
     m_running = true;
     m_ui->recheckButton->setEnabled(false);
-    m_ui->summaryLabel->setText(u"点検しています…"_s);
+    m_ui->summaryLabel->setText(
+        QCoreApplication::translate("norvix::housekeeping", "点検しています…"));
     auto *watcher = new QFutureWatcher<std::optional<BookCheck>>(this);
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
         m_running = false;
@@ -87,20 +90,26 @@ void BookCheckWindow::showCheck(const std::optional<BookCheck> &check)
     m_ui->repairButton->setEnabled(false);
     if (!check) {
         m_ui->summaryLabel->setText(
-            u"フォルダを読めません: %1"_s.arg(QDir::toNativeSeparators(m_worksFolder)));
+            QCoreApplication::translate("norvix::housekeeping", "フォルダを読めません: %1")
+                .arg(QDir::toNativeSeparators(m_worksFolder)));
         return;
     }
-    m_ui->summaryLabel->setText(u"%1 ページ: エラー %2、警告 %3、情報 %4"_s.arg(check->pagesRead)
-                                    .arg(check->count(Severity::Error))
-                                    .arg(check->count(Severity::Warning))
-                                    .arg(check->count(Severity::Information)));
+    m_ui->summaryLabel->setText(
+        QCoreApplication::translate("norvix::housekeeping",
+                                    "%1 ページ: エラー %2、警告 %3、情報 %4")
+            .arg(check->pagesRead)
+            .arg(check->count(Severity::Error))
+            .arg(check->count(Severity::Warning))
+            .arg(check->count(Severity::Information)));
     addGroups(tree->invisibleRootItem(), check->problems, 0);
     if (check->archiveProblems.isEmpty())
         return;
     // The archive's problems under an item of their own.
     auto *archive = new QTreeWidgetItem(tree);
     archive->setFirstColumnSpanned(true);
-    archive->setText(0, u"書庫（PACK）: エラー %1、警告 %2、情報 %3（教科書の数には入りません）"_s
+    archive->setText(0, QCoreApplication::translate(
+                            "norvix::housekeeping",
+                            "書庫（PACK）: エラー %1、警告 %2、情報 %3（教科書の数には入りません）")
                             .arg(check->archiveCount(Severity::Error))
                             .arg(check->archiveCount(Severity::Warning))
                             .arg(check->archiveCount(Severity::Information)));
@@ -176,20 +185,25 @@ void BookCheckWindow::onRepairClicked()
         return;
     }
     QMessageBox ask(QMessageBox::Question, windowTitle(),
-                    u"%1 をこのように直します。"_s.arg(
-                        QDir(m_check->worksFolder).relativeFilePath(problem.page)),
+                    QCoreApplication::translate("norvix::housekeeping", "%1 をこのように直します。")
+                        .arg(QDir(m_check->worksFolder).relativeFilePath(problem.page)),
                     QMessageBox::NoButton, this);
     ask.setObjectName(u"repairQuestion"_s);
-    ask.setInformativeText(
-        u"前:\n%1\n\n後:\n%2"_s.arg(firstLines(preview->before), firstLines(preview->after)));
-    ask.setDetailedText(u"前:\n%1\n\n後:\n%2"_s.arg(preview->before, preview->after));
-    QPushButton *apply = ask.addButton(u"直す"_s, QMessageBox::AcceptRole);
-    ask.addButton(u"やめる"_s, QMessageBox::RejectRole);
+    ask.setInformativeText(QCoreApplication::translate("norvix::housekeeping", "前:\n%1\n\n後:\n%2")
+                               .arg(firstLines(preview->before), firstLines(preview->after)));
+    ask.setDetailedText(QCoreApplication::translate("norvix::housekeeping", "前:\n%1\n\n後:\n%2")
+                            .arg(preview->before, preview->after));
+    QPushButton *apply = ask.addButton(QCoreApplication::translate("norvix::housekeeping", "直す"),
+                                       QMessageBox::AcceptRole);
+    ask.addButton(QCoreApplication::translate("norvix::housekeeping", "やめる"),
+                  QMessageBox::RejectRole);
     ask.exec();
     if (ask.clickedButton() != apply)
         return;
     if (!applyRepair(problem, &error))
-        QMessageBox::warning(this, windowTitle(), u"直せませんでした。\n"_s + error);
+        QMessageBox::warning(
+            this, windowTitle(),
+            QCoreApplication::translate("norvix::housekeeping", "直せませんでした。\n") + error);
     recheck();
 }
 

@@ -6,6 +6,7 @@
 #include "platform/bookwalk.h"
 #include "platform/files.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -119,8 +120,11 @@ QStringList fixedPagesOf(const QString &folder)
 
 QString unlistedFolderMessage(const UnlistedFolder &folder)
 {
-    return u"中を読めないフォルダがあるため、取りやめました（そこのページが使うファイルが"
-           u"分かりません）: %1（%2）"_s.arg(folder.path, folder.reason);
+    return QCoreApplication::translate(
+               "norvix::housekeeping",
+               "中を読めないフォルダがあるため、取りやめました（そこのページが使うファイルが"
+               "分かりません）: %1（%2）")
+        .arg(folder.path, folder.reason);
 }
 
 BookPages worksFolderPages(const QString &worksFolder, ReadingCache *reading,

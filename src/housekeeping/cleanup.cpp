@@ -7,6 +7,7 @@
 #include "platform/files.h"
 #include "platform/textcodec.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
@@ -44,9 +45,10 @@ Orphans orphansOf(const QStringList &folders, const QString &unreadable,
 {
     Orphans orphans;
     if (!unreadable.isEmpty()) {
-        orphans.error =
-            u"読めないページがあるため、使われていないファイルを決められません: %1"_s.arg(
-                unreadable);
+        orphans.error = QCoreApplication::translate(
+                            "norvix::housekeeping",
+                            "読めないページがあるため、使われていないファイルを決められません: %1")
+                            .arg(unreadable);
         return orphans;
     }
     for (const QString &folder : folders) {
@@ -116,13 +118,17 @@ void UsedFiles::add(const PageReferences &page, const QStringList &recordings)
     for (const QString &recording : recordings)
         if (!platform::listedAsMissing(recording) && QFileInfo(recording).isFile())
             files.insert(recording);
-    for (const Reference &ref : page.references) {
-        if (!ref.found())
-            continue;
-        files.insert(ref.resolved);
-        if (ignoresCase(ref.resolution))
-            ignoringCase.insert(ref.resolved.toLower());
-    }
+    for (const Reference &ref : page.references)
+        add(ref);
+}
+
+void UsedFiles::add(const Reference &ref)
+{
+    if (!ref.found())
+        return;
+    files.insert(ref.resolved);
+    if (ignoresCase(ref.resolution))
+        ignoringCase.insert(ref.resolved.toLower());
 }
 
 QList<PageReferences> UsedFiles::addStylesheets(const QString &worksFolder)
@@ -204,12 +210,19 @@ ChangePlan planTrash(const QStringList &files, const QStringList &deleteOutright
         plan.steps.append({FileStep::Kind::Delete, file, {}, {}, {}, {}});
     const qsizetype trashed = files.size() - deleted.size();
     if (deleted.isEmpty())
-        plan.summary = u"%1 ファイルをゴミ箱へ移しました"_s.arg(trashed);
+        plan.summary =
+            QCoreApplication::translate("norvix::housekeeping", "%1 ファイルをゴミ箱へ移しました")
+                .arg(trashed);
     else if (trashed == 0)
-        plan.summary = u"%1 ファイルを削除しました"_s.arg(deleted.size());
+        plan.summary =
+            QCoreApplication::translate("norvix::housekeeping", "%1 ファイルを削除しました")
+                .arg(deleted.size());
     else
-        plan.summary = u"%1 ファイルをゴミ箱へ移し、%2 ファイルを削除しました"_s.arg(trashed).arg(
-            deleted.size());
+        plan.summary =
+            QCoreApplication::translate("norvix::housekeeping",
+                                        "%1 ファイルをゴミ箱へ移し、%2 ファイルを削除しました")
+                .arg(trashed)
+                .arg(deleted.size());
     checkPlan(plan);
     return plan;
 }
@@ -298,7 +311,9 @@ ChangePlan planArchiveCopy(const QString &worksFolder, const QStringList &files)
         if (step)
             plan.steps.append(*step);
     }
-    plan.summary = u"%1 ファイルを書庫（PACK）へコピーしました"_s.arg(copyOf.size());
+    plan.summary = QCoreApplication::translate("norvix::housekeeping",
+                                               "%1 ファイルを書庫（PACK）へコピーしました")
+                       .arg(copyOf.size());
     checkPlan(plan);
     return plan;
 }

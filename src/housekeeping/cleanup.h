@@ -41,6 +41,8 @@ struct UsedFiles
     void add(const PageReferences &page);
     // The same with the page's recordings (recordingsOf) worked out already.
     void add(const PageReferences &page, const QStringList &recordings);
+    // Adds the file one reference found, when it found one.
+    void add(const Reference &ref);
     // Adds the use of pages read after those already added.
     void add(UsedFiles &&later);
     // Adds what the stylesheets among the used files use, and those they import in turn;

@@ -5,6 +5,7 @@
 #include "housekeeping/journalfile.h"
 #include "platform/files.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -87,18 +88,23 @@ bool take(FileStep &step, QString &error, const CopyWatch &copying = {})
     switch (step.kind) {
     case FileStep::Kind::Rename:
         if (QFileInfo::exists(step.to)) {
-            error = u"同じ名前のファイルがあります: %1"_s.arg(step.to);
+            error = QCoreApplication::translate("norvix::housekeeping",
+                                                "同じ名前のファイルがあります: %1")
+                        .arg(step.to);
             return false;
         }
         if (!QFile::rename(step.from, step.to)) {
-            error = u"名前を変えられません: %1"_s.arg(step.from);
+            error = QCoreApplication::translate("norvix::housekeeping", "名前を変えられません: %1")
+                        .arg(step.from);
             return false;
         }
         return true;
     case FileStep::Kind::Write: {
         bool read = false;
         if (bytesOf(step.from, &read) != step.before || !read) {
-            error = u"ファイルが変わっています: %1"_s.arg(step.from);
+            error =
+                QCoreApplication::translate("norvix::housekeeping", "ファイルが変わっています: %1")
+                    .arg(step.from);
             return false;
         }
         return pf::writeFileAtomically(step.from, step.after, &error);
@@ -111,7 +117,9 @@ bool take(FileStep &step, QString &error, const CopyWatch &copying = {})
         return pf::deleteOutright(step.from, &error);
     case FileStep::Kind::Copy:
         if (QFileInfo::exists(step.to)) {
-            error = u"同じ名前のファイルがあります: %1"_s.arg(step.to);
+            error = QCoreApplication::translate("norvix::housekeeping",
+                                                "同じ名前のファイルがあります: %1")
+                        .arg(step.to);
             return false;
         }
         QDir().mkpath(QFileInfo(step.to).absolutePath());
@@ -129,14 +137,19 @@ QString rollBack(const QList<FileStep> &done, const QStringList &madeFolders, Jo
     if (back.left == 0) {
         if (!journalFolder.isEmpty())
             removeJournal(journalFolder);
-        return failure + u"（元に戻しました）"_s;
+        return failure + QCoreApplication::translate("norvix::housekeeping", "（元に戻しました）");
     }
     qCWarning(norvix::platform::logfile::programLog).noquote()
         << leftChangedText(done, back.left, -1); // every file, for the log
-    QString text = failure + u"\n\n元に戻せませんでした: "_s + back.error +
-                   u"\nまだ元に戻っていないもの:\n"_s + leftChangedText(done, back.left);
+    QString text =
+        failure +
+        QCoreApplication::translate("norvix::housekeeping", "\n\n元に戻せませんでした: ") +
+        back.error +
+        QCoreApplication::translate("norvix::housekeeping", "\nまだ元に戻っていないもの:\n") +
+        leftChangedText(done, back.left);
     if (!journalFolder.isEmpty())
-        text += u"\n次に起動したときに、もう一度元に戻します。"_s;
+        text += QCoreApplication::translate("norvix::housekeeping",
+                                            "\n次に起動したときに、もう一度元に戻します。");
     return text;
 }
 
@@ -156,42 +169,64 @@ void checkPlan(ChangePlan &plan)
         switch (step.kind) {
         case FileStep::Kind::Rename:
             if (!exists(step.from)) {
-                plan.error = u"ファイルが見つかりません: %1"_s.arg(step.from);
+                plan.error = QCoreApplication::translate("norvix::housekeeping",
+                                                         "ファイルが見つかりません: %1")
+                                 .arg(step.from);
             } else if (exists(step.to)) {
-                plan.error = u"同じ名前のファイルがあります: %1"_s.arg(step.to);
+                plan.error = QCoreApplication::translate("norvix::housekeeping",
+                                                         "同じ名前のファイルがあります: %1")
+                                 .arg(step.to);
             } else if (!folderWritable(step.from) || !folderWritable(step.to)) {
-                plan.error = u"フォルダに書き込めません: %1"_s.arg(file);
+                plan.error = QCoreApplication::translate("norvix::housekeeping",
+                                                         "フォルダに書き込めません: %1")
+                                 .arg(file);
             }
             present[step.from] = false;
             present[step.to] = true;
             break;
         case FileStep::Kind::Write:
             if (!exists(step.from))
-                plan.error = u"ファイルが見つかりません: %1"_s.arg(file);
+                plan.error = QCoreApplication::translate("norvix::housekeeping",
+                                                         "ファイルが見つかりません: %1")
+                                 .arg(file);
             else if (!folderWritable(step.from) ||
                      (QFileInfo::exists(step.from) && !QFileInfo(step.from).isWritable()))
-                plan.error = u"ファイルに書き込めません: %1"_s.arg(file);
+                plan.error = QCoreApplication::translate("norvix::housekeeping",
+                                                         "ファイルに書き込めません: %1")
+                                 .arg(file);
             break;
         case FileStep::Kind::Trash:
         case FileStep::Kind::Delete:
             if (!exists(step.from))
-                plan.error = u"ファイルが見つかりません: %1"_s.arg(file);
+                plan.error = QCoreApplication::translate("norvix::housekeeping",
+                                                         "ファイルが見つかりません: %1")
+                                 .arg(file);
             else if (!folderWritable(step.from))
-                plan.error = u"フォルダに書き込めません: %1"_s.arg(file);
+                plan.error = QCoreApplication::translate("norvix::housekeeping",
+                                                         "フォルダに書き込めません: %1")
+                                 .arg(file);
             present[step.from] = false;
             break;
         case FileStep::Kind::Restore:
             if (exists(step.to))
-                plan.error = u"同じ名前のファイルがあります: %1"_s.arg(file);
+                plan.error = QCoreApplication::translate("norvix::housekeeping",
+                                                         "同じ名前のファイルがあります: %1")
+                                 .arg(file);
             present[step.to] = true;
             break;
         case FileStep::Kind::Copy:
             if (!exists(step.from))
-                plan.error = u"ファイルが見つかりません: %1"_s.arg(file);
+                plan.error = QCoreApplication::translate("norvix::housekeeping",
+                                                         "ファイルが見つかりません: %1")
+                                 .arg(file);
             else if (exists(step.to))
-                plan.error = u"同じ名前のファイルがあります: %1"_s.arg(step.to);
+                plan.error = QCoreApplication::translate("norvix::housekeeping",
+                                                         "同じ名前のファイルがあります: %1")
+                                 .arg(step.to);
             else if (!folderWritable(step.to))
-                plan.error = u"フォルダに書き込めません: %1"_s.arg(step.to);
+                plan.error = QCoreApplication::translate("norvix::housekeeping",
+                                                         "フォルダに書き込めません: %1")
+                                 .arg(step.to);
             present[step.to] = true;
             break;
         }
@@ -212,14 +247,19 @@ ChangeResult carryOut(const ChangePlan &plan, const StepGate &gate, const CopyWa
     const QStringList madeFolders = foldersCopiesMake(plan.steps);
     if (journaled) {
         if (hasJournal(folder)) {
-            result.error = u"前回の変更がまだ元に戻っていないため、何も変えませんでした"
-                           "（次に起動したときに元に戻します）: %1"_s.arg(journalPath(folder));
+            result.error = QCoreApplication::translate(
+                               "norvix::housekeeping",
+                               "前回の変更がまだ元に戻っていないため、何も変えませんでした"
+                               "（次に起動したときに元に戻します）: %1")
+                               .arg(journalPath(folder));
             return result;
         }
         QString error;
         if (!writeJournal(folder, plan.steps, madeFolders, &error)) {
             removeJournal(folder);
-            result.error = error + u"（変更の記録を書けないため、何も変えませんでした）"_s;
+            result.error = error + QCoreApplication::translate(
+                                       "norvix::housekeeping",
+                                       "（変更の記録を書けないため、何も変えませんでした）");
             return result;
         }
     }
@@ -230,7 +270,9 @@ ChangeResult carryOut(const ChangePlan &plan, const StepGate &gate, const CopyWa
         QString error;
         const bool passed = !gate || gate(i);
         if (!passed)
-            error = u"ファイルを変えられません: %1"_s.arg(shownFile(step));
+            error =
+                QCoreApplication::translate("norvix::housekeeping", "ファイルを変えられません: %1")
+                    .arg(shownFile(step));
         bool taken = passed && take(step, error, copying);
         if (taken && ((step.kind == FileStep::Kind::Trash && journaled &&
                        !noteTrashed(folder, i, step.trashed, &error)) ||

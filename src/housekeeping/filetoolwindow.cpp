@@ -3,6 +3,7 @@
 
 #include "ui_filetoolwindow.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -19,7 +20,8 @@ QString lineText(const ListedFile &file)
 {
     if (file.usedBy.isEmpty())
         return file.path;
-    return file.path + u"　（%1 でも使用）"_s.arg(QFileInfo(file.usedBy).fileName());
+    return file.path + QCoreApplication::translate("norvix::housekeeping", "　（%1 でも使用）")
+                           .arg(QFileInfo(file.usedBy).fileName());
 }
 
 } // namespace
@@ -101,7 +103,10 @@ QLineEdit *FileToolWindow::nameEdit() const
 void FileToolWindow::onDeleteClicked()
 {
     const qsizetype n = selectedFiles().size();
-    if (n > 0 && !m_confirm(u"選んだ %1 ファイルをゴミ箱へ移していいですか"_s.arg(n)))
+    if (n > 0 &&
+        !m_confirm(QCoreApplication::translate("norvix::housekeeping",
+                                               "選んだ %1 ファイルをゴミ箱へ移していいですか")
+                       .arg(n)))
         return;
     closeWith(n > 0 ? Result::Deleted : Result::NothingSelected);
 }
@@ -135,7 +140,10 @@ void FileToolWindow::onRenameClicked()
     }
     QString name = typed.trimmed();
     name = name.mid(std::max(name.lastIndexOf(u'\\'), name.lastIndexOf(u'/')) + 1);
-    if (!m_confirm(u"画像ファイル名を "_s + name + u"+数字に書き換えていいですか"_s) || !m_renamer)
+    if (!m_confirm(QCoreApplication::translate("norvix::housekeeping",
+                                               "画像ファイル名を %1+数字に書き換えていいですか")
+                       .arg(name)) ||
+        !m_renamer)
         return;
     QString summary;
     const bool done = m_renamer(renames, &summary);

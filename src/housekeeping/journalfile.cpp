@@ -5,6 +5,7 @@
 #include "platform/files.h"
 #include "platform/savefile.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -136,7 +137,8 @@ std::optional<Record> readJournal(const QString &folder, QString &error)
     const QByteArray text = bytesOf(journalPath(folder), &read);
     const QByteArray blob = bytesOf(bytesPath(folder), &read);
     const QJsonObject root = QJsonDocument::fromJson(text).object();
-    error = u"変更の記録を読めません: %1"_s.arg(journalPath(folder));
+    error = QCoreApplication::translate("norvix::housekeeping", "変更の記録を読めません: %1")
+                .arg(journalPath(folder));
     if (root.value(u"version"_s).toInt() != 1)
         return std::nullopt;
     Record record;
@@ -229,12 +231,12 @@ QString changeName(const QList<FileStep> &steps)
                            [kind](const FileStep &s) { return s.kind == kind; });
     };
     if (has(FileStep::Kind::Copy))
-        return u"書庫へのコピー"_s;
+        return QCoreApplication::translate("norvix::housekeeping", "書庫へのコピー");
     if (has(FileStep::Kind::Trash) || has(FileStep::Kind::Delete))
-        return u"ファイルの削除"_s;
+        return QCoreApplication::translate("norvix::housekeeping", "ファイルの削除");
     if (has(FileStep::Kind::Restore))
-        return u"削除の取り消し"_s;
-    return u"名前の変更"_s;
+        return QCoreApplication::translate("norvix::housekeeping", "削除の取り消し");
+    return QCoreApplication::translate("norvix::housekeeping", "名前の変更");
 }
 
 enum class Back { Taken, Passed, Failed, LeftInTrash };
@@ -252,10 +254,15 @@ Back reverseStep(const FileStep &step, QString &error)
         if (atTo && !atFrom) {
             if (QFile::rename(step.to, step.from))
                 return Back::Taken;
-            error = u"名前を戻せません: %1 → %2"_s.arg(step.to, step.from);
+            error = QCoreApplication::translate("norvix::housekeeping", "名前を戻せません: %1 → %2")
+                        .arg(step.to, step.from);
         } else {
-            error = atTo ? u"元の名前のファイルがあるため戻せません: %1"_s.arg(step.from)
-                         : u"ファイルが見つかりません: %1"_s.arg(step.to);
+            error = atTo ? QCoreApplication::translate("norvix::housekeeping",
+                                                       "元の名前のファイルがあるため戻せません: %1")
+                               .arg(step.from)
+                         : QCoreApplication::translate("norvix::housekeeping",
+                                                       "ファイルが見つかりません: %1")
+                               .arg(step.to);
         }
         return Back::Failed;
     }
@@ -263,13 +270,16 @@ Back reverseStep(const FileStep &step, QString &error)
         bool read = false;
         const QByteArray now = bytesOf(step.from, &read);
         if (!read) {
-            error = u"ページを読めません: %1"_s.arg(step.from);
+            error = QCoreApplication::translate("norvix::housekeeping", "ページを読めません: %1")
+                        .arg(step.from);
             return Back::Failed;
         }
         if (now == step.before)
             return Back::Passed;
         if (now != step.after) {
-            error = u"ページが変わっているため戻せません: %1"_s.arg(step.from);
+            error = QCoreApplication::translate("norvix::housekeeping",
+                                                "ページが変わっているため戻せません: %1")
+                        .arg(step.from);
             return Back::Failed;
         }
         return pf::writeFileAtomically(step.from, step.before, &error) ? Back::Taken : Back::Failed;
@@ -280,7 +290,8 @@ Back reverseStep(const FileStep &step, QString &error)
         QFile copy(step.to);
         if (copy.remove())
             return Back::Taken;
-        error = u"コピーを消せません: %1\n%2"_s.arg(step.to, copy.errorString());
+        error = QCoreApplication::translate("norvix::housekeeping", "コピーを消せません: %1\n%2")
+                    .arg(step.to, copy.errorString());
         return Back::Failed;
     }
     case FileStep::Kind::Trash:
@@ -451,8 +462,9 @@ bool JournalMarks::mark(qint64 at, char c, QString *error)
     if (m_file->isOpen() && m_file->seek(at) && m_file->write(&c, 1) == 1)
         return true;
     if (error)
-        *error =
-            u"変更の記録に書き込めません: %1\n%2"_s.arg(m_file->fileName(), m_file->errorString());
+        *error = QCoreApplication::translate("norvix::housekeeping",
+                                             "変更の記録に書き込めません: %1\n%2")
+                     .arg(m_file->fileName(), m_file->errorString());
     return false;
 }
 
@@ -466,7 +478,7 @@ TakeBack takeBack(const QList<FileStep> &steps, const QStringList &madeFolders, 
         QString error;
         Back back = Back::Failed;
         if (gate && !gate(int(steps.size() - 1 - i))) {
-            error = u"元に戻す途中で止めました"_s;
+            error = QCoreApplication::translate("norvix::housekeeping", "元に戻す途中で止めました");
         } else {
             // A file briefly held by another program, or a disk that had a moment's
             // trouble, passes on a later try.
@@ -548,17 +560,23 @@ QString leftChangedText(const QList<FileStep> &steps, qsizetype left, qsizetype 
     const auto group = [&text, shown](const QString &title, const QStringList &lines) {
         if (lines.isEmpty())
             return;
-        text.append(u"%1: %2 件"_s.arg(title).arg(lines.size()));
+        text.append(QCoreApplication::translate("norvix::housekeeping", "%1: %2 件")
+                        .arg(title)
+                        .arg(lines.size()));
         const qsizetype listed = shown < 0 ? lines.size() : qMin(shown, lines.size());
         for (qsizetype i = 0; i < listed; ++i)
-            text.append(u"・"_s + lines.at(i));
+            text.append(QCoreApplication::translate("norvix::housekeeping", "・") + lines.at(i));
         if (listed < lines.size())
-            text.append(u"・ほか %1 件"_s.arg(lines.size() - listed));
+            text.append(QCoreApplication::translate("norvix::housekeeping", "・ほか %1 件")
+                            .arg(lines.size() - listed));
     };
-    group(u"書き換えたままのページ"_s, rewrittenLines);
-    group(u"名前が変わったままのファイル"_s, renamedLines);
-    group(u"残っているコピー"_s, copiedLines);
-    group(u"ゴミ箱に移したままのファイル"_s, trashedLines);
+    group(QCoreApplication::translate("norvix::housekeeping", "書き換えたままのページ"),
+          rewrittenLines);
+    group(QCoreApplication::translate("norvix::housekeeping", "名前が変わったままのファイル"),
+          renamedLines);
+    group(QCoreApplication::translate("norvix::housekeeping", "残っているコピー"), copiedLines);
+    group(QCoreApplication::translate("norvix::housekeeping", "ゴミ箱に移したままのファイル"),
+          trashedLines);
     return text.join(u'\n');
 }
 
@@ -578,7 +596,10 @@ Recovery recoverUnfinishedChange(const QString &worksFolder, const StepGate &gat
     bool read = false;
     const QByteArray marks = bytesOf(marksPath(worksFolder), &read);
     if (!record || !read) {
-        recovery.message = u"前回中断されたファイルの変更を元に戻せませんでした: %1"_s.arg(error);
+        recovery.message =
+            QCoreApplication::translate("norvix::housekeeping",
+                                        "前回中断されたファイルの変更を元に戻せませんでした: %1")
+                .arg(error);
         return recovery;
     }
     const QString what = changeName(record->steps);
@@ -586,7 +607,9 @@ Recovery recoverUnfinishedChange(const QString &worksFolder, const StepGate &gat
     if (inEffect == record->steps.size()) {
         removeJournal(worksFolder);
         recovery.complete = true;
-        recovery.message = u"前回中断された%1は最後まで済んでいました"_s.arg(what);
+        recovery.message = QCoreApplication::translate("norvix::housekeeping",
+                                                       "前回中断された%1は最後まで済んでいました")
+                               .arg(what);
         return recovery;
     }
     removeCutCopies(record->steps, record->madeFolders);
@@ -598,18 +621,25 @@ Recovery recoverUnfinishedChange(const QString &worksFolder, const StepGate &gat
         qCWarning(norvix::platform::logfile::programLog).noquote()
             << leftChangedText(steps, back.left, -1);
         recovery.message =
-            u"前回中断された%1を元に戻せませんでした: %2\nまだ元に戻っていないもの:\n%3\n"
-            "次に起動したときに、もう一度元に戻します。"_s.arg(what, back.error,
-                                                               leftChangedText(steps, back.left));
+            QCoreApplication::translate(
+                "norvix::housekeeping",
+                "前回中断された%1を元に戻せませんでした: %2\nまだ元に戻っていないもの:\n%3\n"
+                "次に起動したときに、もう一度元に戻します。")
+                .arg(what, back.error, leftChangedText(steps, back.left));
         return recovery;
     }
     removeJournal(worksFolder);
     recovery.complete = true;
-    recovery.message =
-        u"前回中断された%1を元に戻しました: %2 件"_s.arg(what).arg(back.filesPutBack);
+    recovery.message = QCoreApplication::translate("norvix::housekeeping",
+                                                   "前回中断された%1を元に戻しました: %2 件")
+                           .arg(what)
+                           .arg(back.filesPutBack);
     if (!back.leftInTrash.isEmpty())
-        recovery.message += u"\nゴミ箱に移したままのファイル（ゴミ箱から戻せます）:\n・"_s +
-                            back.leftInTrash.join(u"\n・"_s);
+        recovery.message +=
+            QCoreApplication::translate(
+                "norvix::housekeeping",
+                "\nゴミ箱に移したままのファイル（ゴミ箱から戻せます）:\n・") +
+            back.leftInTrash.join(QCoreApplication::translate("norvix::housekeeping", "\n・"));
     return recovery;
 }
 

@@ -104,10 +104,11 @@ private:
     std::array<Problem, kKinds> m_rest{};
 };
 
-void checkReferences(const QList<Reference> &references, const QString &text, const QString &page,
-                     const QString &worksFolder, const QString &historyFolder, PageProblems &out)
+// A reference of the page in folder, as the finder hands it over.
+void checkReference(const Reference &ref, const QString &text, const QString &page,
+                    const QString &folder, const QString &worksFolder, const QString &historyFolder,
+                    PageProblems &out)
 {
-    const QString folder = QFileInfo(page).absolutePath();
     const auto kindOf = [](const Reference &ref) {
         switch (ref.resolution) {
         case Resolution::Missing:
@@ -119,56 +120,54 @@ void checkReferences(const QList<Reference> &references, const QString &text, co
             return ProblemKind::Backslash;
         }
     };
-    for (const Reference &ref : references) {
-        if (ref.resolution == Resolution::Exact ||
-            (!ref.found() && (ref.madeByProgram || isLearnerRecord(ref.target, historyFolder))) ||
-            !out.wanted(kindOf(ref), ref.line))
-            continue;
-        Problem p;
-        p.page = page;
-        p.line = ref.line;
-        // Most values are a name alone: the problem shares the value's text.
-        const QStringView name = QStringView(text).mid(ref.nameOffset, ref.nameLength);
-        p.subject = ref.kind == ReferenceKind::GoName || ref.nameLength == 0 || name == ref.written
-                        ? ref.written
-                        : name.toString();
-        switch (ref.resolution) {
-        case Resolution::Exact:
-            continue;
-        case Resolution::Missing:
-            if (ref.kind == ReferenceKind::GoName) {
-                p.kind = ProblemKind::MissingGoPage;
-                p.subject = QFileInfo(ref.target).fileName();
-                p.detail = ref.written;
-            } else {
-                p = missingFileProblem(ref, text, page, worksFolder);
-            }
-            break;
-        case Resolution::IgnoringCase: {
-            p.kind = ProblemKind::CaseOnly;
-            const QFileInfo real(ref.resolved);
-            p.detail = real.fileName();
-            // The name alone differs: writing the file's own name repairs it.
-            if (ref.nameLength > 0 && QFileInfo(ref.target).absolutePath() == real.absolutePath()) {
-                p.repair.type = Repair::Type::ReplaceSpan;
-                p.repair.offset = ref.nameOffset;
-                p.repair.length = ref.nameLength;
-                p.repair.original = text.mid(ref.nameOffset, ref.nameLength);
-                p.repair.replacement = writtenName(real.fileName());
-                if (p.repair.replacement == p.repair.original)
-                    p.repair = {};
-            }
-            break;
+    if (ref.resolution == Resolution::Exact ||
+        (!ref.found() && (ref.madeByProgram || isLearnerRecord(ref.target, historyFolder))) ||
+        !out.wanted(kindOf(ref), ref.line))
+        return;
+    Problem p;
+    p.page = page;
+    p.line = ref.line;
+    // Most values are a name alone: the problem shares the value's text.
+    const QStringView name = QStringView(text).mid(ref.nameOffset, ref.nameLength);
+    p.subject = ref.kind == ReferenceKind::GoName || ref.nameLength == 0 || name == ref.written
+                    ? ref.written
+                    : name.toString();
+    switch (ref.resolution) {
+    case Resolution::Exact:
+        return;
+    case Resolution::Missing:
+        if (ref.kind == ReferenceKind::GoName) {
+            p.kind = ProblemKind::MissingGoPage;
+            p.subject = QFileInfo(ref.target).fileName();
+            p.detail = ref.written;
+        } else {
+            p = missingFileProblem(ref, text, page, worksFolder);
         }
-        case Resolution::BackslashAsSlash:
-        case Resolution::BackslashIgnoringCase:
-            p.kind = ProblemKind::Backslash;
-            p.subject = ref.written;
-            p.detail = QDir(folder).relativeFilePath(ref.resolved);
-            break;
+        break;
+    case Resolution::IgnoringCase: {
+        p.kind = ProblemKind::CaseOnly;
+        const QFileInfo real(ref.resolved);
+        p.detail = real.fileName();
+        // The name alone differs: writing the file's own name repairs it.
+        if (ref.nameLength > 0 && QFileInfo(ref.target).absolutePath() == real.absolutePath()) {
+            p.repair.type = Repair::Type::ReplaceSpan;
+            p.repair.offset = ref.nameOffset;
+            p.repair.length = ref.nameLength;
+            p.repair.original = text.mid(ref.nameOffset, ref.nameLength);
+            p.repair.replacement = writtenName(real.fileName());
+            if (p.repair.replacement == p.repair.original)
+                p.repair = {};
         }
-        out.all().append(std::move(p));
+        break;
     }
+    case Resolution::BackslashAsSlash:
+    case Resolution::BackslashIgnoringCase:
+        p.kind = ProblemKind::Backslash;
+        p.subject = ref.written;
+        p.detail = QDir(folder).relativeFilePath(ref.resolved);
+        break;
+    }
+    out.all().append(std::move(p));
 }
 
 // The link command chains of the page: brackets and folders (GO names and files come
@@ -328,11 +327,13 @@ PageResult checkPage(const QString &page, const QString &worksFolder, UsedFiles 
                 : QString();
     if (tagPage)
         checkTitle(title, page, result.problems);
-    references.references = findReferences(text, result.folder, lines, worksFolder);
     PageProblems problems(result.problems, page);
-    checkReferences(references.references, text, page, worksFolder, historyFolder, problems);
     used.add(references, recordings);
-    references.references = {};
+    // A huge page has millions of references: each is checked as it is found, none kept.
+    forEachReference(text, result.folder, lines, worksFolder, [&](Reference &&ref) {
+        checkReference(ref, text, page, result.folder, worksFolder, historyFolder, problems);
+        used.add(ref);
+    });
     checkChains(text, page, worksFolder, lines, problems, result.calls);
     const qsizetype begin = text.indexOf(kBeginMarker);
     if (begin >= 0) {

@@ -38,14 +38,14 @@ class Scanner final
 {
 public:
     Scanner(const QString &text, const QString &pageFolder, const QString &worksFolder,
-            const LineIndex &lines, bool stylesheet)
+            const LineIndex &lines, bool stylesheet, const ReferenceSink &take)
         : m_text(text), m_folder(QDir::cleanPath(pageFolder)),
           m_works(worksFolder.isEmpty() ? m_folder : QDir::cleanPath(worksFolder)), m_lines(lines),
-          m_stylesheet(stylesheet)
+          m_stylesheet(stylesheet), m_take(take)
     {
     }
 
-    QList<Reference> run()
+    void run()
     {
         static const QString attributePattern =
             uR"re((?<![\w\-.])(src|href|background|data|action|poster|srcset|value|on[a-z]+)\s*=\s*(?:"([^"]*)"|'([^']*)'|([^\s"'>]+)))re"_s;
@@ -65,11 +65,13 @@ public:
         thread_local const QRegularExpression styleUrlHere(
             u"\\G"_s + styleUrlPattern, QRegularExpression::CaseInsensitiveOption);
 
+        // Where a value stands in the text: a huge page holds millions of them until they
+        // are put in order, so they are held as places, not copies.
         struct Found
         {
             qsizetype at;
+            qint32 length;
             ReferenceKind kind;
-            QString value;
             bool record = false;
             bool css = false; // in CSS, where no character references are read
         };
@@ -103,7 +105,7 @@ public:
             const bool record =
                 name == u"src"_s && tags.inScriptTag(start) &&
                 value.first(pathLength(value)).endsWith(u".txt"_s, Qt::CaseInsensitive);
-            found.push_back({m.capturedStart(g), kind, value, record});
+            found.push_back({m.capturedStart(g), qint32(value.size()), kind, record});
         };
         const bool wellFormed = isValidUtf16(m_text);
         if (!wellFormed) {
@@ -157,7 +159,8 @@ public:
                                              : QRegularExpression::NoMatchOption);
              it.hasNext();) {
             const QRegularExpressionMatch m = it.next();
-            found.push_back({m.capturedStart(1), ReferenceKind::TitlePicture, m.captured(1)});
+            found.push_back(
+                {m.capturedStart(1), qint32(m.capturedLength(1)), ReferenceKind::TitlePicture});
         }
         MarkupWalk styles(m_text, m_stylesheet);
         const auto addStyleUrl = [&](const QRegularExpressionMatch &m) {
@@ -166,8 +169,8 @@ public:
                 place == MarkupPlace::CssComment)
                 return;
             const int g = valueOf(m, 1, 3);
-            found.push_back({m.capturedStart(g), ReferenceKind::StyleUrl, m.captured(g), false,
-                             place == MarkupPlace::StyleBody});
+            found.push_back({m.capturedStart(g), qint32(m.capturedLength(g)),
+                             ReferenceKind::StyleUrl, false, place == MarkupPlace::StyleBody});
         };
         if (!wellFormed)
             for (auto it = styleUrl.globalMatch(m_text); it.hasNext();)
@@ -207,16 +210,15 @@ public:
                                         : QRegularExpression::AnchorAtOffsetMatchOption);
             if (m.hasMatch() && imports.placeOf(at) == MarkupPlace::StyleBody) {
                 const int g = valueOf(m, 1, 2);
-                found.push_back(
-                    {m.capturedStart(g), ReferenceKind::StyleUrl, m.captured(g), false, true});
+                found.push_back({m.capturedStart(g), qint32(m.capturedLength(g)),
+                                 ReferenceKind::StyleUrl, false, true});
             }
         }
         addScriptStrings(found);
         std::stable_sort(found.begin(), found.end(),
                          [](const Found &a, const Found &b) { return a.at < b.at; });
         for (const Found &f : found)
-            add(f.kind, f.value, f.at, f.record, f.css);
-        return m_refs;
+            add(f.kind, m_text.mid(f.at, f.length), f.at, f.record, f.css);
     }
 
 private:
@@ -262,7 +264,7 @@ private:
                     break;
                 const QStringView inner = QStringView(m_text).sliced(i + 1, close - i - 1);
                 if (m_text.at(close) == quote && looksLikeFileName(inner))
-                    found.push_back({i + 1, ReferenceKind::ScriptString, inner.toString()});
+                    found.push_back({i + 1, qint32(inner.size()), ReferenceKind::ScriptString});
                 i = close;
             }
             open = end < m_text.size() ? nextTag(end + 1, false) : -1;
@@ -378,7 +380,7 @@ private:
         // A script's string may be any text: a file only when one of that name exists.
         if (kind == ReferenceKind::ScriptString && !ref.found())
             return;
-        m_refs.append(ref);
+        m_take(std::move(ref));
     }
 
     void addChain(const QString &value, qsizetype at, qsizetype dollar)
@@ -466,7 +468,7 @@ private:
                 while (name.startsWith(u'/') || name.startsWith(u'\\'))
                     name.remove(0, 1); // read from the folder, as the command does
             resolve(ref, name, cmd::FileArgumentFolder(*argument, m_folder, m_works), m_works);
-            m_refs.append(ref);
+            m_take(std::move(ref));
         }
     }
 
@@ -480,7 +482,7 @@ private:
         ref.target = page.isEmpty() ? m_folder + u'/' + name : page;
         ref.resolved = page;
         ref.resolution = page.isEmpty() ? Resolution::Missing : Resolution::Exact;
-        m_refs.append(ref);
+        m_take(std::move(ref));
     }
 
     // The page of the folder that GO name chooses, among the pages its level lists.
@@ -498,7 +500,7 @@ private:
     const LineIndex &m_lines;
     const bool m_stylesheet; // a stylesheet's text: CSS throughout, no markup
     std::optional<QStringList> m_folderPages;
-    QList<Reference> m_refs;
+    const ReferenceSink &m_take;
 };
 
 } // namespace
@@ -530,13 +532,26 @@ QList<Reference> findReferences(const QString &text, const QString &pageFolder,
 QList<Reference> findReferences(const QString &text, const QString &pageFolder,
                                 const LineIndex &lines, const QString &worksFolder)
 {
-    return Scanner(text, pageFolder, worksFolder, lines, false).run();
+    QList<Reference> refs;
+    forEachReference(text, pageFolder, lines, worksFolder,
+                     [&refs](Reference &&ref) { refs.append(std::move(ref)); });
+    return refs;
+}
+
+void forEachReference(const QString &text, const QString &pageFolder, const LineIndex &lines,
+                      const QString &worksFolder, const ReferenceSink &take)
+{
+    Scanner(text, pageFolder, worksFolder, lines, false, take).run();
 }
 
 QList<Reference> findStylesheetReferences(const QString &text, const QString &folder,
                                           const QString &worksFolder)
 {
-    return Scanner(text, folder, worksFolder, LineIndex(text), true).run();
+    QList<Reference> refs;
+    Scanner(text, folder, worksFolder, LineIndex(text), true, [&refs](Reference &&ref) {
+        refs.append(std::move(ref));
+    }).run();
+    return refs;
 }
 
 PageReferences readPageReferences(const QString &pagePath, const QString &worksFolder)

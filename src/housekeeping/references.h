@@ -89,6 +89,11 @@ QList<Reference> findReferences(const QString &text, const QString &pageFolder,
                                 const QString &worksFolder = QString());
 QList<Reference> findReferences(const QString &text, const QString &pageFolder,
                                 const LineIndex &lines, const QString &worksFolder = QString());
+// The same handed to take one at a time, in the same order, without holding them all: a
+// huge page has millions.
+using ReferenceSink = std::function<void(Reference &&)>;
+void forEachReference(const QString &text, const QString &pageFolder, const LineIndex &lines,
+                      const QString &worksFolder, const ReferenceSink &take);
 
 // The same in a stylesheet's text: its url()s and @imports.
 QList<Reference> findStylesheetReferences(const QString &text, const QString &folder,

@@ -7,6 +7,7 @@
 #include "platform/files.h"
 #include "platform/textcodec.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
@@ -305,8 +306,10 @@ QList<FileRename> pictureRenames(const QStringList &listed, const QStringList &s
     for (const QString &entry : listed) {
         if (!name.isEmpty() && QFileInfo(entry).fileName().contains(name)) {
             if (error)
-                *error = u"変換後の名前が使われています。　"_s + typed +
-                         u"を別の文字列にしてください。"_s;
+                *error = QCoreApplication::translate(
+                             "norvix::housekeeping",
+                             "変換後の名前が使われています。　%1を別の文字列にしてください。")
+                             .arg(typed);
             return {};
         }
         if (isPicture(entry))
@@ -314,7 +317,8 @@ QList<FileRename> pictureRenames(const QStringList &listed, const QStringList &s
     }
     if (pictures == 0) {
         if (error)
-            *error = u"対象とする画像ファイルが見つかりません。"_s;
+            *error = QCoreApplication::translate("norvix::housekeeping",
+                                                 "対象とする画像ファイルが見つかりません。");
         return {};
     }
     const qsizetype dot = name.lastIndexOf(u'.');
@@ -351,7 +355,10 @@ std::optional<FileStep> pageRewrite(const QString &page, const QString &writeTo,
     const std::optional<pf::TextFile> file = pf::readTextFile(page, &readError);
     if (!file || file->hadDecodeErrors) {
         if (error)
-            *error = file ? u"文字を読めないページは書き換えません: %1"_s.arg(page) : readError;
+            *error = file ? QCoreApplication::translate("norvix::housekeeping",
+                                                        "文字を読めないページは書き換えません: %1")
+                                .arg(page)
+                          : readError;
         return std::nullopt;
     }
     const QString folder = QFileInfo(page).absolutePath();
@@ -375,7 +382,8 @@ std::optional<FileStep> pageRewrite(const QString &page, const QString &writeTo,
     QFile original(page);
     if (!original.open(QIODevice::ReadOnly)) {
         if (error)
-            *error = u"ページを読めません: %1"_s.arg(page);
+            *error = QCoreApplication::translate("norvix::housekeeping", "ページを読めません: %1")
+                         .arg(page);
         return std::nullopt;
     }
     return FileStep{FileStep::Kind::Write,
@@ -395,7 +403,9 @@ ChangePlan planRenames(const QList<FileRename> &requested, const Usage &usage)
         return plan;
     }
     if (!usage.unreadable.isEmpty()) {
-        plan.error = u"読めないページがあります: %1"_s.arg(usage.unreadable.first());
+        plan.error =
+            QCoreApplication::translate("norvix::housekeeping", "読めないページがあります: %1")
+                .arg(usage.unreadable.first());
         return plan;
     }
     QList<FileRename> renames;
@@ -440,7 +450,9 @@ ChangePlan planRenames(const QList<FileRename> &requested, const Usage &usage)
             namesIn.insert(folder, pf::takenNamesIn(folder));
         const bool taken = namesIn.value(folder).contains(QFileInfo(key).fileName());
         if (targets.contains(key) || (taken && !sourcesLower.contains(key))) {
-            plan.error = u"同じ名前のファイルがあります: %1"_s.arg(r.to);
+            plan.error = QCoreApplication::translate("norvix::housekeeping",
+                                                     "同じ名前のファイルがあります: %1")
+                             .arg(r.to);
             return plan;
         }
         targets.insert(key);
@@ -488,8 +500,10 @@ ChangePlan planRenames(const QList<FileRename> &requested, const Usage &usage)
                 const std::optional<QString> name =
                     goNameFor(listings.pagesOf(folder), commands::DecodeSpaces(written), target);
                 if (name && name->isEmpty() && error.isEmpty())
-                    error = u"名前を変えると %1 の GO %2 が %3 を選べなくなります"_s.arg(
-                        page, written, target);
+                    error = QCoreApplication::translate(
+                                "norvix::housekeeping",
+                                "名前を変えると %1 の GO %2 が %3 を選べなくなります")
+                                .arg(page, written, target);
                 return name && !name->isEmpty() ? name : std::nullopt;
             },
             &error);
@@ -502,10 +516,15 @@ ChangePlan planRenames(const QList<FileRename> &requested, const Usage &usage)
         plan.steps.append(*step);
         ++rewritten;
     }
-    plan.summary = u"%1 ファイルの名前を変えました（%2 ページを書き換え）"_s.arg(renames.size())
-                       .arg(rewritten);
-    plan.intent =
-        u"%1 ファイルの名前を変えます（%2 ページを書き換え）"_s.arg(renames.size()).arg(rewritten);
+    plan.summary =
+        QCoreApplication::translate("norvix::housekeeping",
+                                    "%1 ファイルの名前を変えました（%2 ページを書き換え）")
+            .arg(renames.size())
+            .arg(rewritten);
+    plan.intent = QCoreApplication::translate("norvix::housekeeping",
+                                              "%1 ファイルの名前を変えます（%2 ページを書き換え）")
+                      .arg(renames.size())
+                      .arg(rewritten);
     checkPlan(plan);
     return plan;
 }

@@ -30,8 +30,9 @@ DateTexts dateTextsFor(const QDateTime &lastWrite)
     const QDateTime local = lastWrite.toLocalTime();
     DateTexts texts;
     texts.stamp = authoring::projectStamp(local);
-    texts.shortDate = local.toString(u"M'月'd'日'H'時'm'分'"_s);
-    texts.longDate = local.toString(u"yyyy'年'"_s) + texts.shortDate;
+    texts.shortDate = local.toString(u"M'月'd'日'H'時'm'分'"_s); // notr: dates written into pages
+    texts.longDate =
+        local.toString(u"yyyy'年'"_s) + texts.shortDate; // notr: dates written into pages
     return texts;
 }
 

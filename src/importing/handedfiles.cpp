@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "importing/handedfiles.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -59,13 +60,17 @@ QString writeClipboardPicture(const QImage &picture, const QString &folder, cons
     const QString path = QDir(folder).filePath(u"clipboard.png"_s);
     QImageWriter writer(path, "png");
     if (picture.isNull() || !writer.write(picture)) {
-        *error = u"貼り付けた画像を保存できません: %1"_s.arg(writer.errorString());
+        *error =
+            QCoreApplication::translate("norvix::importing", "貼り付けた画像を保存できません: %1")
+                .arg(writer.errorString());
         return QString();
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadWrite) ||
         !file.setFileTime(time, QFileDevice::FileModificationTime)) {
-        *error = u"貼り付けた画像の時刻を付けられません: %1"_s.arg(file.errorString());
+        *error = QCoreApplication::translate("norvix::importing",
+                                             "貼り付けた画像の時刻を付けられません: %1")
+                     .arg(file.errorString());
         return QString();
     }
     return path;

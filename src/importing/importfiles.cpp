@@ -9,6 +9,7 @@
 #include "platform/sjistext.h"
 #include "platform/textcodec.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -56,11 +57,14 @@ bool copyFolderTree(const QString &source, const QString &target, QString *error
 {
     if (platform::liesInside(target, source) ||
         platform::resolvedPath(target) == platform::resolvedPath(source)) {
-        *error = u"フォルダをそれ自身の中にはコピーできません: %1"_s.arg(source);
+        *error = QCoreApplication::translate("norvix::importing",
+                                             "フォルダをそれ自身の中にはコピーできません: %1")
+                     .arg(source);
         return false;
     }
     if (!QDir().mkpath(target)) {
-        *error = u"フォルダを作れません: %1"_s.arg(target);
+        *error = QCoreApplication::translate("norvix::importing", "フォルダを作れません: %1")
+                     .arg(target);
         return false;
     }
     QDirIterator it(source, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
@@ -74,7 +78,9 @@ bool copyFolderTree(const QString &source, const QString &target, QString *error
         const QString to = QDir(target).filePath(from.relativeFilePath(entry.filePath()));
         if (entry.isDir()) {
             if (!QDir().mkpath(to)) {
-                *error = u"フォルダを作れません: %1"_s.arg(to);
+                *error =
+                    QCoreApplication::translate("norvix::importing", "フォルダを作れません: %1")
+                        .arg(to);
                 return false;
             }
         } else if (!platform::copyFile(entry.filePath(), to, error,
@@ -110,9 +116,11 @@ Entry describe(const QString &source)
     e.extension = platform::asciiLower(platform::fileExtension(e.name));
     e.kind = info.isDir() ? FileKind::Other : kindOfExtension(e.extension);
     if (e.kind == FileKind::Unshowable) {
-        e.problem =
-            u"この形式（%1）の画像はページに表示できないため、取り込みませんでした。"
-            u"JPEG などに変換してから取り込んでください。"_s.arg(e.extension.mid(1).toUpper());
+        e.problem = QCoreApplication::translate(
+                        "norvix::importing",
+                        "この形式（%1）の画像はページに表示できないため、取り込みませんでした。"
+                        "JPEG などに変換してから取り込んでください。")
+                        .arg(e.extension.mid(1).toUpper());
         return e;
     }
     // A photo is dated when it was taken; a copy off a phone has the time of the copy.
@@ -144,7 +152,9 @@ QString pageText(const Entry &e, const QString &fileName, QSize photoSize,
     case FileKind::Project: {
         QFile file(e.source);
         if (!file.open(QIODevice::ReadOnly)) {
-            *error = u"作品ファイルを読み込めません: %1"_s.arg(e.source);
+            *error =
+                QCoreApplication::translate("norvix::importing", "作品ファイルを読み込めません: %1")
+                    .arg(e.source);
             return QString();
         }
         const auto size =
@@ -235,7 +245,9 @@ void importWithPage(const Entry &e, const ImportSettings &settings, const QStrin
     if (!platform::writeTextFile(pagePath, text, platform::TextEncoding::ShiftJis, &error)) {
         // The file and its page go in together or not at all.
         if (settings.copying && !QFile::remove(result.file)) {
-            error += u"\nコピーしたファイルを消せませんでした: %1"_s.arg(result.file);
+            error += QCoreApplication::translate("norvix::importing",
+                                                 "\nコピーしたファイルを消せませんでした: %1")
+                         .arg(result.file);
             names.add(fileName);
         } else if (settings.copying) {
             result.file.clear();
@@ -352,7 +364,9 @@ ImportReport ImportFiles(QStringList &handOver, const ImportSettings &settings,
         ImportedFile result;
         result.source = source;
         if (!QFileInfo::exists(source)) {
-            result.error = u"ファイルがありません: %1"_s.arg(source);
+            result.error =
+                QCoreApplication::translate("norvix::importing", "ファイルがありません: %1")
+                    .arg(source);
         } else {
             const Entry e = describe(source);
             if (!e.problem.isEmpty()) {

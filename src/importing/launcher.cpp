@@ -4,6 +4,7 @@
 #include "platform/files.h"
 #include "platform/sjistext.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -38,7 +39,9 @@ QImage iconPicture(const QString &path, QString *error)
             best = image;
     }
     if (best.isNull()) {
-        *error = u"アイコンの絵を読めません: %1\n%2"_s.arg(path, reader.errorString());
+        *error =
+            QCoreApplication::translate("norvix::importing", "アイコンの絵を読めません: %1\n%2")
+                .arg(path, reader.errorString());
         return best;
     }
     if (best.width() > kLargestIcon || best.height() > kLargestIcon)
@@ -115,13 +118,18 @@ Launcher MakeLauncher(const QString &picture, const QString &programPath, const 
         return made;
     };
     if (made.name.isEmpty())
-        return fail(u"絵の名前がないので、起動用のファイルを作れません: %1"_s.arg(picture));
+        return fail(QCoreApplication::translate(
+                        "norvix::importing", "絵の名前がないので、起動用のファイルを作れません: %1")
+                        .arg(picture));
     for (const QString &path : {made.launcher, made.desktopEntry, made.icon})
         if (QFileInfo(path).exists() || QFileInfo(path).isSymLink())
-            return fail(
-                u"「%1」はもうあります。置き換えません。"_s.arg(QFileInfo(path).fileName()));
+            return fail(QCoreApplication::translate("norvix::importing",
+                                                    "「%1」はもうあります。置き換えません。")
+                            .arg(QFileInfo(path).fileName()));
     if (QFileInfo(made.worksFolder).exists() && !QFileInfo(made.worksFolder).isDir())
-        return fail(u"「%1」はフォルダではありません。"_s.arg(made.name));
+        return fail(
+            QCoreApplication::translate("norvix::importing", "「%1」はフォルダではありません。")
+                .arg(made.name));
 
     QString error;
     const QImage icon = iconPicture(picture, &error);
@@ -131,9 +139,13 @@ Launcher MakeLauncher(const QString &picture, const QString &programPath, const 
     // A launcher of another book is itself a link: the new one points at the program.
     const QString program = QFileInfo(programPath).canonicalFilePath();
     if (program.isEmpty())
-        return fail(u"プログラムが見つかりません: %1"_s.arg(programPath));
+        return fail(
+            QCoreApplication::translate("norvix::importing", "プログラムが見つかりません: %1")
+                .arg(programPath));
     if (!QFile::link(program, made.launcher) && !QFile::copy(program, made.launcher))
-        return fail(u"起動用のファイルを作れません: %1"_s.arg(made.launcher));
+        return fail(
+            QCoreApplication::translate("norvix::importing", "起動用のファイルを作れません: %1")
+                .arg(made.launcher));
     // What this call made goes again when a later step fails.
     const auto undo = [&](const QString &why) {
         QFile::remove(made.icon);
@@ -141,10 +153,14 @@ Launcher MakeLauncher(const QString &picture, const QString &programPath, const 
         return fail(why);
     };
     if (!QDir().mkpath(made.worksFolder))
-        return undo(u"教科書フォルダを作れません: %1"_s.arg(made.worksFolder));
+        return undo(
+            QCoreApplication::translate("norvix::importing", "教科書フォルダを作れません: %1")
+                .arg(made.worksFolder));
     QImageWriter writer(made.icon, "png");
     if (!writer.write(icon))
-        return undo(u"アイコンを保存できません: %1\n%2"_s.arg(made.icon, writer.errorString()));
+        return undo(
+            QCoreApplication::translate("norvix::importing", "アイコンを保存できません: %1\n%2")
+                .arg(made.icon, writer.errorString()));
     if (!writeEntry(made.desktopEntry, desktopEntryText(made.name, made.launcher, made.icon),
                     &error))
         return undo(error);
@@ -168,20 +184,25 @@ QString installDesktopEntry(const Launcher &launcher, const QString &application
                             QString *error)
 {
     if (!QDir().mkpath(applicationsFolder)) {
-        *error = u"フォルダを作れません: %1"_s.arg(applicationsFolder);
+        *error = QCoreApplication::translate("norvix::importing", "フォルダを作れません: %1")
+                     .arg(applicationsFolder);
         return QString();
     }
     const QString path =
         QDir(applicationsFolder).filePath(u"norvix-"_s + launcher.name + u".desktop"_s);
     if (QFileInfo::exists(path)) {
-        *error = u"「%1」はもうあります。置き換えません。"_s.arg(path);
+        *error = QCoreApplication::translate("norvix::importing",
+                                             "「%1」はもうあります。置き換えません。")
+                     .arg(path);
         return QString();
     }
     QFile entry(launcher.desktopEntry);
     if (!entry.open(QIODevice::ReadOnly) ||
         !writeEntry(path, QString::fromUtf8(entry.readAll()), error)) {
         if (error->isEmpty())
-            *error = u"デスクトップ項目を読めません: %1"_s.arg(launcher.desktopEntry);
+            *error =
+                QCoreApplication::translate("norvix::importing", "デスクトップ項目を読めません: %1")
+                    .arg(launcher.desktopEntry);
         return QString();
     }
     return path;

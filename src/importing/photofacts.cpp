@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "importing/photofacts.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QImageReader>
 
@@ -59,7 +60,9 @@ std::optional<QSize> shownPictureSize(const QString &path, QString *error)
     const QSize size = shownPictureSize(reader);
     if (!size.isValid() || size.isEmpty()) {
         if (error)
-            *error = u"画像の大きさを読めません: %1\n%2"_s.arg(path, reader.errorString());
+            *error =
+                QCoreApplication::translate("norvix::importing", "画像の大きさを読めません: %1\n%2")
+                    .arg(path, reader.errorString());
         return std::nullopt;
     }
     return size;

@@ -5,6 +5,7 @@
 #include "platform/textcodec.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -93,7 +94,9 @@ bool BuildGalleryIndex(const QString &folder, QString *error)
         // A sheet of no rows is no picture; an old one would show pictures that are gone.
         if (QFileInfo::exists(sheetPath) && !QFile::remove(sheetPath)) {
             if (error)
-                *error = u"古い一覧画像を消せません。\n"_s + sheetPath;
+                *error =
+                    QCoreApplication::translate("norvix::media", "古い一覧画像を消せません。\n") +
+                    sheetPath;
             return false;
         }
         return true;
@@ -103,7 +106,8 @@ bool BuildGalleryIndex(const QString &folder, QString *error)
     buffer.open(QIODevice::WriteOnly);
     if (!drawSheet(pictures, names).save(&buffer, "BMP")) {
         if (error)
-            *error = u"一覧画像を作れません。\n"_s + sheetPath;
+            *error = QCoreApplication::translate("norvix::media", "一覧画像を作れません。\n") +
+                     sheetPath;
         return false;
     }
     return platform::writeFileAtomically(sheetPath, bytes, error);

@@ -5,6 +5,7 @@
 
 #include <QAudioOutput>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -193,7 +194,8 @@ void PlayerWindow::showFailure()
     m_waitingForSize = false;
     setWindowTitle(QString());
     hide();
-    QMessageBox::warning(parentWidget(), QString(), u"そのファイルは開けません"_s);
+    QMessageBox::warning(parentWidget(), QString(),
+                         QCoreApplication::translate("norvix::media", "そのファイルは開けません"));
 }
 
 void PlayerWindow::restart()

@@ -8,6 +8,7 @@
 #include "platform/files.h"
 
 #include <QAudioSource>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -47,11 +48,11 @@ QString sourceErrorText(QAudio::Error error)
 {
     switch (error) {
     case QAudio::OpenError:
-        return u"入力を開けません"_s;
+        return QCoreApplication::translate("norvix::media", "入力を開けません");
     case QAudio::IOError:
-        return u"入力から読めません"_s;
+        return QCoreApplication::translate("norvix::media", "入力から読めません");
     default:
-        return u"入力が止まりました"_s;
+        return QCoreApplication::translate("norvix::media", "入力が止まりました");
     }
 }
 
@@ -63,7 +64,10 @@ RecorderWindow::RecorderWindow(const QAudioDevice &input, const QString &target,
 {
     m_ui->setupUi(this);
     m_ui->recorderInput->setText(
-        u"入力：%1"_s.arg(m_inputName.isEmpty() ? u"名前のない入力"_s : m_inputName));
+        QCoreApplication::translate("norvix::media", "入力：%1")
+            .arg(m_inputName.isEmpty()
+                     ? QCoreApplication::translate("norvix::media", "名前のない入力")
+                     : m_inputName));
     QFont big = m_ui->recorderElapsed->font();
     big.setPointSize(big.pointSize() * 2);
     m_ui->recorderElapsed->setFont(big);
@@ -117,7 +121,8 @@ void RecorderWindow::readInput()
         return;
     QString reason;
     if (!m_writer->append(data.constData(), data.size(), &reason)) {
-        fail(u"録音を %1 に保存できません：%2"_s.arg(m_target, reason));
+        fail(QCoreApplication::translate("norvix::media", "録音を %1 に保存できません：%2")
+                 .arg(m_target, reason));
         return;
     }
     const qint64 ms = m_writer->milliseconds();
@@ -133,13 +138,16 @@ void RecorderWindow::onSourceStateChanged()
     const QString why = sourceErrorText(m_source->error());
     m_sourceData = nullptr;
     if (m_state != State::Stopped && !m_ending)
-        fail(u"%1 から録音できません：%2"_s.arg(m_inputName, why));
+        fail(QCoreApplication::translate("norvix::media", "%1 から録音できません：%2")
+                 .arg(m_inputName, why));
 }
 
 void RecorderWindow::updateButtons()
 {
     m_ui->recordButton->setEnabled(!m_ending && m_state != State::Recording);
-    m_ui->recordButton->setText(m_state == State::Paused ? u"再開"_s : u"録音"_s);
+    m_ui->recordButton->setText(m_state == State::Paused
+                                    ? QCoreApplication::translate("norvix::media", "再開")
+                                    : QCoreApplication::translate("norvix::media", "録音"));
     m_ui->pauseButton->setEnabled(!m_ending && m_state == State::Recording);
     m_ui->keepButton->setEnabled(!m_ending && m_state != State::Stopped);
 }
@@ -151,17 +159,20 @@ void RecorderWindow::onRecordPressed()
     if (m_state == State::Stopped) {
         if (!m_sourceData) {
             const QString why = sourceErrorText(m_source->error());
-            fail(u"%1 から録音できません：%2"_s.arg(m_inputName, why));
+            fail(QCoreApplication::translate("norvix::media", "%1 から録音できません：%2")
+                     .arg(m_inputName, why));
             return;
         }
         m_temporary = temporaryBeside(m_target);
         if (m_temporary.isEmpty()) {
-            fail(u"%1 に録音を保存できません"_s.arg(QFileInfo(m_target).absolutePath()));
+            fail(QCoreApplication::translate("norvix::media", "%1 に録音を保存できません")
+                     .arg(QFileInfo(m_target).absolutePath()));
             return;
         }
         QString reason;
         if (!m_writer->open(m_temporary, &reason)) {
-            fail(u"録音を %1 に保存できません：%2"_s.arg(m_target, reason));
+            fail(QCoreApplication::translate("norvix::media", "録音を %1 に保存できません：%2")
+                     .arg(m_target, reason));
             return;
         }
         // What the source holds from before the press is not part of the take.
@@ -212,7 +223,8 @@ void RecorderWindow::stopRecording(bool keep)
     if (!written) {
         m_writer->abandon();
         if (keep) {
-            fail(u"録音を %1 に保存できません：%2"_s.arg(m_target, reason));
+            fail(QCoreApplication::translate("norvix::media", "録音を %1 に保存できません：%2")
+                     .arg(m_target, reason));
             return;
         }
     }
@@ -240,7 +252,7 @@ void RecorderWindow::keepTake()
 {
     if (recordingContent(m_temporary) != RecordingContent::Sound) {
         discardTemporary();
-        m_failure = u"音が録音されませんでした"_s;
+        m_failure = QCoreApplication::translate("norvix::media", "音が録音されませんでした");
         QDialog::reject();
         return;
     }

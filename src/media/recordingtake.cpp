@@ -3,6 +3,7 @@
 
 #include "platform/trash.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
@@ -30,7 +31,9 @@ SavedTake moved(const QString &take, const QString &to)
     // QFile::rename refuses a taken name; take and to share a folder, so nothing is copied.
     if (!QFile::rename(take, to))
         return {false, take,
-                u"%1 を保存できません。新しい録音は %2 に残っています"_s.arg(to, take)};
+                QCoreApplication::translate("norvix::media",
+                                            "%1 を保存できません。新しい録音は %2 に残っています")
+                    .arg(to, take)};
     // The take was made for the owner alone.
     QFile::setPermissions(to, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
                                   QFile::ReadOther);
@@ -48,14 +51,19 @@ SavedTake saveTake(const QString &take, const QString &target, const AskAboutOld
     if (platform::trashFile(target, &error) == platform::TrashOutcome::Moved)
         return moved(take, target);
     const QString beside = freeNameBeside(target);
-    const QString question = u"前の録音 %1 をゴミ箱に移せません。\n%2\n\n"
-                             u"前の録音を完全に削除して、新しい録音に置き換えますか？\n"
-                             u"「いいえ」なら前の録音は残し、新しい録音を %3 に保存します。"_s.arg(
-                                 target, error, beside);
+    const QString question =
+        QCoreApplication::translate("norvix::media",
+                                    "前の録音 %1 をゴミ箱に移せません。\n%2\n\n"
+                                    "前の録音を完全に削除して、新しい録音に置き換えますか？\n"
+                                    "「いいえ」なら前の録音は残し、新しい録音を %3 に保存します。")
+            .arg(target, error, beside);
     if (ask(question) == OldTakeChoice::KeepBoth)
         return moved(take, beside);
     if (!platform::deleteOutright(target, &error))
-        return {false, take, error + u"\n新しい録音は %1 に残っています"_s.arg(take)};
+        return {false, take,
+                error +
+                    QCoreApplication::translate("norvix::media", "\n新しい録音は %1 に残っています")
+                        .arg(take)};
     return moved(take, target);
 }
 

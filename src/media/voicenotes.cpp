@@ -9,6 +9,7 @@
 
 #include <QAudioDevice>
 #include <QAudioOutput>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QMediaDevices>
@@ -74,8 +75,9 @@ bool VoiceNotes::record(QWidget *parent, const QString &path, QString *error)
     const QAudioDevice input = recordingInput();
     if (input.isNull()) {
         // Without an input the recorder would "succeed" with silence.
-        *error =
-            u"録音に使えるマイクが見つかりません。マイクをつないでから、もう一度録音してください。"_s;
+        *error = QCoreApplication::translate(
+            "norvix::media",
+            "録音に使えるマイクが見つかりません。マイクをつないでから、もう一度録音してください。");
         return false;
     }
     RecorderWindow window(input, path, parent);
@@ -95,7 +97,8 @@ bool VoiceNotes::recordOutside(QWidget *parent, const QString &command, const QS
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) ||
             file.write(emptyRecordingTemplate()) != emptyRecordingTemplate().size()) {
-            *error = u"%1 を作れません：%2"_s.arg(path, file.errorString());
+            *error = QCoreApplication::translate("norvix::media", "%1 を作れません：%2")
+                         .arg(path, file.errorString());
             file.remove();
             return false;
         }
@@ -115,7 +118,9 @@ bool VoiceNotes::recordOutside(QWidget *parent, const QString &command, const QS
         recordingContent(path) == RecordingContent::NoSound)
         QFile::remove(path);
     if (!ran) {
-        *error = u"録音のプログラムを起動できません：%1"_s.arg(command);
+        *error =
+            QCoreApplication::translate("norvix::media", "録音のプログラムを起動できません：%1")
+                .arg(command);
         return false;
     }
     return true;
@@ -173,8 +178,9 @@ bool VoiceNotes::confirmAndDelete(QWidget *parent, const QString &path)
     // Where the drive has no trash, the question says the recording goes for good.
     QString reason;
     const bool toTrash = platform::hasTrash(path, &reason);
-    const QString question = toTrash ? path + u"を削除してもいいですか"_s
-                                     : platform::deleteOutrightQuestion({path}, reason);
+    const QString question =
+        toTrash ? QCoreApplication::translate("norvix::media", "%1を削除してもいいですか").arg(path)
+                : platform::deleteOutrightQuestion({path}, reason);
     if (QMessageBox::question(parent, QString(), question, QMessageBox::Yes | QMessageBox::No,
                               toTrash ? QMessageBox::NoButton : QMessageBox::No) !=
         QMessageBox::Yes)

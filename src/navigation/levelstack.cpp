@@ -5,6 +5,7 @@
 #include "navigation/textconversions.h"
 #include "platform/files.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QtConcurrent/QtConcurrentMap>
@@ -34,7 +35,8 @@ bool LevelStack::LoadLevel(const QString &folder, int index, bool push, QString 
     const QFileInfo info(folder);
     if (!info.isDir() || !info.isReadable() || !info.isExecutable()) {
         if (error)
-            *error = u"フォルダを開けません: %1"_s.arg(folder);
+            *error = QCoreApplication::translate("norvix::navigation", "フォルダを開けません: %1")
+                         .arg(folder);
         return false;
     }
     Level level;
@@ -96,7 +98,9 @@ bool LevelStack::reloadTitle(int index, QString *error)
     const QString path = entryPath(level.pages.at(index));
     if (path.isEmpty() || !QFileInfo::exists(path)) {
         if (error)
-            *error = u"ファイルが見つかりません: %1"_s.arg(level.pages.at(index));
+            *error =
+                QCoreApplication::translate("norvix::navigation", "ファイルが見つかりません: %1")
+                    .arg(level.pages.at(index));
         return false;
     }
     const TitleRead read = readPageTitle(path, TitleTagMatch::UpperOrLower);

@@ -6,6 +6,7 @@
 #include "platform/files.h"
 #include "platform/sjistext.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -71,7 +72,7 @@ int archiveCount(const QString &worksFolder, bool albumMode)
 
 QString archiveCaption(int count)
 {
-    return u"書庫"_s + QString::number(count);
+    return QCoreApplication::translate("norvix::navigation", "書庫%1").arg(count);
 }
 
 } // namespace norvix::navigation

@@ -5,6 +5,7 @@
 #include "platform/sjistext.h"
 #include "platform/textcodec.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
@@ -69,7 +70,9 @@ TitleRead readPageTitle(const QString &path, TitleTagMatch match)
         if (file.missing())
             return result;
         result.ok = false;
-        result.error = u"ファイルを読み込めません: %1"_s.arg(path);
+        result.error =
+            QCoreApplication::translate("norvix::navigation", "ファイルを読み込めません: %1")
+                .arg(path);
         result.title = titleFromFileName(path);
         return result;
     }
@@ -84,7 +87,9 @@ TitleRead readPageTitle(const QString &path, TitleTagMatch match)
     while (true) {
         if (!readable) {
             result.ok = false;
-            result.error = u"ファイルを読み込めません: %1"_s.arg(path);
+            result.error =
+                QCoreApplication::translate("norvix::navigation", "ファイルを読み込めません: %1")
+                    .arg(path);
             result.title = titleFromFileName(path);
             return result;
         }

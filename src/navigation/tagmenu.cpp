@@ -5,6 +5,7 @@
 #include "platform/files.h"
 #include "platform/sjistext.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 using namespace Qt::Literals::StringLiterals;
@@ -19,8 +20,9 @@ bool isPageItem(const QString &entry)
 
 QStringList toolsOfFolder(const QString &folder)
 {
+    // No copy of each name: a level's folder may hold thousands of pages.
     const QStringList files = platform::listFiles(
-        folder, [](const QString &name) { return platform::asciiLower(name).endsWith(u".exe"_s); });
+        folder, [](const QString &name) { return name.endsWith(u".exe"_s, Qt::CaseInsensitive); });
     QStringList tools;
     for (const QString &name : files) {
         if (name.startsWith(u'_'))
@@ -38,18 +40,21 @@ std::vector<TagMenuItem> tagMenuItems(const QString &entry, const QStringList &t
         items.push_back({action, caption, tool});
     };
     if (isPageItem(entry)) {
-        add(A::ToggleTagCheck, u"！  タグチェックのオン，オフ"_s);
+        add(A::ToggleTagCheck,
+            QCoreApplication::translate("norvix::navigation", "！  タグチェックのオン，オフ"));
         add(A::Separator);
         const QString base =
             platform::asciiLower(QFileInfo(UrlLastSegment(entry)).completeBaseName());
         if (!base.contains(u"index"_s)) {
-            add(A::TagOrder, u"⊿　タグの表示順を変える"_s);
-            add(A::FileNameOrder, u"abc タグをファイル名順に表示"_s);
+            add(A::TagOrder,
+                QCoreApplication::translate("norvix::navigation", "⊿　タグの表示順を変える"));
+            add(A::FileNameOrder,
+                QCoreApplication::translate("norvix::navigation", "abc タグをファイル名順に表示"));
             add(A::Separator);
         }
-        add(A::EditPage, u"[ ]  ページの修正"_s);
-        add(A::PageSource, u"■  ページのソース"_s);
-        add(A::FileTool, u"/~　削除/名前変換"_s);
+        add(A::EditPage, QCoreApplication::translate("norvix::navigation", "[ ]  ページの修正"));
+        add(A::PageSource, QCoreApplication::translate("norvix::navigation", "■  ページのソース"));
+        add(A::FileTool, QCoreApplication::translate("norvix::navigation", "/~　削除/名前変換"));
         add(A::Separator);
     }
     if (!tools.isEmpty()) {
@@ -66,14 +71,14 @@ std::vector<TagMenuItem> tagMenuItems(const QString &entry, const QStringList &t
 std::vector<TagMenuItem> paneMenuItems()
 {
     using A = TagMenuAction;
-    return {{A::Paste, u"貼り付け"_s},
-            {A::ClassRecords, u"クラスの記録…"_s},
-            {A::ClassServe, u"授業配信…"_s},
+    return {{A::Paste, QCoreApplication::translate("norvix::navigation", "貼り付け")},
+            {A::ClassRecords, QCoreApplication::translate("norvix::navigation", "クラスの記録…")},
+            {A::ServeLesson, QCoreApplication::translate("norvix::navigation", "授業配信…")},
             {A::Separator, u"-"_s},
-            {A::CheckBook, u"✓　教科書の点検"_s},
-            {A::Settings, u"◎　設定"_s},
+            {A::CheckBook, QCoreApplication::translate("norvix::navigation", "✓　教科書の点検")},
+            {A::Settings, QCoreApplication::translate("norvix::navigation", "◎　設定")},
             {A::Separator, u"-"_s},
-            {A::Exit, u"×　終了"_s}};
+            {A::Exit, QCoreApplication::translate("norvix::navigation", "×　終了")}};
 }
 
 } // namespace norvix::navigation

@@ -19,7 +19,7 @@ enum class TagMenuAction {
     Tool,
     Paste,        // the files on the clipboard become pages
     ClassRecords, // the class's records of the works folder
-    ClassServe,   // the classroom server for the pupils' browsers (授業配信)
+    ServeLesson,  // the classroom server for the pupils' browsers ("授業配信")
     CheckBook,    // the textbook checker's window
     Settings,
     Exit,
@@ -44,9 +44,9 @@ QStringList toolsOfFolder(const QString &folder);
 // the tag pane's own items (paneMenuItems).
 std::vector<TagMenuItem> tagMenuItems(const QString &entry, const QStringList &tools);
 
-// The tag pane's own menu, for what belongs to no page: paste, the class's records, the
-// check, the settings and quitting. Offered also where a book has no page or no free space
-// in the tag pane.
+// The tag pane's own menu, for what belongs to no page: paste, the class's records, serving
+// the lesson, the check, the settings and quitting. Offered also where a book has no page or no
+// free space in the tag pane.
 std::vector<TagMenuItem> paneMenuItems();
 
 } // namespace norvix::navigation

@@ -3,6 +3,7 @@
 
 #include "output/printplacement.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QImage>
@@ -52,9 +53,9 @@ PrintDialogs systemPrintDialogs()
         return dialog.exec() == QDialog::Accepted;
     };
     dialogs.choosePdfFile = [](QWidget *parent, const QString &suggested) {
-        return QFileDialog::getSaveFileName(parent, u"PDF に保存"_s,
-                                            QDir::home().filePath(suggested + u".pdf"_s),
-                                            u"PDF (*.pdf)"_s);
+        return QFileDialog::getSaveFileName(
+            parent, QCoreApplication::translate("norvix::output", "PDF に保存"),
+            QDir::home().filePath(suggested + u".pdf"_s), u"PDF (*.pdf)"_s);
     };
     return dialogs;
 }
@@ -91,13 +92,15 @@ PrintOutcome printJob(QWidget *parent, const QString &title, const PrintDialogs 
         const QString where = printer.outputFileName().isEmpty()
                                   ? printer.printerName()
                                   : QDir::toNativeSeparators(printer.outputFileName());
-        return {PrintOutcome::Kind::Failed, u"印刷を始められません。\n"_s + where};
+        return {PrintOutcome::Kind::Failed,
+                QCoreApplication::translate("norvix::output", "印刷を始められません。\n") + where};
     }
     const bool painted = paint(painter, printer);
     // The job ends also when painting failed, so nothing stays queued half-made.
     const bool ended = painter.end();
     if (!painted || !ended)
-        return {PrintOutcome::Kind::Failed, u"印刷できませんでした。"_s};
+        return {PrintOutcome::Kind::Failed,
+                QCoreApplication::translate("norvix::output", "印刷できませんでした。")};
     return {PrintOutcome::Kind::Printed, {}};
 }
 

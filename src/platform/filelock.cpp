@@ -55,7 +55,9 @@ QString FileLock::creationFailure() const
         probe.close();
         probe.remove();
     }
-    return reason.isEmpty() ? u"フォルダに書き込めません"_s : reason;
+    return reason.isEmpty()
+               ? QCoreApplication::translate("norvix::platform", "フォルダに書き込めません")
+               : reason;
 }
 
 bool FileLock::lock(QString *error, std::chrono::milliseconds wait)
@@ -65,7 +67,9 @@ bool FileLock::lock(QString *error, std::chrono::milliseconds wait)
     if (heldHere.contains(m_lock.fileName())) {
         if (error)
             *error =
-                u"このファイルは書き換えの途中です。しばらくしてからもう一度お試しください: %1"_s
+                QCoreApplication::translate(
+                    "norvix::platform",
+                    "このファイルは書き換えの途中です。しばらくしてからもう一度お試しください: %1")
                     .arg(m_path);
         return false;
     }
@@ -108,16 +112,23 @@ bool FileLock::lockWaiting(QString *error, std::chrono::milliseconds wait)
         if (m_lock.error() == QLockFile::LockFailedError &&
             m_lock.getLockInfo(&pid, &host, &program))
             *error =
-                u"ほかのコンピュータまたはプログラムが使用中のため、ファイルを書き換えられません"
-                u"でした: %1\n使用中: %2（%3、プロセス %4）\nしばらくしてからもう一度お試し"
-                u"ください。"_s.arg(m_path, host, program, QString::number(pid));
+                QCoreApplication::translate(
+                    "norvix::platform",
+                    "ほかのコンピュータまたはプログラムが使用中のため、ファイルを書き換えられません"
+                    "でした: %1\n使用中: %2（%3、プロセス %4）\nしばらくしてからもう一度お試し"
+                    "ください。")
+                    .arg(m_path, host, program, QString::number(pid));
         else if (m_lock.error() == QLockFile::LockFailedError)
             *error =
-                u"ほかのコンピュータまたはプログラムが使用中のため、ファイルを書き換えられません"
-                u"でした: %1\nしばらくしてからもう一度お試しください。"_s.arg(m_path);
+                QCoreApplication::translate(
+                    "norvix::platform",
+                    "ほかのコンピュータまたはプログラムが使用中のため、ファイルを書き換えられません"
+                    "でした: %1\nしばらくしてからもう一度お試しください。")
+                    .arg(m_path);
         else
-            *error =
-                u"ファイルをロックできません: %1\n%2"_s.arg(lockPathFor(m_path), creationFailure());
+            *error = QCoreApplication::translate("norvix::platform",
+                                                 "ファイルをロックできません: %1\n%2")
+                         .arg(lockPathFor(m_path), creationFailure());
     }
     return false;
 }

@@ -5,6 +5,7 @@
 #include "platform/filesystems.h"
 #include "platform/savefile.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QDirIterator>
@@ -27,6 +28,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -36,7 +38,8 @@ namespace {
 
 QString writeFailure(const QString &path, const QString &reason)
 {
-    return u"ファイルに書き込めません: %1\n%2"_s.arg(path, reason);
+    return QCoreApplication::translate("norvix::platform", "ファイルに書き込めません: %1\n%2")
+        .arg(path, reason);
 }
 
 // The rename itself reaches the disk only with its folder; a folder that cannot be synced
@@ -68,7 +71,9 @@ SaveResult saveOnce(const QString &path, const FileFiller &fill, QString *reason
     // made beside the target, nothing is written: the target in place would be torn.
     SaveFile file(path);
     if (!file.open()) {
-        *reason = u"保存用の一時ファイルを作れません。\n"_s + file.errorString();
+        *reason = QCoreApplication::translate("norvix::platform",
+                                              "保存用の一時ファイルを作れません。\n") +
+                  file.errorString();
         return SaveResult::Failed;
     }
     if (!fill(file.handle(), reason)) {
@@ -84,8 +89,10 @@ SaveResult saveOnce(const QString &path, const FileFiller &fill, QString *reason
     }
     if (!file.commit()) {
         if (file.error() == SaveFile::Error::Rename) {
-            *reason = u"一時ファイルを元のファイルに置き換えられませんでした（元のファイルはその"
-                      u"ままです）。\n"_s +
+            *reason = QCoreApplication::translate(
+                          "norvix::platform",
+                          "一時ファイルを元のファイルに置き換えられませんでした（元のファイルはその"
+                          "ままです）。\n") +
                       file.errorString();
             return SaveResult::RenameFailed;
         }
@@ -105,7 +112,7 @@ bool streamCopy(int in, int out, const CopyProgress &progress, QString *reason)
     QByteArray buffer;
     for (;;) {
         if (progress && !progress(done)) {
-            *reason = u"中止しました。"_s;
+            *reason = QCoreApplication::translate("norvix::platform", "中止しました。");
             return false;
         }
         ssize_t got = -1;
@@ -130,7 +137,9 @@ bool streamCopy(int in, int out, const CopyProgress &progress, QString *reason)
             if (got < 0 && errno == EINTR)
                 continue;
             if (got < 0) {
-                *reason = u"ファイルを読み込めません。\n"_s + qt_error_string(errno);
+                *reason = QCoreApplication::translate("norvix::platform",
+                                                      "ファイルを読み込めません。\n") +
+                          qt_error_string(errno);
                 return false;
             }
             if (got > 0 && !writeToDescriptor(out, buffer.constData(), got, reason))
@@ -196,7 +205,9 @@ bool copyFile(const QString &source, const QString &target, QString *error,
 {
     const auto unreadable = [&](int code) {
         if (error)
-            *error = u"ファイルを読み込めません: %1\n%2"_s.arg(source, qt_error_string(code));
+            *error =
+                QCoreApplication::translate("norvix::platform", "ファイルを読み込めません: %1\n%2")
+                    .arg(source, qt_error_string(code));
         return false;
     };
     const int in = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC);
@@ -252,7 +263,10 @@ int removeSaveLeftovers(const QString &folder, const QDateTime &modifiedBefore,
     }
     if (removed > 0)
         qCInfo(norvix::platform::logfile::programLog).noquote()
-            << u"中断された保存や録音の一時ファイルを %1 個ゴミ箱に移しました: %2"_s.arg(removed)
+            << QCoreApplication::translate(
+                   "norvix::platform",
+                   "中断された保存や録音の一時ファイルを %1 個ゴミ箱に移しました: %2")
+                   .arg(removed)
                    .arg(folder);
     return removed;
 }
@@ -420,10 +434,27 @@ QString findEntryIgnoringCase(const QString &folder, const QString &name)
     QDir dir(folder);
     if (dir.exists(name))
         return name;
-    for (const QString &entry : folderEntries(folder))
-        if (entry.compare(name, Qt::CaseInsensitive) == 0)
-            return entry;
-    return {};
+    // The folder's names read straight from it, and only those of a length that can match
+    // decoded (a UTF-16 unit is one to three bytes): a folder of thousands of pages is asked
+    // at the start for a few sub-folders. Of entries that differ only by case, the first by
+    // name.
+    DIR *listing = ::opendir(QFile::encodeName(folder).constData());
+    if (!listing)
+        return {};
+    QString found;
+    const size_t shortest = size_t(name.size());
+    while (const dirent *entry = ::readdir(listing)) {
+        const size_t length = std::strlen(entry->d_name);
+        if (length < shortest || length > 3 * shortest)
+            continue;
+        const QString candidate = QFile::decodeName(entry->d_name);
+        if (candidate != u"."_s && candidate != u".."_s &&
+            candidate.compare(name, Qt::CaseInsensitive) == 0 &&
+            (found.isEmpty() || candidate < found))
+            found = candidate;
+    }
+    ::closedir(listing);
+    return found;
 }
 
 bool listedAsMissing(const QString &path)

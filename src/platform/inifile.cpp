@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/inifile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QMutex>
@@ -115,8 +116,9 @@ std::optional<QVariantMap> read(const QByteArray &bytes, QString *error)
     if (!copy.dir.isValid() || !file.open(QIODevice::WriteOnly) ||
         file.write(lines.join('\n')) < 0 || !file.flush()) {
         if (error)
-            *error = u"設定を読むための一時ファイルを作れません: %1"_s.arg(
-                copy.dir.isValid() ? file.errorString() : copy.dir.errorString());
+            *error = QCoreApplication::translate("norvix::platform",
+                                                 "設定を読むための一時ファイルを作れません: %1")
+                         .arg(copy.dir.isValid() ? file.errorString() : copy.dir.errorString());
         return std::nullopt;
     }
     file.close();
@@ -129,7 +131,9 @@ std::optional<QByteArray> write(const QVariantMap &values, QString *error)
 {
     const auto fail = [error](const QString &reason) {
         if (error)
-            *error = u"設定の一時ファイルを作れません: %1"_s.arg(reason);
+            *error = QCoreApplication::translate("norvix::platform",
+                                                 "設定の一時ファイルを作れません: %1")
+                         .arg(reason);
         return std::nullopt;
     };
     PrivateCopy copy;

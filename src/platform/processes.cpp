@@ -9,6 +9,10 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <csignal>
+
+#include <sys/prctl.h>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace norvix::platform {
@@ -92,6 +96,11 @@ bool runAndWait(const Command &command, const QString &workingDirectory)
     if (process.state() != QProcess::NotRunning)
         loop.exec();
     return true;
+}
+
+void endWithParent(QProcess &process)
+{
+    process.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
 }
 
 } // namespace norvix::platform

@@ -6,6 +6,8 @@
 
 #include <optional>
 
+class QProcess;
+
 // Outside programs, always started with an argument list.
 namespace norvix::platform {
 
@@ -34,5 +36,9 @@ bool startDetached(const Command &command, const QString &workingDirectory = {})
 // Runs the command and returns when it has ended, handling the program's events
 // meanwhile. False when it could not start.
 bool runAndWait(const Command &command, const QString &workingDirectory = {});
+
+// The child of process receives SIGTERM when this program ends, also when it ends without
+// stopping its children (a crash): a server started from a window never outlives it.
+void endWithParent(QProcess &process);
 
 } // namespace norvix::platform

@@ -37,6 +37,7 @@ const QList<KeyInfo> &allKeys()
          u"https://www.google.com/search?q=%1"_s},
         {Key::DownloadAgent, u"network/downloadAgent"_s, "NORVIX_DOWNLOAD_AGENT", u"Norvix"_s},
         {Key::WindowScale, u"window/scale"_s, "NORVIX_SCALE", {}},
+        {Key::Language, u"window/language"_s, "NORVIX_LANGUAGE", {}},
     };
     return keys;
 }
@@ -71,8 +72,10 @@ QString value(Key key)
         if (!reported) {
             reported = true;
             qCWarning(norvix::platform::logfile::programLog).noquote()
-                << u"設定ファイル %1 の一部が壊れています（%2）。読める設定だけを使います。"_s.arg(
-                       file.path(), file.problem());
+                << QCoreApplication::translate(
+                       "norvix::platform",
+                       "設定ファイル %1 の一部が壊れています（%2）。読める設定だけを使います。")
+                       .arg(file.path(), file.problem());
         }
     }
     if (QString stored = file.value(key); !stored.isEmpty())
@@ -100,14 +103,19 @@ QString describe(const QList<ini::BadLine> &lines)
     QStringList parts;
     for (const ini::BadLine &line : lines) {
         if (parts.size() == 3) {
-            parts << u"ほか %1 行"_s.arg(lines.size() - 3);
+            parts << QCoreApplication::translate("norvix::platform", "ほか %1 行")
+                         .arg(lines.size() - 3);
             break;
         }
         parts << (line.text.isEmpty()
-                      ? u"%1 行目（文字として読めません）"_s.arg(line.number)
-                      : u"%1 行目「%2」"_s.arg(line.number).arg(line.text.left(60)));
+                      ? QCoreApplication::translate("norvix::platform",
+                                                    "%1 行目（文字として読めません）")
+                            .arg(line.number)
+                      : QCoreApplication::translate("norvix::platform", "%1 行目「%2」")
+                            .arg(line.number)
+                            .arg(line.text.left(60)));
     }
-    return parts.join(u"、"_s);
+    return parts.join(QCoreApplication::translate("norvix::platform", "、"));
 }
 
 } // namespace
@@ -127,7 +135,8 @@ void SettingsFile::read()
         bytes = file.readAll();
     if (!file.isOpen() || file.error() != QFileDevice::NoError) {
         m_state = State::Damaged;
-        m_problem = u"読み込めません: %1"_s.arg(file.errorString());
+        m_problem = QCoreApplication::translate("norvix::platform", "読み込めません: %1")
+                        .arg(file.errorString());
         return;
     }
     if (std::optional<QVariantMap> stored = ini::read(bytes)) {
@@ -172,8 +181,9 @@ bool keepAside(const QString &path, const QString &aside, QString *error)
     if (code != EEXIST && QFile::copy(path, aside))
         return true;
     if (error)
-        *error =
-            u"壊れた設定ファイルを %1 として残せません: %2"_s.arg(aside, qt_error_string(code));
+        *error = QCoreApplication::translate("norvix::platform",
+                                             "壊れた設定ファイルを %1 として残せません: %2")
+                     .arg(aside, qt_error_string(code));
     return false;
 }
 
@@ -198,7 +208,9 @@ bool SettingsFile::store(const QHash<QString, QString> &values, bool replaceDama
     m_keptAside.clear();
     read();
     if (m_state == State::Damaged && !replaceDamaged)
-        return failed(u"設定ファイルの一部が壊れています（%1）。"_s.arg(m_problem));
+        return failed(QCoreApplication::translate("norvix::platform",
+                                                  "設定ファイルの一部が壊れています（%1）。")
+                          .arg(m_problem));
     QVariantMap stored = m_stored;
     for (auto it = values.cbegin(); it != values.cend(); ++it) {
         if (it.value().isEmpty())
@@ -209,9 +221,13 @@ bool SettingsFile::store(const QHash<QString, QString> &values, bool replaceDama
     QString reason;
     const std::optional<QByteArray> bytes = ini::write(stored, &reason);
     if (!bytes)
-        return failed(u"設定ファイルに書き込めません: %1\n%2"_s.arg(m_path, reason));
+        return failed(
+            QCoreApplication::translate("norvix::platform", "設定ファイルに書き込めません: %1\n%2")
+                .arg(m_path, reason));
     if (!QDir().mkpath(QFileInfo(m_path).absolutePath()))
-        return failed(u"設定ファイルのフォルダを作れません: %1"_s.arg(m_path));
+        return failed(QCoreApplication::translate("norvix::platform",
+                                                  "設定ファイルのフォルダを作れません: %1")
+                          .arg(m_path));
     QString aside;
     if (m_state == State::Damaged) {
         aside = damagedCopyPath();
@@ -285,6 +301,11 @@ QString recorderCommand()
 QString windowsRunnerCommand()
 {
     return value(Key::WindowsRunner);
+}
+
+QString language()
+{
+    return value(Key::Language).trimmed();
 }
 
 std::optional<double> windowScale()

@@ -24,6 +24,7 @@ enum class Key {
     DownloadAgent,
     WebSearch,
     WindowScale,
+    Language,
 };
 
 struct KeyInfo
@@ -105,6 +106,9 @@ QString editorCommand();
 QString paintCommand();
 QString recorderCommand();
 QString windowsRunnerCommand();
+// The language the windows speak: "ja" (also when unset), "en", or "system" (the desktop's
+// language). Read once at start.
+QString language();
 // The scale of the main window (1.0 is the design's size), when one is set.
 std::optional<double> windowScale();
 

@@ -249,22 +249,35 @@ void appendShiftJis(QByteArray &out, char32_t c)
     out.append(buf, putShiftJis(buf, ShiftJisTables::get().encoded(), c) - buf);
 }
 
-QByteArray textToShiftJis(QStringView text)
+QByteArray textToShiftJis(QStringView text, LineEnds lineEnds)
 {
     const ShiftJisTables &t = ShiftJisTables::get();
-    if (!t.isLoaded())
-        return text.toLatin1();
+    const bool loaded = t.isLoaded();
     const std::vector<quint32> &encoded = t.encoded();
-    // A unit gives at most eight bytes ("&#65533;"), a surrogate pair at most ten.
-    QByteArray out(text.size() * 8, Qt::Uninitialized);
-    char *const begin = out.data();
-    char *o = begin;
+    const bool crLf = lineEnds == LineEnds::CrLf;
+    // A character the table holds gives at most two bytes, a line end too; one it does not,
+    // a reference of at most ten ("&#1114111;"), after which the room left is made enough
+    // for two bytes a unit again. Most texts never need more than the first room.
     const char16_t *p = text.utf16();
     const char16_t *const end = p + text.size();
+    const auto roomFor = [&end](const char16_t *from) { return 2 * (end - from) + 16; };
+    QByteArray out(roomFor(p), Qt::Uninitialized);
+    char *o = out.data();
     while (p < end) {
         const char16_t c = *p++;
         if (c < 0x80) {
+            if (crLf && (c == u'\r' || c == u'\n')) {
+                if (c == u'\r' && p < end && *p == u'\n')
+                    ++p;
+                *o++ = '\r';
+                *o++ = '\n';
+                continue;
+            }
             *o++ = char(c);
+            continue;
+        }
+        if (!loaded) {
+            *o++ = c < 0x100 ? char(c) : '?'; // as Latin-1 without the tables
             continue;
         }
         char32_t cp = c;
@@ -272,10 +285,21 @@ QByteArray textToShiftJis(QStringView text)
             cp = QChar::surrogateToUcs4(c, *p++);
         else if (QChar::isSurrogate(c))
             cp = 0xFFFD;
+        const char *const before = o;
         o = putShiftJis(o, encoded, cp);
+        if (o - before > 2) {
+            const qsizetype written = o - out.constData();
+            if (out.size() - written < roomFor(p)) {
+                out.resize(written + roomFor(p));
+                o = out.data() + written;
+            }
+        }
     }
-    out.truncate(o - begin);
-    out.squeeze();
+    if (crLf && !text.isEmpty() && text.back() != u'\r' && text.back() != u'\n') {
+        *o++ = '\r';
+        *o++ = '\n';
+    }
+    out.truncate(o - out.constData());
     return out;
 }
 

@@ -68,9 +68,11 @@ QString shiftJisToText(QByteArrayView bytes, bool *hadErrors = nullptr);
 // Shift_JIS bytes as UTF-8; foldAscii upper-cases ASCII letters on the way.
 QByteArray shiftJisToUtf8(QByteArrayView bytes, bool foldAscii = false);
 
-// Text as Shift_JIS bytes as they stand (no line-end conversion); a character Shift_JIS
-// cannot hold, a lone surrogate included, becomes a numeric character reference.
-QByteArray textToShiftJis(QStringView text);
+// Text as Shift_JIS bytes; a character Shift_JIS cannot hold, a lone surrogate included,
+// becomes a numeric character reference. AsWritten keeps the line ends as they stand; CrLf
+// writes every one (CR LF, a lone CR or LF) as CR LF and ends the last line too.
+enum class LineEnds { AsWritten, CrLf };
+QByteArray textToShiftJis(QStringView text, LineEnds lineEnds = LineEnds::AsWritten);
 
 // Appends the Shift_JIS bytes of one character, or its numeric character reference.
 void appendShiftJis(QByteArray &out, char32_t c);

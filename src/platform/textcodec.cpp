@@ -4,6 +4,7 @@
 #include "platform/files.h"
 #include "platform/sjistables.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QStringDecoder>
 
@@ -258,14 +259,60 @@ QString withCrLf(QStringView text)
 
 QByteArray encodeText(QStringView text, TextEncoding encoding)
 {
-    const QString crlf = withCrLf(text);
+    // A text whose lines end in CR LF already (a page rewritten) is encoded as it is.
+    bool loneLf = false;
+    for (qsizetype i = text.indexOf(u'\n'); i >= 0 && !loneLf; i = text.indexOf(u'\n', i + 1))
+        loneLf = i == 0 || text[i - 1] != u'\r';
+    const QString crlf = loneLf ? withCrLf(text) : QString();
+    const QStringView lines = loneLf ? QStringView(crlf) : text;
     switch (encoding) {
     case TextEncoding::Utf8Bom:
-        return QByteArray(kUtf8Bom) + crlf.toUtf8();
+        return QByteArray(kUtf8Bom) + lines.toUtf8();
     case TextEncoding::Utf8:
-        return crlf.toUtf8();
+        return lines.toUtf8();
     case TextEncoding::ShiftJis:
-        return textToShiftJis(crlf);
+        return textToShiftJis(lines);
+    }
+    return {};
+}
+
+QString asLines(QStringView text)
+{
+    // Into room for the longest outcome (every unit a line end), in one pass.
+    QString lines(text.size() * 2 + 2, Qt::Uninitialized);
+    char16_t *o = reinterpret_cast<char16_t *>(lines.data());
+    char16_t *const begin = o;
+    const char16_t *p = text.utf16();
+    const char16_t *const end = p + text.size();
+    while (p < end) {
+        const char16_t c = *p++;
+        if (c != u'\r' && c != u'\n') {
+            *o++ = c;
+            continue;
+        }
+        if (c == u'\r' && p < end && *p == u'\n')
+            ++p;
+        *o++ = u'\r';
+        *o++ = u'\n';
+    }
+    if (o > begin && o[-1] != u'\n') {
+        *o++ = u'\r';
+        *o++ = u'\n';
+    }
+    lines.truncate(o - begin);
+    return lines;
+}
+
+QByteArray encodeLines(QStringView text, TextEncoding encoding)
+{
+    switch (encoding) {
+    case TextEncoding::Utf8Bom:
+        return QByteArray(kUtf8Bom) + asLines(text).toUtf8();
+    case TextEncoding::Utf8:
+        return asLines(text).toUtf8();
+    case TextEncoding::ShiftJis:
+        // The line ends are made on the way: a long page is not copied once more for them.
+        return textToShiftJis(text, LineEnds::CrLf);
     }
     return {};
 }
@@ -275,13 +322,15 @@ std::optional<TextFile> readTextFile(const QString &path, QString *error)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         if (error)
-            *error = u"ファイルを読み込めません: %1"_s.arg(path);
+            *error = QCoreApplication::translate("norvix::platform", "ファイルを読み込めません: %1")
+                         .arg(path);
         return std::nullopt;
     }
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
         if (error)
-            *error = u"ファイルを読み込めません: %1"_s.arg(path);
+            *error = QCoreApplication::translate("norvix::platform", "ファイルを読み込めません: %1")
+                         .arg(path);
         return std::nullopt;
     }
     return decodeTextFile(bytes);

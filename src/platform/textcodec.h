@@ -39,6 +39,10 @@ QByteArray encodeText(QStringView text, TextEncoding encoding);
 
 // Only the CR LF conversion: lone LF becomes CR LF, existing CR LF stays.
 QString withCrLf(QStringView text);
+// The text as lines: every line end (CR LF, a lone CR or LF) as CR LF, the last line ended
+// too; and those lines encoded.
+QString asLines(QStringView text);
+QByteArray encodeLines(QStringView text, TextEncoding encoding);
 
 // Reads a whole file and decodes it. On failure returns nothing and sets error to a
 // message for the user.

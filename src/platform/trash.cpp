@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/trash.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -66,7 +67,8 @@ QString ownFolder(const QString &folder)
     if (::lstat(path.constData(), &st) != 0)
         return qt_error_string(errno);
     if (!S_ISDIR(st.st_mode) || st.st_uid != ::getuid())
-        return u"ゴミ箱ではないものが同じ名前であります"_s;
+        return QCoreApplication::translate("norvix::platform",
+                                           "ゴミ箱ではないものが同じ名前であります");
     if (::access(path.constData(), W_OK | X_OK) != 0)
         return qt_error_string(errno);
     return {};
@@ -97,7 +99,10 @@ TrashPlace trashAtTop(const QString &top)
     const QString own = base + u"/.Trash-"_s + uid;
     const QString why = readyTrash(own);
     if (!why.isEmpty())
-        return {{}, top, u"%1 にゴミ箱を作れません（%2）"_s.arg(own, why)};
+        return {{},
+                top,
+                QCoreApplication::translate("norvix::platform", "%1 にゴミ箱を作れません（%2）")
+                    .arg(own, why)};
     return {own, top, {}};
 }
 
@@ -118,7 +123,10 @@ TrashPlace trashFor(const QString &folder)
 {
     const std::optional<dev_t> device = deviceOf(folder);
     if (!device)
-        return {{}, {}, u"%1 を開けません（%2）"_s.arg(folder, qt_error_string(errno))};
+        return {{},
+                {},
+                QCoreApplication::translate("norvix::platform", "%1 を開けません（%2）")
+                    .arg(folder, qt_error_string(errno))};
     const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     const bool absolute = !dataHome.isEmpty() && QDir::isAbsolutePath(dataHome);
     if (absolute)
@@ -127,9 +135,15 @@ TrashPlace trashFor(const QString &folder)
     // trash made instead at that drive's top (the system's root) is no user's.
     if (deviceOfNearest(absolute ? dataHome : QDir::homePath()) == device) {
         const QString home = dataHome + u"/Trash"_s;
-        const QString why = absolute ? readyTrash(home) : u"ホームフォルダの場所が分かりません"_s;
+        const QString why = absolute
+                                ? readyTrash(home)
+                                : QCoreApplication::translate("norvix::platform",
+                                                              "ホームフォルダの場所が分かりません");
         if (!why.isEmpty())
-            return {{}, {}, u"%1 にゴミ箱を作れません（%2）"_s.arg(home, why)};
+            return {{},
+                    {},
+                    QCoreApplication::translate("norvix::platform", "%1 にゴミ箱を作れません（%2）")
+                        .arg(home, why)};
         return {home, {}, {}};
     }
     return trashAtTop(fileSystemTop(folder, *device));
@@ -202,12 +216,16 @@ TrashOutcome trashFile(const QString &path, QString *error, QString *pathInTrash
     const QString file = folder == u"/"_s ? u'/' + name : folder + u'/' + name;
     struct stat st;
     if (name.isEmpty() || ::lstat(native(file).constData(), &st) != 0)
-        return fail(TrashOutcome::Failed, error, u"ファイルが見つかりません: %1"_s.arg(path));
+        return fail(TrashOutcome::Failed, error,
+                    QCoreApplication::translate("norvix::platform", "ファイルが見つかりません: %1")
+                        .arg(path));
     const TrashPlace place = trashFor(folder);
     if (place.folder.isEmpty())
-        return fail(TrashOutcome::NoTrash, error,
-                    u"このドライブにはゴミ箱がないため、ゴミ箱に移せません: %1\n%2"_s.arg(
-                        path, place.reason));
+        return fail(
+            TrashOutcome::NoTrash, error,
+            QCoreApplication::translate(
+                "norvix::platform", "このドライブにはゴミ箱がないため、ゴミ箱に移せません: %1\n%2")
+                .arg(path, place.reason));
     // Paths in a trash at a file system's top are relative to it, so the drive may be
     // mounted elsewhere next time.
     const QString shown = place.top.isEmpty() ? file : QDir(place.top).relativeFilePath(file);
@@ -224,15 +242,19 @@ TrashOutcome trashFile(const QString &path, QString *error, QString *pathInTrash
         if (fd < 0 && errno == EEXIST)
             continue;
         if (fd < 0)
-            return fail(TrashOutcome::Failed, error,
-                        u"ゴミ箱に移せません: %1\n%2"_s.arg(path, qt_error_string(errno)));
+            return fail(
+                TrashOutcome::Failed, error,
+                QCoreApplication::translate("norvix::platform", "ゴミ箱に移せません: %1\n%2")
+                    .arg(path, qt_error_string(errno)));
         const bool written = writeAll(fd, info);
         const int writeCode = errno;
         if (::close(fd) != 0 || !written) {
             const int code = written ? errno : writeCode;
             ::unlink(infoPath.constData());
-            return fail(TrashOutcome::Failed, error,
-                        u"ゴミ箱に移せません: %1\n%2"_s.arg(path, qt_error_string(code)));
+            return fail(
+                TrashOutcome::Failed, error,
+                QCoreApplication::translate("norvix::platform", "ゴミ箱に移せません: %1\n%2")
+                    .arg(path, qt_error_string(code)));
         }
         const int code = renameNoReplace(native(file), target);
         if (code == 0) {
@@ -245,9 +267,12 @@ TrashOutcome trashFile(const QString &path, QString *error, QString *pathInTrash
             continue;
         // A trash on another mount of the same disk would need a copy: no trash here.
         return fail(code == EXDEV ? TrashOutcome::NoTrash : TrashOutcome::Failed, error,
-                    u"ゴミ箱に移せません: %1\n%2"_s.arg(path, qt_error_string(code)));
+                    QCoreApplication::translate("norvix::platform", "ゴミ箱に移せません: %1\n%2")
+                        .arg(path, qt_error_string(code)));
     }
-    return fail(TrashOutcome::Failed, error, u"ゴミ箱に移せません: %1"_s.arg(path));
+    return fail(
+        TrashOutcome::Failed, error,
+        QCoreApplication::translate("norvix::platform", "ゴミ箱に移せません: %1").arg(path));
 }
 
 bool moveToTrash(const QString &path, QString *error, QString *pathInTrash)
@@ -268,7 +293,8 @@ bool restoreFromTrash(const QString &pathInTrash, const QString &path, QString *
     const int code = renameNoReplace(native(pathInTrash), native(path));
     if (code != 0) {
         if (error)
-            *error = u"ゴミ箱から戻せません: %1\n%2"_s.arg(path, qt_error_string(code));
+            *error = QCoreApplication::translate("norvix::platform", "ゴミ箱から戻せません: %1\n%2")
+                         .arg(path, qt_error_string(code));
         return false;
     }
     // The trash keeps files/<name> with info/<name>.trashinfo beside.
@@ -292,7 +318,8 @@ bool deleteOutright(const QString &path, QString *error)
     if (code == 0)
         return true;
     if (error)
-        *error = u"削除できません: %1\n%2"_s.arg(path, qt_error_string(code));
+        *error = QCoreApplication::translate("norvix::platform", "削除できません: %1\n%2")
+                     .arg(path, qt_error_string(code));
     return false;
 }
 
@@ -308,12 +335,16 @@ QString deleteOutrightQuestion(const QStringList &files, const QString &reason)
             folder = info.path();
             lines.append(folder + u'/');
         }
-        lines.append(u"　　"_s + info.fileName());
+        lines.append(u"　　"_s + info.fileName()); // notr: indentation
     }
     if (files.size() > shownAtMost)
-        lines.append(u"ほか %1 ファイル"_s.arg(files.size() - shownAtMost));
-    return u"次のファイルはドライブにゴミ箱がないため、ゴミ箱に移せません。\n%1\n\n"
-           u"元に戻せないように完全に削除してもいいですか？\n\n%2"_s.arg(reason, lines.join(u'\n'));
+        lines.append(QCoreApplication::translate("norvix::platform", "ほか %1 ファイル")
+                         .arg(files.size() - shownAtMost));
+    return QCoreApplication::translate(
+               "norvix::platform",
+               "次のファイルはドライブにゴミ箱がないため、ゴミ箱に移せません。\n%1\n\n"
+               "元に戻せないように完全に削除してもいいですか？\n\n%2")
+        .arg(reason, lines.join(u'\n'));
 }
 
 } // namespace norvix::platform

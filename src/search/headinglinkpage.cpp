@@ -5,26 +5,13 @@
 #include "platform/files.h"
 #include "platform/textcodec.h"
 
+#include <QCoreApplication>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace pf = norvix::platform;
 
 namespace norvix::search {
-
-namespace {
-
-QString asLines(const QString &text)
-{
-    QString t = text;
-    t.replace(u"\r\n"_s, u"\n"_s);
-    t.replace(u'\r', u'\n');
-    if (!t.isEmpty() && !t.endsWith(u'\n'))
-        t.append(u'\n');
-    t.replace(u"\n"_s, u"\r\n"_s);
-    return t;
-}
-
-} // namespace
 
 bool rewriteHeadingLinks(const QString &pagePath, bool link, const QStringList &wordsLongestFirst,
                          QString *error, int *links)
@@ -37,15 +24,16 @@ bool rewriteHeadingLinks(const QString &pagePath, bool link, const QStringList &
         return false;
     if (page->hadDecodeErrors) {
         if (error)
-            *error =
-                u"文字コードを正しく読み取れないため、ページを書き換えません: %1"_s.arg(pagePath);
+            *error = QCoreApplication::translate(
+                         "norvix::search",
+                         "文字コードを正しく読み取れないため、ページを書き換えません: %1")
+                         .arg(pagePath);
         return false;
     }
     const QString text = headingLinkedText(page->text, link, wordsLongestFirst);
     if (links)
         *links = link ? madeLookLinks(text) : 0;
-    const QString lines = asLines(text);
-    return pf::writeFileAtomically(pagePath, pf::encodeText(lines, page->encoding), error);
+    return pf::writeFileAtomically(pagePath, pf::encodeLines(text, page->encoding), error);
 }
 
 } // namespace norvix::search

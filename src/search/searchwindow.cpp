@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QIcon>
@@ -90,7 +91,9 @@ SearchWindow::SearchWindow(Host host, QWidget *parent)
     m_progressTimer->setInterval(50);
     connect(m_progressTimer, &QTimer::timeout, this, [this] {
         QMutexLocker lock(&m_progress->mutex);
-        ui->Panel11->setText(m_progress->sorting ? u"ソート中!!"_s : m_progress->title);
+        ui->Panel11->setText(m_progress->sorting
+                                 ? QCoreApplication::translate("norvix::search", "ソート中!!")
+                                 : m_progress->title);
     });
 }
 

@@ -4,6 +4,7 @@
 #include "platform/sjistext.h"
 #include "search/pagebytes.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QtConcurrent/QtConcurrentMap>
 
@@ -133,7 +134,8 @@ PageList textMatches(const PageList &pages, const QString &word, const QString &
             hits.append(pages.paths.at(check.index), pages.titles.at(check.index), check.record);
     }
     if (failure < pages.size())
-        *error = u"ファイルを読み込めません: %1"_s.arg(root + u'/' + pages.paths.at(failure));
+        *error = QCoreApplication::translate("norvix::search", "ファイルを読み込めません: %1")
+                     .arg(root + u'/' + pages.paths.at(failure));
     return hits;
 }
 

@@ -24,7 +24,7 @@ namespace {
 // and an end to a page that forwards to itself.
 constexpr int maxForwards = 8;
 
-const QString otherFeedback = u"【その他】"_s;
+const QString otherFeedback = u"【その他】"_s; // notr: the heading pages write
 
 QString tr(const char *text)
 {

@@ -115,7 +115,9 @@ TEST_F(ProgramTest, BatchStartTakesAPhonesFiles)
 TEST_F(ProgramTest, StartPrintsNothingUnlessAskedTo)
 {
     norvix::test::writeFile(m_dir.path(), u"Biology/a.htm"_s, norvix::test::sjisPage(u"a"_s));
-    const QString shown = u"loaded file://"_s + m_dir.path() + u"/Biology/a.htm"_s;
+    const QString page = u"file://"_s + m_dir.path() + u"/Biology/a.htm"_s;
+    // The log notes the page loaded, then its first frame painted (where a start ends).
+    const QString shown = u"painted "_s + page;
     for (const bool debug : {false, true}) {
         SCOPED_TRACE(debug ? "NORVIX_DEBUG=1" : "quiet");
         const QString state = m_dir.path() + (debug ? u"/state-debug"_s : u"/state"_s);
@@ -132,6 +134,8 @@ TEST_F(ProgramTest, StartPrintsNothingUnlessAskedTo)
             log = QString::fromUtf8(norvix::test::readBytes(state + u"/norvix/norvix.log"_s));
         }
         ASSERT_TRUE(log.contains(shown)) << log.toStdString();
+        EXPECT_LT(log.indexOf(u"loaded "_s + page), log.indexOf(shown)) << log.toStdString();
+        EXPECT_GE(log.indexOf(u"loaded "_s + page), 0);
         m_process.kill();
         m_process.waitForFinished(10000);
         const QString said = errors();

@@ -5,6 +5,7 @@
 #include "support/printers.h"
 #include "support/testsupport.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -94,6 +95,36 @@ TEST_F(SettingsWindowTest, DefaultsEmptyEveryFieldAndSavingRemovesTheKeys)
     EXPECT_FALSE(text.contains(u"gedit"_s)) << text.toStdString();
     EXPECT_FALSE(text.contains(u"school.example"_s)) << text.toStdString();
     EXPECT_TRUE(text.contains(u"room=3-B"_s)) << text.toStdString();
+}
+
+TEST_F(SettingsWindowTest, TheLanguageIsAChoiceSavedForTheNextStart)
+{
+    write("[window]\nlanguage=en\nscale=1.5\n");
+    const auto saveChoosing = [this](int index) {
+        SettingsWindow window(m_path);
+        QComboBox *choice = window.languageChoice();
+        choice->setCurrentIndex(index);
+        QTest::mouseClick(window.saveButton(), Qt::LeftButton);
+        return stored();
+    };
+    {
+        SettingsWindow window(m_path);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ASSERT_TRUE(window.languageChoice());
+        EXPECT_EQ(window.languageChoice()->currentText(), u"English"_s);
+        EXPECT_TRUE(window.environmentNote(Key::Language)->text().contains(u"次に起動"_s));
+        EXPECT_FALSE(window.field(Key::Language));
+    }
+    EXPECT_TRUE(saveChoosing(2).contains(u"language=system"_s)) << stored().toStdString();
+    // Japanese is the default: choosing it leaves the key out, as "既定に戻す" does.
+    const QString text = saveChoosing(0);
+    EXPECT_FALSE(text.contains(u"language"_s)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"scale=1.5"_s)) << text.toStdString();
+    write("[window]\nlanguage=en\n");
+    SettingsWindow window(m_path);
+    QTest::mouseClick(window.defaultsButton(), Qt::LeftButton);
+    EXPECT_EQ(window.languageChoice()->currentIndex(), 0);
 }
 
 TEST_F(SettingsWindowTest, ADamagedFileShowsItsReadableValuesAndIsRewrittenWhenTheUserAgrees)

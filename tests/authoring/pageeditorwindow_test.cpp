@@ -19,6 +19,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QTranslator>
 
 #include <gtest/gtest.h>
 
@@ -105,6 +106,72 @@ TEST_F(PageEditorWindowTest, WindowAndControls)
         EXPECT_TRUE(edit(hidden)->isHidden()) << hidden;
     for (int n = 1; n <= 18; ++n)
         EXPECT_NE(button(n), nullptr) << n;
+}
+
+// Where the form's controls stand, relative to the window.
+QRect placeOf(const QWidget *widget, const QWidget *window)
+{
+    return QRect(widget->mapTo(window, QPoint(0, 0)), widget->size());
+}
+
+TEST_F(PageEditorWindowTest, TheFormKeepsItsPlacesAtItsSizeAndGivesTheTextMoreRoomWhenLarger)
+{
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    struct Place
+    {
+        const char *name;
+        QRect atDesignSize;
+    };
+    // As the form was drawn: a field, the page's first text and its picture, an alignment
+    // button inside a picture panel, the notes and the buttons at the bottom.
+    const Place places[] = {
+        {"Edit5", {290, 24, 270, 24}},         {"Memo4", {25, 70, 614, 34}},
+        {"Memo1", {25, 148, 614, 160}},        {"Image1", {647, 152, 169, 113}},
+        {"SpeedButton12", {779, 276, 26, 26}}, {"Memo3", {25, 488, 614, 160}},
+        {"Label5", {290, 660, 305, 16}},       {"BitBtn2", {756, 660, 68, 32}},
+    };
+    for (const Place &p : places)
+        EXPECT_EQ(placeOf(control<QWidget>(p.name), &form), p.atDesignSize) << p.name;
+
+    form.resize(1200, 900);
+    QTest::qWait(0);
+    const auto memo = control<QPlainTextEdit>("Memo2");
+    EXPECT_GT(memo->width(), 614 + 300);
+    EXPECT_GT(memo->height(), 160 + 50);
+    // The picture column and the buttons keep their size and move with the right edge.
+    EXPECT_EQ(control<QWidget>("Image2")->size(), QSize(169, 113));
+    EXPECT_EQ(placeOf(control<QWidget>("BitBtn2"), &form).topRight(),
+              QPoint(1200 - 26 - 1, 900 - 37));
+    // The fields of the page's texts never overlap.
+    EXPECT_LE(placeOf(control<QWidget>("Memo1"), &form).bottom(),
+              placeOf(control<QWidget>("Memo2"), &form).top());
+}
+
+TEST(PageEditorWindowInEnglish, NoLabelOrButtonIsCut)
+{
+    QTranslator english;
+    ASSERT_TRUE(english.load(QStringLiteral(NORVIX_BUILD_DIR "/src/app/norvix_en.qm")));
+    QCoreApplication::installTranslator(&english);
+    {
+        PageEditorWindow form;
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        EXPECT_EQ(form.windowTitle(), u"Norvix editor"_s);
+        EXPECT_GE(form.width(), 850);
+        for (const QLabel *label : form.findChildren<QLabel *>()) {
+            if (label->text().isEmpty())
+                continue;
+            EXPECT_GE(label->contentsRect().width(),
+                      label->fontMetrics().horizontalAdvance(label->text()))
+                << label->objectName().toStdString() << ": " << label->text().toStdString();
+        }
+        // A button's text with a little room for its frame.
+        for (const QAbstractButton *button : form.findChildren<QAbstractButton *>())
+            EXPECT_GE(button->width(), button->fontMetrics().horizontalAdvance(button->text()) + 8)
+                << button->objectName().toStdString() << ": " << button->text().toStdString();
+    }
+    QCoreApplication::removeTranslator(&english);
 }
 
 TEST_F(PageEditorWindowTest, FieldsComeBackAsTheyWereGiven)

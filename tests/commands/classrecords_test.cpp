@@ -212,4 +212,75 @@ TEST(ClassRecordsWindow, WatchesForTheFirstRecordOfABookWithoutHistory)
     EXPECT_EQ(window.table()->model()->index(0, 0).data().toString(), u"Norvix"_s);
 }
 
+// A class of forty: the teacher has scrolled down to a pupil and selected two rows. A
+// pupil's answer arrives through the server, as a new record sorted in above them and as a
+// rewrite of a selected pupil's record: the selection, the current cell and the pupil at the
+// top of the view stay as they were.
+TEST(ClassRecordsWindow, KeepsTheTeachersPlaceWhenARecordArrives)
+{
+    QTemporaryDir dir;
+    const QString history = dir.path() + u"/history"_s;
+    const auto pupil = [](int n) { return u"生徒%1"_s.arg(n, 2, 10, QChar(u'0')); };
+    for (int n = 1; n <= 40; ++n)
+        writeSjis(history, pupil(n) + u".txt"_s, u"sDAT[1]=%1\r\n"_s.arg(n));
+    ClassRecordsWindow window(history);
+    window.resize(500, 300);
+    window.show();
+    QTableView &view = *window.table();
+    const auto rowOf = [&view](const QString &learner) {
+        for (int r = 0; r < view.model()->rowCount(); ++r)
+            if (view.model()->index(r, 0).data() == learner)
+                return r;
+        return -1;
+    };
+    const auto selectedLearners = [&view] {
+        QStringList names;
+        for (const QModelIndex &index : view.selectionModel()->selectedRows())
+            names.append(index.data().toString());
+        names.sort();
+        return names;
+    };
+    view.selectRow(rowOf(pupil(25)));
+    view.selectionModel()->select(view.model()->index(rowOf(pupil(27)), 0),
+                                  QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    view.selectionModel()->setCurrentIndex(view.model()->index(rowOf(pupil(27)), 1),
+                                           QItemSelectionModel::NoUpdate);
+    view.scrollTo(view.model()->index(rowOf(pupil(20)), 0), QAbstractItemView::PositionAtTop);
+    ASSERT_EQ(view.indexAt(QPoint(0, 0)).data().toString(), pupil(20));
+    ASSERT_EQ(selectedLearners(), (QStringList{pupil(25), pupil(27)}));
+
+    QSignalSpy reloaded(&window, &ClassRecordsWindow::recordsReloaded);
+    writeSjis(history, u"生徒00.txt"_s, u"sDAT[1]=0\r\n"_s);
+    QString error;
+    ASSERT_TRUE(norvix::platform::writeTextFile(history + u"/"_s + pupil(25) + u".txt"_s,
+                                                u"sDAT[1]=99\r\n"_s,
+                                                norvix::platform::TextEncoding::ShiftJis, &error));
+    while (window.records().rows.size() < 41 ||
+           view.model()->index(rowOf(pupil(25)), 1).data().toString() != u"99"_s)
+        ASSERT_TRUE(reloaded.wait(5000));
+
+    EXPECT_EQ(view.model()->index(0, 0).data().toString(), u"生徒00"_s);
+    EXPECT_EQ(selectedLearners(), (QStringList{pupil(25), pupil(27)}));
+    EXPECT_EQ(view.currentIndex().row(), rowOf(pupil(27)));
+    EXPECT_EQ(view.currentIndex().column(), 1);
+    EXPECT_EQ(view.indexAt(QPoint(0, 0)).data().toString(), pupil(20));
+}
+
+// On a network share no change notification arrives: the window looks at the folder
+// now and then, and reads it again only when a record changed.
+TEST(ClassRecordsWindow, FollowsAShareWithoutNotifications)
+{
+    QTemporaryDir dir;
+    const QString history = dir.path() + u"/history"_s;
+    writeSjis(history, u"生徒01.txt"_s, u"sDAT[1]=1\r\n"_s);
+    ClassRecordsWindow window(history, nullptr,
+                              {.gatherMs = 0, .lookMs = 50, .notifications = false});
+    QSignalSpy reloaded(&window, &ClassRecordsWindow::recordsReloaded);
+    EXPECT_FALSE(reloaded.wait(300)) << "read again with nothing changed";
+    writeSjis(history, u"生徒02.txt"_s, u"sDAT[1]=2\r\n"_s);
+    ASSERT_TRUE(reloaded.wait(5000));
+    EXPECT_EQ(window.records().rows.size(), 2u);
+    EXPECT_EQ(window.table()->model()->index(1, 0).data().toString(), u"生徒02"_s);
+}
+
 } // namespace

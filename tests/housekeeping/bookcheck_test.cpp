@@ -156,6 +156,50 @@ TEST(BookCheck, APageReportsAHundredOfAKindAndCountsTheRest)
     EXPECT_TRUE(textReport(*check, true).contains(u"同じ種類の問題がほかに 50 件"_s));
 }
 
+// A report of thousands of problems is made in pieces: every problem once, in order, and
+// one heading per kind, also where a kind begins a piece.
+TEST(BookCheck, ALongTextReportListsEveryProblemInOrder)
+{
+    QTemporaryDir dir;
+    QString missing;
+    for (int i = 0; i < 64; ++i)
+        missing += u"<img src=\"gone%1.png\">\n"_s.arg(i);
+    // 32 pages of 64: the next kind begins exactly where the second piece of 2048 does.
+    for (int i = 0; i < 32; ++i)
+        norvix::test::writeFile(dir.path(), u"unit/p%1.html"_s.arg(i, 2, 10, QChar(u'0')),
+                                norvix::test::sjisPage(u"m"_s, missing));
+    QString brackets;
+    for (int i = 0; i < 50; ++i)
+        brackets += u"<a href=\"$<2[NEXT\">x</a>\n"_s;
+    for (int i = 0; i < 60; ++i)
+        norvix::test::writeFile(dir.path(), u"q%1.html"_s.arg(i, 2, 10, QChar(u'0')),
+                                norvix::test::sjisPage(u"b"_s, brackets));
+    const auto check = checkBook(dir.path());
+    ASSERT_TRUE(check);
+    ASSERT_EQ(check->problems.size(), 32 * 64 + 60 * 50);
+    ASSERT_EQ(check->problems.at(2048).kind, ProblemKind::BadBrackets);
+
+    const QStringList lines = textReport(*check, false).split(u'\n');
+    QStringList expected{lines.first()};
+    for (qsizetype i = 0; i < check->problems.size(); ++i) {
+        const Problem &p = check->problems.at(i);
+        if (i == 2048)
+            expected << QString() << u"[error] %1 (bad-brackets)"_s.arg(kindTitle(p.kind, false));
+        else if (i == 0)
+            expected << u"[error] %1 (missing-file)"_s.arg(kindTitle(p.kind, false));
+        expected << u"  %1:%2: %3"_s.arg(QDir(dir.path()).relativeFilePath(p.page))
+                        .arg(p.line)
+                        .arg(describeProblem(p, false));
+    }
+    ASSERT_GE(lines.size(), expected.size());
+    for (qsizetype i = 0; i < expected.size(); ++i)
+        ASSERT_TRUE(lines.at(i).startsWith(expected.at(i)))
+            << i << ": " << lines.at(i).toStdString();
+    EXPECT_EQ(lines.at(expected.size()), QString());
+    EXPECT_TRUE(lines.at(expected.size() + 1).startsWith(u"92 pages: 5048 errors"_s))
+        << lines.at(expected.size() + 1).toStdString();
+}
+
 // The problems of a large book are held compactly and the reports written as they go: a
 // few hundred bytes each, not kilobytes (a million once took gigabytes).
 TEST(BookCheck, MemoryGrowsLittleWithTheProblems)

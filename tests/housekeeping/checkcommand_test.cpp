@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "checkbooks.h"
+#include "support/childrun.h"
 #include "support/testsupport.h"
 
 #include <QDir>
@@ -10,6 +11,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/resource.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -107,6 +110,41 @@ TEST(CheckCommand, SaysWhichBookItTookWhenNoneIsNamed)
     const ProgramRun inside = runProgram(launcher, {u"--check"_s}, u"ja_JP.UTF-8"_s, sound);
     EXPECT_FALSE(inside.out.contains(u"フォルダの指定がない"_s)) << inside.out.toStdString();
     EXPECT_TRUE(inside.out.startsWith(u"点検したフォルダ: "_s + sound + u'\n'));
+}
+
+// A page of a hundred megabytes and two million references is checked within a bounded
+// memory: each reference is checked as it is found, none of them held for the page.
+TEST(CheckCommand, AHugePageIsCheckedInBoundedMemory)
+{
+    if (norvix::test::kUnderSanitizer)
+        GTEST_SKIP() << "the sanitizer's memory says nothing here";
+    QTemporaryDir dir;
+    const QString works = dir.filePath(u"Book"_s);
+    constexpr int kLines = 1'000'000;
+    QByteArray page = "<html><head><meta charset=\"utf-8\"><title>t</title></head><body>\n";
+    page.reserve(101 * kLines + 100);
+    const QByteArray padding(58, 'x');
+    // Two references a line: half the pictures exist, no linked page does.
+    for (int i = 0; i < kLines; ++i)
+        page += "<img src=\"p" + QByteArray::number(i % 1000) + ".gif\"><a href=\"gone" +
+                QByteArray::number(i % 5000) + ".html\">" + padding + "</a>\n";
+    page += "</body></html>\n";
+    ASSERT_GE(page.size(), 100'000'000);
+    norvix::test::writeFile(works, u"01_huge.html"_s, page);
+    page = {};
+    for (int i = 0; i < 1000; i += 2)
+        norvix::test::writeFile(works, u"p%1.gif"_s.arg(i), "GIF89a");
+
+    const ProgramRun run =
+        runProgram(QStringLiteral(NORVIX_PROGRAM), {u"--check"_s, works, u"--format=json"_s},
+                   u"C"_s, dir.path());
+    rusage children{};
+    ASSERT_EQ(getrusage(RUSAGE_CHILDREN, &children), 0);
+    EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
+    const QJsonObject report = QJsonDocument::fromJson(run.out.toUtf8()).object();
+    EXPECT_EQ(report[u"errors"_s].toInt(), kLines + kLines / 2) << run.out.left(2000).toStdString();
+    // The page's text alone is 200 MB as the program holds it.
+    EXPECT_LT(children.ru_maxrss, 500L * 1024) << children.ru_maxrss << " KB at the peak";
 }
 
 } // namespace

@@ -49,8 +49,8 @@ TEST(TagMenu, ItemsDependOnTheEntry)
     EXPECT_EQ(captions(tagMenuItems(u"C:/x/_hidden.htm"_s, {})), QStringList{u"-"_s} + pane);
 
     const auto items = tagMenuItems(u"a.htm"_s, {u"calc"_s, u"draw"_s});
-    EXPECT_EQ(items[items.size() - 10].action, TagMenuAction::Tool);
-    EXPECT_EQ(items[items.size() - 10].tool, 1);
+    EXPECT_EQ(items[items.size() - pane.size() - 2].action, TagMenuAction::Tool);
+    EXPECT_EQ(items[items.size() - pane.size() - 2].tool, 1);
     EXPECT_EQ(items.back().action, TagMenuAction::Exit);
 }
 

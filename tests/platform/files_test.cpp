@@ -33,6 +33,7 @@ TEST(Files, ResolvesReferencesIgnoringCaseWhenExactNameIsMissing)
     norvix::test::writeFile(dir.path(), u"exact.htm"_s, "x");
     norvix::test::writeFile(dir.path(), u"a.png"_s, "x");
     norvix::test::writeFile(dir.path(), u"A.png"_s, "x");
+    norvix::test::writeFile(dir.path(), u"Äpfel.gif"_s, "x");
     // The same answers with the folder listings kept for a whole book's reading.
     FolderNames names;
     for (const bool kept : {false, true}) {
@@ -51,6 +52,8 @@ TEST(Files, ResolvesReferencesIgnoringCaseWhenExactNameIsMissing)
         EXPECT_EQ(findEntryIgnoringCase(dir.path(), u"a.png"_s), u"a.png"_s);
         EXPECT_EQ(findEntryIgnoringCase(dir.path(), u"A.png"_s), u"A.png"_s);
         EXPECT_EQ(findEntryIgnoringCase(dir.path(), u"A.PNG"_s), u"A.png"_s);
+        // Letters beyond ASCII take more bytes in the folder than units in the name.
+        EXPECT_EQ(findEntryIgnoringCase(dir.path(), u"äPFEL.GIF"_s), u"Äpfel.gif"_s);
         EXPECT_EQ(findEntryIgnoringCase(dir.filePath(u"missing"_s), u"x"_s), QString());
     }
 }

@@ -105,6 +105,10 @@ TEST(ShiftJisTables, EncodeAsTheSystemConverter)
     // Beyond the BMP and lone surrogates: references, as a page must keep them.
     EXPECT_EQ(pf::textToShiftJis(u"a\U0001F600b"), "a&#128512;b");
     EXPECT_EQ(pf::textToShiftJis(QString(QChar(0xD800)) + u'x'), "&#65533;x");
+    // A text of references only needs far more than two bytes a unit.
+    EXPECT_EQ(pf::textToShiftJis(QStringLiteral(u"\U0001F600").repeated(3000) +
+                                 QString(QChar(0xD800)).repeated(3000)),
+              QByteArray("&#128512;").repeated(3000) + QByteArray("&#65533;").repeated(3000));
     EXPECT_EQ(pf::encodeText(u"植物\n", pf::TextEncoding::ShiftJis), "\x90\x41\x95\xa8\r\n");
 }
 

@@ -105,6 +105,27 @@ TEST(TextCodec, LineEndsAreWrittenAsCrLf)
     EXPECT_EQ(encodeText(u"a\nb\r\nc\n"_s, TextEncoding::Utf8), QByteArray("a\r\nb\r\nc\r\n"));
 }
 
+// Written as lines, every line end is CR LF and the last line is ended; Shift_JIS makes them
+// on the way, UTF-8 from the lines made first, with the same outcome.
+TEST(TextCodec, TextAsLinesEndsEveryLineWithCrLf)
+{
+    const std::pair<QString, QString> cases[] = {
+        {u""_s, u""_s},
+        {u"a"_s, u"a\r\n"_s},
+        {u"a\r"_s, u"a\r\n"_s},
+        {u"植\r\n物\r"_s, u"植\r\n物\r\n"_s},
+        {u"\n\r\n\r\r\nz"_s, u"\r\n\r\n\r\n\r\nz\r\n"_s},
+        {u"a\r\n\r\n"_s, u"a\r\n\r\n"_s},
+    };
+    for (const auto &[text, lines] : cases) {
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_EQ(asLines(text), lines);
+        EXPECT_EQ(encodeLines(text, TextEncoding::ShiftJis),
+                  encodeText(lines, TextEncoding::ShiftJis));
+        EXPECT_EQ(encodeLines(text, TextEncoding::Utf8Bom), "\xEF\xBB\xBF" + lines.toUtf8());
+    }
+}
+
 TEST(TextCodec, InvalidShiftJisDecodesWithReplacementsNotACrash)
 {
     // 0x81 alone at the end, and 0xFF which is never a Shift_JIS byte.

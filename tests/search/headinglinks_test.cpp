@@ -287,6 +287,13 @@ TEST(HeadingLinks, PageIsRewrittenInItsOwnEncoding)
     ASSERT_TRUE(rewriteHeadingLinks(utf8, true, {u"植物"_s}, &error));
     EXPECT_EQ(norvix::test::readBytes(utf8),
               (u"<title>x</title>\r\n<body>"_s + link(u"植物"_s) + u"</body>\r\n"_s).toUtf8());
+    // Every line end, CR LF or a lone CR or LF, is written CR LF, and the last line ended.
+    const QString mixed = norvix::test::writeFile(
+        dir.path(), u"m.html"_s, u"<title>x</title>\r\n<body>\r植物\n\r\n\r\r\n</body>"_s.toUtf8());
+    ASSERT_TRUE(rewriteHeadingLinks(mixed, true, {u"植物"_s}, &error));
+    EXPECT_EQ(norvix::test::readBytes(mixed), (u"<title>x</title>\r\n<body>\r\n"_s +
+                                               link(u"植物"_s) + u"\r\n\r\n\r\n\r\n</body>\r\n"_s)
+                                                  .toUtf8());
 
     // Bytes that do not decode would be lost on rewriting: the page is left alone.
     const QByteArray broken = "<meta charset=utf-8><body>\xFF\xFE Apple</body>";
