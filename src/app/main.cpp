@@ -151,7 +151,10 @@ int becomeServer(char *argv[])
                 execv(path.constData(), argv);
         }
     }
-    QTextStream(stderr) << u"Norvix: 授業配信のプログラム norvix-serve が見つかりません"_s
+    QTextStream(stderr) << u"Norvix: "_s
+                        << QCoreApplication::translate(
+                               "norvix::serve",
+                               "授業配信のプログラム norvix-serve が見つかりません")
                         << Qt::endl;
     return 1;
 }

@@ -7,6 +7,7 @@
 #include "serve/pupilsession.h"
 #include "serve/servedpage.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -165,8 +166,10 @@ bool ClassServer::start(const QString &address, int port, QString *error)
     m_port = port == 0 ? m_http->bind_to_any_port(toStd(address))
                        : (m_http->bind_to_port(toStd(address), port) ? port : -1);
     if (m_port <= 0) {
-        *error = u"アドレス %1 のポート %2 で待ち受けできません（使用中か、このマシンの"
-                 "アドレスではありません）"_s.arg(address)
+        *error = QCoreApplication::translate("norvix::serve",
+                                             "アドレス %1 のポート %2 で待ち受けできません"
+                                             "（使用中か、このマシンのアドレスではありません）")
+                     .arg(address)
                      .arg(port);
         return false;
     }
@@ -236,19 +239,37 @@ void ClassServer::route()
             return;
         case JoinResult::WrongCode:
             response.status = 403;
-            message = u"クラスコードが違います。先生の画面のコードを入れてください。"_s;
+            message =
+                u"クラスコードが違います。先生の画面のコードを入れてください。"_s; // notr: shown in
+                                                                                   // the served
+                                                                                   // pages, which
+                                                                                   // are Japanese
             break;
         case JoinResult::BadName:
             response.status = 400;
-            message = u"名前は空白を入れずに書いてください（/ \\ * < > は使えません）。"_s;
+            message =
+                u"名前は空白を入れずに書いてください（/ \\ * < > は使えません）。"_s; // notr: shown
+                                                                                      // in the
+                                                                                      // served
+                                                                                      // pages,
+                                                                                      // which are
+                                                                                      // Japanese
             break;
         case JoinResult::Limited:
             response.status = 429;
-            message = u"コードの間違いが続いたので、1分待ってからもう一度入れてください。"_s;
+            message =
+                u"コードの間違いが続いたので、1分待ってからもう一度入れてください。"_s; // notr:
+                                                                                        // shown in
+                                                                                        // the
+                                                                                        // served
+                                                                                        // pages,
+                                                                                        // which are
+                                                                                        // Japanese
             break;
         case JoinResult::LessonOver:
             response.status = 403;
-            message = u"この授業は終わりました。"_s;
+            message = u"この授業は終わりました。"_s; // notr: shown in the served pages, which are
+                                                     // Japanese
             break;
         }
         response.set_content(joinPage(message), "text/html; charset=UTF-8");
@@ -265,7 +286,7 @@ void ClassServer::route()
 
     http.Get("/teacher", [this](const httplib::Request &request, httplib::Response &response) {
         if (fromStd(request.get_param_value("key")) != m_teacherKey) {
-            sendText(response, 403, u"先生の画面を開くキーが違います。"_s);
+            sendText(response, 403, u"先生の画面を開くキーが違います。"_s); // notr: a served page
             return;
         }
         sendAsset(response, u"teacher.html"_s, "text/html; charset=UTF-8");
@@ -273,7 +294,7 @@ void ClassServer::route()
     http.Get("/teacher/events", [this](const httplib::Request &request,
                                        httplib::Response &response) {
         if (fromStd(request.get_param_value("key")) != m_teacherKey) {
-            sendText(response, 403, u"先生の画面を開くキーが違います。"_s);
+            sendText(response, 403, u"先生の画面を開くキーが違います。"_s); // notr: a served page
             return;
         }
         // First every pupil's record as it stands, then each change as it is written.
@@ -313,6 +334,7 @@ void ClassServer::route()
         return [this, handler](const httplib::Request &request, httplib::Response &response) {
             const auto pupil = m_classroom->pupil(cookieToken(request));
             if (!pupil) {
+                // notr: a served page
                 sendText(response, 403,
                          u"授業に参加していないか、参加の期限が切れました。最初のページから"
                          "クラスコードと名前を入れてください。"_s);
@@ -437,14 +459,15 @@ void ClassServer::serveBook(Pupil &pupil, const httplib::Request &request,
     const BookFile file = findBookFile(m_root, raw);
     if (file.path.isEmpty()) {
         response.set_header("X-Norvix-Refused", toStd(file.refusal));
-        sendText(response, 404, u"このファイルは配信していません。"_s);
+        sendText(response, 404, u"このファイルは配信していません。"_s); // notr: a served page
         return;
     }
     const QString suffix = QFileInfo(file.path).suffix().toLower();
     if (suffix == u"htm"_s || suffix == u"html"_s) {
         QFile page(file.path);
         if (!page.open(QIODevice::ReadOnly)) {
-            sendText(response, 500, u"ページを読めません: "_s + page.errorString());
+            sendText(response, 500,
+                     u"ページを読めません: "_s + page.errorString()); // notr: a served page
             return;
         }
         QByteArray bytes = page.readAll();

@@ -167,6 +167,7 @@ public:
             return;
         const QString path = page.url.isLocalFile() ? page.url.toLocalFile() : QString();
         if (path.isEmpty() || !platform::liesInside(path, m_root)) {
+            // notr: shown in the served pages, which are Japanese
             m_view.notice = u"教科書の外のページ「%1」は配信しません"_s.arg(
                 page.url.isEmpty() ? page.address : page.url.toString());
             return;
@@ -223,6 +224,7 @@ public:
     void openMedia(session::MediaKind, const QString &, const QString &) override {}
     bool runFileCommand(const QStringList &words, QString *error) override
     {
+        // notr: shown in the served pages, which are Japanese
         *error = u"授業配信では「%1」を実行できません"_s.arg(words.value(0));
         return false;
     }
@@ -272,6 +274,7 @@ private:
         default:
             break;
         }
+        // notr: shown in the served pages, which are Japanese
         *refusal = u"授業配信のページからは「%1」を実行できません"_s.arg(command);
         return false;
     }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "serve/servecommand.h"
 
+#include <QCoreApplication>
 #include <QHostAddress>
 
 using namespace Qt::Literals::StringLiterals;
@@ -9,8 +10,10 @@ namespace norvix::serve::servecommand {
 
 QString usage()
 {
-    return u"使い方: norvix --serve [教科書フォルダ] [--port 番号] [--listen アドレス] "
-           "[--lesson-minutes 分] [--behind-proxy]\n"_s;
+    return QCoreApplication::translate("norvix::serve",
+                                       "使い方: norvix --serve [教科書フォルダ] [--port 番号] "
+                                       "[--listen アドレス] [--lesson-minutes 分] "
+                                       "[--behind-proxy]\n");
 }
 
 ServeLine parse(const QStringList &arguments)
@@ -31,19 +34,24 @@ ServeLine parse(const QStringList &arguments)
             bool ok = false;
             const int port = value(u"--port"_s).value_or(QString()).toInt(&ok);
             if (!ok || port < 0 || port > 65535)
-                line.problem = u"--port には 0 から 65535 の番号を書いてください"_s;
+                line.problem = QCoreApplication::translate(
+                    "norvix::serve", "--port には 0 から 65535 の番号を書いてください");
             line.port = port;
         } else if (argument.startsWith(u"--listen"_s)) {
             line.listen = value(u"--listen"_s).value_or(QString());
             if (QHostAddress(line.listen).isNull())
-                line.problem = u"--listen の「%1」は IP アドレスではありません"_s.arg(line.listen);
+                line.problem = QCoreApplication::translate(
+                                   "norvix::serve", "--listen の「%1」は IP アドレスではありません")
+                                   .arg(line.listen);
         } else if (argument.startsWith(u"--lesson-minutes"_s)) {
             bool ok = false;
             line.lessonMinutes = value(u"--lesson-minutes"_s).value_or(QString()).toInt(&ok);
             if (!ok || line.lessonMinutes < 1 || line.lessonMinutes > 24 * 60)
-                line.problem = u"--lesson-minutes には 1 から 1440 の分を書いてください"_s;
+                line.problem = QCoreApplication::translate(
+                    "norvix::serve", "--lesson-minutes には 1 から 1440 の分を書いてください");
         } else if (argument.startsWith(u'-') || !line.book.isEmpty()) {
-            line.problem = u"不明な引数: %1"_s.arg(argument);
+            line.problem =
+                QCoreApplication::translate("norvix::serve", "不明な引数: %1").arg(argument);
         } else {
             line.book = argument;
         }

@@ -47,7 +47,10 @@ int main(int argc, char *argv[])
                 .WorksFolder;
     book = QFileInfo(book).absoluteFilePath();
     if (!QFileInfo(book).isDir()) {
-        err << u"norvix: 教科書のフォルダ「%1」がありません"_s.arg(book) << Qt::endl;
+        err << u"norvix: "_s
+            << QCoreApplication::translate("norvix::serve", "教科書のフォルダ「%1」がありません")
+                   .arg(book)
+            << Qt::endl;
         return 1;
     }
     norvix::platform::logfile::install();
@@ -62,9 +65,10 @@ int main(int argc, char *argv[])
     }
     // The teacher's live class page: its key is on standard output only (the journal of a
     // service), never in the log.
-    out << server.url() << u'\n' << u"クラスコード: "_s << server.classroom().classCode() << u'\n'
-        << u"先生の画面: "_s << server.url() << u"teacher?key="_s << server.teacherKey()
-        << Qt::endl;
+    const QString codeLine = u"クラスコード: "_s; // notr: the line the teacher's window reads
+    out << server.url() << u'\n' << codeLine << server.classroom().classCode() << u'\n'
+        << QCoreApplication::translate("norvix::serve", "先生の画面: ") << server.url()
+        << u"teacher?key="_s << server.teacherKey() << Qt::endl;
     norvix::platform::logfile::note(
         u"serve %1 on %2:%3"_s.arg(book, line.listen).arg(server.port()));
 
