@@ -9,15 +9,17 @@ packages=(
     qt6-base-dev qt6-declarative-dev qt6-webengine-dev qt6-multimedia-dev libqt6opengl6-dev qt6-tools-dev qt6-tools-dev-tools
     libxcb1-dev libexiv2-dev libcpp-httplib-dev libqrencode-dev
     qt6-httpserver-dev libcivetweb-dev wrk chromium nodejs
+    libmecab-dev mecab-ipadic-utf8 espeak-ng
     qt6-l10n-tools python3
     qt6-translations-l10n libqt6svg6 qt6-image-formats-plugins
     libgtest-dev libgmock-dev libbenchmark-dev
-    fonts-noto-cjk
+    fonts-noto-cjk fonts-morisawa-bizud-gothic fonts-morisawa-bizud-mincho
+    at-spi2-core python3-pyatspi
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav gstreamer1.0-tools
     pulseaudio pulseaudio-utils
     cups-daemon cups-client
     xvfb xauth x11-utils
-    ripgrep imagemagick poppler-utils curl time openbox
+    ripgrep mecab imagemagick poppler-utils curl time openbox
     desktop-file-utils appstream
     clang libclang-rt-14-dev clang-format git
     libglib2.0-bin gvfs dbus-daemon

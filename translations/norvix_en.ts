@@ -324,6 +324,133 @@
     </message>
 </context>
 <context>
+    <name>ReadingPanel</name>
+    <message>
+        <source>読みやすく</source>
+        <translation>Easy reading</translation>
+    </message>
+    <message>
+        <source>色</source>
+        <translation>Colours</translation>
+    </message>
+    <message>
+        <source>ページのまま</source>
+        <translation>The page&apos;s own</translation>
+    </message>
+    <message>
+        <source>白黒反転（黒の地に白い文字）</source>
+        <translation>Reversed (white text on black)</translation>
+    </message>
+    <message>
+        <source>黄色背景（クリーム色の地に黒い文字）</source>
+        <translation>Yellow background (black text on cream)</translation>
+    </message>
+    <message>
+        <source>青背景（水色の地に紺色の文字）</source>
+        <translation>Blue background (navy text on light blue)</translation>
+    </message>
+    <message>
+        <source>文字</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>大きさ(&amp;S)</source>
+        <translation>&amp;Size</translation>
+    </message>
+    <message>
+        <source>文字の大きさ</source>
+        <translation>Text size</translation>
+    </message>
+    <message>
+        <source>文字だけを大きくして、ページを折り返します（絵の大きさは変わりません）</source>
+        <translation>Enlarges the text only and reflows the page (pictures keep their size)</translation>
+    </message>
+    <message>
+        <source>行の間(&amp;L)</source>
+        <translation>&amp;Line spacing</translation>
+    </message>
+    <message>
+        <source>行の間</source>
+        <translation>Line spacing</translation>
+    </message>
+    <message>
+        <source>書体(&amp;F)</source>
+        <translation>&amp;Font</translation>
+    </message>
+    <message>
+        <source>書体</source>
+        <translation>Font</translation>
+    </message>
+    <message>
+        <source>読み上げ</source>
+        <translation>Read aloud</translation>
+    </message>
+    <message>
+        <source>読み上げ(&amp;R)</source>
+        <translation>&amp;Read aloud</translation>
+    </message>
+    <message>
+        <source>ページ（選んだ文があればその文）を読み上げます</source>
+        <translation>Reads the page aloud (or the selected text, if any)</translation>
+    </message>
+    <message>
+        <source>一時停止</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>読み上げを止めておきます</source>
+        <translation>Pauses reading aloud</translation>
+    </message>
+    <message>
+        <source>再開</source>
+        <translation>Resume</translation>
+    </message>
+    <message>
+        <source>止めたところから読み上げます</source>
+        <translation>Goes on reading from where it paused</translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>読み上げを終えます</source>
+        <translation>Ends reading aloud</translation>
+    </message>
+    <message>
+        <source>速さ</source>
+        <translation>Speed</translation>
+    </message>
+    <message>
+        <source>読み上げの速さ</source>
+        <translation>Reading speed</translation>
+    </message>
+    <message>
+        <source>ふりがな</source>
+        <translation>Furigana</translation>
+    </message>
+    <message>
+        <source>漢字にふりがなをつける(&amp;G)</source>
+        <translation>Show furi&amp;gana over kanji</translation>
+    </message>
+    <message>
+        <source>漢字にふりがなをつける</source>
+        <translation>Show furigana over kanji</translation>
+    </message>
+    <message>
+        <source>学年</source>
+        <translation>School year</translation>
+    </message>
+    <message>
+        <source>ふりがなの学年</source>
+        <translation>Furigana school year</translation>
+    </message>
+    <message>
+        <source>この学年までに習う漢字にはふりがなをつけません</source>
+        <translation>Kanji taught up to this school year get no furigana</translation>
+    </message>
+</context>
+<context>
     <name>RecorderWindow</name>
     <message>
         <source>録音</source>
@@ -904,8 +1031,19 @@ Rewrite it with the readable settings and those in this window? (The old file is
         <translation>End</translation>
     </message>
     <message>
+        <source>読み上げの声（Open JTalk の .htsvoice）</source>
+        <translation>Reading voice (Open JTalk .htsvoice)</translation>
+    </message>
+    <message>
         <source>授業配信…</source>
         <translation>Serve the lesson…</translation>
+    </message>
+</context>
+<context>
+    <name>norvix::app::CoverPane</name>
+    <message>
+        <source>学習者 %1</source>
+        <translation>Learner %1</translation>
     </message>
 </context>
 <context>
@@ -985,6 +1123,40 @@ The page cannot be shown.</translation>
     <message>
         <source>録音した音の再生</source>
         <translation>Play the recording</translation>
+    </message>
+</context>
+<context>
+    <name>norvix::app::MessageBar</name>
+    <message>
+        <source>お知らせ</source>
+        <translation>Notice</translation>
+    </message>
+</context>
+<context>
+    <name>norvix::app::PagePane</name>
+    <message>
+        <source>読みやすく</source>
+        <translation>Easy reading</translation>
+    </message>
+</context>
+<context>
+    <name>norvix::app::ReadingAids</name>
+    <message>
+        <source>読みやすさの選び方を覚えられませんでした。
+%1</source>
+        <translation>Could not remember the reading choices.
+%1</translation>
+    </message>
+    <message>
+        <source>色・文字の大きさ・読み上げ・ふりがな（%1）</source>
+        <translation>Colours, text size, read aloud, furigana (%1)</translation>
+    </message>
+</context>
+<context>
+    <name>norvix::app::TagColumn</name>
+    <message>
+        <source>タグの幅の切り替え</source>
+        <translation>Switch the tag width</translation>
     </message>
 </context>
 <context>
@@ -2420,6 +2592,116 @@ Please try again shortly.</translation>
 Delete them for good? This cannot be undone.
 
 %2</translation>
+    </message>
+</context>
+<context>
+    <name>norvix::readability::ReadingPanel</name>
+    <message>
+        <source>%1 %</source>
+        <translation>%1 %</translation>
+    </message>
+    <message>
+        <source>閉じる</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>標準</source>
+        <translation>Normal</translation>
+    </message>
+    <message>
+        <source>ページのまま</source>
+        <translation>The page&apos;s own</translation>
+    </message>
+    <message>
+        <source>%1 倍</source>
+        <translation>%1 times</translation>
+    </message>
+    <message>
+        <source>明朝</source>
+        <translation>Mincho</translation>
+    </message>
+    <message>
+        <source>ゴシック</source>
+        <translation>Gothic</translation>
+    </message>
+    <message>
+        <source>UD %1（%2）</source>
+        <translation>UD %1 (%2)</translation>
+    </message>
+    <message>
+        <source>%1（%2）</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>すべての漢字</source>
+        <translation>Every kanji</translation>
+    </message>
+    <message>
+        <source>%1 年生</source>
+        <translation>Year %1</translation>
+    </message>
+    <message>
+        <source>中学</source>
+        <translation>Lower secondary</translation>
+    </message>
+    <message>
+        <source>この機械の読みやすさ（名前を入れると、その人の分を覚えます）</source>
+        <translation>This machine&apos;s reading choices (enter a name to keep that learner&apos;s own)</translation>
+    </message>
+    <message>
+        <source>%1 さんの読みやすさ（選ぶとすぐに覚えます）</source>
+        <translation>%1&apos;s reading choices (kept as they are chosen)</translation>
+    </message>
+    <message>
+        <source>読み上げはまだ使えません。</source>
+        <translation>Read-aloud is not available yet.</translation>
+    </message>
+    <message>
+        <source>ふりがなはまだ使えません。</source>
+        <translation>Furigana is not available yet.</translation>
+    </message>
+</context>
+<context>
+    <name>norvix::reading</name>
+    <message>
+        <source>読み上げ</source>
+        <translation>Read aloud</translation>
+    </message>
+    <message>
+        <source>読み上げを止める</source>
+        <translation>Stop reading aloud</translation>
+    </message>
+    <message>
+        <source>ふりがなと読み上げに使う辞書 %1 がありません。Debian のパッケージ mecab-ipadic-utf8 を入れてください。</source>
+        <translation>The dictionary %1 for furigana and read-aloud is missing. Install the Debian package mecab-ipadic-utf8.</translation>
+    </message>
+    <message>
+        <source>辞書 %1 を読めません (%2)。Debian のパッケージ mecab-ipadic-utf8 を入れ直してください。</source>
+        <translation>Cannot read the dictionary %1 (%2). Reinstall the Debian package mecab-ipadic-utf8.</translation>
+    </message>
+    <message>
+        <source>音声合成 %1 を起動できません。</source>
+        <translation>Cannot start the speech synthesiser %1.</translation>
+    </message>
+    <message>
+        <source>音声合成 %1 の出力が音声ではありません。</source>
+        <translation>The output of the speech synthesiser %1 is no sound.</translation>
+    </message>
+    <message>
+        <source>音声合成 %1 が音声を作れませんでした (終了コード %2)。</source>
+        <translation>The speech synthesiser %1 made no sound (exit code %2).</translation>
+    </message>
+    <message>
+        <source>音声合成 %1 が終了コード %2 で止まりました。</source>
+        <translation>The speech synthesiser %1 stopped with exit code %2.</translation>
+    </message>
+    <message>
+        <source>音声を出せません。音の出口 (サウンドサーバー) が見つかりません。</source>
+        <translation>Cannot play sound: no sound output (sound server) was found.</translation>
+    </message>
+    <message>
+        <source>読み上げに使う音声合成 espeak-ng が見つかりません。Debian のパッケージ espeak-ng を入れてください。</source>
+        <translation>The speech synthesiser espeak-ng for read-aloud is missing. Install the Debian package espeak-ng.</translation>
     </message>
 </context>
 <context>

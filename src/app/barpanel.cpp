@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/barpanel.h"
 
+#include <QAccessibleWidget>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionToolButton>
@@ -39,6 +41,27 @@ BarPanel::BarPanel(const QString &caption, const QString &hint, QWidget *parent)
     setAlignment(Qt::AlignCenter);
     setCursor(Qt::PointingHandCursor);
     setAutoFillBackground(true);
+    setFocusPolicy(Qt::TabFocus);
+    // Before anything asks for this panel's interface: it is made once and kept.
+    installBarPanelAccessibility();
+}
+
+void BarPanel::press(Qt::MouseButton button)
+{
+    const QPoint middle = rect().center();
+    emit MouseDown(button, middle);
+    emit MouseUp(button, middle);
+}
+
+void BarPanel::keyPressEvent(QKeyEvent *event)
+{
+    const int key = event->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)
+        press(Qt::LeftButton);
+    else if (key == Qt::Key_Menu || (key == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier))
+        press(Qt::RightButton);
+    else
+        QLabel::keyPressEvent(event);
 }
 
 void BarPanel::setInnerBevel(Bevel bevel)
@@ -92,6 +115,15 @@ void BarPanel::paintEvent(QPaintEvent *)
     p.setPen(light);
     p.drawLine(r.bottomLeft(), r.bottomRight());
     p.drawLine(r.topRight(), r.bottomRight());
+    if (hasFocus()) {
+        // The keyboard's panel: a band in the highlight colour inside the bevel.
+        const QRect band = rect().adjusted(1, 1, -1, -1);
+        const QColor mark = palette().color(QPalette::Highlight);
+        p.fillRect(band.left(), band.top(), band.width(), 2, mark);
+        p.fillRect(band.left(), band.bottom() - 1, band.width(), 2, mark);
+        p.fillRect(band.left(), band.top(), 2, band.height(), mark);
+        p.fillRect(band.right() - 1, band.top(), 2, band.height(), mark);
+    }
     if (m_bevel == Bevel::Space)
         return;
     const QRect in = r.adjusted(1, 1, -1, -1);
@@ -102,6 +134,55 @@ void BarPanel::paintEvent(QPaintEvent *)
     p.setPen(lowered ? light : dark);
     p.drawLine(in.bottomLeft(), in.bottomRight());
     p.drawLine(in.topRight(), in.bottomRight());
+}
+
+namespace {
+
+class BarPanelAccessible final : public QAccessibleWidget
+{
+public:
+    explicit BarPanelAccessible(BarPanel *panel) : QAccessibleWidget(panel, QAccessible::Button) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        const auto *panel = static_cast<const BarPanel *>(widget());
+        if (t == QAccessible::Name)
+            return panel->accessibleName().isEmpty() ? panel->text() : panel->accessibleName();
+        if (t == QAccessible::Description)
+            return panel->accessibleDescription().isEmpty() ? panel->toolTip()
+                                                            : panel->accessibleDescription();
+        return QAccessibleWidget::text(t);
+    }
+
+    QStringList actionNames() const override { return {pressAction(), showMenuAction()}; }
+
+    void doAction(const QString &action) override
+    {
+        auto *panel = static_cast<BarPanel *>(widget());
+        if (action == pressAction())
+            panel->press(Qt::LeftButton);
+        else if (action == showMenuAction())
+            panel->press(Qt::RightButton);
+    }
+};
+
+QAccessibleInterface *barPanelInterface(const QString &className, QObject *object)
+{
+    if (className == QLatin1String(BarPanel::staticMetaObject.className()) && object &&
+        object->isWidgetType())
+        return new BarPanelAccessible(static_cast<BarPanel *>(object));
+    return nullptr;
+}
+
+} // namespace
+
+void installBarPanelAccessibility()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(barPanelInterface);
+        return true;
+    }();
+    Q_UNUSED(installed);
 }
 
 void FittedToolButton::paintEvent(QPaintEvent *)

@@ -36,6 +36,9 @@ public:
     int narrowestWidth() const;
     // Room between the caption and each side: two pixels of bevel and one of air.
     static constexpr int captionMargin = 3;
+    // A press and release of button in the panel's middle, as from the keyboard or a
+    // screen reader.
+    void press(Qt::MouseButton button);
 
 signals:
     void MouseDown(Qt::MouseButton button, const QPoint &pos);
@@ -44,11 +47,18 @@ signals:
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    // Enter or Space press the panel, the menu key (or Shift + F10) is its right button.
+    void keyPressEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
     Bevel m_bevel = Bevel::Space;
 };
+
+// Screen readers see each BarPanel as a button named by its caption, its hint as the
+// description, with a press action (and the right button's, "showMenu"). Installed by the
+// first panel made.
+void installBarPanelAccessibility();
 
 // A tool button whose caption is fitted to its width instead of being cut in the middle
 // (the tag pane's back button).

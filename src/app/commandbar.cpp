@@ -22,7 +22,7 @@ CommandBar::CommandBar(QWidget *parent) : QWidget(parent)
         auto *p = new BarPanel(caption, hint, this);
         p->setObjectName(name);
         fillWith(p, kFace);
-        p->setTextColor(kGreen);
+        setCaption(p, Caption::Plain);
         p->setFixedHeight(22);
         return p;
     };
@@ -74,8 +74,8 @@ CommandBar::CommandBar(QWidget *parent) : QWidget(parent)
             emit(this->*pressed)();
         });
     };
-    const auto history = [pressedWhileDown](BarPanel *p, void (CommandBar::*pressed)()) {
-        p->setTextColor(kSilver);
+    const auto history = [this, pressedWhileDown](BarPanel *p, void (CommandBar::*pressed)()) {
+        setCaption(p, Caption::Inactive);
         pressedWhileDown(p, pressed, BarPanel::Bevel::Raised);
     };
     history(m_back, &CommandBar::backPressed);
@@ -106,17 +106,17 @@ CommandBar::CommandBar(QWidget *parent) : QWidget(parent)
 void CommandBar::showArchiveCount(int count)
 {
     m_archive->setText(navigation::archiveCaption(count));
-    m_archive->setTextColor(count == 0 ? kSilver : QColor(Qt::black));
+    setCaption(m_archive, count == 0 ? Caption::Inactive : Caption::Active);
 }
 
 void CommandBar::setHelpHighlighted(bool on)
 {
-    m_help->setTextColor(on ? kRed : QColor(Qt::black));
+    setCaption(m_help, on ? Caption::Alert : Caption::Active);
 }
 
 bool CommandBar::helpHighlighted() const
 {
-    return m_help->textColor() != QColor(Qt::black);
+    return m_captions.value(m_help) == Caption::Alert;
 }
 
 void CommandBar::setPrintPressed(bool pressed)
@@ -127,17 +127,46 @@ void CommandBar::setPrintPressed(bool pressed)
 void CommandBar::setHistoryActive(bool active)
 {
     for (BarPanel *p : {m_forward, m_refresh, m_back})
-        p->setTextColor(active ? QColor(Qt::black) : kSilver);
+        setCaption(p, active ? Caption::Active : Caption::Inactive);
 }
 
 void CommandBar::setLookActive(bool active)
 {
-    m_look->setTextColor(active ? QColor(Qt::black) : kSilver);
+    setCaption(m_look, active ? Caption::Active : Caption::Inactive);
 }
 
 void CommandBar::setSnapshotPressed(bool pressed)
 {
     m_zoom->setInnerBevel(pressed ? BarPanel::Bevel::Lowered : BarPanel::Bevel::Space);
+}
+
+void CommandBar::setCaption(BarPanel *panel, Caption caption)
+{
+    m_captions.insert(panel, caption);
+    switch (caption) {
+    case Caption::Plain:
+        panel->setTextColor(m_colours.caption);
+        break;
+    case Caption::Active:
+        panel->setTextColor(m_colours.active);
+        break;
+    case Caption::Inactive:
+        panel->setTextColor(m_colours.inactive);
+        break;
+    case Caption::Alert:
+        panel->setTextColor(m_colours.alert);
+        break;
+    }
+}
+
+void CommandBar::setColours(const BarColours &colours)
+{
+    m_colours = colours;
+    fillWith(this, colours.bar);
+    for (auto it = m_captions.cbegin(); it != m_captions.cend(); ++it) {
+        fillWith(it.key(), colours.face);
+        setCaption(it.key(), it.value());
+    }
 }
 
 void CommandBar::resizeEvent(QResizeEvent *event)

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "app/panecolours.h"
+
+#include <QHash>
 #include <QWidget>
 
 namespace norvix::app {
@@ -24,6 +27,9 @@ public:
     void setHistoryActive(bool active);
     void setLookActive(bool active);
     void setSnapshotPressed(bool pressed);
+    // The bar in a reading scheme's colours (the design's by default).
+    void setColours(const colours::BarColours &colours);
+    const colours::BarColours &barColours() const { return m_colours; }
 
 signals:
     void backPressed();                         // P1
@@ -47,8 +53,13 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    enum class Caption { Plain, Active, Inactive, Alert };
     // kabe3Resize
     void layoutPanels();
+    void setCaption(BarPanel *panel, Caption caption);
+
+    colours::BarColours m_colours;
+    QHash<BarPanel *, Caption> m_captions;
 
     BarPanel *m_back;         // P1
     BarPanel *m_refresh;      // P12

@@ -25,6 +25,8 @@ QToolButton *learnerButton(const QString &name, const QString &picture, const QS
 {
     auto *b = new QToolButton(parent);
     b->setObjectName(name);
+    // A picture only: a screen reader says the hint.
+    b->setAccessibleName(hint);
     b->setIcon(QIcon(picture));
     b->setIconSize(QSize(28, 28));
     b->setToolTip(hint);
@@ -69,6 +71,7 @@ CoverPane::CoverPane(QWidget *parent) : QWidget(parent)
     m_learnerName = new BarPanel(
         u"Norvix"_s, QCoreApplication::translate("norvix::app", "名前の入力"), m_learnerButtons);
     m_learnerName->setObjectName(u"learnerName"_s);
+    m_learnerName->setAccessibleName(tr("学習者 %1").arg(m_learnerName->text()));
     m_learnerName->setTextColor(kLime);
     m_learnerName->setAutoFillBackground(false);
     m_learnerName->resize(185, 20);
@@ -172,6 +175,8 @@ QString CoverPane::coverAddress() const
 void CoverPane::setLearnerName(const QString &name)
 {
     m_learnerName->setText(name);
+    m_learnerName->setAccessibleName(tr("学習者 %1").arg(name));
+    emit learnerNameChanged(name);
 }
 
 void CoverPane::setPlayback(bool enabled, const QString &hint)

@@ -48,6 +48,8 @@ signals:
     void playPressed(Qt::MouseButton button);
     void microWorldsPressed(); // hMWEXMouseDown
     void learnerNamePressed();
+    // A learner's name took the learner panel (HIS).
+    void learnerNameChanged(const QString &name);
     // The right button on the learner's name, at globalPos on the screen.
     void learnerNameMenuRequested(const QPoint &globalPos);
     // A press on the learner buttons' panel outside the buttons.

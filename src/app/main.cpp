@@ -196,6 +196,7 @@ int main(int argc, char *argv[])
     norvix::platform::starttimes::mark("scale known");
     norvix::browser::Browser::prepareEngineLanguage(language.toLatin1());
     norvix::browser::Browser::prepareEngineLogging(norvix::platform::logfile::debugRequested());
+    norvix::browser::Browser::prepareEngineAccessibility();
     norvix::app::startwarmup::beginBeforeApplication();
     QApplication app(argc, argv);
     norvix::platform::starttimes::mark("application made");

@@ -15,6 +15,8 @@
 #include "app/pageoutput.h"
 #include "app/pagepane.h"
 #include "app/panecolours.h"
+#include "app/readingaids.h"
+#include "app/readingwiring.h"
 #include "app/settingswindow.h"
 #include "app/tagcolumn.h"
 #include "browser/browser.h"
@@ -103,10 +105,12 @@ MainWindow::MainWindow(const StartupInfo &start, QWidget *parent)
     m_classRecordsAction = connectClassRecords(*this, *this);
     connectLessonServing(*this, *this);
     buildPaneMenus();
+    m_reading = connectPageReading(*this, *m_pagePane);
     m_authoring = std::make_unique<PageAuthoring>(parts());
     connectPageOutput();
     m_housekeeping = std::make_unique<Housekeeping>(parts());
     connectSearchWindow();
+    connectReadingAids(parts());
 }
 
 MainWindow::~MainWindow()

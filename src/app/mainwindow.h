@@ -31,6 +31,9 @@ class BookSession;
 namespace norvix::navigation {
 struct TagMenuItem;
 }
+namespace norvix::reading {
+class PageReading;
+}
 namespace norvix::search {
 class SearchWindow;
 }
@@ -217,6 +220,8 @@ private:
     std::unique_ptr<PageOutput> m_output;
     MainWindowMedia *m_media = nullptr;
     std::unique_ptr<Housekeeping> m_housekeeping;
+    // Furigana and read-aloud on the page and the lower pane.
+    reading::PageReading *m_reading = nullptr;
     CoverPane *m_coverPane = nullptr; // hyoushi
     PagePane *m_pagePane = nullptr;   // kabe
     TagColumn *m_tagColumn = nullptr; // kabeRight

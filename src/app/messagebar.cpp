@@ -24,6 +24,7 @@ constexpr int kMargin = 8;
 MessageBar::MessageBar(QWidget *parent) : QFrame(parent)
 {
     setObjectName(u"messageBar"_s);
+    setAccessibleName(tr("お知らせ"));
     setFocusPolicy(Qt::NoFocus);
     setCursor(Qt::PointingHandCursor);
     setToolTip(QCoreApplication::translate("norvix::app", "クリックすると閉じます"));
@@ -47,6 +48,7 @@ MessageBar::MessageBar(QWidget *parent) : QFrame(parent)
     m_close = new QToolButton(this);
     m_close->setObjectName(u"messageClose"_s);
     m_close->setText(u"×"_s);
+    m_close->setAccessibleName(QCoreApplication::translate("norvix::app", "閉じる"));
     m_close->setToolTip(QCoreApplication::translate("norvix::app", "閉じる"));
     m_close->setAutoRaise(true);
     m_close->setFocusPolicy(Qt::NoFocus);

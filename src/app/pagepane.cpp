@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/pagepane.h"
 
+#include "app/barpanel.h"
 #include "app/commandbar.h"
 #include "app/messagebar.h"
 #include "app/panecolours.h"
@@ -109,8 +110,18 @@ PagePane::PagePane(QWidget *parent) : QWidget(parent)
     fp.setColor(QPalette::WindowText, Qt::black);
     m_footer->setPalette(fp);
     m_footer->hide();
+    m_readingButton = new BarPanel(tr("読みやすく"), QString(), m_barArea);
+    m_readingButton->setObjectName(u"readingPanelButton"_s);
+    m_readingButton->setFixedHeight(22);
+    connect(m_readingButton, &BarPanel::MouseDown, this, [this](Qt::MouseButton button) {
+        if (button == Qt::LeftButton)
+            emit readingPanelPressed();
+    });
     h->addWidget(m_commandBar, 1);
     h->addWidget(m_footer);
+    h->addWidget(m_readingButton);
+    h->addSpacing(2);
+    setBarColours({});
     v->addWidget(m_barArea);
 
     connect(m_pageBrowser, &Browser::BeforeNavigate2, this, [this](NavigationRequest &request) {
@@ -124,6 +135,15 @@ PagePane::PagePane(QWidget *parent) : QWidget(parent)
     connect(m_pageBrowser, &Browser::ZoomStepRequested, this, &PagePane::pageZoomStepRequested);
     connect(m_pageBrowser, &Browser::OwnMenuRequested, this, &PagePane::pageMenuRequested);
     connect(m_pageBrowser, &Browser::FileHandedOver, this, &PagePane::fileHandedOver);
+}
+
+void PagePane::setBarColours(const BarColours &colours)
+{
+    fillWith(m_barArea, colours.bar);
+    m_commandBar->setColours(colours);
+    fillWith(m_readingButton, colours.face);
+    m_readingButton->setTextColor(colours.active);
+    m_readingButton->setFixedWidth(m_readingButton->narrowestWidth() + 8);
 }
 
 QString PagePane::pageAddress() const
@@ -311,6 +331,7 @@ void PagePane::showFooter(const QString &text)
 {
     m_footer->setText(text);
     m_commandBar->hide();
+    m_readingButton->hide();
     m_footer->show();
     m_barArea->layout()->activate();
     m_footer->repaint();
@@ -321,6 +342,7 @@ void PagePane::hideFooter()
     m_footer->clear();
     m_footer->hide();
     m_commandBar->show();
+    m_readingButton->show();
 }
 
 bool PagePane::footerShown() const

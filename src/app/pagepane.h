@@ -21,8 +21,12 @@ class ZoomPicture;
 
 namespace norvix::app {
 
+class BarPanel;
 class CommandBar;
 class MessageBar;
+namespace colours {
+struct BarColours;
+}
 
 // The centre pane (kabe): the page, the lower pane under it, the wait panel over them
 // and the command bar at the bottom.
@@ -33,8 +37,14 @@ public:
     explicit PagePane(QWidget *parent = nullptr);
 
     CommandBar &commandBar() { return *m_commandBar; }
+    // "読みやすく" at the bar's right end: the reading panel (readingPanelPressed).
+    BarPanel &readingButton() { return *m_readingButton; }
+    // The bar, its panels and the reading button in a reading scheme's colours.
+    void setBarColours(const colours::BarColours &colours);
 
     bool hasBrowsers() const { return m_pageBrowser != nullptr; }
+    // The page's browser (none once the browsers are destroyed).
+    Browser *pageBrowser() const { return m_pageBrowser; }
     // The lower pane's browser, made on first use (none once the browsers are destroyed).
     Browser *lowerBrowser();
     QString pageAddress() const;
@@ -112,6 +122,7 @@ signals:
     // Ctrl + wheel or Ctrl + "+"/"-"/"0" in the page (0: back to 100 %).
     void pageZoomStepRequested(int steps);
     void pageMenuRequested(const QPoint &globalPos);
+    void readingPanelPressed();
     // A link in the page or the lower pane led to a file the browser does not show.
     void fileHandedOver(const QString &path);
 
@@ -131,6 +142,7 @@ private:
     QWidget *m_barArea;              // kabe2
     CommandBar *m_commandBar;        // kabe3
     QLabel *m_footer;                // footer
+    BarPanel *m_readingButton;
     QLabel *m_zoomLevel;
     QTimer *m_zoomLevelTimer;
     QTimer *m_noticeTimer; // Timer1

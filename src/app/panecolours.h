@@ -16,6 +16,19 @@ inline const QColor kGreen(0x00, 0x80, 0x00);
 inline const QColor kRed(0xFF, 0x00, 0x00);
 inline const QColor kFace(0xF0, 0xF0, 0xF0);
 
+// The command bar's colours: the bar, its panels' face, and their captions by what they
+// say (the design's green, black for a panel in force, grey for one that is off, red for
+// help with no page).
+struct BarColours
+{
+    QColor bar = kTeal;
+    QColor face = kFace;
+    QColor caption = kGreen;
+    QColor active = Qt::black;
+    QColor inactive = kSilver;
+    QColor alert = kRed;
+};
+
 // The widget's background filled with one colour.
 inline void fillWith(QWidget *w, const QColor &colour)
 {

@@ -50,13 +50,16 @@ QString labelFor(Key key)
         return QCoreApplication::translate("norvix::app", "窓の倍率");
     case Key::Language:
         return QCoreApplication::translate("norvix::app", "言語");
+    case Key::JapaneseVoice:
+        return QCoreApplication::translate("norvix::app",
+                                           "読み上げの声（Open JTalk の .htsvoice）");
     }
     return {};
 }
 
 bool choosesFile(const KeyInfo &info)
 {
-    return info.isProgram || info.key == Key::NewFolderHelp;
+    return info.isProgram || info.key == Key::NewFolderHelp || info.key == Key::JapaneseVoice;
 }
 
 // A chosen program path as the first word of a command line.

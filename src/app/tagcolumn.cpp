@@ -48,6 +48,7 @@ TagColumn::TagColumn(QWidget *parent) : QWidget(parent)
             });
     m_widthSwitch = new BarPanel(u"｜"_s, QString(), m_header); // notr: a glyph
     m_widthSwitch->setObjectName(u"tagWidthSwitch"_s);
+    m_widthSwitch->setAccessibleName(tr("タグの幅の切り替え"));
     QPalette tp = m_widthSwitch->palette();
     tp.setColor(QPalette::Window, kFace);
     m_widthSwitch->setPalette(tp);
@@ -139,6 +140,24 @@ void TagColumn::setNarrow(bool narrow)
 bool TagColumn::isNarrow() const
 {
     return m_widthSwitch->text() != u"｜"_s; // notr: a glyph
+}
+
+void TagColumn::setColours(const QColor &pane, const navigation::TagColours &tags)
+{
+    const QColor background = pane.isValid() ? pane : kTeal;
+    fillWith(this, background);
+    fillWith(m_header, background);
+    QPalette sp = m_tags->palette();
+    sp.setColor(QPalette::Window, background);
+    m_tags->setPalette(sp);
+    m_tags->viewport()->setPalette(sp);
+    m_tags->widget()->setPalette(sp);
+    m_tags->setColours(tags);
+}
+
+void TagColumn::setCaptionScale(int percent)
+{
+    m_tags->setCaptionScale(percent);
 }
 
 bool TagColumn::eventFilter(QObject *watched, QEvent *event)

@@ -8,7 +8,8 @@ class QToolButton;
 
 namespace norvix::navigation {
 class TagPane;
-}
+struct TagColours;
+} // namespace norvix::navigation
 
 namespace norvix::app {
 
@@ -39,6 +40,10 @@ public:
     // The switch shows "□" while the pane is narrow, "｜" while it is wide.
     void setNarrow(bool narrow);
     bool isNarrow() const;
+    // The pane in a reading scheme's colours (pane invalid: the design's teal), the
+    // captions at percent of their size.
+    void setColours(const QColor &pane, const navigation::TagColours &tags);
+    void setCaptionScale(int percent);
 
 signals:
     void levelBackPressed(); // SpeedButton1

@@ -437,6 +437,18 @@ void Browser::RunScript(const QString &script, QObject *context,
     });
 }
 
+void Browser::RunOwnScript(const QString &script, QObject *context,
+                           std::function<void(const QVariant &)> done)
+{
+    QPointer<QObject> guard(context);
+    QPointer<Browser> self(this);
+    m_page->runJavaScript(script, QWebEngineScript::ApplicationWorld,
+                          [guard, self, done = std::move(done)](const QVariant &result) {
+                              if (guard && self && !self->m_destroying && done)
+                                  done(result);
+                          });
+}
+
 void Browser::BodyHtml(QObject *context, std::function<void(const QString &)> done)
 {
     RunScript(u"document.body ? document.body.innerHTML : ''"_s, context,
@@ -566,6 +578,12 @@ void Browser::prepareEngineLanguage(const QByteArray &language)
     if (!flags.isEmpty())
         flags += ' ';
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags + "--lang=" + language);
+}
+
+void Browser::prepareEngineAccessibility()
+{
+    if (!qEnvironmentVariableIsSet("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY"))
+        qputenv("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY", "1");
 }
 
 void Browser::prepareEngineLogging(bool detailed)

@@ -75,6 +75,10 @@ public:
     // are dropped when context is gone or the browser is being destroyed.
     void RunScript(const QString &script, QObject *context,
                    std::function<void(const QVariant &)> done = {});
+    // The same in a script world of the program's own: it shares the document but none of
+    // the page's script variables, so the page's scripts neither see nor disturb it.
+    void RunOwnScript(const QString &script, QObject *context,
+                      std::function<void(const QVariant &)> done = {});
     // The HTML of the document's body, as the engine serialises it.
     void BodyHtml(QObject *context, std::function<void(const QString &)> done);
     // No scroll bars for the shown document.
@@ -102,6 +106,9 @@ public:
     // Before the application object: unless detailed, the engine's own logging on the
     // terminal is limited to what makes it stop (the user's own flags for it are kept).
     static void prepareEngineLogging(bool detailed);
+    // Before the application object: the pages' content reaches screen readers (the engine
+    // keeps it from them on Linux unless asked; it costs nothing while none is running).
+    static void prepareEngineAccessibility();
 
 signals:
     void BeforeNavigate2(norvix::browser::NavigationRequest &request);

@@ -145,6 +145,12 @@ void TagButton::mouseReleaseEvent(QMouseEvent *)
 
 void TagButton::keyPressEvent(QKeyEvent *event)
 {
+    // The menu key (or Shift + F10) opens the tag menu as the right button does.
+    if (event->key() == Qt::Key_Menu ||
+        (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier)) {
+        emit tagPressed(m_index, Qt::RightButton, mapToGlobal(rect().center()));
+        return;
+    }
     emit tagKeyPressed(m_index, event->key());
 }
 

@@ -8,7 +8,8 @@
 namespace norvix::navigation {
 
 // One tag: a caption of one or two lines with an optional picture at its left, drawn
-// like a bitmap button. It reports presses and keys instead of clicking.
+// like a bitmap button. It reports presses and keys instead of clicking; the menu key
+// reports a right press.
 class TagButton final : public QAbstractButton
 {
     Q_OBJECT

@@ -19,6 +19,9 @@ namespace norvix::navigation {
 
 namespace {
 
+// Wide enough for any caption line: nothing cut off.
+constexpr int kWholeCaption = 100000;
+
 QFont tagFont()
 {
     // The tags' fixed-width Japanese font.
@@ -116,6 +119,11 @@ TagButton *TagPane::makeButton(int index) const
 {
     auto *b = new TagButton(index, m_content);
     b->setFont(m_font);
+    if (m_colours.face.isValid()) {
+        QPalette p = b->palette();
+        p.setColor(QPalette::Button, m_colours.face);
+        b->setPalette(p);
+    }
     auto *self = const_cast<TagPane *>(this);
     b->installEventFilter(self);
     connect(b, &TagButton::tagPressed, self, &TagPane::tagPressed);
@@ -174,6 +182,44 @@ void TagPane::applyFace(TagButton *b, const QString &title, const QString &folde
     b->setText(face.caption);
     b->setToolTip(face.hasHint ? face.hint : QString());
     b->setPicture(pictureFor(face.pictureName, folder));
+    // A screen reader says the whole caption, not what fits the tag.
+    const QString whole = tagFaceFromTitle(title, kWholeCaption).caption;
+    QStringList lines;
+    for (const QString &line : whole.split(u"\r\n"_s))
+        if (!line.trimmed().isEmpty())
+            lines << line.trimmed();
+    b->setAccessibleName(lines.join(u' '));
+    b->setAccessibleDescription(face.hasHint ? face.hint : QString());
+}
+
+void TagPane::setColours(const TagColours &colours)
+{
+    m_colours = colours;
+    for (TagButton *b : m_buttons) {
+        if (!b)
+            continue;
+        if (colours.face.isValid()) {
+            QPalette p = b->palette();
+            p.setColor(QPalette::Button, colours.face);
+            b->setPalette(p);
+        } else {
+            b->setPalette(QPalette()); // the pane's own again
+        }
+        place(b);
+    }
+}
+
+void TagPane::setCaptionScale(int percent)
+{
+    QFont font = tagFont();
+    font.setPointSizeF(font.pointSizeF() * percent / 100.0);
+    if (font == m_font)
+        return;
+    m_font = font;
+    for (TagButton *b : m_buttons)
+        if (b)
+            b->setFont(m_font);
+    placeTags();
 }
 
 void TagPane::RefreshTagButton(int index, const QString &title, const QString &folder,
@@ -204,10 +250,10 @@ void TagPane::place(TagButton *b) const
     const int full = m_content->width() - 2 * m_tagMargin;
     if (b->index() == m_current && m_fullShow) {
         b->setGeometry(m_tagMargin - 4, top, full - 2, m_pitch - 1);
-        b->setTextColor(QColor(0x00, 0x00, 0xFF));
+        b->setTextColor(m_colours.current);
     } else {
         b->setGeometry(m_tagMargin, top, full, m_pitch - 1);
-        b->setTextColor(Qt::black);
+        b->setTextColor(m_colours.text);
     }
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QColor>
 #include <QFont>
 #include <QPixmap>
 #include <QScrollArea>
@@ -11,6 +12,15 @@
 namespace norvix::navigation {
 
 class TagButton;
+
+// The tags' colours: the face (the style's own when invalid), the caption and the current
+// page's caption.
+struct TagColours
+{
+    QColor face;
+    QColor text = Qt::black;
+    QColor current = QColor(0x00, 0x00, 0xFF);
+};
 
 // The column of tags of the top level (ScrollBox1): one button per page, placed by the
 // pitch, captions and pictures from the titles. A tag's button is made when it first comes
@@ -48,6 +58,10 @@ public:
 
     static QPixmap checkPicture(bool doubleMark);
 
+    void setColours(const TagColours &colours);
+    // The captions' size, percent of the standard one; the pitch follows.
+    void setCaptionScale(int percent);
+
 signals:
     void tagPressed(int index, Qt::MouseButton button, const QPoint &globalPos); // TagMouseDown
     void tagKeyPressed(int index, int key);                                      // TagKeyPress
@@ -79,6 +93,7 @@ private:
     int m_tagTextWidth = 20;
     int m_captionLines = 1; // the most lines a caption of the level has
     QFont m_font;
+    TagColours m_colours;
     int m_pitch = 28;
     int m_tagMargin = 2;
     int m_current = -1;

@@ -38,6 +38,8 @@ const QList<KeyInfo> &allKeys()
         {Key::DownloadAgent, u"network/downloadAgent"_s, "NORVIX_DOWNLOAD_AGENT", u"Norvix"_s},
         {Key::WindowScale, u"window/scale"_s, "NORVIX_SCALE", {}},
         {Key::Language, u"window/language"_s, "NORVIX_LANGUAGE", {}},
+        // An Open JTalk voice file (.htsvoice) that reads Japanese in place of espeak-ng.
+        {Key::JapaneseVoice, u"reading/japaneseVoice"_s, "NORVIX_JTALK_VOICE", {}},
     };
     return keys;
 }

@@ -25,6 +25,7 @@ enum class Key {
     WebSearch,
     WindowScale,
     Language,
+    JapaneseVoice,
 };
 
 struct KeyInfo
