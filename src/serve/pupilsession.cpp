@@ -245,7 +245,8 @@ private:
     }
 
     // The words a served page may run: those the command table lets a page from the web
-    // use, and the pupil's own records (HISJS, and JS on a record file inside the book).
+    // use, the pupil's own records (HISJS, and JS on a record file inside the book), and
+    // DIR into a folder of the book (a level of its pages, as in the window).
     bool allowed(const QString &command, QString *refusal) const
     {
         const QString desktop = root() + u"/.no-desktop"_s;
@@ -262,6 +263,18 @@ private:
         switch (commands::RecogniseCommand(words.value(0))) {
         case commands::CommandWord::HisJs:
             return true;
+        case commands::CommandWord::Dir: {
+            const QString folder = commands::ResolveCurrentFolder(
+                words.value(1), m_session.programFolder(), m_session.levels().topFolder());
+            const QString real = QFileInfo(folder).canonicalFilePath();
+            const QString records = QFileInfo(m_root + u"/history"_s).canonicalFilePath();
+            const bool underRecords =
+                !records.isEmpty() && (real == records || real.startsWith(records + u'/'));
+            if (QFileInfo(folder).isDir() && !QFileInfo(real).fileName().startsWith(u'.') &&
+                platform::liesInside(folder, m_root) && !underRecords)
+                return true;
+            break;
+        }
         case commands::CommandWord::Js: {
             const QString file = m_session.levels().topFolder() + words.value(1);
             if (words.size() >= 3 && file.endsWith(u".txt"_s, Qt::CaseInsensitive) &&

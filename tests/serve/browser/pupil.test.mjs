@@ -188,7 +188,8 @@ function writeCommandBook(folder) {
   fs.mkdirSync(path.join(folder, 'sub'), {recursive: true});
   fs.writeFileSync(path.join(folder, '01_start.html'), page('start',
       '<a id="next" href="$NEXT">next</a> <a id="go" href="$GO last">go</a> ' +
-      '<a id="gosub" href="$GOSUB quiz">gosub</a> <a id="dir" href="$DIR sub">dir</a>'));
+      '<a id="gosub" href="$GOSUB quiz">gosub</a> <a id="dir" href="$DIR sub">dir</a> ' +
+      '<a id="out" href="$DIR ..">out</a> <a id="history" href="$DIR history">records</a>'));
   fs.writeFileSync(path.join(folder, '02_quiz.html'), page('quiz',
       '<a id="score" href="$+2,$&lt;1[_【×】][_【○】],$JS tally.txt n=+1,$HISJS q=+1">answer</a> ' +
       '<a id="return" href="$RETURN">return</a>' + '<br>'.repeat(80) +
@@ -237,10 +238,18 @@ test('every pupil-side word runs from a served page, a refused one says so', {sk
     assert.equal(fs.readFileSync(path.join(folder, 'history', 'Ken.txt'), 'utf8'), 'q=+1\r\n');
     await quiz.click('#return');
     await pageShowing(page, '01_start.html');
-    // DIR is no word for a page from the web: refused, with the message in the page.
+    // DIR opens a folder of the book as a level; "はじめ" leads back up.
     await (await pageShowing(page, '01_start.html')).click('#dir');
-    await page.waitForFunction(() => document.getElementById('notice').textContent.includes('DIR'));
-    assert.match(await page.textContent('#notice'), /授業配信のページからは「DIR sub」を実行できません/);
+    await pageShowing(page, 'sub/01_inner.html');
+    assert.equal(await page.locator('#up').isVisible(), true);
+    await page.click('#up');
+    // A folder outside the book, or the records' folder, is refused with the message.
+    for (const [link, shown] of [['#out', 'DIR ..'], ['#history', 'DIR history']]) {
+      await (await pageShowing(page, '01_start.html')).click(link);
+      await page.waitForFunction((text) =>
+        document.getElementById('notice').textContent.includes(text), shown);
+      assert.match(await page.textContent('#notice'), new RegExp(`授業配信のページからは「${shown}」を実行できません`));
+    }
     await page.screenshot({path: path.join(shots, 'refused-word-1024x768.png')});
     await (await pageShowing(page, '01_start.html')).click('#next');
     await pageShowing(page, '02_quiz.html');
