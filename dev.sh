@@ -140,6 +140,15 @@ run)
     ;;
 test)
     start_sound_server
+    # The browser tests drive Debian's chromium through playwright-core, kept in the build
+    # folder (its own browser download is never used).
+    mkdir -p "$build_dir/serve-browser"
+    cp tests/serve/browser/package.json "$build_dir/serve-browser/"
+    if [[ ! -d $build_dir/serve-browser/node_modules/playwright-core ]]; then
+        (cd "$build_dir/serve-browser" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 \
+            npm install --no-audit --no-fund --loglevel=error) ||
+            echo "playwright-core could not be installed: the browser tests skip themselves" >&2
+    fi
     # Tests that need a real display (screen captures) use this server; the rest run on
     # the offscreen platform.
     # A test that fails fails the run: a failure that comes and goes is a race to find,

@@ -4,17 +4,19 @@
 // searches), never a file, program, record, look-up or folder command. Input: a link
 // target as a web page's link holds it, or a chain.
 
-#include "commands/commandrunner.h"
 #include "commands/commandsyntax.h"
 #include "commands/linktarget.h"
 #include "fuzz/fuzzcheck.h"
-#include "tests/commands/fakehost.h"
+#include "session/commandrunner.h"
+#include "tests/session/fakeview.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
 
 namespace nc = norvix::commands;
+using norvix::session::test::FakeHost;
 using namespace norvix::fuzz;
 using namespace Qt::Literals::StringLiterals;
 
@@ -45,11 +47,27 @@ const Book &book()
     return instance;
 }
 
-// What the host was asked to do that a web page must never cause.
-void expectOnlyWebWork(const nc::test::FakeHost &host, const QString &input)
+// The book's files, to see that a chain wrote none (records are written by the session
+// itself, into the book's history folder).
+QStringList bookFiles()
 {
+    QStringList files;
+    QDirIterator it(book().works, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << it.next();
+    files.sort();
+    return files;
+}
+
+// What the view was asked to do that a web page must never cause.
+void expectOnlyWebWork(const FakeHost &host, const QString &input, const QStringList &before)
+{
+    if (bookFiles() != before) {
+        printValue("input", input);
+        fail("a web page wrote into the book");
+    }
     for (const QString &entry : host.log) {
-        for (const QString &refused : {u"file "_s, u"record "_s, u"search "_s, u"mwex "_s}) {
+        for (const QString &refused : {u"file "_s, u"search "_s, u"mwex "_s}) {
             if (entry.startsWith(refused)) {
                 printValue("input", input);
                 printValue("host was asked", entry);
@@ -66,11 +84,13 @@ void expectOnlyWebWork(const nc::test::FakeHost &host, const QString &input)
     }
 }
 
-void setUp(nc::test::FakeHost &host)
+QString desktop()
 {
-    host.works = book().works;
-    host.program = book().dir.path() + u'/';
-    host.desktop = book().dir.path() + u"/Desktop"_s;
+    return book().dir.path() + u"/Desktop"_s;
+}
+
+void setUp(FakeHost &host)
+{
     host.location = u"http://example.invalid/page.html"_s;
     if (!host.levels.LoadLevel(book().works, 0, true))
         std::abort();
@@ -82,39 +102,38 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QString input = textOf(data, size);
 
+    const QStringList before = bookFiles();
     // The chain as it reaches the runner.
     {
-        nc::test::FakeHost host;
+        FakeHost host(book().works, book().dir.path() + u'/', desktop());
         setUp(host);
-        nc::CommandRunner runner(host);
         const QStringList commands = nc::SplitChain(input);
         const bool allowed = std::all_of(commands.begin(), commands.end(), [&](const QString &c) {
-            return nc::AllowedFromWeb(c, host.desktop);
+            return nc::AllowedFromWeb(c, desktop());
         });
         host.log.clear();
-        const bool ran = runner.RunLinkCommands(input, nc::Sender::Web);
+        const bool ran = host.runner.RunLinkCommands(input, nc::Sender::Web);
         if (!allowed) {
             expect("a refused chain runs nothing",
                    !ran && host.log.isEmpty() && host.shown.isEmpty());
         }
         host.runDeferred();
-        expectOnlyWebWork(host, input);
+        expectOnlyWebWork(host, input, before);
     }
 
     // The same text as a link target clicked on a web page, and as the address of a
     // page that a web page navigates to.
     for (const QString &target : {input, u"http://example.invalid/"_s + input}) {
-        nc::test::FakeHost host;
+        FakeHost host(book().works, book().dir.path() + u'/', desktop());
         setUp(host);
-        nc::CommandRunner runner(host);
-        const nc::SortedTarget sorted = nc::SortNavigationTarget(target, host.works);
+        const nc::SortedTarget sorted = nc::SortNavigationTarget(target, book().works);
         if (sorted.kind != nc::TargetKind::Chain ||
             nc::SenderOf(host.location, target) != nc::Sender::Web)
             continue;
         host.log.clear();
-        runner.decideNavigation(nc::Browser::Page, target);
+        host.runner.decideNavigation(nc::Pane::Page, target);
         host.runDeferred();
-        expectOnlyWebWork(host, target);
+        expectOnlyWebWork(host, target, before);
     }
     return 0;
 }

@@ -7,7 +7,8 @@ set -euo pipefail
 packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-declarative-dev qt6-webengine-dev qt6-multimedia-dev libqt6opengl6-dev qt6-tools-dev qt6-tools-dev-tools
-    libxcb1-dev libexiv2-dev
+    libxcb1-dev libexiv2-dev libcpp-httplib-dev libqrencode-dev
+    qt6-httpserver-dev libcivetweb-dev wrk chromium nodejs
     libmecab-dev mecab-ipadic-utf8 espeak-ng
     qt6-l10n-tools python3
     qt6-translations-l10n libqt6svg6 qt6-image-formats-plugins

@@ -2735,6 +2735,47 @@ Delete them for good? This cannot be undone.
     </message>
 </context>
 <context>
+    <name>norvix::serve</name>
+    <message>
+        <source>授業配信のプログラム norvix-serve が見つかりません</source>
+        <translation>The classroom server program norvix-serve cannot be found</translation>
+    </message>
+    <message>
+        <source>アドレス %1 のポート %2 で待ち受けできません（使用中か、このマシンのアドレスではありません）</source>
+        <translation>Cannot listen on port %2 of address %1 (it is in use, or the address is not one of this machine&apos;s)</translation>
+    </message>
+    <message>
+        <source>使い方: norvix --serve [教科書フォルダ] [--port 番号] [--listen アドレス] [--lesson-minutes 分] [--behind-proxy]
+</source>
+        <translation>Usage: norvix --serve [BOOK] [--port N] [--listen ADDRESS] [--lesson-minutes M] [--behind-proxy]
+</translation>
+    </message>
+    <message>
+        <source>--port には 0 から 65535 の番号を書いてください</source>
+        <translation>--port needs a number from 0 to 65535</translation>
+    </message>
+    <message>
+        <source>--listen の「%1」は IP アドレスではありません</source>
+        <translation>&quot;%1&quot; given to --listen is not an IP address</translation>
+    </message>
+    <message>
+        <source>--lesson-minutes には 1 から 1440 の分を書いてください</source>
+        <translation>--lesson-minutes needs a number of minutes from 1 to 1440</translation>
+    </message>
+    <message>
+        <source>不明な引数: %1</source>
+        <translation>unknown argument: %1</translation>
+    </message>
+    <message>
+        <source>教科書のフォルダ「%1」がありません</source>
+        <translation>The textbook folder &quot;%1&quot; does not exist</translation>
+    </message>
+    <message>
+        <source>先生の画面: </source>
+        <translation>Teacher&apos;s page: </translation>
+    </message>
+</context>
+<context>
     <name>norvix::session::CommandRunner</name>
     <message>
         <source>Web のページからはプログラムを起動できません</source>

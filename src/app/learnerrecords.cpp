@@ -41,21 +41,12 @@ void connectLearnerRecords(WindowParts &window)
 
 QAction *connectClassRecords(WindowParts &window, QObject &owner)
 {
-    auto *action = new QAction(QCoreApplication::translate("norvix::app", "クラスの記録…"), &owner);
-    action->setObjectName(u"classRecordsAction"_s);
-    auto shown = std::make_shared<QPointer<commands::ClassRecordsWindow>>();
-    QObject::connect(action, &QAction::triggered, &owner, [&window, shown] {
-        if (!*shown) {
-            *shown = new commands::ClassRecordsWindow(
-                window.session().worksFolder() + u"/history"_s, &window.dialogParent());
-            (*shown)->setAttribute(Qt::WA_DeleteOnClose);
-            placeOver(**shown, window.dialogParent());
-        }
-        (*shown)->show();
-        (*shown)->raise();
-        (*shown)->activateWindow();
-    });
-    return action;
+    return oneWindowAction(QCoreApplication::translate("norvix::app", "クラスの記録…"),
+                           u"classRecordsAction"_s, owner, window.dialogParent(), [&window] {
+                               return new commands::ClassRecordsWindow(
+                                   window.session().worksFolder() + u"/history"_s,
+                                   &window.dialogParent());
+                           });
 }
 
 } // namespace norvix::app

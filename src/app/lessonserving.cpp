@@ -18,22 +18,13 @@ namespace norvix::app {
 
 QAction *connectLessonServing(WindowParts &window, QObject &owner)
 {
-    auto *action = new QAction(QCoreApplication::translate("norvix::app", "授業配信…"), &owner);
-    action->setObjectName(u"serveLessonAction"_s);
-    auto shown = std::make_shared<QPointer<commands::LessonServerWindow>>();
-    QObject::connect(action, &QAction::triggered, &owner, [&window, shown] {
-        if (!*shown) {
-            *shown = new commands::LessonServerWindow(
-                window.session().worksFolder(), QCoreApplication::applicationFilePath(),
-                commands::DefaultLessonPort, &window.dialogParent());
-            (*shown)->setAttribute(Qt::WA_DeleteOnClose);
-            placeOver(**shown, window.dialogParent());
-        }
-        (*shown)->show();
-        (*shown)->raise();
-        (*shown)->activateWindow();
-    });
-    return action;
+    return oneWindowAction(QCoreApplication::translate("norvix::app", "授業配信…"),
+                           u"serveLessonAction"_s, owner, window.dialogParent(), [&window] {
+                               return new commands::LessonServerWindow(
+                                   window.session().worksFolder(),
+                                   QCoreApplication::applicationFilePath(),
+                                   commands::DefaultLessonPort, &window.dialogParent());
+                           });
 }
 
 } // namespace norvix::app

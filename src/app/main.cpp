@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -133,10 +134,37 @@ std::optional<int> answerWithoutWindow(int argc, char *argv[])
     return exitCode;
 }
 
+// "--serve" becomes the classroom server's own program before anything of this one starts,
+// so the server never loads the widgets or the browser engine (the same process: a service
+// manager's signals reach it). Returns only when that program cannot be started.
+int becomeServer(char *argv[])
+{
+    char self[4096];
+    const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (length > 0) {
+        self[length] = '\0';
+        const QString folder = QFileInfo(QString::fromLocal8Bit(self)).absolutePath();
+        for (const QString &candidate :
+             {folder + u"/norvix-serve"_s, folder + u"/../libexec/norvix/norvix-serve"_s}) {
+            const QByteArray path = QFile::encodeName(QDir::cleanPath(candidate));
+            if (access(path.constData(), X_OK) == 0)
+                execv(path.constData(), argv);
+        }
+    }
+    QTextStream(stderr) << u"Norvix: "_s
+                        << QCoreApplication::translate(
+                               "norvix::serve",
+                               "授業配信のプログラム norvix-serve が見つかりません")
+                        << Qt::endl;
+    return 1;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    if (argc > 1 && qstrcmp(argv[1], "--serve") == 0)
+        return becomeServer(argv);
     norvix::platform::starttimes::mark("main");
     norvix::platform::logfile::hold();
     if (argc > 1)

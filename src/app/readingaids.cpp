@@ -177,6 +177,19 @@ void ReadingAids::applyToWindows(const readability::Choice &choice)
         palette.setColor(QPalette::Disabled, QPalette::ButtonText, dim);
     }
     QApplication::setPalette(palette);
+    // The style draws the outlines of round and square choices a shade darker than the
+    // window: on a dark ground they vanish, so the schemes draw them in the text colour.
+    qApp->setStyleSheet(
+        own ? QString()
+            : QStringLiteral( // notr: a style sheet
+                  "QRadioButton::indicator, QCheckBox::indicator { width: 12px; height: 12px;"
+                  " border: 2px solid %1; background: %2; }"
+                  " QRadioButton::indicator { border-radius: 8px; }"
+                  " QRadioButton::indicator:checked, QCheckBox::indicator:checked {"
+                  " background: %1; }"
+                  " QRadioButton::indicator:disabled, QCheckBox::indicator:disabled {"
+                  " border-color: %3; }")
+                  .arg(c.text, c.background, c.dimmed));
     QFont font = m_plainFont;
     if (font.pointSizeF() > 0)
         font.setPointSizeF(font.pointSizeF() * choice.textPercent / 100.0);

@@ -50,6 +50,7 @@ void BookWalk::post(QByteArray path, QString relative, const FolderId &id)
 
 void BookWalk::read(BookFolder &folder)
 {
+    aboutToRead(folder);
     folder.listed = readFolder(folder.path, m_realRoot, m_rules.wantFile, folder.items,
                                m_rules.keepNames ? &folder.names : nullptr);
     if (!folder.listed) {

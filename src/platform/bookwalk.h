@@ -59,6 +59,10 @@ public:
 protected:
     // The place for a folder found, made under the walk's lock.
     virtual BookFolder &newFolder() = 0;
+    // Called on a walk thread just before the folder is listed: what must see every change
+    // made after the listing (a watch on the folder) starts here, or an entry made between
+    // the listing and that start would go unseen.
+    virtual void aboutToRead(BookFolder &folder) { Q_UNUSED(folder); }
     // Called on a walk thread as soon as the folder is read (or found unreadable), its
     // sub-folders already handed on, while the walk goes on.
     virtual void folderRead(BookFolder &folder) { Q_UNUSED(folder); }

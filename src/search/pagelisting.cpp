@@ -56,7 +56,7 @@ struct PageRead
 
 struct ListingFolder final : pf::BookFolder
 {
-    WatchPoint watch;            // taken before its pages are read
+    WatchPoint watch;            // taken before the folder is listed
     std::vector<PageRead> reads; // beside items
 };
 
@@ -119,12 +119,19 @@ private:
 
     pf::BookFolder &newFolder() override { return m_folders.emplace_back(); }
 
+    // The watch starts before the listing, so a page saved while the folder is read is
+    // either listed or seen as a change.
+    void aboutToRead(pf::BookFolder &read) override
+    {
+        auto &folder = static_cast<ListingFolder &>(read);
+        folder.watch = m_context.cache->watchPoint(folder.path, folder.id.first, folder.id.second);
+    }
+
     void folderRead(pf::BookFolder &read) override
     {
         auto &folder = static_cast<ListingFolder &>(read);
-        if (folder.listed)
-            folder.watch =
-                m_context.cache->watchPoint(folder.path, folder.id.first, folder.id.second);
+        if (!folder.listed)
+            folder.watch = WatchPoint();
         folder.reads.resize(folder.items.size());
         std::vector<size_t> pages;
         for (size_t i = 0; i < folder.items.size(); ++i)

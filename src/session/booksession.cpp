@@ -122,6 +122,8 @@ void BookSession::pushLevel(navigation::Level level)
 
 void BookSession::pointHistoryPagesAtLearner(const QString &shownPage)
 {
+    if (!m_setup.pointHistoryPages)
+        return;
     const QString key = m_levels.topFolder() + u'\n' + m_learner.historyFolderName;
     const bool historyShown =
         platform::asciiIndexOf(QFileInfo(shownPage).fileName(), u"HISTORY") >= 0;

@@ -50,6 +50,9 @@ public:
         QString desktopFolder; // without trailing "/"; DESKTOP in commands
         bool albumMode = false;
         Learner learner;
+        // false: the history pages stay as written (a server points each pupil's copy at
+        // the pupil's record as it sends it; many pupils share the files).
+        bool pointHistoryPages = true;
     };
 
     BookSession(Setup setup, SessionView &view);
