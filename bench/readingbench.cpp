@@ -18,10 +18,14 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtPlugin>
 
 #include <algorithm>
 #include <cstdio>
 #include <unistd.h>
+
+// The media module linked in, as the program loads it on the first sentence read.
+Q_IMPORT_PLUGIN(MediaPlugin)
 
 using namespace Qt::StringLiterals;
 using norvix::browser::Browser;

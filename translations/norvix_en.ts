@@ -2322,6 +2322,21 @@ The new recording is kept in %1</translation>
     </message>
 </context>
 <context>
+    <name>norvix::media::MediaModule</name>
+    <message>
+        <source>音と動画を扱う部品 %1 を読み込めません（%2）。Norvix を入れ直してください。</source>
+        <translation>Cannot load the sound and video part %1 (%2). Reinstall Norvix.</translation>
+    </message>
+    <message>
+        <source>ファイルがありません</source>
+        <translation>there is no such file</translation>
+    </message>
+    <message>
+        <source>Norvix の部品ではありません</source>
+        <translation>it is not a part of Norvix</translation>
+    </message>
+</context>
+<context>
     <name>norvix::navigation</name>
     <message>
         <source>フォルダを開けません: %1</source>

@@ -359,10 +359,10 @@ void MainWindow::start()
         if (const QStringList failed = makeAlbumPages(m_start); !failed.isEmpty())
             ShowFailure(failed.join(u'\n'));
     QDir().mkpath(m_session->worksFolder());
-    // The cover loads once the first page has (or a moment later at most): started
-    // together, the two loads share the engine's start and the page comes later.
+    // The cover loads once the first page is on screen (or a moment later at most):
+    // started together, the two loads share the engine and the page comes later.
     m_coverPane->holdCoverLoad();
-    connect(m_pagePane, &PagePane::pageLoadEnded, m_coverPane, &CoverPane::releaseCoverLoad,
+    connect(m_pagePane, &PagePane::pageSettled, m_coverPane, &CoverPane::releaseCoverLoad,
             Qt::SingleShotConnection);
     QTimer::singleShot(kCoverLoadWaitMilliseconds, m_coverPane, &CoverPane::releaseCoverLoad);
     m_coverPane->setMicroWorldsShown(

@@ -5,8 +5,7 @@
 #include "app/pagepane.h"
 #include "app/windowparts.h"
 #include "commands/pagedecoration.h"
-#include "media/playerwindow.h"
-#include "media/voicenotes.h"
+#include "media/mediamodule.h"
 #include "navigation/levelstack.h"
 #include "navigation/textconversions.h"
 #include "session/booksession.h"
@@ -15,6 +14,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QUrl>
 
@@ -23,23 +23,55 @@ using namespace Qt::Literals::StringLiterals;
 namespace norvix::app {
 
 MainWindowMedia::MainWindowMedia(WindowParts &window)
-    : QObject(&window.dialogParent()), m_window(window), m_notes(new media::VoiceNotes(this))
+    : QObject(&window.dialogParent()), m_window(window)
 {
     CoverPane &cover = window.coverPane();
     connect(&cover, &CoverPane::recordPressed, this, &MainWindowMedia::onRecordPressed);
     connect(&cover, &CoverPane::playPressed, this, &MainWindowMedia::onPlayPressed);
 }
 
-void MainWindowMedia::playSound(const QString &path)
+MainWindowMedia::~MainWindowMedia() = default;
+
+media::MediaModule *MainWindowMedia::module(QString *error)
 {
-    m_notes->playSound(path);
+    QString reason;
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    media::MediaModule *loaded = media::loadMediaModule(
+        media::mediaModulePlaces(QCoreApplication::applicationDirPath()), &reason);
+    QGuiApplication::restoreOverrideCursor();
+    if (!loaded && error)
+        *error = reason;
+    else if (!loaded)
+        QMessageBox::critical(&m_window.dialogParent(), QApplication::applicationDisplayName(),
+                              reason);
+    return loaded;
 }
 
-MainWindowMedia::~MainWindowMedia() = default;
+media::Sounds *MainWindowMedia::sounds(QString *error)
+{
+    if (!m_notes) {
+        if (media::MediaModule *loaded = module(error))
+            m_notes = loaded->makeSounds(this);
+    }
+    return m_notes;
+}
+
+void MainWindowMedia::playSound(const QString &path)
+{
+    if (media::Sounds *notes = sounds())
+        notes->playSound(path);
+}
 
 bool MainWindowMedia::recordSound(const QString &path, QString *error)
 {
-    const bool done = m_notes->record(&m_window.dialogParent(), path, error);
+    QString reason;
+    media::Sounds *notes = sounds(&reason);
+    if (!notes) {
+        if (error)
+            *error = reason;
+        return false;
+    }
+    const bool done = notes->record(&m_window.dialogParent(), path, error);
     m_window.session().commands().UpdatePlaybackButton();
     return done;
 }
@@ -75,29 +107,38 @@ void MainWindowMedia::onPlayPressed(Qt::MouseButton button)
 {
     const QString recording = m_window.session().commands().ShownPageRecording();
     if (button == Qt::RightButton) {
-        if (agreesToSharedRecording(recording, tr("削除")) &&
-            m_notes->confirmAndDelete(&m_window.dialogParent(), recording))
+        if (!agreesToSharedRecording(recording, tr("削除")))
+            return;
+        media::Sounds *notes = sounds();
+        if (notes && notes->confirmAndDelete(&m_window.dialogParent(), recording))
             m_window.coverPane().setPlayback(false, tr("録音した音の再生"));
         return;
     }
-    m_notes->togglePlayback(recording);
+    if (media::Sounds *notes = sounds())
+        notes->togglePlayback(recording);
 }
 
 void MainWindowMedia::openPlayer(const QString &path, const QString &caption)
 {
     if (path.isEmpty())
         return;
-    m_notes->stop();
-    if (!m_player)
-        m_player = new media::PlayerWindow(&m_window.dialogParent());
+    if (m_notes)
+        m_notes->stop();
+    if (!m_playerWidget) {
+        media::MediaModule *loaded = module();
+        if (!loaded)
+            return;
+        m_player = loaded->makePlayer(&m_window.dialogParent());
+        m_playerWidget = m_player->asWidget();
+    }
     // The link was clicked where the pointer still is.
     m_player->openVideo(path, caption, QCursor::pos());
 }
 
 void MainWindowMedia::closePlayer()
 {
-    if (m_player && !m_player->windowTitle().isEmpty())
-        m_player->close();
+    if (m_playerWidget && !m_playerWidget->windowTitle().isEmpty())
+        m_playerWidget->close();
 }
 
 } // namespace norvix::app

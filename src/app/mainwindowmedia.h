@@ -1,14 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "media/playerwindow.h"
+#include "media/mediamodule.h"
 
 #include <QObject>
 #include <QPointer>
-
-namespace norvix::media {
-class VoiceNotes;
-}
+#include <QWidget>
 
 namespace norvix::app {
 
@@ -33,11 +30,11 @@ public:
     void playSound(const QString &path);
     void openPlayer(const QString &path, const QString &caption);
 
-    // For tests.
-    media::VoiceNotes &voiceNotes() { return *m_notes; }
-    media::PlayerWindow *playerWindow() const { return m_player; }
-
 private:
+    // The media module's voice notes, loaded on the first call (a wait cursor meanwhile);
+    // null when the module cannot be loaded, the reason in error or else shown.
+    media::Sounds *sounds(QString *error = nullptr);
+    media::MediaModule *module(QString *error = nullptr);
     void onRecordPressed();
     void onPlayPressed(Qt::MouseButton button);
     // Whether the user goes on when other pages of the folder share the shown page's
@@ -45,8 +42,9 @@ private:
     bool agreesToSharedRecording(const QString &recording, const QString &action);
 
     WindowParts &m_window;
-    media::VoiceNotes *m_notes;
-    QPointer<media::PlayerWindow> m_player; // Form6
+    media::Sounds *m_notes = nullptr;       // owned by this
+    media::VideoPlayer *m_player = nullptr; // Form6, owned by the window
+    QPointer<QWidget> m_playerWidget;
 };
 
 } // namespace norvix::app

@@ -129,6 +129,14 @@ PagePane::PagePane(QWidget *parent) : QWidget(parent)
     });
     connect(m_pageBrowser, &Browser::DocumentComplete, this, &PagePane::pageLoaded);
     connect(m_pageBrowser, &Browser::LoadEnded, this, &PagePane::pageLoadEnded);
+    connect(m_pageBrowser, &Browser::LoadEnded, this, [this] {
+        if (m_pageBrowser->awaitsFirstFrame())
+            connect(
+                m_pageBrowser, &Browser::FirstFramePainted, this, &PagePane::pageSettled,
+                static_cast<Qt::ConnectionType>(Qt::UniqueConnection | Qt::SingleShotConnection));
+        else
+            emit pageSettled();
+    });
     connect(m_pageBrowser, &Browser::RenderProcessFailed, this, &PagePane::browserFailed);
     connect(m_pageBrowser, &Browser::PageSaved, this, &PagePane::pageSaved);
     connect(m_pageBrowser, &Browser::WholePrinted, this, &PagePane::wholePagePrinted);

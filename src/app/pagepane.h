@@ -114,6 +114,9 @@ signals:
                              norvix::commands::Pane pane);
     void pageLoaded(const QString &address);
     void pageLoadEnded();
+    // A load of the page ended and, the first time, its first frame is on screen: when
+    // work the page need not wait for (the cover, reading ahead) may start.
+    void pageSettled();
     void lowerPageLoaded();
     void noticeEnded();
     void browserFailed(const QString &message);

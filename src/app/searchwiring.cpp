@@ -33,7 +33,7 @@ void MainWindow::connectSearchWindow()
 {
     // Once a page is shown the listing is read in the background, so that "検索" costs
     // only the search; the event loop first finishes what the page brought.
-    connect(m_pagePane, &PagePane::pageLoaded, this, [this] {
+    connect(m_pagePane, &PagePane::pageSettled, this, [this] {
         QTimer::singleShot(0, this, [this] {
             if (!m_closing)
                 searchWindow()->readListingAhead();

@@ -380,6 +380,7 @@ bool Browser::eventFilter(QObject *watched, QEvent *event)
                 [this] {
                     platform::starttimes::mark(qPrintable(u"painted "_s + objectName()));
                     platform::logfile::note(u"painted "_s + m_page->url().toDisplayString());
+                    emit FirstFramePainted();
                 },
                 Qt::QueuedConnection);
         }

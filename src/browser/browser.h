@@ -110,12 +110,17 @@ public:
     // keeps it from them on Linux unless asked; it costs nothing while none is running).
     static void prepareEngineAccessibility();
 
+    // The page loaded and its first frame is still to be painted (FirstFramePainted).
+    bool awaitsFirstFrame() const { return m_firstPaintAwaited; }
+
 signals:
     void BeforeNavigate2(norvix::browser::NavigationRequest &request);
     // A main-frame document finished loading successfully.
     void DocumentComplete(const QString &address);
     // Every load ended, successful or not (the design's DownloadComplete).
     void LoadEnded();
+    // The first page's first frame is on screen (once a browser).
+    void FirstFramePainted();
     // The page's helper process ended abnormally; message is for the user.
     void RenderProcessFailed(const QString &message);
     // A SavePage ended; ok is false when the engine could not write it.

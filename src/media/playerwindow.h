@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "media/mediamodule.h"
+
 #include <QPoint>
 #include <QWidget>
 
@@ -24,7 +26,7 @@ namespace norvix::media {
 // The player window Form6 (TForm6): a tool window on top of its parent that plays a video
 // at its natural size, centred on the point the link was clicked, with a track bar, play,
 // stop, return, single-frame steps and a frame counter.
-class PlayerWindow final : public QWidget
+class PlayerWindow final : public QWidget, public VideoPlayer
 {
     Q_OBJECT
 public:
@@ -34,7 +36,8 @@ public:
     // Opens the file by its full path and plays it from the start (playbuttonDblClick
     // with PlayerFirstPlay); caption names it in the title. clickPoint (ClickX, ClickY)
     // is in screen coordinates. A video already open gives way to the new one.
-    void openVideo(const QString &path, const QString &caption, const QPoint &clickPoint);
+    void openVideo(const QString &path, const QString &caption, const QPoint &clickPoint) override;
+    QWidget *asWidget() override { return this; }
 
     // The frame the position shows, as the counter counts (time × frame rate).
     int currentFrame() const;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "media/mediamodule.h"
+
 #include <QAudioDevice>
 #include <QAudioOutput>
 #include <QMediaPlayer>
@@ -14,7 +16,7 @@ namespace norvix::media {
 // The voice notes of the pages and the sound links: recording (RecordSound), playing
 // and deleting (hSAISEIMouseDown, DeleteRecording). One player serves the recordings and
 // the sound links, so every WAV form and MP3 play, without blocking the window.
-class VoiceNotes final : public QObject
+class VoiceNotes final : public QObject, public Sounds
 {
     Q_OBJECT
 public:
@@ -27,17 +29,17 @@ public:
     // file cannot be made); a cancelled recording is no failure. An existing file stays
     // unless a new recording with sound replaces it (the old one then goes to the trash;
     // where its drive has none, the learner chooses to delete it or keep both).
-    bool record(QWidget *parent, const QString &path, QString *error);
+    bool record(QWidget *parent, const QString &path, QString *error) override;
 
     // Plays the recording at path, or stops it when it is the one playing.
-    void togglePlayback(const QString &path);
+    void togglePlayback(const QString &path) override;
     // Plays a sound link's file from its start.
-    void playSound(const QString &path);
-    void stop();
+    void playSound(const QString &path) override;
+    void stop() override;
     // Asks "<path>を削除してもいいですか" and moves the file to the trash on Yes; where its
     // drive has no trash, asks whether to delete it for good instead. True when it went; a
     // failure is shown to the user.
-    bool confirmAndDelete(QWidget *parent, const QString &path);
+    bool confirmAndDelete(QWidget *parent, const QString &path) override;
 
     // The input the recorder uses: the sound server's default source.
     static QAudioDevice recordingInput();

@@ -2,8 +2,8 @@
 #include "pagereading.h"
 
 #include "furigana.h"
+#include "modulespeech.h"
 #include "sentences.h"
-#include "voiceengine.h"
 
 #include "platform/settings.h"
 
@@ -44,7 +44,7 @@ PageReading::PageReading(QObject *parent, std::unique_ptr<SpeechEngine> engine)
     if (!m_engine) {
         Voices voices(platform::settings::value(platform::settings::Key::JapaneseVoice));
         m_voiceProblem = voices.problem();
-        m_engine = std::make_unique<VoiceEngine>(std::move(voices));
+        m_engine = std::make_unique<ModuleSpeechEngine>(std::move(voices));
     }
     // Read-aloud goes to the pane the pupil last worked in.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {

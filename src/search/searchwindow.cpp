@@ -63,15 +63,6 @@ SearchWindow::SearchWindow(Host host, QWidget *parent)
     // Enter in the search box searches.
     ui->BitBtn1->setDefault(true);
 
-    previewBrowser = new browser::Browser(ui->WebBrowser1Pane);
-    ui->previewLayout->addWidget(previewBrowser);
-    connect(previewBrowser, &browser::Browser::BeforeNavigate2, this,
-            &SearchWindow::onPreviewNavigation);
-    // The hit page shows why it was found.
-    connect(previewBrowser, &browser::Browser::DocumentComplete, this, [this] {
-        if (!m_markedWords.isEmpty())
-            previewBrowser->MarkWords(m_markedWords, this);
-    });
     // The preview takes what the window gains; the hit list keeps its width.
     ui->Splitter1->setStretchFactor(0, 1);
     ui->Splitter1->setStretchFactor(1, 0);
@@ -136,8 +127,25 @@ void SearchWindow::readListingAhead()
     m_session.readAhead(m_host.worksFolder, listingResets());
 }
 
+void SearchWindow::makePreviewBrowser()
+{
+    previewBrowser = new browser::Browser(ui->WebBrowser1Pane);
+    ui->previewLayout->addWidget(previewBrowser);
+    connect(previewBrowser, &browser::Browser::BeforeNavigate2, this,
+            &SearchWindow::onPreviewNavigation);
+    // The hit page shows why it was found.
+    connect(previewBrowser, &browser::Browser::DocumentComplete, this, [this] {
+        if (!m_markedWords.isEmpty())
+            previewBrowser->MarkWords(m_markedWords, this);
+    });
+}
+
 void SearchWindow::showEvent(QShowEvent *event)
 {
+    // The window is made after the first page to read the listing ahead; its browser
+    // waits for the first showing, off the start's way.
+    if (!previewBrowser)
+        makePreviewBrowser();
     QDialog::showEvent(event);
     if (m_activated)
         return;
@@ -421,6 +429,8 @@ void SearchWindow::onHitClicked()
     if (m_host.setCurrentPage)
         m_host.setCurrentPage(target.pagePath, target.address);
     setWindowTitle(target.address);
+    if (!previewBrowser)
+        makePreviewBrowser();
     if (target.pagePath.isEmpty())
         previewBrowser->Navigate(target.address);
     else

@@ -91,7 +91,7 @@ public:
     QLabel *hitCount = nullptr;               // Label1
     QLabel *progressStrip = nullptr;          // Panel11
     QListWidget *HitTitles = nullptr;
-    browser::Browser *previewBrowser = nullptr; // WebBrowser1
+    browser::Browser *previewBrowser = nullptr; // WebBrowser1, made on the first showing
 
 signals:
     // A listing or search has finished and its result is on screen (tests wait on it).
@@ -107,6 +107,7 @@ private:
     // Runs work off the window's thread while the window keeps repainting; its buttons
     // do nothing meanwhile.
     void runBusy(const std::function<void()> &work);
+    void makePreviewBrowser();
     quint64 listingResets() const;
     void setButtonsEnabled(bool enabled);
     void showHits();

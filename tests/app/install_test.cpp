@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "media/mediamodule.h"
 #include "support/testsupport.h"
 
 #include <QDir>
@@ -92,6 +93,10 @@ TEST(InstalledProgram, ShowsTheTextbookBesideItsLauncherFromAMovedPrefix)
         EXPECT_FALSE(tree.output.contains(u"I: "_s) || tree.output.contains(u"P: "_s))
             << tree.output.toStdString();
     }
+    // The media module in its private folder, where the installed program looks first.
+    const QString module = norvix::media::mediaModulePlaces(prefix + u"/bin"_s).constLast();
+    EXPECT_EQ(module, prefix + u'/' + QStringLiteral(NORVIX_MEDIA_MODULE));
+    EXPECT_TRUE(QFile::exists(module)) << module.toStdString();
     const QByteArray binary = norvix::test::readBytes(prefix + u"/bin/norvix"_s);
     EXPECT_FALSE(binary.contains(QFile::encodeName(norvix::test::sourceDir() + u"/resources"_s)));
 

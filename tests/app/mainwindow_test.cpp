@@ -56,6 +56,9 @@
 
 #include <tuple>
 
+// The media module linked in, as the program loads it on its first media command.
+Q_IMPORT_PLUGIN(MediaPlugin)
+
 using norvix::app::PagePane;
 using norvix::test::control;
 
@@ -542,6 +545,28 @@ TEST_F(MainWindowTest, CoverPaneFollowsTheCoverPage)
         m_form->setWindowTitle(u"終"_s);
         m_form.reset();
     }
+}
+
+// The cover starts loading only once the first page's first frame is on screen: a load
+// started beside it would delay that frame.
+TEST_F(MainWindowTest, TheCoverLoadsOnceTheFirstPageIsOnScreen)
+{
+    page(u"a.htm"_s);
+    writeFile(works(), u"_index.html"_s, sjisPage(u"cover"_s, u"<p>cover</p>"_s));
+    m_form = std::make_unique<MainWindow>(
+        norvix::test::launcherStart(m_dir.path(), u"Biology.norvix"_s));
+    m_form->setDesktop(norvix::test::quietDesktop());
+    Browser *cover = control<Browser>(*m_form, "coverBrowser");
+    // Whether the cover was let load when the page loaded, then when it painted.
+    QList<bool> coverAt;
+    QObject::connect(pageBrowser(), &Browser::LoadEnded, m_form.get(),
+                     [&] { coverAt << cover->isVisible(); });
+    QObject::connect(pageBrowser(), &Browser::FirstFramePainted, m_form.get(),
+                     [&] { coverAt << cover->isVisible(); });
+    ASSERT_TRUE(norvix::test::startAndWaitForFirstPage(*m_form));
+    ASSERT_TRUE(waitFor([&] { return coverAt.size() == 2; }));
+    EXPECT_EQ(coverAt, (QList<bool>{false, false}));
+    EXPECT_TRUE(waitFor([&] { return cover->LocationURL().endsWith(u"/_index.html"_s); }));
 }
 
 TEST_F(MainWindowTest, CommandBarAndSplitters)

@@ -147,6 +147,44 @@ TEST_F(ProgramTest, StartPrintsNothingUnlessAskedTo)
     }
 }
 
+// Qt Multimedia and the sound server's libraries come with the first media command, not
+// with the start. The page clicks its sound link once go.png can be loaded.
+TEST_F(ProgramTest, QtMultimediaIsLoadedOnTheFirstMediaCommand)
+{
+    const QString works = m_dir.path() + u"/Biology"_s;
+    norvix::test::writeFile(works, u"voice.wav"_s, "RIFF");
+    norvix::test::writeFile(
+        works, u"a.htm"_s,
+        norvix::test::sjisPage(
+            u"a"_s, u"<a id=s href=\"voice.wav\">s</a><script>let n = 0; setInterval(() => {"
+                    "const go = new Image(); go.onload = () => document.getElementById('s')"
+                    ".click(); go.src = 'go.png?' + n++; }, 100);</script>"_s));
+    const QString state = m_dir.path() + u"/state"_s;
+    m_env.insert(u"XDG_STATE_HOME"_s, state);
+    run({});
+    const QString painted = u"painted file://"_s + works + u"/a.htm"_s;
+    QString log;
+    for (int i = 0; i < 600 && !log.contains(painted); ++i) {
+        ASSERT_FALSE(m_process.waitForFinished(100));
+        log = QString::fromUtf8(norvix::test::readBytes(state + u"/norvix/norvix.log"_s));
+    }
+    ASSERT_TRUE(log.contains(painted)) << log.toStdString();
+    const QString maps = u"/proc/"_s + QString::number(m_process.processId()) + u"/maps"_s;
+    const auto loaded = [&](const char *library) {
+        return norvix::test::readBytes(maps).contains(library);
+    };
+    for (const char *library : {"libQt6Multimedia", "libpulse", "norvix-media.so"})
+        EXPECT_FALSE(loaded(library)) << library;
+
+    QImage go(1, 1, QImage::Format_RGB32);
+    go.fill(Qt::white);
+    ASSERT_TRUE(go.save(works + u"/go.png"_s));
+    for (int i = 0; i < 300 && !loaded("libQt6Multimedia"); ++i)
+        ASSERT_FALSE(m_process.waitForFinished(100));
+    for (const char *library : {"libQt6Multimedia", "norvix-media.so"})
+        EXPECT_TRUE(loaded(library)) << library;
+}
+
 TEST_F(ProgramTest, NoDisplayIsReportedNotHung)
 {
     m_env.remove(u"QT_QPA_PLATFORM"_s);

@@ -15,7 +15,12 @@
 #include <QTemporaryDir>
 #include <QWebEngineView>
 
+#include <QtPlugin>
+
 #include <gtest/gtest.h>
+
+// The media module linked in, as the program loads it on the first sentence read.
+Q_IMPORT_PLUGIN(MediaPlugin)
 
 using namespace Qt::Literals::StringLiterals;
 using norvix::browser::Browser;

@@ -88,6 +88,18 @@ protected:
     std::unique_ptr<MainWindow> m_form;
 };
 
+// The search window, made after the first page to read the listing ahead, makes its
+// preview browser when it first shows: the start makes only the browsers on screen.
+TEST_F(SearchWindowTest, TheStartMakesOnlyTheBrowsersOnScreen)
+{
+    QStringList made;
+    for (const Browser *browser : m_form->findChildren<Browser *>())
+        made << browser->objectName();
+    made.sort();
+    EXPECT_EQ(made, (QStringList{u"coverBrowser"_s, u"pageBrowser"_s}));
+    EXPECT_EQ(form4()->previewBrowser, nullptr);
+}
+
 TEST_F(SearchWindowTest, FooterSearchPreviewAndTagLevel)
 {
     bool ran = false;
