@@ -2,6 +2,7 @@
 #include "commands/download.h"
 #include "commands/filecommands.h"
 #include "platform/processes.h"
+#include "support/childrun.h"
 #include "support/eventwait.h"
 #include "support/testsupport.h"
 
@@ -579,8 +580,11 @@ TEST(Download, WritesToTheFileAsItArrivesInFlatMemory)
     EXPECT_EQ(QFileInfo(target).size(), size);
     EXPECT_EQ(reported, size);
     EXPECT_GE(inTemporary, size - 1024 * 1024) << "the last report before the end";
+    // The sanitizer keeps freed memory aside for a while: its peak says nothing here.
     const qint64 grown = memoryFigure("VmHWM:") - before;
-    EXPECT_LT(grown, 64 * 1024 * 1024) << "peak memory grew by " << grown / 1024 / 1024 << " MB";
+    if (!norvix::test::kUnderSanitizer)
+        EXPECT_LT(grown, 64 * 1024 * 1024)
+            << "peak memory grew by " << grown / 1024 / 1024 << " MB";
 }
 
 TEST_F(FileCommandsTest, SaveRefusesAnHttpsServerWhoseCertificateIsNotTrusted)
