@@ -108,6 +108,15 @@ set -e
 [[ ! -s /tmp/start.out ]] || fail "a start printed: $(head -5 /tmp/start.out)"
 echo "terminal start: 0 bytes printed"
 
+# The classroom server from the package: it says where it serves and ends on SIGTERM.
+set +e
+as_pupil timeout -s TERM 5 norvix --serve /home/pupil/norvix.works --listen 127.0.0.1 \
+    --port 0 >/tmp/serve.out 2>&1
+set -e
+grep -q '^http://127\.0\.0\.1:[0-9]*/' /tmp/serve.out && grep -q 'クラスコード' /tmp/serve.out ||
+    fail "norvix --serve: $(head -5 /tmp/serve.out)"
+echo "serve: $(head -1 /tmp/serve.out), $(grep クラスコード /tmp/serve.out)"
+
 # Purge: the package's files go, nothing of it is left outside users' homes.
 apt-get purge -y -qq norvix >/dev/null
 while read -r f; do [[ ! -e $f && ! -L $f ]] || fail "left after purge: $f"; done <"$owned"
