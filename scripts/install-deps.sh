@@ -29,6 +29,9 @@ packages=(
     linkchecker gimp-help-ja w3m
 )
 
+# The browser tests install playwright-core with npm: Debian's, unless the machine has one.
+command -v npm >/dev/null 2>&1 || packages+=(npm)
+
 if [[ "${1:-}" == --package ]]; then
     packages+=(dpkg-dev debhelper lintian devscripts)
 fi
